@@ -1,0 +1,96 @@
+// The biokinetic model of one child: exposure inputs per age year, monthly
+// uptake, compartment integration month 0 to 84, yearly and age-range means.
+// All model arithmetic is single precision; exponentials and powers are taken
+// in double and converted back, in the order the model's equations state.
+#pragma once
+
+#include <string>
+
+#include "engine/genbase.h"
+
+constexpr int kYears = 7;     // age years 0-1 to 6-7
+constexpr int kMonths = 85;   // months 0 to 84
+constexpr int kSweepPoints = 15;
+
+constexpr int kMediumCount = 5;
+constexpr int kAgeRangeCount = 20;
+extern const char* const g_szMediumLabels[kMediumCount];
+extern const char* const g_szAgeRangeLabels[kAgeRangeCount];
+
+// Sub-steps per 30-day month for a time-step code (codes 1 to 11; any other as 1).
+int SubStepsForCode(int code);
+
+struct SweepPoint {
+  float conc;
+  float pbb;
+};
+
+class BaseComp : public CGenBase {
+public:
+  BaseComp();
+  ~BaseComp() override = 0;
+
+  virtual BOOL ShowTextResult() { return 1; }
+  virtual BOOL WriteRunOutput(int /*run*/) { return 1; }
+  virtual BOOL WriteTextResult() { return 1; }
+
+  // Monthly uptake, body weight and yearly uptake means. Row 0 of the yearly
+  // uptake must hold the lung absorption percents per year on entry.
+  BOOL ComputeUptake();
+  // Blood lead for months 0 to 84 with the sub-steps of the time-step code.
+  BOOL RunBiokinetics(int timeStepCode);
+  BOOL ComputeYearlyPbB();
+  BOOL SelectMedium(const std::string& label);
+  BOOL SelectAgeRange(const std::string& label);
+  BOOL AverageOverAgeRange();
+  BOOL AllowHighPbBWarning() { return 1; }
+
+  // Sources: -1 means the medium's own values, otherwise the caller's below.
+  int m_nAirSource = -1;
+  int m_nDietSource = -1;
+  int m_nDustSource = -1;
+  int m_nSoilSource = -1;
+  int m_nWaterSource = -1;
+  int m_nSavedWaterSource = 0;
+  int m_nSavedSoilSource = 0;
+  int m_nSavedDustSource = 0;
+  int m_nSavedDietSource = 0;
+  int m_nSavedAirSource = 0;
+
+  float m_fSoilConc = 200;
+  float m_fDustConc = 200;
+  float m_fWaterConc = 4;
+  float m_fSoilConcByYear[kYears];
+  float m_fDustConcByYear[kYears];
+  float m_fAirConcByYear[kYears];
+  float m_fDietByYear[kYears];
+  float m_fSweepStep = 0;
+  float m_fSavedConc = 0;
+  float m_fSavedAirConcByYear[kYears];
+  float m_fSavedDietByYear[kYears];
+  float m_fDietRatio[kYears];
+  float m_fSweepValue = 0;
+  int m_nUserAgeStart = 12;
+  int m_nUserAgeEnd = 48;
+  float m_fMaternalPbB = 0;
+
+  // Intakes per year, µg/day, in this order.
+  float m_fAirIntake[kYears];
+  float m_fDietIntake[kYears];
+  float m_fWaterIntake[kYears];
+  float m_fDustIntake[kYears];
+  float m_fAltDustIntake[kYears];
+  float m_fSoilIntake[kYears];
+  float m_fAltSourceIntake[kYears];
+
+  float m_fMonthlyUptake[kMonths];  // µg per 30-day month
+  float m_fBodyWeight[kMonths];     // kg
+  float m_fMonthlyPbB[kMonths];     // µg/dL
+  // Rows: 0 air, 1 soil and dust, 2 diet, 3 water, 4 alternate source, 5 total.
+  float m_fYearlyUptake[6][kYears];
+  float m_fAgeRangePbB = 0;
+  int m_nMedium = 0;
+  int m_nAgeRange = 0;
+  float m_fYearlyPbB[kYears];
+  SweepPoint m_SweepPoints[kSweepPoints];
+};

@@ -1,0 +1,23 @@
+// What the eight media share: where their working and default files are, how a
+// reader picks between them, the changed-from-default test and the percent test.
+#pragma once
+
+#include <string>
+
+#include "engine/genbase.h"
+
+// "<name>.tmp" in the program folder.
+std::string WorkingFilePath(const std::string& medium);
+// "<name>.inp" in the Input folder.
+std::string DefaultFilePath(const std::string& medium);
+
+// Opens the object's input stream on the medium's working file, else on its
+// default file. False when neither opened (the built-in values then stand).
+bool OpenMediumInput(CGenBase& object, const std::string& medium);
+
+// Sets the object's changed flag when value differs from its comparison value
+// by more than 0.00001.
+void MarkIfChanged(CGenBase& object, float value, double comparison);
+
+// Below 0, or more than 0.00001 above 100.
+bool PercentOutOfRange(float percent);

@@ -1,0 +1,79 @@
+#include "platform/core/services.h"
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace plat {
+
+int DefaultButton(unsigned flags) {
+  switch (flags & MB_TYPEMASK) {
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO: return IDYES;
+    case MB_RETRYCANCEL: return IDRETRY;
+    default: return IDOK;
+  }
+}
+
+namespace {
+
+class FallbackServices final : public IServices {
+public:
+  int MessageBox(const std::string& text, const std::string& title, unsigned flags) override {
+    std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+    return DefaultButton(flags);
+  }
+  bool FileDialog(const FileDialogRequest&, std::string&) override { return false; }
+  bool ShellOpen(const std::string&, const std::string&, const std::string&) override { return false; }
+  bool StartProgram(const std::string&, const std::vector<std::string>&, const std::string&) override {
+    return false;
+  }
+  int GetProfileInt(const std::string& section, const std::string& name, int defaultValue) override {
+    std::lock_guard lock(m_mutex);
+    auto it = m_ints.find(section + '\n' + name);
+    return it == m_ints.end() ? defaultValue : it->second;
+  }
+  bool WriteProfileInt(const std::string& section, const std::string& name, int value) override {
+    std::lock_guard lock(m_mutex);
+    m_ints[section + '\n' + name] = value;
+    return true;
+  }
+  std::string GetProfileString(const std::string& section, const std::string& name,
+                               const std::string& defaultValue) override {
+    std::lock_guard lock(m_mutex);
+    auto it = m_strings.find(section + '\n' + name);
+    return it == m_strings.end() ? defaultValue : it->second;
+  }
+  bool WriteProfileString(const std::string& section, const std::string& name,
+                          const std::string& value) override {
+    std::lock_guard lock(m_mutex);
+    m_strings[section + '\n' + name] = value;
+    return true;
+  }
+  std::string ModuleFolder() override { return std::string(); }
+
+private:
+  std::mutex m_mutex;
+  std::map<std::string, int> m_ints;
+  std::map<std::string, std::string> m_strings;
+};
+
+FallbackServices g_fallback;
+std::atomic<IServices*> g_services{nullptr};
+
+}  // namespace
+
+IServices& Services() {
+  IServices* s = g_services.load();
+  return s ? *s : g_fallback;
+}
+
+IServices* SetServices(IServices* services) { return g_services.exchange(services); }
+
+int MessageBox(const std::string& text, const std::string& title, unsigned flags) {
+  return Services().MessageBox(text, title, flags);
+}
+
+}  // namespace plat

@@ -1,0 +1,85 @@
+// The window-facing services the model and file logic reach the user through.
+// No Qt here: the application installs an implementation built on Qt, tests a
+// scripted one. Every text is 8-bit code page 1252, as the core keeps it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Message box buttons and icons (combined with |), and the button chosen.
+enum : unsigned {
+  MB_OK = 0x0,
+  MB_OKCANCEL = 0x1,
+  MB_ABORTRETRYIGNORE = 0x2,
+  MB_YESNOCANCEL = 0x3,
+  MB_YESNO = 0x4,
+  MB_RETRYCANCEL = 0x5,
+  MB_TYPEMASK = 0xF,
+  MB_ICONERROR = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONWARNING = 0x30,
+  MB_ICONINFORMATION = 0x40,
+  MB_ICONMASK = 0xF0,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+struct FileDialogRequest {
+  bool open = true;            // open dialog, else save dialog
+  std::string filter;          // "SVD Files (*.svd)|*.svd|All Files (*.*)|*.*||"
+  std::string title;           // "Open SVD File"
+  std::string initialName;     // "*.svd"
+  std::string defaultExt;      // "svd"
+  std::string initialDir;      // folder the dialog starts in
+  bool fileMustExist = false;  // the chosen file must exist
+  bool pathMustExist = true;   // the chosen folder must exist
+};
+
+class IServices {
+public:
+  virtual ~IServices() = default;
+
+  // An empty title means the application's own title. Returns IDOK, IDYES, ...
+  virtual int MessageBox(const std::string& text, const std::string& title, unsigned flags) = 0;
+
+  // True with the chosen full path in path; false when cancelled.
+  virtual bool FileDialog(const FileDialogRequest& request, std::string& path) = 0;
+
+  // The shell's "open": a program is started with the parameters, anything else
+  // opened with the desktop's handler. Returns whether it started.
+  virtual bool ShellOpen(const std::string& target, const std::string& parameters,
+                         const std::string& workDir) = 0;
+
+  // Starts an external program, detached.
+  virtual bool StartProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& workDir) = 0;
+
+  // Profile (registry) values by section and name.
+  virtual int GetProfileInt(const std::string& section, const std::string& name, int defaultValue) = 0;
+  virtual bool WriteProfileInt(const std::string& section, const std::string& name, int value) = 0;
+  virtual std::string GetProfileString(const std::string& section, const std::string& name,
+                                       const std::string& defaultValue) = 0;
+  virtual bool WriteProfileString(const std::string& section, const std::string& name,
+                                  const std::string& value) = 0;
+
+  // The executable's folder, with a trailing separator; empty when unknown.
+  virtual std::string ModuleFolder() = 0;
+};
+
+// The installed services. Before anything is installed a fallback answers: it
+// writes message boxes to standard error and picks the default button, cancels
+// file dialogs, and keeps profile values in memory.
+IServices& Services();
+
+// Installs services (not owned); nullptr restores the fallback. Returns the previous one.
+IServices* SetServices(IServices* services);
+
+// Shorthand for the application's plain message box: text only, default title, OK.
+int MessageBox(const std::string& text, const std::string& title = std::string(),
+               unsigned flags = MB_OK);
+
+// The button a message box of these flags gives when it is simply accepted.
+int DefaultButton(unsigned flags);
+
+}  // namespace plat

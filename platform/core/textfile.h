@@ -1,0 +1,79 @@
+// File streams in text mode as the program's files expect them: every "\n"
+// written becomes CR LF, CR LF read back is "\n"; bytes pass unchanged (code
+// page 1252). Numbers always use the "C" locale.
+#pragma once
+
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+namespace plat {
+
+// Output buffer over a C file handle that writes "\n" as CR LF and remembers
+// any failed write, so that close() can report it.
+class CrLfFileBuf final : public std::streambuf {
+public:
+  CrLfFileBuf();
+  ~CrLfFileBuf() override;
+  CrLfFileBuf(const CrLfFileBuf&) = delete;
+  CrLfFileBuf& operator=(const CrLfFileBuf&) = delete;
+
+  bool open(const std::string& path, bool append);
+  bool is_open() const { return m_file != nullptr; }
+  // Flushes and closes; false when anything written since open was lost.
+  bool close();
+  bool failed() const { return m_failed; }
+
+protected:
+  int_type overflow(int_type ch) override;
+  int sync() override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+
+private:
+  bool flushBuffer();
+
+  std::FILE* m_file = nullptr;
+  bool m_failed = false;
+  char m_buffer[4096];
+};
+
+class CTextOutFile final : public std::ostream {
+public:
+  enum Mode { Write, Append };
+  CTextOutFile();
+  ~CTextOutFile() override;
+
+  // Write creates or truncates; Append creates or appends at the end.
+  bool open(const std::string& path, Mode mode = Write);
+  bool is_open() const { return m_buf.is_open(); }
+  // False when the stream was not open or any write or the close failed.
+  bool close();
+
+private:
+  CrLfFileBuf m_buf;
+};
+
+class CTextInFile final : public std::istream {
+public:
+  CTextInFile();
+
+  // Reads the whole file; false when it cannot be opened or read.
+  bool open(const std::string& path);
+  bool is_open() const { return m_open; }
+  // False when the stream is not open or a read error happened.
+  bool close();
+  // Back to the beginning, clearing the state (for copying a file again).
+  void rewind();
+
+private:
+  std::stringbuf m_buf;
+  bool m_open = false;
+};
+
+// The whole contents of a file in text mode (CR LF as "\n"); false when unreadable.
+bool ReadTextFile(const std::string& path, std::string& contents);
+
+}  // namespace plat

@@ -1,0 +1,172 @@
+#include "platform/qt/qtservices.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QStringList>
+#include <QUrl>
+
+#include "platform/core/cp1252.h"
+
+namespace plat {
+namespace {
+
+QString ToQ(const std::string& s) { return QString::fromStdString(Cp1252ToUtf8(s)); }
+std::string FromQ(const QString& s) { return Utf8ToCp1252(s.toStdString()); }
+
+QSettings Settings() {
+  return QSettings(QStringLiteral("Quorrin"),
+                   QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+}
+
+QString Key(const std::string& section, const std::string& name) {
+  return ToQ(section) + QLatin1Char('/') + ToQ(name);
+}
+
+struct ButtonSet {
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::StandardButton defaultButton;
+  QMessageBox::StandardButton escapeButton;
+};
+
+ButtonSet ButtonsFor(unsigned flags) {
+  using B = QMessageBox;
+  switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {B::Ok | B::Cancel, B::Ok, B::Cancel};
+    case MB_ABORTRETRYIGNORE: return {B::Abort | B::Retry | B::Ignore, B::Abort, B::NoButton};
+    case MB_YESNOCANCEL: return {B::Yes | B::No | B::Cancel, B::Yes, B::Cancel};
+    case MB_YESNO: return {B::Yes | B::No, B::Yes, B::NoButton};
+    case MB_RETRYCANCEL: return {B::Retry | B::Cancel, B::Retry, B::Cancel};
+    default: return {B::Ok, B::Ok, B::Ok};
+  }
+}
+
+QMessageBox::Icon IconFor(unsigned flags) {
+  switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+int ResultFor(int button) {
+  switch (button) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDCANCEL;
+  }
+}
+
+}  // namespace
+
+QString QtFileFilter(const std::string& filter) {
+  // Pairs of description and pattern. Qt reads the patterns from the description's
+  // parentheses, so a description without them gets the pattern appended.
+  const QStringList parts = ToQ(filter).split(QLatin1Char('|'));
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) continue;
+    if (parts[i].contains(QLatin1Char('('))) {
+      entries << parts[i];
+    } else {
+      QString patterns = parts[i + 1];
+      entries << parts[i] + QStringLiteral(" (") + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                     QLatin1Char(')');
+    }
+  }
+  return entries.join(QStringLiteral(";;"));
+}
+
+int QtServices::MessageBox(const std::string& text, const std::string& title, unsigned flags) {
+  const ButtonSet set = ButtonsFor(flags);
+  QMessageBox box(IconFor(flags),
+                  title.empty() ? QGuiApplication::applicationDisplayName() : ToQ(title),
+                  ToQ(text), set.buttons, QApplication::activeWindow());
+  box.setDefaultButton(set.defaultButton);
+  if (set.escapeButton != QMessageBox::NoButton) box.setEscapeButton(set.escapeButton);
+  return ResultFor(box.exec());
+}
+
+bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path) {
+  QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.initialDir),
+                     QtFileFilter(request.filter));
+  dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  if (request.open)
+    dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  else
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQ(request.defaultExt));
+  // A pattern such as "*.svd" is a filter, not a name to preselect.
+  if (!request.initialName.empty() && request.initialName.find_first_of("*?") == std::string::npos)
+    dialog.selectFile(ToQ(request.initialName));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return false;
+  path = FromQ(QDir::toNativeSeparators(files.first()));
+  return true;
+}
+
+bool QtServices::ShellOpen(const std::string& target, const std::string& parameters,
+                           const std::string& workDir) {
+  const QString dir = ToQ(workDir);
+  QFileInfo info(ToQ(target));
+  if (info.isRelative() && !dir.isEmpty()) info.setFile(QDir(dir), ToQ(target));
+  if (info.isFile() && info.isExecutable())
+    return QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(ToQ(parameters)),
+                                   dir);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool QtServices::StartProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workDir) {
+  QStringList qargs;
+  for (const std::string& a : args) qargs << ToQ(a);
+  return QProcess::startDetached(ToQ(program), qargs, ToQ(workDir));
+}
+
+int QtServices::GetProfileInt(const std::string& section, const std::string& name, int defaultValue) {
+  bool ok = false;
+  const int value = Settings().value(Key(section, name)).toInt(&ok);
+  return ok ? value : defaultValue;
+}
+
+bool QtServices::WriteProfileInt(const std::string& section, const std::string& name, int value) {
+  QSettings settings = Settings();
+  settings.setValue(Key(section, name), value);
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
+std::string QtServices::GetProfileString(const std::string& section, const std::string& name,
+                                         const std::string& defaultValue) {
+  const QVariant value = Settings().value(Key(section, name));
+  return value.isValid() ? FromQ(value.toString()) : defaultValue;
+}
+
+bool QtServices::WriteProfileString(const std::string& section, const std::string& name,
+                                    const std::string& value) {
+  QSettings settings = Settings();
+  settings.setValue(Key(section, name), ToQ(value));
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
+std::string QtServices::ModuleFolder() {
+  return FromQ(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+}  // namespace plat

@@ -1,0 +1,32 @@
+// The services on Qt: message boxes, file dialogs, shell "open", external
+// programs, profile values in QSettings. UI thread only; wrap it in
+// UiThreadServices for calls from workers.
+#pragma once
+
+#include <QString>
+
+#include "platform/core/services.h"
+
+namespace plat {
+
+class QtServices : public IServices {
+public:
+  int MessageBox(const std::string& text, const std::string& title, unsigned flags) override;
+  bool FileDialog(const FileDialogRequest& request, std::string& path) override;
+  bool ShellOpen(const std::string& target, const std::string& parameters,
+                 const std::string& workDir) override;
+  bool StartProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& workDir) override;
+  int GetProfileInt(const std::string& section, const std::string& name, int defaultValue) override;
+  bool WriteProfileInt(const std::string& section, const std::string& name, int value) override;
+  std::string GetProfileString(const std::string& section, const std::string& name,
+                               const std::string& defaultValue) override;
+  bool WriteProfileString(const std::string& section, const std::string& name,
+                          const std::string& value) override;
+  std::string ModuleFolder() override;
+};
+
+// "Desc (*.x)|*.x|All Files (*.*)|*.*||" as Qt's "Desc (*.x);;All Files (*.*)".
+QString QtFileFilter(const std::string& filter);
+
+}  // namespace plat

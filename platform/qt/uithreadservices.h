@@ -1,0 +1,37 @@
+// Carries service calls made on other threads to the UI thread. A call on the
+// UI thread goes straight through; a call from a worker blocks the worker until
+// the UI thread has answered it.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/services.h"
+
+namespace plat {
+
+class UiThreadServices : public IServices {
+public:
+  explicit UiThreadServices(IServices& inner) : m_inner(inner) {}
+
+  int MessageBox(const std::string& text, const std::string& title, unsigned flags) override;
+  bool FileDialog(const FileDialogRequest& request, std::string& path) override;
+  bool ShellOpen(const std::string& target, const std::string& parameters,
+                 const std::string& workDir) override;
+  bool StartProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& workDir) override;
+  int GetProfileInt(const std::string& section, const std::string& name, int defaultValue) override;
+  bool WriteProfileInt(const std::string& section, const std::string& name, int value) override;
+  std::string GetProfileString(const std::string& section, const std::string& name,
+                               const std::string& defaultValue) override;
+  bool WriteProfileString(const std::string& section, const std::string& name,
+                          const std::string& value) override;
+  std::string ModuleFolder() override;
+
+private:
+  // Runs call on the UI thread, waiting for it when called from elsewhere.
+  void OnUiThread(const std::function<void()>& call);
+
+  IServices& m_inner;
+};
+
+}  // namespace plat

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/genbase.h"
+#include "tests/support/programfolder.h"
+
+namespace {
+
+class Mixin : public CGenBase {};
+
+TEST(FloatToText, FormatsThreeDecimalsOrError) {
+  struct Case { float value; const char* text; };
+  for (const Case& c : {Case{2.5f, "2.500"}, Case{-0.0004f, "-0.000"}, Case{1.0e35f, "ERROR"},
+                        Case{0.0f, "0.000"}, Case{-1.0e35f, "ERROR"}}) {
+    EXPECT_EQ(CGenBase::FloatToText(c.value), c.text) << c.value;
+  }
+  // The longest text that still fits: 38 characters.
+  EXPECT_EQ(CGenBase::FloatToText(9.9e33f).size(), 38u);
+}
+
+TEST(FloatToText, WithPrecision) {
+  EXPECT_EQ(CGenBase::FloatToTextPrec(12.345f, 1), "12.3");
+  EXPECT_EQ(CGenBase::FloatToTextPrec(2.0f, 0), "2");
+  EXPECT_EQ(CGenBase::FloatToTextPrec(0.5f, 38), "ERROR");
+  EXPECT_EQ(CGenBase::FloatToTextPrec(0.5f, 37).size(), 39u);  // "0." + 37 digits
+  EXPECT_EQ(CGenBase::FloatToTextPrec(10.0f, 37), "ERROR");     // 40 characters
+  EXPECT_EQ(CGenBase::FloatToTextPrec(1.0f, -1), "ERROR");
+}
+
+TEST(CheckFileExtension, OnlyTheLastThreeCharactersCount) {
+  struct Case { const char* path; bool ok; const char* message; };
+  const Case cases[] = {
+      {"/data/b.SVD", true, ""},
+      {"/data/abcsvd", true, ""},
+      {"/data/b.svd2", false, "The file extension is NOT correct.\nIt should be 'svd'"},
+      {"x.sv", false, "Please enter a valid file with the extension 'svd'"},
+      {"", false, "Please enter a valid file with the extension 'svd'"},
+  };
+  for (const Case& c : cases) {
+    g_strMessage.clear();
+    EXPECT_EQ(CGenBase::CheckFileExtension(c.path, "svd"), c.ok ? 1 : 0) << c.path;
+    EXPECT_EQ(g_strMessage, c.message) << c.path;
+  }
+  g_strMessage.clear();
+}
+
+TEST(BrowseForFile, CancelLeavesNoMessage) {
+  ProgramFolder folder;
+  Mixin m;
+  std::string path = "unchanged";
+  g_strMessage = "left over";
+  EXPECT_EQ(m.BrowseForFile(path, "svd", 1, folder.Path("Input")), 0);
+  EXPECT_EQ(g_strMessage, "");
+  EXPECT_EQ(path, "unchanged");
+
+  auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  const plat::FileDialogRequest& r = calls[0].request;
+  EXPECT_TRUE(r.open);
+  EXPECT_EQ(r.filter, "SVD Files (*.svd)|*.svd|All Files (*.*)|*.*||");
+  EXPECT_EQ(r.title, "Open SVD File");
+  EXPECT_EQ(r.initialName, "*.svd");
+  EXPECT_EQ(r.defaultExt, "svd");
+  EXPECT_EQ(r.initialDir, folder.Path("Input"));
+  EXPECT_TRUE(r.fileMustExist);
+}
+
+TEST(BrowseForFile, ChecksExistenceThenExtension) {
+  ProgramFolder folder;
+  folder.Write("Input/set.svd", "1\n");
+  folder.Write("Input/set.txt", "1\n");
+  Mixin m;
+  std::string path;
+
+  folder.Services().QueueFileDialogAnswer(folder.Path("Input/set.svd"));
+  EXPECT_EQ(m.BrowseForFile(path, "svd", 1, ""), 1);
+  EXPECT_EQ(path, folder.Path("Input/set.svd"));
+
+  folder.Services().QueueFileDialogAnswer(folder.Path("Input/none.svd"));
+  EXPECT_EQ(m.BrowseForFile(path, "svd", 1, ""), 0);
+  EXPECT_EQ(g_strMessage, "Unable to find the file\n '" + folder.Path("Input/none.svd") + "'");
+
+  folder.Services().QueueFileDialogAnswer(folder.Path("Input/set.txt"));
+  EXPECT_EQ(m.BrowseForFile(path, "svd", 1, ""), 0);
+  EXPECT_EQ(g_strMessage, "The file extension is NOT correct.\nIt should be 'svd'");
+
+  // Saving: the file need not exist, and the dialog is a save dialog.
+  folder.Services().QueueFileDialogAnswer(folder.Path("Input/new.svd"));
+  EXPECT_EQ(m.BrowseForFile(path, "svd", 0, ""), 1);
+  const auto calls = folder.Services().Calls();
+  EXPECT_EQ(calls.back().request.title, "Save SVD File");
+  EXPECT_FALSE(calls.back().request.open);
+  EXPECT_FALSE(calls.back().request.fileMustExist);
+}
+
+TEST(BrowseForFileName, ReturnsBareNameAndFullPath) {
+  ProgramFolder folder;
+  folder.Write("Input/kids.dat", "x\n");
+  Mixin m;
+  std::string name, path = folder.Path("Input");
+  folder.Services().QueueFileDialogAnswer(folder.Path("Input/kids.dat"));
+  EXPECT_EQ(m.BrowseForFileName(name, path, "dat", 1), 1);
+  EXPECT_EQ(name, "kids.dat");
+  EXPECT_EQ(path, folder.Path("Input/kids.dat"));
+  EXPECT_EQ(folder.Services().Calls().back().request.initialDir, folder.Path("Input"));
+}
+
+TEST(Streams, CreateTruncatesAndCopyKeepsBytes) {
+  ProgramFolder folder;
+  folder.Write("out.txt", "old contents that must go");
+  folder.Write("in.txt", "a\r\n\xB5g\r\nlast");
+  Mixin m;
+  ASSERT_EQ(m.CreateOutputFile(folder.Path("out.txt")), 1);
+  ASSERT_TRUE(m.m_inFile.open(folder.Path("in.txt")));
+  std::string first;
+  m.m_inFile >> first;  // the copy starts from the beginning whatever was read
+  EXPECT_EQ(m.CopyInputToOutput(), 1);
+  EXPECT_FALSE(m.m_inFile.is_open());
+  EXPECT_EQ(m.CloseOutputFile(), 1);
+  EXPECT_EQ(folder.Read("out.txt"), "a\r\n\xB5g\r\nlast");
+}
+
+TEST(Streams, CopyOfEmptyInputWritesNothing) {
+  ProgramFolder folder;
+  folder.Write("empty.txt", "");
+  Mixin m;
+  ASSERT_EQ(m.CreateOutputFile(folder.Path("out.txt")), 1);
+  ASSERT_TRUE(m.m_inFile.open(folder.Path("empty.txt")));
+  g_strMessage = "untouched";
+  EXPECT_EQ(m.CopyInputToOutput(), 1);
+  EXPECT_EQ(g_strMessage, "untouched");
+  EXPECT_EQ(m.CloseOutputFile(), 1);
+  EXPECT_EQ(folder.Read("out.txt"), "");
+}
+
+TEST(Streams, CopyWithoutInputShowsMessage) {
+  ProgramFolder folder;
+  Mixin m;
+  EXPECT_EQ(m.CopyInputToOutput(), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"Can't open the source data file for copying"});
+}
+
+TEST(Streams, FailedWriteIsReportedAtClose) {
+  if (!CGenBase::FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Mixin m;
+  g_strMessage.clear();
+  ASSERT_EQ(m.OpenOutputFile("/dev/full"), 1);
+  m.m_outFile << std::string(10000, 'x') << "\n";
+  EXPECT_EQ(m.CloseOutputFile(), 0);
+  EXPECT_EQ(g_strMessage, "Closing Output File Error!");
+  g_strMessage.clear();
+}
+
+TEST(Streams, AppendModeAddsAtTheEnd) {
+  ProgramFolder folder;
+  Mixin m;
+  ASSERT_EQ(m.OpenOutputFile(folder.Path("log.txt")), 1);
+  m.m_outFile << "one\n";
+  ASSERT_EQ(m.CloseOutputFile(), 1);
+  ASSERT_EQ(m.OpenOutputFile(folder.Path("log.txt"), CGenBase::modeAppend), 1);
+  m.m_outFile << "two\n";
+  ASSERT_EQ(m.CloseOutputFile(), 1);
+  EXPECT_EQ(folder.Read("log.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(m.FileExists(folder.Path("log.txt")), 1);
+  CGenBase::RemoveFile(folder.Path("log.txt"));
+  EXPECT_EQ(m.FileExists(folder.Path("log.txt")), 0);
+  CGenBase::RemoveFile(folder.Path("log.txt"));  // a missing file is no failure
+}
+
+TEST(Streams, CurrentDirEndsWithSeparator) {
+  const std::string dir = CGenBase::GetCurrentDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+}
+
+}  // namespace

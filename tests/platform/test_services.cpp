@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "platform/core/scriptedservices.h"
+#include "platform/qt/qtservices.h"
+#include "platform/qt/uithreadservices.h"
+
+namespace {
+
+using plat::ScriptedServices;
+
+TEST(Services, DefaultButton) {
+  struct Case { unsigned flags; int button; };
+  const Case cases[] = {
+      {plat::MB_OK, plat::IDOK},
+      {plat::MB_OKCANCEL | plat::MB_ICONWARNING, plat::IDOK},
+      {plat::MB_ABORTRETRYIGNORE | plat::MB_ICONERROR, plat::IDABORT},
+      {plat::MB_YESNOCANCEL, plat::IDYES},
+      {plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDYES},
+      {plat::MB_RETRYCANCEL, plat::IDRETRY},
+      {plat::MB_ICONINFORMATION, plat::IDOK},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::DefaultButton(c.flags), c.button) << c.flags;
+}
+
+TEST(ScriptedServices, RecordsCallsAndAnswersFromQueues) {
+  ScriptedServices s;
+  s.QueueMessageBoxAnswer(plat::IDNO);
+  s.QueueMessageBoxAnswer(plat::IDCANCEL);
+  EXPECT_EQ(s.MessageBox("first", "T", plat::MB_YESNOCANCEL), plat::IDNO);
+  EXPECT_EQ(s.MessageBox("second", "", plat::MB_YESNOCANCEL), plat::IDCANCEL);
+  EXPECT_EQ(s.MessageBox("third", "", plat::MB_RETRYCANCEL), plat::IDRETRY);  // queue empty
+
+  s.QueueFileDialogAnswer("/tmp/a.svd");
+  s.QueueFileDialogAnswer(std::nullopt);
+  plat::FileDialogRequest request;
+  request.open = false;
+  request.title = "Save SVD File";
+  request.defaultExt = "svd";
+  std::string path = "unchanged";
+  EXPECT_TRUE(s.FileDialog(request, path));
+  EXPECT_EQ(path, "/tmp/a.svd");
+  path = "unchanged";
+  EXPECT_FALSE(s.FileDialog(request, path));
+  EXPECT_FALSE(s.FileDialog(request, path));  // queue empty
+  EXPECT_EQ(path, "unchanged");
+
+  EXPECT_TRUE(s.ShellOpen("help.pdf", "-p 3", "/opt"));
+  s.SetStartProgramResult(false);
+  EXPECT_FALSE(s.StartProgram("viewer", {"a b", "c"}, "/w"));
+
+  const auto calls = s.Calls();
+  ASSERT_EQ(calls.size(), 8u);
+  EXPECT_EQ(calls[0].kind, "MessageBox");
+  EXPECT_EQ(calls[0].title, "T");
+  EXPECT_EQ(calls[0].flags, unsigned(plat::MB_YESNOCANCEL));
+  EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
+  EXPECT_EQ(calls[3].kind, "FileDialog");
+  EXPECT_FALSE(calls[3].request.open);
+  EXPECT_EQ(calls[3].request.defaultExt, "svd");
+  EXPECT_EQ(calls[6].kind, "ShellOpen");
+  EXPECT_EQ(calls[6].target, "help.pdf");
+  EXPECT_EQ(calls[6].parameters, "-p 3");
+  EXPECT_EQ(calls[6].workDir, "/opt");
+  EXPECT_EQ(calls[7].kind, "StartProgram");
+  EXPECT_EQ(calls[7].args, (std::vector<std::string>{"a b", "c"}));
+  EXPECT_EQ(s.MessageTexts(), (std::vector<std::string>{"first", "second", "third"}));
+
+  s.QueueMessageBoxAnswer(plat::IDNO);
+  s.Clear();
+  EXPECT_TRUE(s.Calls().empty());
+  EXPECT_EQ(s.MessageBox("x", "", plat::MB_YESNO), plat::IDYES);  // the queue went too
+}
+
+TEST(ScriptedServices, ProfileAndModuleFolder) {
+  ScriptedServices s;
+  s.SetModuleFolder("/opt/prog/");
+  s.SetProfileString("Settings", "User", "\xB5");
+  EXPECT_EQ(s.ModuleFolder(), "/opt/prog/");
+  EXPECT_EQ(s.GetProfileInt("Settings", "Runs", 7), 7);
+  EXPECT_TRUE(s.WriteProfileInt("Settings", "Runs", 3));
+  EXPECT_EQ(s.GetProfileInt("Settings", "Runs", 7), 3);
+  EXPECT_EQ(s.ProfileInt("Settings", "Runs"), 3);
+  EXPECT_EQ(s.GetProfileString("Settings", "User", ""), "\xB5");
+  EXPECT_TRUE(s.WriteProfileString("Other", "User", "b"));
+  EXPECT_EQ(s.ProfileString("Other", "User"), "b");
+  EXPECT_EQ(s.ProfileString("Settings", "User"), "\xB5");
+  EXPECT_FALSE(s.ProfileInt("Other", "Runs").has_value());
+}
+
+TEST(ScriptedServices, ScopedServicesRestoresPrevious) {
+  ScriptedServices outer, inner;
+  plat::IServices* before = &plat::Services();
+  {
+    plat::ScopedServices a(outer);
+    {
+      plat::ScopedServices b(inner);
+      plat::MessageBox("to inner");
+    }
+    plat::MessageBox("to outer");
+  }
+  EXPECT_EQ(&plat::Services(), before);
+  EXPECT_EQ(inner.MessageTexts(), std::vector<std::string>{"to inner"});
+  EXPECT_EQ(outer.MessageTexts(), std::vector<std::string>{"to outer"});
+}
+
+TEST(UiThreadServices, WorkerCallRunsOnUiThreadAndWaitsForIt) {
+  ScriptedServices scripted;
+  plat::UiThreadServices ui(scripted);
+  scripted.QueueMessageBoxAnswer(plat::IDNO);
+  scripted.QueueFileDialogAnswer("/data/x.inp");
+
+  std::atomic<int> answer{0};
+  std::atomic<bool> done{false};
+  std::string path;
+  bool chosen = false;
+  std::thread worker([&] {
+    answer = ui.MessageBox("from worker", "", plat::MB_YESNO);
+    chosen = ui.FileDialog({}, path);
+    done = true;
+  });
+
+  // No events processed yet: the worker must still be waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(scripted.Calls().empty());
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
+  worker.join();
+  EXPECT_EQ(answer, plat::IDNO);
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(path, "/data/x.inp");
+
+  // A call on the UI thread goes straight through, without the event loop.
+  EXPECT_EQ(ui.MessageBox("from ui", "", plat::MB_OKCANCEL), plat::IDOK);
+
+  const auto calls = scripted.Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  for (const auto& call : calls) EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.kind;
+}
+
+TEST(QtServices, FileFilter) {
+  struct Case { const char* in; const char* out; };
+  const Case cases[] = {
+      {"SVD Files (*.svd)|*.svd|All Files (*.*)|*.*||", "SVD Files (*.svd);;All Files (*.*)"},
+      {"Text|*.txt;*.log||", "Text (*.txt *.log)"},
+      {"\xB5g Files (*.ug)|*.ug||", "\xC2\xB5g Files (*.ug)"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::QtFileFilter(c.in), QString::fromUtf8(c.out)) << c.in;
+}
+
+// Clicks a button of the next message box once it is shown, noting its title and buttons.
+struct BoxClicker {
+  QString title;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  void Arm(QMessageBox::StandardButton which) {
+    QTimer::singleShot(0, [this, which] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle();
+      buttons = box->standardButtons();
+      icon = box->icon();
+      box->button(which)->click();
+    });
+  }
+};
+
+TEST(QtServices, MessageBoxButtonsAndResults) {
+  QGuiApplication::setApplicationDisplayName("Display Name");
+  plat::QtServices qt;
+  struct Case {
+    unsigned flags;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton click;
+    QMessageBox::Icon icon;
+    int result;
+  };
+  using B = QMessageBox;
+  const Case cases[] = {
+      {plat::MB_OK, B::Ok, B::Ok, B::NoIcon, plat::IDOK},
+      {plat::MB_OKCANCEL | plat::MB_ICONWARNING, B::Ok | B::Cancel, B::Cancel, B::Warning,
+       plat::IDCANCEL},
+      {plat::MB_ABORTRETRYIGNORE | plat::MB_ICONERROR, B::Abort | B::Retry | B::Ignore, B::Ignore,
+       B::Critical, plat::IDIGNORE},
+      {plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, B::Yes | B::No | B::Cancel, B::No, B::Question,
+       plat::IDNO},
+      {plat::MB_YESNO | plat::MB_ICONINFORMATION, B::Yes | B::No, B::Yes, B::Information, plat::IDYES},
+      {plat::MB_RETRYCANCEL, B::Retry | B::Cancel, B::Retry, B::NoIcon, plat::IDRETRY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    BoxClicker clicker;
+    clicker.Arm(c.click);
+    EXPECT_EQ(qt.MessageBox("text", "", c.flags), c.result);
+    EXPECT_EQ(clicker.title, "Display Name");
+    EXPECT_EQ(clicker.buttons, c.buttons);
+    EXPECT_EQ(clicker.icon, c.icon);
+  }
+  BoxClicker clicker;
+  clicker.Arm(QMessageBox::Ok);
+  qt.MessageBox("text", "\xB5g/dL", plat::MB_OK);
+  EXPECT_EQ(clicker.title, QString::fromUtf8("\xC2\xB5g/dL"));
+}
+
+TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qtservices_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "old.svd") << "x";
+
+  plat::FileDialogRequest request;
+  request.open = false;
+  request.filter = "SVD Files (*.svd)|*.svd|All Files (*.*)|*.*||";
+  request.title = "Save SVD File";
+  request.initialName = "old";
+  request.defaultExt = "svd";
+  request.initialDir = dir.string();
+
+  QString title, directory, suffix;
+  QStringList filters;
+  bool confirms = true;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    directory = dialog->directory().absolutePath();
+    suffix = dialog->defaultSuffix();
+    filters = dialog->nameFilters();
+    confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  // Rejects whatever is left open (an overwrite question) so a fault fails instead of hanging.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+  });
+  guard.start(3000);
+
+  std::string path;
+  EXPECT_TRUE(plat::QtServices().FileDialog(request, path));
+  EXPECT_EQ(path, (dir / "old.svd").string());
+  EXPECT_EQ(title, "Save SVD File");
+  EXPECT_EQ(directory, QString::fromStdString(fs::canonical(dir).string()));
+  EXPECT_EQ(suffix, "svd");
+  EXPECT_EQ(filters, (QStringList{"SVD Files (*.svd)", "All Files (*.*)"}));
+  EXPECT_FALSE(confirms);
+  fs::remove_all(dir);
+}
+
+TEST(QtServices, ProfileValuesRoundTrip) {
+  plat::QtServices qt;
+  EXPECT_EQ(qt.GetProfileInt("Test", "Missing", 42), 42);
+  EXPECT_EQ(qt.GetProfileString("Test", "Missing", "dflt"), "dflt");
+  ASSERT_TRUE(qt.WriteProfileInt("Test", "Count", -3));
+  ASSERT_TRUE(qt.WriteProfileString("Test", "Unit", "\xB5g/m\xB3"));
+  EXPECT_EQ(qt.GetProfileInt("Test", "Count", 0), -3);
+  EXPECT_EQ(qt.GetProfileString("Test", "Unit", ""), "\xB5g/m\xB3");
+  EXPECT_EQ(qt.ModuleFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
+}
+
+}  // namespace
