@@ -87,6 +87,7 @@ void ScriptedServices::Clear() {
   m_calls.clear();
   m_messageAnswers.clear();
   m_fileAnswers.clear();
+  m_commentAnswers.clear();
 }
 
 int ScriptedServices::MessageBox(const std::string& text, const std::string& title, unsigned flags) {
@@ -164,6 +165,22 @@ bool ScriptedServices::WriteProfileString(const std::string& section, const std:
   Record& r = AddProfile("WriteProfileString", section, name);
   r.parameters = value;
   m_strings[{section, name}] = value;
+  return true;
+}
+
+void ScriptedServices::QueueCommentAnswer(std::optional<std::string> comment) {
+  std::lock_guard lock(m_mutex);
+  m_commentAnswers.push_back(std::move(comment));
+}
+
+bool ScriptedServices::PromptComment(std::string& comment) {
+  std::lock_guard lock(m_mutex);
+  Add("PromptComment");
+  if (m_commentAnswers.empty()) return false;
+  std::optional<std::string> answer = std::move(m_commentAnswers.front());
+  m_commentAnswers.pop_front();
+  if (!answer) return false;
+  comment = *answer;
   return true;
 }
 

@@ -35,6 +35,8 @@ public:
   void SetShellOpenResult(bool ok);
   void SetStartProgramResult(bool ok);
   void SetModuleFolder(std::string folder);
+  // nullopt cancels; an empty queue cancels.
+  void QueueCommentAnswer(std::optional<std::string> comment);
 
   void SetProfileInt(const std::string& section, const std::string& name, int value);
   void SetProfileString(const std::string& section, const std::string& name, std::string value);
@@ -59,6 +61,7 @@ public:
   bool WriteProfileString(const std::string& section, const std::string& name,
                           const std::string& value) override;
   std::string ModuleFolder() override;
+  bool PromptComment(std::string& comment) override;
 
 private:
   using Key = std::pair<std::string, std::string>;
@@ -70,6 +73,7 @@ private:
   std::vector<Record> m_calls;
   std::deque<int> m_messageAnswers;
   std::deque<std::optional<std::string>> m_fileAnswers;
+  std::deque<std::optional<std::string>> m_commentAnswers;
   bool m_shellOpenResult = true;
   bool m_startProgramResult = true;
   std::string m_moduleFolder;

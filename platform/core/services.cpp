@@ -53,6 +53,7 @@ public:
     return true;
   }
   std::string ModuleFolder() override { return std::string(); }
+  bool PromptComment(std::string&) override { return false; }
 
 private:
   std::mutex m_mutex;

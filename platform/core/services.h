@@ -65,6 +65,10 @@ public:
 
   // The executable's folder, with a trailing separator; empty when unknown.
   virtual std::string ModuleFolder() = 0;
+
+  // Asks for the comment on a change of a default ("Add Comments"). True with
+  // the text the user confirmed (never empty); false when cancelled.
+  virtual bool PromptComment(std::string& comment) = 0;
 };
 
 // The installed services. Before anything is installed a fallback answers: it

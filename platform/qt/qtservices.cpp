@@ -165,6 +165,10 @@ bool QtServices::WriteProfileString(const std::string& section, const std::strin
   return settings.status() == QSettings::NoError;
 }
 
+bool QtServices::PromptComment(std::string& comment) {
+  return m_commentPrompt ? m_commentPrompt(comment) : false;
+}
+
 std::string QtServices::ModuleFolder() {
   return FromQ(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
 }

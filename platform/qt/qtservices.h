@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "platform/core/services.h"
 
 namespace plat {
@@ -24,6 +26,13 @@ public:
   bool WriteProfileString(const std::string& section, const std::string& name,
                           const std::string& value) override;
   std::string ModuleFolder() override;
+  // Shows the comment dialog the application set; false when none is set.
+  bool PromptComment(std::string& comment) override;
+
+  void SetCommentPrompt(std::function<bool(std::string&)> prompt) { m_commentPrompt = std::move(prompt); }
+
+private:
+  std::function<bool(std::string&)> m_commentPrompt;
 };
 
 // "Desc (*.x)|*.x|All Files (*.*)|*.*||" as Qt's "Desc (*.x);;All Files (*.*)".

@@ -76,4 +76,10 @@ std::string UiThreadServices::ModuleFolder() {
   return result;
 }
 
+bool UiThreadServices::PromptComment(std::string& comment) {
+  bool result = false;
+  OnUiThread([&] { result = m_inner.PromptComment(comment); });
+  return result;
+}
+
 }  // namespace plat

@@ -26,6 +26,7 @@ public:
   bool WriteProfileString(const std::string& section, const std::string& name,
                           const std::string& value) override;
   std::string ModuleFolder() override;
+  bool PromptComment(std::string& comment) override;
 
 private:
   // Runs call on the UI thread, waiting for it when called from elsewhere.
