@@ -1,0 +1,123 @@
+// Dialogs that are objects first and windows only when shown: a dialog can be
+// built on any thread, read and write its data and be destroyed without ever
+// having a window. DoModal (or Create, for a page inside another dialog) builds
+// the window from the layout registered for the template id.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/dialogwindow.h"
+
+using UINT = unsigned;
+
+class CDialog;
+
+// Anything a dialog can be parented to.
+class CWnd {
+public:
+  virtual ~CWnd() = default;
+  plat::IDialogWindow* Window() const { return m_window.get(); }
+  bool HasWindow() const { return m_window != nullptr; }
+
+protected:
+  std::unique_ptr<plat::IDialogWindow> m_window;
+};
+
+// Data exchange between controls and values; a failed conversion has already
+// told the user and ends the exchange.
+class CDataExchange {
+public:
+  CDataExchange(CDialog* dialog, bool save) : m_pDlgWnd(dialog), m_bSaveAndValidate(save) {}
+  [[noreturn]] void Fail();
+  CDialog* m_pDlgWnd;
+  bool m_bSaveAndValidate;
+};
+
+void DDX_Text(CDataExchange* pDX, int id, float& value);
+void DDX_Text(CDataExchange* pDX, int id, int& value);
+void DDX_Text(CDataExchange* pDX, int id, std::string& value);
+void DDX_Check(CDataExchange* pDX, int id, int& value);
+// A radio group given by its buttons in order; value is the index checked, -1 none.
+void DDX_Radio(CDataExchange* pDX, const std::vector<int>& ids, int& value);
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value);
+
+// Text of a float as the dialogs show it: six significant digits.
+std::string FloatToDialogText(float value);
+// Parses a number as the dialogs accept it (surrounding blanks allowed).
+bool ParseDialogFloat(const std::string& text, float& value);
+bool ParseDialogInt(const std::string& text, int& value);
+
+class CDialog : public CWnd, private plat::IDialogEvents {
+public:
+  enum { IDOK = 1, IDCANCEL = 2 };
+
+  explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+  ~CDialog() override;
+  CDialog(const CDialog&) = delete;
+  CDialog& operator=(const CDialog&) = delete;
+
+  // Builds the window, runs it modally and destroys it; the code given to
+  // EndDialog, or -1 when the window could not be built.
+  virtual int DoModal();
+  // Builds the window as a child page of parent (hidden); false on failure.
+  bool Create(UINT templateId, CWnd* parent);
+  void DestroyWindow();
+
+  void EndDialog(int result);
+  // Controls to values (save) or values to controls; false when a control's
+  // text was refused.
+  bool UpdateData(bool save = true);
+
+  virtual bool OnInitDialog() { return true; }
+  virtual void DoDataExchange(CDataExchange*) {}
+  virtual void OnOK();
+  virtual void OnCancel();
+  // The help key over a control (id) or over nothing (0).
+  virtual void OnHelpKey(int /*id*/) {}
+
+  UINT GetTemplateId() const { return m_nIDTemplate; }
+  CWnd* GetParent() const { return m_pParentWnd; }
+
+  // Controls by id; without a window these do nothing and read as empty.
+  bool HasControl(int id) const;
+  void SetDlgItemText(int id, const std::string& text);
+  std::string GetDlgItemText(int id) const;
+  void EnableControl(int id, bool enable);
+  bool IsControlEnabled(int id) const;
+  void ShowControl(int id, bool show);
+  bool IsControlVisible(int id) const;
+  void CheckDlgButton(int id, int state);
+  int IsDlgButtonChecked(int id) const;
+  // Checks id and unchecks the others from first to last.
+  void CheckRadioButton(int first, int last, int id);
+  void SetControlBackground(int id, int rgb);
+  void CenterWindow();
+  void SetWindowText(const std::string& text) { SetDlgItemText(0, text); }
+
+  // Handlers by control id and notification.
+  void OnNotify(int id, int notification, std::function<void()> handler);
+  void OnClicked(int id, std::function<void()> handler) {
+    OnNotify(id, plat::BN_CLICKED, std::move(handler));
+  }
+
+  // The code the last modal run ended with.
+  int m_nModalResult = -1;
+
+protected:
+  UINT m_nIDTemplate;
+  CWnd* m_pParentWnd;
+
+private:
+  bool WindowInit() override;
+  void WindowNotify(int id, int notification) override;
+  void WindowHelp(int id) override { OnHelpKey(id); }
+
+  std::map<std::pair<int, int>, std::function<void()>> m_handlers;
+  bool m_modal = false;
+};

@@ -1,0 +1,96 @@
+// The window of one dialog, as the dialog classes see it: controls reached by
+// their ids. The application installs a factory that builds Qt windows from the
+// registered layouts; tests may install a scripted one.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace plat {
+
+// Control notifications, as the dialogs' handlers are bound to them.
+enum Notification : int {
+  BN_CLICKED = 0,
+  EN_CHANGE = 0x0300,
+  EN_KILLFOCUS = 0x0200,
+  CBN_SELCHANGE = 1,
+};
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+};
+
+// What a window reports back to its dialog.
+class IDialogEvents {
+public:
+  virtual ~IDialogEvents() = default;
+  // Once, after the window is built and before it is shown (for a modal
+  // window from RunModal; for a child page from the dialog that created it).
+  virtual bool WindowInit() = 0;
+  // A control notification; the OK (1) and Cancel (2) buttons, Enter, Esc and
+  // the close box arrive as clicks of 1 and 2.
+  virtual void WindowNotify(int id, int notification) = 0;
+  // The help key; id of the control that has the focus, or 0.
+  virtual void WindowHelp(int id) = 0;
+};
+
+class IDialogWindow {
+public:
+  virtual ~IDialogWindow() = default;
+
+  // Shows the window modally and returns the code given to EndModal.
+  virtual int RunModal() = 0;
+  virtual void EndModal(int code) = 0;
+  // Shows or hides a window built as a child of another.
+  virtual void ShowWindow(bool show) = 0;
+  virtual bool IsWindowVisible() = 0;
+  virtual void EnableWindow(bool enable) = 0;
+
+  virtual bool HasControl(int id) = 0;
+  // Id 0 is the window's own caption.
+  virtual void SetText(int id, const std::string& text) = 0;
+  virtual std::string GetText(int id) = 0;
+  virtual void Enable(int id, bool enable) = 0;
+  virtual bool IsEnabled(int id) = 0;
+  virtual void Show(int id, bool show) = 0;
+  virtual bool IsVisible(int id) = 0;
+  // 0 unchecked, 1 checked.
+  virtual void SetCheck(int id, int state) = 0;
+  virtual int GetCheck(int id) = 0;
+  // Background of an edit; rgb 0xRRGGBB, or -1 for the default.
+  virtual void SetBackground(int id, int rgb) = 0;
+  virtual void SetFocus(int id) = 0;
+
+  // Lists and combo boxes.
+  virtual void ResetContent(int id) = 0;
+  virtual int AddString(int id, const std::string& text) = 0;
+  virtual int GetCount(int id) = 0;
+  virtual int GetCurSel(int id) = 0;  // -1 when none
+  virtual void SetCurSel(int id, int index) = 0;
+  virtual std::string GetItemText(int id, int index) = 0;
+
+  // Placement: the window in its parent's (or the screen's) coordinates, a
+  // control in the window's.
+  virtual void CenterWindow() = 0;
+  virtual Rect GetWindowRect() = 0;
+  virtual Rect GetControlRect(int id) = 0;
+  virtual void MoveWindow(int x, int y) = 0;
+};
+
+class IWindowFactory {
+public:
+  virtual ~IWindowFactory() = default;
+  // Builds the window of a dialog template, as a top-level dialog or, with a
+  // parent, as a child inside it. nullptr when the template is unknown.
+  virtual std::unique_ptr<IDialogWindow> CreateDialogWindow(unsigned templateId, IDialogEvents& events,
+                                                            IDialogWindow* parent, bool child) = 0;
+};
+
+// The installed factory (not owned); nullptr when none, and then no dialog can
+// show a window.
+IWindowFactory* WindowFactory();
+IWindowFactory* SetWindowFactory(IWindowFactory* factory);
+
+}  // namespace plat

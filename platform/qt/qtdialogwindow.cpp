@@ -1,0 +1,311 @@
+#include "platform/qt/qtdialogwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "platform/core/cp1252.h"
+
+namespace plat {
+
+namespace {
+const char kIdProperty[] = "vardoControlId";
+
+QMap<unsigned, TemplateBuilder>& Templates() {
+  static QMap<unsigned, TemplateBuilder> templates;
+  return templates;
+}
+}  // namespace
+
+void RegisterDialogTemplate(unsigned templateId, TemplateBuilder builder) {
+  Templates()[templateId] = std::move(builder);
+}
+
+bool HasDialogTemplate(unsigned templateId) { return Templates().contains(templateId); }
+
+void SetControlId(QWidget* widget, int id) { widget->setProperty(kIdProperty, id); }
+
+int ControlId(const QWidget* widget) {
+  const QVariant v = widget->property(kIdProperty);
+  return v.isValid() ? v.toInt() : -1;
+}
+
+QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+std::string ToCp1252(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
+
+QtDialogWindow::QtDialogWindow(unsigned templateId, IDialogEvents& events, QWidget* parent, bool child)
+    : QDialog(parent), m_events(events), m_child(child) {
+  if (child) setWindowFlags(Qt::Widget);
+  Templates()[templateId](*this);
+  for (QWidget* w : findChildren<QWidget*>()) {
+    const int id = ControlId(w);
+    if (id >= 0 && !m_controls.contains(id)) m_controls.insert(id, w);
+  }
+  Wire();
+}
+
+void QtDialogWindow::Wire() {
+  for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+    const int id = it.key();
+    QWidget* w = it.value();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      connect(b, &QAbstractButton::clicked, this, [this, id] { m_events.WindowNotify(id, BN_CLICKED); });
+      if (id == 1) {
+        if (auto* p = qobject_cast<QPushButton*>(b)) p->setDefault(true);
+      }
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      connect(e, &QLineEdit::textChanged, this, [this, id] { m_events.WindowNotify(id, EN_CHANGE); });
+      connect(e, &QLineEdit::editingFinished, this, [this, id] { m_events.WindowNotify(id, EN_KILLFOCUS); });
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+      connect(t, &QPlainTextEdit::textChanged, this, [this, id] { m_events.WindowNotify(id, EN_CHANGE); });
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+      connect(c, &QComboBox::activated, this, [this, id] { m_events.WindowNotify(id, CBN_SELCHANGE); });
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+      connect(l, &QListWidget::currentRowChanged, this, [this, id] { m_events.WindowNotify(id, CBN_SELCHANGE); });
+    }
+  }
+}
+
+int QtDialogWindow::RunModal() {
+  if (!parentWidget()) {
+    // Owned by the active window, as a dialog without a parent is.
+    if (QWidget* owner = QApplication::activeWindow(); owner && owner != this)
+      setParent(owner, windowFlags() | Qt::Dialog);
+  }
+  adjustSize();
+  m_events.WindowInit();
+  return exec();
+}
+
+void QtDialogWindow::EndModal(int code) {
+  if (m_child) {
+    hide();
+    return;
+  }
+  QDialog::done(code);
+}
+
+void QtDialogWindow::ShowWindow(bool show) { setVisible(show); }
+
+void QtDialogWindow::accept() { m_events.WindowNotify(1, BN_CLICKED); }
+void QtDialogWindow::reject() { m_events.WindowNotify(2, BN_CLICKED); }
+
+void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    QWidget* focus = focusWidget() ? focusWidget() : QApplication::focusWidget();
+    int id = 0;
+    for (QWidget* w = focus; w && w != this; w = w->parentWidget())
+      if ((id = ControlId(w)) >= 0) break;
+    m_events.WindowHelp(id < 0 ? 0 : id);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void QtDialogWindow::SetText(int id, const std::string& text) {
+  const QString q = FromCp1252(text);
+  if (id == 0) {
+    setWindowTitle(q);
+    return;
+  }
+  QWidget* w = Control(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(q);
+  else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(q);
+  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(q);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(q);
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(q);
+  else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (c->isEditable()) c->setEditText(q);
+    else c->setCurrentIndex(c->findText(q));
+  }
+}
+
+std::string QtDialogWindow::GetText(int id) {
+  if (id == 0) return ToCp1252(windowTitle());
+  QWidget* w = Control(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return ToCp1252(e->text());
+  if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return ToCp1252(t->toPlainText());
+  if (auto* l = qobject_cast<QLabel*>(w)) return ToCp1252(l->text());
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return ToCp1252(b->text());
+  if (auto* g = qobject_cast<QGroupBox*>(w)) return ToCp1252(g->title());
+  if (auto* c = qobject_cast<QComboBox*>(w)) return ToCp1252(c->currentText());
+  return std::string();
+}
+
+void QtDialogWindow::Enable(int id, bool enable) {
+  if (QWidget* w = Control(id)) w->setEnabled(enable);
+}
+
+bool QtDialogWindow::IsEnabled(int id) {
+  QWidget* w = Control(id);
+  return w && w->isEnabled();
+}
+
+void QtDialogWindow::Show(int id, bool show) {
+  if (QWidget* w = Control(id)) w->setVisible(show);
+}
+
+bool QtDialogWindow::IsVisible(int id) {
+  QWidget* w = Control(id);
+  return w && !w->isHidden();
+}
+
+void QtDialogWindow::SetCheck(int id, int state) {
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) {
+    // Radio buttons in one group are exclusive; unchecking one needs the group off.
+    const bool exclusive = b->autoExclusive();
+    if (!state) b->setAutoExclusive(false);
+    b->setChecked(state != 0);
+    b->setAutoExclusive(exclusive);
+  }
+}
+
+int QtDialogWindow::GetCheck(int id) {
+  auto* b = qobject_cast<QAbstractButton*>(Control(id));
+  return b && b->isChecked() ? 1 : 0;
+}
+
+void QtDialogWindow::SetBackground(int id, int rgb) {
+  QWidget* w = Control(id);
+  if (!w) return;
+  if (rgb < 0) {
+    w->setPalette(QPalette());
+    return;
+  }
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(rgb)));
+  w->setPalette(p);
+}
+
+void QtDialogWindow::SetFocus(int id) {
+  if (QWidget* w = Control(id)) {
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+  }
+}
+
+void QtDialogWindow::ResetContent(int id) {
+  if (auto* c = qobject_cast<QComboBox*>(Control(id))) c->clear();
+  else if (auto* l = qobject_cast<QListWidget*>(Control(id))) l->clear();
+}
+
+int QtDialogWindow::AddString(int id, const std::string& text) {
+  if (auto* c = qobject_cast<QComboBox*>(Control(id))) {
+    c->addItem(FromCp1252(text));
+    return c->count() - 1;
+  }
+  if (auto* l = qobject_cast<QListWidget*>(Control(id))) {
+    l->addItem(FromCp1252(text));
+    return l->count() - 1;
+  }
+  return -1;
+}
+
+int QtDialogWindow::GetCount(int id) {
+  if (auto* c = qobject_cast<QComboBox*>(Control(id))) return c->count();
+  if (auto* l = qobject_cast<QListWidget*>(Control(id))) return l->count();
+  return 0;
+}
+
+int QtDialogWindow::GetCurSel(int id) {
+  if (auto* c = qobject_cast<QComboBox*>(Control(id))) return c->currentIndex();
+  if (auto* l = qobject_cast<QListWidget*>(Control(id))) return l->currentRow();
+  return -1;
+}
+
+void QtDialogWindow::SetCurSel(int id, int index) {
+  if (auto* c = qobject_cast<QComboBox*>(Control(id))) c->setCurrentIndex(index);
+  else if (auto* l = qobject_cast<QListWidget*>(Control(id))) l->setCurrentRow(index);
+}
+
+std::string QtDialogWindow::GetItemText(int id, int index) {
+  if (auto* c = qobject_cast<QComboBox*>(Control(id))) return ToCp1252(c->itemText(index));
+  if (auto* l = qobject_cast<QListWidget*>(Control(id)))
+    return l->item(index) ? ToCp1252(l->item(index)->text()) : std::string();
+  return std::string();
+}
+
+void QtDialogWindow::CenterWindow() {
+  adjustSize();
+  QRect area;
+  if (QWidget* p = parentWidget(); p && !m_child) area = p->window()->frameGeometry();
+  else if (QScreen* s = screen()) area = s->availableGeometry();
+  if (area.isValid()) move(area.center() - rect().center());
+}
+
+Rect QtDialogWindow::GetWindowRect() {
+  const QRect g = geometry();
+  return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+Rect QtDialogWindow::GetControlRect(int id) {
+  QWidget* w = Control(id);
+  if (!w) return Rect{};
+  const QPoint tl = w->mapTo(this, QPoint(0, 0));
+  return Rect{tl.x(), tl.y(), tl.x() + w->width(), tl.y() + w->height()};
+}
+
+void QtDialogWindow::MoveWindow(int x, int y) { move(x, y); }
+
+std::unique_ptr<IDialogWindow> QtWindowFactory::CreateDialogWindow(unsigned templateId, IDialogEvents& events,
+                                                                   IDialogWindow* parent, bool child) {
+  if (!HasDialogTemplate(templateId)) return nullptr;
+  QWidget* parentWidget = dynamic_cast<QtDialogWindow*>(parent);
+  return std::make_unique<QtDialogWindow>(templateId, events, parentWidget, child);
+}
+
+QLabel* MakeLabel(QWidget* parent, const std::string& text, int id) {
+  auto* l = new QLabel(FromCp1252(text), parent);
+  if (id >= 0) SetControlId(l, id);
+  return l;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int id) {
+  auto* e = new QLineEdit(parent);
+  SetControlId(e, id);
+  return e;
+}
+
+QPushButton* MakeButton(QWidget* parent, const std::string& text, int id) {
+  auto* b = new QPushButton(FromCp1252(text), parent);
+  b->setAutoDefault(false);
+  SetControlId(b, id);
+  return b;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const std::string& text, int id) {
+  auto* r = new QRadioButton(FromCp1252(text), parent);
+  SetControlId(r, id);
+  return r;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const std::string& text, int id) {
+  auto* c = new QCheckBox(FromCp1252(text), parent);
+  SetControlId(c, id);
+  return c;
+}
+
+QComboBox* MakeCombo(QWidget* parent, int id, const std::vector<std::string>& items) {
+  auto* c = new QComboBox(parent);
+  for (const std::string& s : items) c->addItem(FromCp1252(s));
+  SetControlId(c, id);
+  return c;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const std::string& title, int id) {
+  auto* g = new QGroupBox(FromCp1252(title), parent);
+  if (id >= 0) SetControlId(g, id);
+  return g;
+}
+
+}  // namespace plat

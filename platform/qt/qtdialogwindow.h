@@ -1,0 +1,100 @@
+// Dialog windows on Qt: each template id has a registered layout builder that
+// creates the controls and marks each with its id (SetControlId). The window
+// reports clicks, edits, selections and the help key to its dialog object.
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+#include "platform/core/dialogwindow.h"
+
+class QAbstractButton;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace plat {
+
+using TemplateBuilder = std::function<void(QDialog& dialog)>;
+void RegisterDialogTemplate(unsigned templateId, TemplateBuilder builder);
+bool HasDialogTemplate(unsigned templateId);
+
+// Marks a widget as the control with this id.
+void SetControlId(QWidget* widget, int id);
+int ControlId(const QWidget* widget);  // -1 when none
+
+// Code page 1252 text of the core as a QString, and back.
+QString FromCp1252(const std::string& text);
+std::string ToCp1252(const QString& text);
+
+class QtDialogWindow final : public QDialog, public IDialogWindow {
+public:
+  QtDialogWindow(unsigned templateId, IDialogEvents& events, QWidget* parent, bool child);
+
+  QWidget* Control(int id) const { return m_controls.value(id); }
+
+  int RunModal() override;
+  void EndModal(int code) override;
+  void ShowWindow(bool show) override;
+  bool IsWindowVisible() override { return isVisible(); }
+  void EnableWindow(bool enable) override { setEnabled(enable); }
+  bool HasControl(int id) override { return id == 0 || m_controls.contains(id); }
+  void SetText(int id, const std::string& text) override;
+  std::string GetText(int id) override;
+  void Enable(int id, bool enable) override;
+  bool IsEnabled(int id) override;
+  void Show(int id, bool show) override;
+  bool IsVisible(int id) override;
+  void SetCheck(int id, int state) override;
+  int GetCheck(int id) override;
+  void SetBackground(int id, int rgb) override;
+  void SetFocus(int id) override;
+  void ResetContent(int id) override;
+  int AddString(int id, const std::string& text) override;
+  int GetCount(int id) override;
+  int GetCurSel(int id) override;
+  void SetCurSel(int id, int index) override;
+  std::string GetItemText(int id, int index) override;
+  void CenterWindow() override;
+  Rect GetWindowRect() override;
+  Rect GetControlRect(int id) override;
+  void MoveWindow(int x, int y) override;
+
+  void accept() override;  // Enter and the OK role go to the dialog object
+  void reject() override;  // Esc and the close box likewise
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void Wire();
+
+  IDialogEvents& m_events;
+  QHash<int, QWidget*> m_controls;
+  bool m_child;
+};
+
+class QtWindowFactory final : public IWindowFactory {
+public:
+  std::unique_ptr<IDialogWindow> CreateDialogWindow(unsigned templateId, IDialogEvents& events,
+                                                    IDialogWindow* parent, bool child) override;
+};
+
+// Helpers for layout builders: controls with their ids and code page 1252 texts.
+QLabel* MakeLabel(QWidget* parent, const std::string& text, int id = -1);
+QLineEdit* MakeEdit(QWidget* parent, int id);
+QPushButton* MakeButton(QWidget* parent, const std::string& text, int id);
+QRadioButton* MakeRadio(QWidget* parent, const std::string& text, int id);
+QCheckBox* MakeCheck(QWidget* parent, const std::string& text, int id);
+QComboBox* MakeCombo(QWidget* parent, int id, const std::vector<std::string>& items = {});
+QGroupBox* MakeGroup(QWidget* parent, const std::string& title, int id = -1);
+
+}  // namespace plat

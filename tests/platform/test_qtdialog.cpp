@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/core/dialog.h"
+#include "platform/core/scriptedservices.h"
+#include "platform/qt/qtdialogwindow.h"
+
+namespace {
+
+constexpr unsigned kTemplate = 9100;
+
+void RegisterSample() {
+  plat::RegisterDialogTemplate(kTemplate, [](QDialog& d) {
+    d.setWindowTitle("Sample");
+    auto* grid = new QGridLayout(&d);
+    grid->addWidget(plat::MakeLabel(&d, "Air (\xB5g/m\xB3):"), 0, 0);
+    grid->addWidget(plat::MakeEdit(&d, 100), 0, 1);
+    grid->addWidget(plat::MakeRadio(&d, "No", 110), 1, 0);
+    grid->addWidget(plat::MakeRadio(&d, "Yes", 111), 1, 1);
+    grid->addWidget(plat::MakeButton(&d, "&OK", 1), 2, 0);
+    grid->addWidget(plat::MakeButton(&d, "&Cancel", 2), 2, 1);
+  });
+}
+
+class SampleDialog : public CDialog {
+public:
+  SampleDialog() : CDialog(kTemplate) {}
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, 100, m_value);
+    DDX_Radio(pDX, {110, 111}, m_choice);
+  }
+  bool OnInitDialog() override {
+    SetControlBackground(100, 0xFFFACD);
+    return true;
+  }
+  void OnHelpKey(int id) override { m_help = id; }
+  float m_value = 0.1f;
+  int m_choice = 0;
+  int m_help = -1;
+};
+
+// Runs actions against the dialog once its window is up.
+void WhenShown(std::function<void(plat::QtDialogWindow&)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    act(*w);
+  });
+}
+
+struct Fixture {
+  Fixture() { RegisterSample(); }
+  plat::ScriptedServices services;
+  plat::ScopedServices scope{services};
+  plat::QtWindowFactory factory;
+  plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);
+  ~Fixture() { plat::SetWindowFactory(previous); }
+};
+
+TEST(QtDialog, TypingAndOkUpdateTheValues) {
+  Fixture f;
+  SampleDialog d;
+  WhenShown([](plat::QtDialogWindow& w) {
+    auto* edit = qobject_cast<QLineEdit*>(w.Control(100));
+    EXPECT_EQ(edit->text(), "0.1");
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(255, 250, 205));
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(w.Control(110))->isChecked());
+    edit->clear();
+    QTest::keyClicks(edit, "42.5");
+    qobject_cast<QRadioButton*>(w.Control(111))->click();
+    QTest::mouseClick(qobject_cast<QPushButton*>(w.Control(1)), Qt::LeftButton);
+  });
+  EXPECT_EQ(d.DoModal(), CDialog::IDOK);
+  EXPECT_FLOAT_EQ(d.m_value, 42.5f);
+  EXPECT_EQ(d.m_choice, 1);
+}
+
+TEST(QtDialog, BadNumberKeepsTheDialogOpenAndEscCancels) {
+  Fixture f;
+  SampleDialog d;
+  WhenShown([](plat::QtDialogWindow& w) {
+    auto* edit = qobject_cast<QLineEdit*>(w.Control(100));
+    edit->setText("a lot");
+    QTest::keyClick(edit, Qt::Key_Return);  // Enter is OK
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(edit->hasFocus() || !QApplication::focusWidget());
+    QTest::keyClick(edit, Qt::Key_F1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(d.DoModal(), CDialog::IDCANCEL);
+  EXPECT_FLOAT_EQ(d.m_value, 0.1f);
+  EXPECT_EQ(f.services.MessageTexts(), std::vector<std::string>{"Please enter a number."});
+  EXPECT_EQ(d.m_help, 100);
+}
+
+TEST(QtDialog, UnknownTemplateCannotBeShown) {
+  Fixture f;
+  CDialog d(424242);
+  EXPECT_EQ(d.DoModal(), -1);
+}
+
+}  // namespace
