@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CUserInfo;
+
 struct CAppValues {
   CAppValues();
 
@@ -13,6 +15,7 @@ struct CAppValues {
   std::string m_strOutputDir;     // program folder + "Output/"
   std::string m_strInputSetPath;  // saved input set last saved; empty at start
   char m_szHighPbBWarning[5][255];
+  CUserInfo* m_pUserInfo = nullptr;  // owned by the application; null before start-up
 
   // Sets the program folder (a trailing separator is added when missing) and
   // derives the Input and Output folders from it.

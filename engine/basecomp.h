@@ -43,7 +43,18 @@ public:
   BOOL SelectMedium(const std::string& label);
   BOOL SelectAgeRange(const std::string& label);
   BOOL AverageOverAgeRange();
+  // Intakes of every medium and the maternal blood lead into the model state.
+  // Mode: 0 single run and soil search, 1 batch (the alternate source is the
+  // caller's), 2 blood lead against media, 3 multiple runs, 4 known media.
+  BOOL LoadInputs(int mode);
+  // A sweep over the selected medium: save its value and source, impose the
+  // value of each run, put both back.
+  BOOL SaveSweepMedium();
+  BOOL SetSweepValue(float start, float end, int run);
+  BOOL RestoreSweepMedium();
   BOOL AllowHighPbBWarning() { return 1; }
+  // The common head of text results, written to the open output stream.
+  BOOL WriteResultHeader();
 
   // Sources: -1 means the medium's own values, otherwise the caller's below.
   int m_nAirSource = -1;

@@ -46,6 +46,14 @@ public:
   static std::string FloatToText(float value);
   static std::string FloatToTextPrec(float value, int decimals);
 
+  // Change comments in "comment.tmp" of the program folder.
+  BOOL AddComment(const std::string& title);
+  BOOL AppendComments();
+
+  // Reads and validates every medium in a fixed order; 0 at the first failure,
+  // its text in g_strMessage.
+  static BOOL CheckAllInputs();
+
   int m_bChanged = 0;
   plat::CTextInFile m_inFile;
   plat::CTextOutFile m_outFile;

@@ -1,6 +1,9 @@
 #include "inputs/mediumfile.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/appvalues.h"
 
@@ -13,9 +16,13 @@ std::string DefaultFilePath(const std::string& medium) {
 }
 
 bool OpenMediumInput(CGenBase& object, const std::string& medium) {
+  return OpenMediumInputFrom(object, medium) != kNoFile;
+}
+
+MediumSource OpenMediumInputFrom(CGenBase& object, const std::string& medium) {
   const std::string working = WorkingFilePath(medium);
-  if (CGenBase::FileExists(working)) return object.m_inFile.open(working);
-  return object.m_inFile.open(DefaultFilePath(medium));
+  if (CGenBase::FileExists(working)) return object.m_inFile.open(working) ? kWorkingFile : kNoFile;
+  return object.m_inFile.open(DefaultFilePath(medium)) ? kDefaultFile : kNoFile;
 }
 
 void MarkIfChanged(CGenBase& object, float value, double comparison) {
@@ -24,4 +31,21 @@ void MarkIfChanged(CGenBase& object, float value, double comparison) {
 
 bool PercentOutOfRange(float percent) {
   return percent < 0 || static_cast<double>(percent) - 100.0 > 0.00001;
+}
+
+bool ShareOutOfRange(float share) {
+  return share < 0 || static_cast<double>(share) - 1.0 > 0.00001;
+}
+
+std::string FormatText(const char* format, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof(buf), format, args);
+  va_end(args);
+  return buf;
+}
+
+float TextToFloat(const std::string& text) {
+  return static_cast<float>(std::strtod(text.c_str(), nullptr));
 }

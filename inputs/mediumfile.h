@@ -15,9 +15,21 @@ std::string DefaultFilePath(const std::string& medium);
 // default file. False when neither opened (the built-in values then stand).
 bool OpenMediumInput(CGenBase& object, const std::string& medium);
 
+enum MediumSource { kNoFile = 0, kWorkingFile = 1, kDefaultFile = 2 };
+// As OpenMediumInput, telling which file was opened.
+MediumSource OpenMediumInputFrom(CGenBase& object, const std::string& medium);
+
 // Sets the object's changed flag when value differs from its comparison value
 // by more than 0.00001.
 void MarkIfChanged(CGenBase& object, float value, double comparison);
 
 // Below 0, or more than 0.00001 above 100.
 bool PercentOutOfRange(float percent);
+// A share kept as a fraction: below 0, or more than 0.00001 above 1.
+bool ShareOutOfRange(float share);
+
+// printf-style text for the messages that name a limit or an age year.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Plain text-to-number conversion: leading number of the text, 0 when there is none.
+float TextToFloat(const std::string& text);

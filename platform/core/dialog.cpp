@@ -163,6 +163,7 @@ int CDialog::DoModal() {
   m_modal = true;
   m_nModalResult = m_window->RunModal();
   m_modal = false;
+  OnDestroy();
   m_window.reset();
   return m_nModalResult;
 }
@@ -182,6 +183,8 @@ void CDialog::DestroyWindow() {
     EndDialog(IDCANCEL);
     return;
   }
+  if (!m_window) return;
+  OnDestroy();
   m_window.reset();
 }
 

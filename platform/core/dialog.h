@@ -80,6 +80,8 @@ public:
   virtual void OnCancel();
   // The help key over a control (id) or over nothing (0).
   virtual void OnHelpKey(int /*id*/) {}
+  // Just before the window goes away.
+  virtual void OnDestroy() {}
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
   CWnd* GetParent() const { return m_pParentWnd; }

@@ -16,6 +16,12 @@ enum Notification : int {
   CBN_SELCHANGE = 1,
 };
 
+struct FontSpec {
+  int height = 0;  // negative: character height in pixels
+  int weight = 400;
+  std::string face;
+};
+
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
   int Width() const { return right - left; }
@@ -59,9 +65,16 @@ public:
   // 0 unchecked, 1 checked.
   virtual void SetCheck(int id, int state) = 0;
   virtual int GetCheck(int id) = 0;
-  // Background of an edit; rgb 0xRRGGBB, or -1 for the default.
+  // Background of an edit (id 0: of the window); rgb 0xRRGGBB, or -1 for the default.
   virtual void SetBackground(int id, int rgb) = 0;
   virtual void SetFocus(int id) = 0;
+  virtual void SetFont(int id, const FontSpec& font) = 0;
+  // A static shown as a hyperlink: underlined in the colour, hand cursor, and
+  // clicks reported as BN_CLICKED. A static without text keeps its look.
+  virtual void SetLinkStyle(int id, int rgb) = 0;
+  // A group box drawn with an etched three-line frame and its caption in a
+  // box on the top edge; disabled, only a grey caption.
+  virtual void SetCustomGroupStyle(int id) = 0;
 
   // Lists and combo boxes.
   virtual void ResetContent(int id) = 0;

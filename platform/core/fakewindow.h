@@ -52,6 +52,9 @@ public:
   int GetCheck(int id) override { return m_controls[id].check; }
   void SetBackground(int id, int rgb) override { m_controls[id].background = rgb; }
   void SetFocus(int id) override { m_focus = id; }
+  void SetFont(int id, const FontSpec& font) override { m_fonts[id] = font; }
+  void SetLinkStyle(int id, int rgb) override { m_linkColours[id] = rgb; }
+  void SetCustomGroupStyle(int id) override { m_customGroups[id] = true; }
   void ResetContent(int id) override { m_controls[id].items.clear(), m_controls[id].sel = -1; }
   int AddString(int id, const std::string& text) override;
   int GetCount(int id) override { return static_cast<int>(m_controls[id].items.size()); }
@@ -66,6 +69,9 @@ public:
   // Restricts the ids that exist (empty: all).
   std::map<int, bool> m_known;
   bool m_centred = false;
+  std::map<int, FontSpec> m_fonts;
+  std::map<int, int> m_linkColours;
+  std::map<int, bool> m_customGroups;
   int m_focus = 0;
 
 private:

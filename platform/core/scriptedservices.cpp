@@ -184,6 +184,11 @@ bool ScriptedServices::PromptComment(std::string& comment) {
   return true;
 }
 
+void ScriptedServices::Beep() {
+  std::lock_guard lock(m_mutex);
+  Add("Beep");
+}
+
 std::string ScriptedServices::ModuleFolder() {
   std::lock_guard lock(m_mutex);
   Add("ModuleFolder");

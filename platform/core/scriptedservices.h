@@ -62,6 +62,7 @@ public:
                           const std::string& value) override;
   std::string ModuleFolder() override;
   bool PromptComment(std::string& comment) override;
+  void Beep() override;
 
 private:
   using Key = std::pair<std::string, std::string>;

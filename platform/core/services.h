@@ -69,6 +69,9 @@ public:
   // Asks for the comment on a change of a default ("Add Comments"). True with
   // the text the user confirmed (never empty); false when cancelled.
   virtual bool PromptComment(std::string& comment) = 0;
+
+  // The default beep.
+  virtual void Beep() {}
 };
 
 // The installed services. Before anything is installed a fallback answers: it

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -176,15 +178,16 @@ int QtDialogWindow::GetCheck(int id) {
 }
 
 void QtDialogWindow::SetBackground(int id, int rgb) {
-  QWidget* w = Control(id);
+  QWidget* w = id == 0 ? this : Control(id);
   if (!w) return;
   if (rgb < 0) {
     w->setPalette(QPalette());
     return;
   }
   QPalette p = w->palette();
-  p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(rgb)));
+  p.setColor(id == 0 ? QPalette::Window : QPalette::Base, QColor::fromRgb(static_cast<QRgb>(rgb)));
   w->setPalette(p);
+  if (id == 0) w->setAutoFillBackground(true);
 }
 
 void QtDialogWindow::SetFocus(int id) {
@@ -192,6 +195,90 @@ void QtDialogWindow::SetFocus(int id) {
     w->setFocus();
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
   }
+}
+
+void QtDialogWindow::SetFont(int id, const FontSpec& spec) {
+  QWidget* w = id == 0 ? this : Control(id);
+  if (!w) return;
+  QFont f = w->font();
+  if (!spec.face.empty()) f.setFamily(FromCp1252(spec.face));
+  if (spec.height != 0) f.setPixelSize(spec.height < 0 ? -spec.height : spec.height);
+  f.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+  w->setFont(f);
+}
+
+void QtDialogWindow::SetLinkStyle(int id, int rgb) {
+  auto* label = qobject_cast<QLabel*>(Control(id));
+  if (!label) return;
+  label->setCursor(Qt::PointingHandCursor);
+  if (!m_links.contains(label)) {
+    m_links.insert(label, id);
+    label->installEventFilter(this);
+  }
+  if (label->text().isEmpty()) return;  // a picture keeps its look
+  QFont f = label->font();
+  f.setUnderline(true);
+  label->setFont(f);
+  QPalette p = label->palette();
+  p.setColor(QPalette::WindowText, QColor::fromRgb(static_cast<QRgb>(rgb)));
+  label->setPalette(p);
+}
+
+void QtDialogWindow::SetCustomGroupStyle(int id) {
+  auto* group = qobject_cast<QGroupBox*>(Control(id));
+  if (!group || m_customGroups.contains(group)) return;
+  m_customGroups.insert(group, id);
+  group->installEventFilter(this);
+  group->update();
+}
+
+namespace {
+
+// Etched three-line frame with the caption in a box on the top edge.
+void PaintCustomGroup(QGroupBox* group) {
+  QPainter painter(group);
+  const QFontMetrics fm(group->font());
+  QString caption = group->title();
+  caption.remove(QLatin1Char('&'));
+  const QSize text = caption.isEmpty() ? QSize(0, fm.height()) : fm.size(Qt::TextSingleLine, caption);
+  const int h = text.height() / 2;
+  QRect frame = group->rect();
+  frame.setTop(frame.top() + h);
+  const QRect captionBox(10, 0, text.width(), text.height());
+
+  if (group->isEnabled()) {
+    auto box = [&painter](QRect r, QColor topLeft, QColor bottomRight) {
+      painter.setPen(topLeft);
+      painter.drawLine(r.topLeft(), r.topRight());
+      painter.drawLine(r.topLeft(), r.bottomLeft());
+      painter.setPen(bottomRight);
+      painter.drawLine(r.bottomLeft(), r.bottomRight());
+      painter.drawLine(r.topRight(), r.bottomRight());
+    };
+    box(frame, Qt::white, Qt::black);
+    box(frame.adjusted(1, 1, -1, -1), QColor(192, 192, 192), QColor(192, 192, 192));
+    box(frame.adjusted(2, 2, -2, -2), Qt::black, Qt::white);
+  }
+  if (caption.isEmpty()) return;
+  painter.fillRect(captionBox, group->palette().color(QPalette::Window));
+  painter.setPen(group->palette().color(group->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                        QPalette::WindowText));
+  painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, caption);
+}
+
+}  // namespace
+
+bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && m_links.contains(watched)) {
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      m_events.WindowNotify(m_links.value(watched), BN_CLICKED);
+    return true;
+  }
+  if (event->type() == QEvent::Paint && m_customGroups.contains(watched)) {
+    PaintCustomGroup(static_cast<QGroupBox*>(watched));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void QtDialogWindow::ResetContent(int id) {

@@ -57,6 +57,9 @@ public:
   int GetCheck(int id) override;
   void SetBackground(int id, int rgb) override;
   void SetFocus(int id) override;
+  void SetFont(int id, const FontSpec& font) override;
+  void SetLinkStyle(int id, int rgb) override;
+  void SetCustomGroupStyle(int id) override;
   void ResetContent(int id) override;
   int AddString(int id, const std::string& text) override;
   int GetCount(int id) override;
@@ -73,11 +76,14 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void Wire();
 
   IDialogEvents& m_events;
+  QHash<QObject*, int> m_links;         // hyperlink statics and their ids
+  QHash<QObject*, int> m_customGroups;  // group boxes drawn by us
   QHash<int, QWidget*> m_controls;
   bool m_child;
 };

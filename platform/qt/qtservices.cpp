@@ -165,6 +165,8 @@ bool QtServices::WriteProfileString(const std::string& section, const std::strin
   return settings.status() == QSettings::NoError;
 }
 
+void QtServices::Beep() { QApplication::beep(); }
+
 bool QtServices::PromptComment(std::string& comment) {
   return m_commentPrompt ? m_commentPrompt(comment) : false;
 }

@@ -28,6 +28,7 @@ public:
   std::string ModuleFolder() override;
   // Shows the comment dialog the application set; false when none is set.
   bool PromptComment(std::string& comment) override;
+  void Beep() override;
 
   void SetCommentPrompt(std::function<bool(std::string&)> prompt) { m_commentPrompt = std::move(prompt); }
 

@@ -82,4 +82,8 @@ bool UiThreadServices::PromptComment(std::string& comment) {
   return result;
 }
 
+void UiThreadServices::Beep() {
+  OnUiThread([&] { m_inner.Beep(); });
+}
+
 }  // namespace plat

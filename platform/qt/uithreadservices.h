@@ -27,6 +27,7 @@ public:
                           const std::string& value) override;
   std::string ModuleFolder() override;
   bool PromptComment(std::string& comment) override;
+  void Beep() override;
 
 private:
   // Runs call on the UI thread, waiting for it when called from elsewhere.

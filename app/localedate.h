@@ -1,0 +1,9 @@
+// The date check of the user information, in the user's locale.
+#pragma once
+
+#include <string>
+
+// True when text (code page 1252) reads as a date, or a date and time, in the
+// user's locale; a two-digit year in the locale's format also takes four
+// digits. Under the "C" locale, month/day/year.
+bool IsLocaleDate(const std::string& text);

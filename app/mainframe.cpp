@@ -1,0 +1,309 @@
+#include "app/mainframe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/toolbarimages.h"
+#include "platform/core/cp1252.h"
+#include "resources/ids.h"
+#include "resources/menus.h"
+#include "views/richtext.h"
+
+using namespace res;
+
+namespace {
+
+QString ToQ(const std::string& s) { return QString::fromStdString(plat::Cp1252ToUtf8(s)); }
+const char* const kCommandId = "commandId";
+
+QPlainTextEdit* FocusedText() { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); }
+
+}  // namespace
+
+CMainFrame::CMainFrame(ICommandTarget* app) : m_app(app) {}
+
+CMainFrame::~CMainFrame() {
+  if (qApp) qApp->removeEventFilter(this);
+  // Children activate as the window goes, after the menus are gone.
+  if (m_mdi) disconnect(m_mdi, nullptr, this, nullptr);
+}
+
+QAction* CMainFrame::MakeAction(int id, const QString& text) {
+  auto* action = new QAction(text, this);
+  action->setProperty(kCommandId, id);
+  const CommandText strings = CommandString(id);
+  action->setStatusTip(ToQ(strings.prompt));
+  if (!strings.tooltip.empty()) action->setToolTip(ToQ(strings.tooltip));
+  connect(action, &QAction::triggered, this, [this, id] {
+    OnCommand(id);
+    UpdateCommandUI();
+  });
+  m_actions.push_back(action);
+  return action;
+}
+
+bool CMainFrame::LoadFrame() {
+  setWindowTitle(QString::fromLatin1(kFrameTitle));
+  m_mdi = new QMdiArea(this);
+  m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(m_mdi);
+  connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
+
+  // Every popup of the three menus lives on the one menu bar; only those of the
+  // menu in force are visible.
+  for (int resourceId : {IDR_MAINFRAME, IDR_TEXTTYPE, IDR_GRAPHTYPE}) {
+    std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu,
+                                                                         const std::vector<MenuItem>& items) {
+      for (const MenuItem& item : items) {
+        if (item.IsSeparator()) {
+          menu->addSeparator();
+        } else if (item.IsPopup()) {
+          fill(menu->addMenu(QString::fromStdString(item.text)), item.items);
+        } else {
+          // The text after a tab is the shortcut shown; the accelerator table binds the key.
+          const QString text = QString::fromStdString(item.text);
+          const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+          QAction* action = MakeAction(item.id, tab < 0 ? text : text.left(tab));
+          if (tab >= 0) {
+            action->setShortcut(QKeySequence(text.mid(tab + 1)));
+            action->setShortcutContext(Qt::WidgetShortcut);  // shown only; never fires from here
+          }
+          menu->addAction(action);
+        }
+      }
+    };
+    for (const MenuItem& popup : Menu(resourceId)) {
+      auto* menu = new QMenu(QString::fromStdString(popup.text), this);
+      fill(menu, popup.items);
+      connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+      menuBar()->addMenu(menu);
+      m_popups[resourceId].push_back(menu);
+    }
+  }
+
+  m_toolBar = new QToolBar(QStringLiteral("VARDO Model ToolBar"), this);
+  m_toolBar->setObjectName(QStringLiteral("toolbar1180"));
+  m_toolBar->setIconSize(QSize(kToolButtonWidth, kToolButtonHeight));
+  for (int id : ToolbarButtons()) {
+    if (id == ID_SEPARATOR) {
+      m_toolBar->addSeparator();
+      continue;
+    }
+    QAction* action = MakeAction(id, ToQ(CommandString(id).tooltip).trimmed());
+    action->setIcon(ToolbarIcon(id));
+    m_toolBar->addAction(action);
+  }
+  addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+  for (const Accelerator& a : Accelerators()) {
+    QAction* action = MakeAction(a.id, QString());
+    action->setShortcut(QKeySequence(QString::fromLatin1(a.keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+
+  // Status bar: the prompt pane stretches; then two spare panes, the three key
+  // locks and an empty last pane.
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(true);
+  m_prompt = new QLabel(tr("Ready"));
+  m_prompt->setMinimumWidth(0);
+  bar->addWidget(m_prompt, 1);
+  auto pane = [bar](int width) {
+    auto* label = new QLabel;
+    label->setFixedWidth(width);
+    bar->addPermanentWidget(label);
+    return label;
+  };
+  pane(250);
+  pane(50);
+  const int lockWidth = fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8;
+  for (int id : {ID_INDICATOR_NUM, ID_INDICATOR_CAPS, ID_INDICATOR_SCRL}) {
+    QLabel* label = pane(lockWidth);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    m_indicators[id] = label;
+  }
+  pane(0);
+
+  qApp->installEventFilter(this);
+  SetMenuResource(IDR_MAINFRAME);
+  UpdateCommandUI();
+  return true;
+}
+
+CTableFrm* CMainFrame::ActiveChild() const {
+  return m_mdi ? qobject_cast<CTableFrm*>(m_mdi->activeSubWindow()) : nullptr;
+}
+
+void CMainFrame::AddChild(CTableFrm* child) {
+  m_mdi->addSubWindow(child);
+  child->showMaximized();
+  m_mdi->setActiveSubWindow(child);
+  OnChildActivated(child);
+}
+
+void CMainFrame::SetMenuResource(int resourceId) {
+  m_nMenuResource = resourceId;
+  for (auto& [id, popups] : m_popups)
+    for (QMenu* menu : popups) menu->menuAction()->setVisible(id == resourceId);
+}
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
+  auto* frame = qobject_cast<CTableFrm*>(child);
+  SetMenuResource(frame ? frame->Document()->ResourceId() : IDR_MAINFRAME);
+  UpdateFrameTitle();
+  UpdateCommandUI();
+}
+
+void CMainFrame::UpdateFrameTitle() {
+  // A maximized child's name is added by the multiple-document area itself.
+  setWindowTitle(QString::fromLatin1(kFrameTitle));
+}
+
+bool CMainFrame::ChildCommand(int id, bool run) {
+  CTableFrm* child = ActiveChild();
+  if (!child) return false;
+  auto* view = qobject_cast<CRichTextView*>(child->widget());
+  if (id == ID_FILE_PRINT && view) {
+    if (run) {
+      QPrintDialog dialog(&Printer(), this);
+      if (dialog.exec() == QDialog::Accepted) view->Print(Printer());
+    }
+    return true;
+  }
+  return child->Document()->HasCommand(id) && (!run || child->Document()->OnCommand(id));
+}
+
+bool CMainFrame::FrameCommand(int id, bool run) {
+  switch (id) {
+    case ID_FILE_CLOSE:
+      if (!ActiveChild()) return false;
+      if (run) m_mdi->closeActiveSubWindow();
+      return true;
+    case ID_APP_EXIT:
+      if (run) close();
+      return true;
+    case ID_VIEW_STATUS_BAR:
+      if (run) statusBar()->setVisible(!statusBar()->isVisible());
+      return true;
+    case ID_VIEW_TOOLBAR:
+      if (run) ShowToolBar(!m_toolBar->isVisible());
+      return true;
+    case ID_FILE_PRINT_SETUP:
+      if (run) QPageSetupDialog(&Printer(), this).exec();
+      return true;
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+    case ID_EDIT_PASTE:
+    case ID_EDIT_UNDO: {
+      // The focused text takes them; a read-only text refuses all but copying.
+      QPlainTextEdit* text = FocusedText();
+      if (!text) return false;
+      if (run) {
+        if (id == ID_EDIT_COPY) text->copy();
+        if (id == ID_EDIT_CUT) text->cut();
+        if (id == ID_EDIT_PASTE) text->paste();
+        if (id == ID_EDIT_UNDO) text->undo();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CMainFrame::OnCommand(int id) {
+  if (ChildCommand(id, true)) return true;
+  if (FrameCommand(id, true)) return true;
+  return m_app && m_app->OnCommand(id);
+}
+
+bool CMainFrame::HasCommand(int id) const {
+  auto* self = const_cast<CMainFrame*>(this);  // with run false nothing changes
+  return self->ChildCommand(id, false) || self->FrameCommand(id, false) || (m_app && m_app->HasCommand(id));
+}
+
+void CMainFrame::UpdateCommandUI() {
+  for (QAction* action : m_actions) {
+    const int id = action->property(kCommandId).toInt();
+    action->setEnabled(HasCommand(id));
+    bool checked = false;
+    bool checkable = true;
+    if (id == ID_VIEW_STATUS_BAR)
+      checked = statusBar()->isVisible() || !isVisible();
+    else if (id == ID_VIEW_TOOLBAR)
+      checked = m_toolBar->isVisible() || (!isVisible() && !m_toolBar->isHidden());
+    else if (m_app && m_app->IsCommandChecked(id))
+      checked = true;
+    else
+      checkable = id == ID_TOGGLE_STARTUP_PROMPT;
+    action->setCheckable(checkable);
+    action->setChecked(checked);
+  }
+}
+
+std::vector<QAction*> CMainFrame::ActionsFor(int id) const {
+  std::vector<QAction*> found;
+  for (QAction* action : m_actions)
+    if (action->property(kCommandId).toInt() == id) found.push_back(action);
+  return found;
+}
+
+void CMainFrame::ShowToolBar(bool show) { m_toolBar->setVisible(show); }
+
+QLabel* CMainFrame::Indicator(int id) const {
+  const auto it = m_indicators.find(id);
+  return it == m_indicators.end() ? nullptr : it->second;
+}
+
+QPrinter& CMainFrame::Printer() {
+  if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *m_printer;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  // Each document is asked; one that stays open keeps the program running.
+  m_mdi->closeAllSubWindows();
+  if (!m_mdi->subWindowList().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    // No portable way to read the lock keys' state: follow their presses.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    int id = 0;
+    const char* text = "";
+    switch (key->key()) {
+      case Qt::Key_NumLock: id = ID_INDICATOR_NUM, text = "NUM"; break;
+      case Qt::Key_CapsLock: id = ID_INDICATOR_CAPS, text = "CAPS"; break;
+      case Qt::Key_ScrollLock: id = ID_INDICATOR_SCRL, text = "SCRL"; break;
+      default: break;
+    }
+    // A key event also passes here on its way up to the parents: count its first receiver only.
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (id && !key->isAutoRepeat() && watched == first) {
+      QLabel* label = m_indicators[id];
+      label->setText(label->text().isEmpty() ? QString::fromLatin1(text) : QString());
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

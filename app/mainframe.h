@@ -1,0 +1,85 @@
+// The multiple-document main window: menu bar (menu 2, or the active child's
+// menu 150 or 151), toolbar 1180, accelerator table 2 and the status bar.
+#pragma once
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPrinter;
+class QToolBar;
+class CTableFrm;
+
+// Where commands go after the active child and the frame: the application.
+class ICommandTarget {
+public:
+  virtual ~ICommandTarget() = default;
+  virtual bool OnCommand(int id) = 0;
+  virtual bool HasCommand(int id) const = 0;
+  virtual bool IsCommandChecked(int /*id*/) const { return false; }
+};
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit CMainFrame(ICommandTarget* app);
+  ~CMainFrame() override;
+
+  // Builds the bars and the status bar; false when the frame cannot be made.
+  bool LoadFrame();
+
+  QMdiArea* MdiArea() const { return m_mdi; }
+  QToolBar* ToolBar() const { return m_toolBar; }
+  CTableFrm* ActiveChild() const;
+  // Shows a new child window and activates it.
+  void AddChild(CTableFrm* child);
+
+  // Routes a command: active child, frame, application. False when nobody has it.
+  bool OnCommand(int id);
+  bool HasCommand(int id) const;
+  // Enables, disables and checks every command as its handlers stand now.
+  void UpdateCommandUI();
+
+  // The menu resource on the menu bar: 2, 150 or 151.
+  int MenuResource() const { return m_nMenuResource; }
+  // The actions carrying a command id (menus, toolbar and accelerators).
+  std::vector<QAction*> ActionsFor(int id) const;
+  // The popups of a menu resource, in order.
+  const std::vector<QMenu*>& Popups(int resourceId) { return m_popups[resourceId]; }
+
+  void ShowToolBar(bool show);
+  // The status pane of a key lock (59137 caps, 59138 num, 59139 scroll).
+  QLabel* Indicator(int id) const;
+  QLabel* PromptPane() const { return m_prompt; }
+
+  QPrinter& Printer();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QAction* MakeAction(int id, const QString& text);
+  void SetMenuResource(int resourceId);
+  void OnChildActivated(QMdiSubWindow* child);
+  void UpdateFrameTitle();
+  bool FrameCommand(int id, bool run);
+  bool ChildCommand(int id, bool run);
+
+  ICommandTarget* m_app;
+  QMdiArea* m_mdi = nullptr;
+  QToolBar* m_toolBar = nullptr;
+  QLabel* m_prompt = nullptr;
+  std::map<int, QLabel*> m_indicators;
+  std::map<int, std::vector<QMenu*>> m_popups;
+  std::vector<QAction*> m_actions;
+  int m_nMenuResource = 0;
+  std::unique_ptr<QPrinter> m_printer;
+};

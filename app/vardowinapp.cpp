@@ -1,0 +1,285 @@
+#include "app/vardowinapp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <fstream>
+#include <iterator>
+
+#include "app/localedate.h"
+#include "engine/appvalues.h"
+#include "inputs/userinfo.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/services.h"
+#include "platform/qt/qtlocale.h"
+#include "platform/qt/qtservices.h"
+#include "platform/qt/uithreadservices.h"
+#include "resources/ids.h"
+#include "resources/menus.h"
+#include "views/richtext.h"
+
+using namespace res;
+
+CVARDOwinApp* theApp = nullptr;
+
+namespace {
+
+// The working files, purged at start-up, at exit and by Reset All.
+constexpr const char* kWorkingFiles[] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp",   "Maternal.tmp", "Other.tmp",
+                                         "Soil.tmp",  "Water.tmp", "Multi.tmp",   "VARDOwin.tmp", "comment.tmp"};
+
+QString ToQ(const std::string& s) { return QString::fromStdString(plat::Cp1252ToUtf8(s)); }
+std::string FromQ(const QString& s) { return plat::Utf8ToCp1252(s.toStdString()); }
+
+// The same file whatever way its path is written.
+QString SamePathKey(const std::string& path) {
+  const QFileInfo info(ToQ(path));
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+CVARDOwinApp::CVARDOwinApp() { theApp = this; }
+
+CVARDOwinApp::~CVARDOwinApp() {
+  if (qApp) qApp->removeEventFilter(this);
+  if (&AppShell() == this) SetAppShell(nullptr);
+  DestroyMainFrame();
+  if (AppValues().m_pUserInfo == m_pUserInfo.get()) AppValues().m_pUserInfo = nullptr;
+  if (theApp == this) theApp = nullptr;
+}
+
+BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
+  // (The platform's object library needs no initialisation here.)
+  QCoreApplication::setOrganizationName(QStringLiteral("Quorrin"));
+  SetDateCheck(IsLocaleDate);
+  SetAppShell(this);
+  qApp->installEventFilter(this);
+
+  m_templates.push_back({IDR_TEXTTYPE,
+                         "Table\nTable\n\n\n.txt\nGraph Lead Table File(*.led)\ntxt\nLeadFileType\nGraph Lead Table "
+                         "VARDO Model File Type",
+                         OpenTextResult});
+  // The graph document arrives later; its template is here so the opener finds it.
+  m_templates.push_back({IDR_GRAPHTYPE,
+                         "Graph\nGraph\n\n\n.txt\nLead Table File (*.led)\n.led\n\nLeadFileType\nGraph Lead Table VARDO "
+                         "Model File Type",
+                         nullptr});
+
+  m_pMainFrame = new CMainFrame(this);
+  if (!m_pMainFrame->LoadFrame()) return 0;
+  m_pMainFrame->showMaximized();
+  m_pMainFrame->raise();
+
+  const std::string programDir = plat::Services().ModuleFolder();
+  if (programDir.empty())
+    plat::MessageBox("Cannot find program directory!");
+  else
+    AppValues().SetProgramDir(programDir);
+  const std::string& dir = AppValues().m_strProgramDir;
+
+  {
+    std::ifstream in(dir + "Version.txt", std::ios::binary);
+    if (!dir.empty() && in) {
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      m_strVersionText = text.substr(0, text.find('\0'));
+      m_pMainFrame->setWindowTitle(ToQ(m_strVersionText));
+    }
+  }
+
+  // --- Beginner wizard: created hidden here once it exists.
+  if (m_hooks.createBeginnerWizard) m_hooks.createBeginnerWizard();
+
+  m_nStartupUserMode = plat::Services().GetProfileInt("UserMode", "StartupUserMode", 0);
+
+  // Without a program folder the test would write into whatever folder is current.
+  if (dir.empty() || !CreateOutputFile(dir + "Test.tmp")) {
+    plat::MessageBox("I/O Error:\n\nUnable to write to the VARDO folder: " + dir +
+                     "\n\nPlease restart the program as a user with proper access privileges.");
+    return 0;
+  }
+  CloseOutputFile();
+  RemoveFile(dir + "Test.tmp");
+
+  // --- Splash; the start-up dialogs follow when it closes, or at once without one.
+  if (!m_hooks.showSplash || !m_hooks.showSplash()) {
+    if (m_hooks.runStartupDialogs) m_hooks.runStartupDialogs();
+  }
+
+  m_pUserInfo = std::make_unique<CUserInfo>();
+  AppValues().m_pUserInfo = m_pUserInfo.get();
+
+  DeleteTempFiles();
+
+  if (!arguments.isEmpty()) OpenDocumentFile(FromQ(arguments.join(QLatin1Char(' '))));
+  return 1;
+}
+
+bool CVARDOwinApp::PreTranslateMessage(QObject* watched, QEvent* event) {
+  if (m_hooks.splashTakesEvent && m_hooks.splashTakesEvent(watched, event)) return true;
+  if (m_hooks.rebuildWizardIfAsked) m_hooks.rebuildWizardIfAsked();
+  // The menu bar's keys and the accelerators are Qt's own shortcut handling.
+  return false;
+}
+
+bool CVARDOwinApp::eventFilter(QObject* watched, QEvent* event) {
+  return PreTranslateMessage(watched, event) || QObject::eventFilter(watched, event);
+}
+
+int CVARDOwinApp::ExitInstance(int exitCode) {
+  DeleteTempFiles();
+  if (AppValues().m_pUserInfo == m_pUserInfo.get()) AppValues().m_pUserInfo = nullptr;
+  m_pUserInfo.reset();
+  plat::Services().WriteProfileInt("UserMode", "StartupUserMode", m_nStartupUserMode);
+  return exitCode;
+}
+
+void CVARDOwinApp::DeleteTempFiles() {
+  // Never in another folder than the program's.
+  const std::string& dir = AppValues().m_strProgramDir;
+  if (dir.empty()) return;
+  for (const char* name : kWorkingFiles) {
+    const std::string path = dir + name;
+    if (FileExists(path)) RemoveFile(path);
+  }
+}
+
+void CVARDOwinApp::DestroyMainFrame() {
+  delete m_pMainFrame;
+  m_pMainFrame = nullptr;
+}
+
+CDocument* CVARDOwinApp::OpenDocumentFile(const std::string& given) {
+  if (!m_pMainFrame || given.empty()) return nullptr;
+  QString qpath = ToQ(given);
+  if (!QDir::isAbsolutePath(qpath)) qpath = QDir::current().absoluteFilePath(qpath);
+  const std::string path = FromQ(QDir::cleanPath(qpath));
+
+  const QString key = SamePathKey(path);
+  for (QMdiSubWindow* sub : m_pMainFrame->MdiArea()->subWindowList()) {
+    auto* frame = qobject_cast<CTableFrm*>(sub);
+    if (frame && !frame->Document()->PathName().empty() && SamePathKey(frame->Document()->PathName()) == key) {
+      m_pMainFrame->MdiArea()->setActiveSubWindow(frame);
+      return frame->Document();
+    }
+  }
+  // Every file opened by name is a text result.
+  const CDocTemplate& text = m_templates.front();
+  CTableFrm* frame = text.open ? text.open(path) : nullptr;
+  if (!frame) {
+    plat::MessageBox("Unable to open the file\n '" + path + "'", std::string(), plat::MB_ICONERROR);
+    return nullptr;
+  }
+  m_pMainFrame->AddChild(frame);
+  return frame->Document();
+}
+
+void CVARDOwinApp::OpenResultFile(std::string path) { OpenDocumentFile(path); }
+
+void CVARDOwinApp::ShowGraphDocument() {
+  if (g_szGraphFile[0] == '\0') {
+    plat::MessageBox("A file is needed before display!");
+    return;
+  }
+  for (const CDocTemplate& t : m_templates) {
+    if (t.DocumentName() != "Graph") continue;
+    if (!t.open) {
+      plat::MessageBox("Graphs cannot be displayed in this version yet.");
+      return;
+    }
+    if (CTableFrm* frame = m_pMainFrame ? t.open(std::string()) : nullptr) m_pMainFrame->AddChild(frame);
+    return;
+  }
+}
+
+void* CVARDOwinApp::ShowHelpPage(void* window, const std::string& file, unsigned command, std::uintptr_t data) {
+  return help::ShowHelpPage(window, file, command, data);
+}
+void CVARDOwinApp::OnViewHelp() { help::ViewHelp(); }
+void CVARDOwinApp::OnMenuInformation() { help::ShowExtraPage(1); }
+void CVARDOwinApp::OnFileExtensions() { help::ShowExtraPage(2); }
+void CVARDOwinApp::OnSignificantFigures() { help::ShowExtraPage(3); }
+void CVARDOwinApp::OnContactInformation() { help::ShowExtraPage(4); }
+
+void CVARDOwinApp::OnViewTextResult() {
+  std::string path;
+  if (BrowseForFile(path, "txt", 1, AppValues().m_strOutputDir)) {
+    OpenDocumentFile(path);
+  } else if (!g_strMessage.empty()) {
+    plat::MessageBox(g_strMessage);
+    g_strMessage.clear();
+  }
+}
+
+void CVARDOwinApp::OnFileOpen() {
+  // The open dialog of the text template.
+  plat::FileDialogRequest request;
+  request.open = true;
+  request.title = "Open";
+  request.filter = "Graph Lead Table File(*.led)|*.txt|All Files (*.*)|*.*||";
+  request.defaultExt = "txt";
+  request.initialDir = AppValues().m_strOutputDir;
+  request.fileMustExist = true;
+  std::string path;
+  if (plat::Services().FileDialog(request, path)) OpenDocumentFile(path);
+}
+
+void CVARDOwinApp::OnToggleStartupPrompt() { m_nStartupUserMode = m_nStartupUserMode == 0 ? 1 : 0; }
+
+bool CVARDOwinApp::OnCommand(int id) {
+  switch (id) {
+    case ID_VIEW_HELP: OnViewHelp(); return true;
+    case ID_MENU_INFORMATION: OnMenuInformation(); return true;
+    case ID_FILE_EXTENSIONS: OnFileExtensions(); return true;
+    case ID_SIGNIFICANT_FIGURES: OnSignificantFigures(); return true;
+    case ID_CONTACT_INFORMATION: OnContactInformation(); return true;
+    case ID_VIEW_TEXT_RESULT:
+    case ID_VIEW_BATCH_OUTPUT: OnViewTextResult(); return true;
+    case ID_FILE_OPEN: OnFileOpen(); return true;
+    case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
+    default: return false;
+  }
+}
+
+bool CVARDOwinApp::HasCommand(int id) const {
+  switch (id) {
+    case ID_VIEW_HELP:
+    case ID_MENU_INFORMATION:
+    case ID_FILE_EXTENSIONS:
+    case ID_SIGNIFICANT_FIGURES:
+    case ID_CONTACT_INFORMATION:
+    case ID_VIEW_TEXT_RESULT:
+    case ID_VIEW_BATCH_OUTPUT:
+    case ID_FILE_OPEN:
+    case ID_TOGGLE_STARTUP_PROMPT: return true;
+    default: return false;
+  }
+}
+
+bool CVARDOwinApp::IsCommandChecked(int id) const {
+  return id == ID_TOGGLE_STARTUP_PROMPT && m_nStartupUserMode == 0;
+}
+
+int RunApplication(QApplication& qapp) {
+  plat::FixNumberLocale();  // after QApplication, which takes the user's locale
+  plat::QtServices qtServices;
+  plat::UiThreadServices services(qtServices);
+  plat::SetServices(&services);
+
+  int rc = 0;
+  {
+    CVARDOwinApp app;
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (app.InitInstance(arguments)) rc = qapp.exec();
+    app.DestroyMainFrame();
+    rc = app.ExitInstance(rc);
+  }
+  plat::SetServices(nullptr);
+  return rc;
+}

@@ -1,0 +1,90 @@
+// The application object: start-up, the per-event hook, shutdown, the result
+// openers and help, and the commands the application itself handles.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mainframe.h"
+#include "engine/appshell.h"
+#include "engine/genbase.h"
+#include "views/document.h"
+
+class CUserInfo;
+class QApplication;
+
+// Places in the start-up sequence for the parts that arrive later (the
+// beginner wizard, the splash and the start-up dialogs). Empty means absent.
+struct StartupHooks {
+  std::function<void()> createBeginnerWizard;  // created hidden, before the user mode is read
+  std::function<bool()> showSplash;            // false when no splash could be shown
+  std::function<void()> runStartupDialogs;     // when the splash closes, or at once without one
+  std::function<bool(QObject*, QEvent*)> splashTakesEvent;  // true: the event closed the splash
+  std::function<void()> rebuildWizardIfAsked;  // after "Reset All" in the wizard
+};
+
+class CVARDOwinApp : public QObject, public CGenBase, public IAppShell, public ICommandTarget {
+  Q_OBJECT
+public:
+  CVARDOwinApp();
+  ~CVARDOwinApp() override;
+
+  // The start-up sequence; false ends the program (ExitInstance still runs).
+  BOOL InitInstance(const QStringList& arguments);
+  // Sees every event of the application first; true when it was consumed.
+  bool PreTranslateMessage(QObject* watched, QEvent* event);
+  // Purges the working files, drops the user information, saves the start-up
+  // mode; returns the exit code it is given.
+  int ExitInstance(int exitCode = 0);
+  // Removes the working files of the program folder (none without a folder).
+  void DeleteTempFiles();
+  // The framework's part of ending: the main frame goes.
+  void DestroyMainFrame();
+
+  // Result openers. One document per path: an open one is brought forward.
+  CDocument* OpenDocumentFile(const std::string& path);
+  void OpenResultFile(std::string path) override;
+  void ShowGraphDocument() override;
+
+  // Help.
+  void* ShowHelpPage(void* window, const std::string& file, unsigned command, std::uintptr_t data);
+  void OnViewHelp();
+  void OnMenuInformation();
+  void OnFileExtensions();
+  void OnSignificantFigures();
+  void OnContactInformation();
+
+  void OnViewTextResult();
+  void OnFileOpen();
+  void OnToggleStartupPrompt();
+
+  bool OnCommand(int id) override;
+  bool HasCommand(int id) const override;
+  bool IsCommandChecked(int id) const override;
+
+  const std::vector<CDocTemplate>& Templates() const { return m_templates; }
+
+  StartupHooks m_hooks;
+  int m_nStartupUserMode = 0;
+  CMainFrame* m_pMainFrame = nullptr;
+  std::string m_strVersionText;
+  std::unique_ptr<CUserInfo> m_pUserInfo;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  std::vector<CDocTemplate> m_templates;
+};
+
+// The one application object while it exists.
+extern CVARDOwinApp* theApp;
+
+// The whole program on an existing QApplication: services, start-up, the event
+// loop, shutdown. Returns the exit code.
+int RunApplication(QApplication& qapp);

@@ -1,0 +1,55 @@
+#include "engine/appshell.h"
+
+#include "engine/appvalues.h"
+#include "engine/genbase.h"
+#include "platform/core/services.h"
+
+int g_nGraphType = 0;
+char g_szGraphFile[260] = {};
+
+namespace {
+
+class NoShell : public IAppShell {
+public:
+  void OpenResultFile(std::string) override {}
+  void ShowGraphDocument() override {}
+};
+
+NoShell g_noShell;
+IAppShell* g_shell = &g_noShell;
+
+// The viewer from the program folder when it is there; otherwise the document
+// itself goes to the desktop's PDF viewer, which cannot be told a page.
+void Launch(const std::string& parameters, const std::string& document) {
+  const std::string dir = AppValues().m_strProgramDir;
+  const std::string viewer = dir + help::kViewer;
+  if (CGenBase::FileExists(viewer))
+    plat::Services().ShellOpen(viewer, parameters, dir);
+  else
+    plat::Services().ShellOpen(dir + document, std::string(), dir);
+}
+
+}  // namespace
+
+IAppShell& AppShell() { return *g_shell; }
+
+IAppShell* SetAppShell(IAppShell* shell) {
+  IAppShell* previous = g_shell == &g_noShell ? nullptr : g_shell;
+  g_shell = shell ? shell : &g_noShell;
+  return previous;
+}
+
+namespace help {
+
+void ViewHelp() { Launch(kMainDocument, kMainDocument); }
+
+void ShowExtraPage(int page) {
+  Launch(" -page " + std::to_string(page) + " " + kExtraPages, kExtraPages);
+}
+
+void* ShowHelpPage(void*, const std::string&, unsigned, std::uintptr_t) {
+  ShowExtraPage(4);
+  return nullptr;
+}
+
+}  // namespace help

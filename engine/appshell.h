@@ -1,0 +1,36 @@
+// What the dialogs, the run dialogs and the model ask of the application shell,
+// without Qt: show a text result, show a graph, show help. The application
+// installs itself; until then (and in tests without it) the requests are ignored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The graph request the graph opener reads: 1 blood lead against a medium,
+// 2 distribution percent, 3 distribution density, 4 and 5 their multiple-run
+// versions; and the graph-data file (a path of at most 259 characters).
+extern int g_nGraphType;
+extern char g_szGraphFile[260];
+
+class IAppShell {
+public:
+  virtual ~IAppShell() = default;
+  virtual void OpenResultFile(std::string path) = 0;
+  virtual void ShowGraphDocument() = 0;
+};
+
+IAppShell& AppShell();
+// Installs the shell (not owned); nullptr restores the one that ignores requests.
+IAppShell* SetAppShell(IAppShell* shell);
+
+// Help. Every launcher starts the help viewer with its parameters; see help.cpp.
+namespace help {
+constexpr const char* kViewer = "SumatraPDF-3.2-64.exe";
+constexpr const char* kMainDocument = "VARDOwinHelp.pdf";
+constexpr const char* kExtraPages = "VARDOWinHelpExtraPages.pdf";
+
+void ViewHelp();                 // the main document
+void ShowExtraPage(int page);    // page 1 to 4 of the extra pages
+// The help of every dialog: page 4 of the extra pages whatever it is given.
+void* ShowHelpPage(void* window, const std::string& file, unsigned command, std::uintptr_t data);
+}  // namespace help

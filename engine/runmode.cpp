@@ -1,0 +1,3 @@
+#include "engine/runmode.h"
+
+int g_nRunMode = kRunModeResearch;

@@ -1,0 +1,186 @@
+#include "inputs/air.h"
+
+#include <cstring>
+
+#include "inputs/mediumfile.h"
+#include "inputs/soil2.h"
+#include "platform/core/services.h"
+
+namespace {
+const char kMedium[] = "Air";
+const float kBuiltInHours[7] = {1, 2, 3, 4, 4, 4, 4};
+const float kBuiltInVentilation[7] = {3.2159f, 4.9704f, 6.0857f, 6.9538f, 7.682f, 8.3179f, 8.8872f};
+// What validation compares the hours and ventilation rates with.
+const double kComparisonHours[7] = {1, 2, 3, 4, 4, 4, 4};
+const double kComparisonVentilation[7] = {2, 3, 5, 5, 5, 7, 7};
+}  // namespace
+
+float g_fIndoorAirPercent = 0;
+float g_fLungAbsorption[7] = {};
+float g_fHoursOutdoors[7] = {};
+float g_fVentilationRate[7] = {};
+// Known before any read: a working file read first (after loading a saved input
+// set) must not leave the default rates at zero, which the writer would then
+// store as the in-use rates.
+float g_fDefaultVentilationRate[7] = {3.2159f, 4.9704f, 6.0857f, 6.9538f, 7.682f, 8.3179f, 8.8872f};
+float g_fOutdoorAirConc[7] = {};
+float g_fConstantOutdoorAir = 0;
+int g_nOutdoorAirMode = 0;
+int g_bChangeVentilation = 0;
+int g_bAirReadFromInp = 1;
+
+CAir::CAir() {
+  m_bReadOk = ReadData(-1, nullptr);
+  if (m_bReadOk) {
+    m_bChanged = 0;
+    g_strMessage.clear();
+  } else if (!g_strMessage.empty()) {
+    plat::MessageBox(g_strMessage);
+  }
+}
+
+CAir::~CAir() = default;
+
+void CAir::SetBuiltInValues() {
+  g_fIndoorAirPercent = 30;
+  for (int i = 0; i < 7; ++i) {
+    g_fLungAbsorption[i] = 32;
+    g_fHoursOutdoors[i] = kBuiltInHours[i];
+    g_fVentilationRate[i] = kBuiltInVentilation[i];
+    g_fDefaultVentilationRate[i] = kBuiltInVentilation[i];
+    g_fOutdoorAirConc[i] = 0.1f;
+  }
+  g_fConstantOutdoorAir = 0.1f;
+  g_nOutdoorAirMode = 0;
+  g_bChangeVentilation = 0;
+}
+
+BOOL CAir::ReadData(int source, const float* callerAir) {
+  const MediumSource from = OpenMediumInputFrom(*this, kMedium);
+  if (from == kNoFile) {
+    SetBuiltInValues();
+    return 1;
+  }
+  g_bAirReadFromInp = from == kDefaultFile ? 1 : 0;
+  float indoor = 0, lung[7], hours[7], vent[7], outdoor[7];
+  m_inFile >> indoor;
+  for (float& x : lung) m_inFile >> x;
+  for (float& x : hours) m_inFile >> x;
+  for (float& x : vent) m_inFile >> x;
+  if (source == -1) {
+    for (float& x : outdoor) m_inFile >> x;
+  } else {
+    std::memcpy(outdoor, callerAir, sizeof(outdoor));
+  }
+  // A short or malformed file is refused rather than run on half-read values.
+  if (m_inFile.fail()) {
+    m_inFile.close();
+    g_strMessage = "I/O Error:\n\tUnable to Read from Air Input File!";
+    return 0;
+  }
+  g_fIndoorAirPercent = indoor;
+  std::memcpy(g_fLungAbsorption, lung, sizeof(lung));
+  std::memcpy(g_fHoursOutdoors, hours, sizeof(hours));
+  std::memcpy(g_fVentilationRate, vent, sizeof(vent));
+  if (from == kDefaultFile) std::memcpy(g_fDefaultVentilationRate, vent, sizeof(vent));
+  std::memcpy(g_fOutdoorAirConc, outdoor, sizeof(outdoor));
+
+  bool allEqual = true;
+  for (int i = 1; i < 7; ++i) allEqual = allEqual && g_fOutdoorAirConc[i] == g_fOutdoorAirConc[0];
+  if (allEqual) {
+    g_fConstantOutdoorAir = g_fOutdoorAirConc[0];
+    g_nOutdoorAirMode = 0;
+  } else {
+    g_fConstantOutdoorAir = 0.1f;
+    g_nOutdoorAirMode = 1;
+  }
+  return CloseInputFile();
+}
+
+BOOL CAir::GetAirIntake(int source, const float* callerAir, float intake[7]) {
+  if (!ReadData(source, callerAir)) return 0;
+  for (int i = 0; i < 7; ++i) {
+    const float c = g_fOutdoorAirConc[i];
+    const float h = g_fHoursOutdoors[i];
+    const float v = g_fVentilationRate[i];
+    // Indoor air for 24 - h hours, outdoor air for h hours, times the daily volume.
+    intake[i] = (g_fIndoorAirPercent * 0.01f * c * (24.0f - h) + h * c) / 24.0f * v;
+  }
+  return 1;
+}
+
+BOOL CAir::WriteTempFile() {
+  if (!CreateOutputFile(WorkingFilePath(kMedium))) {
+    plat::MessageBox("I/O Error: \n\tUnable to Open Air Output File!");
+    return 0;
+  }
+  m_outFile << "\n\n";
+  m_outFile << g_fIndoorAirPercent << "\n";
+  for (float x : g_fLungAbsorption) m_outFile << x << "\n";
+  for (float x : g_fHoursOutdoors) m_outFile << x << "\n";
+  const float* vent = g_bChangeVentilation == 1 ? g_fVentilationRate : g_fDefaultVentilationRate;
+  for (int i = 0; i < 7; ++i) m_outFile << vent[i] << "\n";
+  for (float x : g_fOutdoorAirConc) m_outFile << x << "\n";
+  if (!CloseOutputFile()) {
+    g_strMessage.clear();  // this writer reports its own failure
+    plat::MessageBox("I/O Error:\n\tUnable to Save Air Input Data to File");
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CAir::ValidateData() {
+  if (PercentOutOfRange(g_fIndoorAirPercent)) {
+    g_strMessage = "The indoor air lead concentration (%) may not exceed 100.000";
+    return 0;
+  }
+  MarkIfChanged(*this, g_fIndoorAirPercent, 30);
+  for (int i = 0; i < 7; ++i) {
+    if (PercentOutOfRange(g_fLungAbsorption[i])) {
+      g_strMessage = FormatText(
+          "The lung absorption (%%) for age range\n\t%d to %d year(s)\nmay not exceed 100.000 or be less than 0.000",
+          i, i + 1);
+      return 0;
+    }
+    MarkIfChanged(*this, g_fLungAbsorption[i], 32);
+    if (g_fOutdoorAirConc[i] > 240 || g_fOutdoorAirConc[i] < 0) {
+      g_strMessage = FormatText(
+          "The outdoor air lead concentration\nfor age range %d to %d year(s)\nmay not exceed %.3f or be less than 0.000",
+          i, i + 1, 240.0);
+      return 0;
+    }
+    MarkIfChanged(*this, g_fOutdoorAirConc[i], 0.1);
+    if (g_fHoursOutdoors[i] > 24 || g_fHoursOutdoors[i] < 0) {
+      g_strMessage = FormatText(
+          "The time spent outdoors for age range\n\t%d to %d year(s)\nmay not exceed 24.0000 or be less than 0.000",
+          i, i + 1);
+      return 0;
+    }
+    if (g_fVentilationRate[i] <= 0) {
+      g_strMessage =
+          FormatText("The ventilation rate for age range\n\t%d to %d year(s)\nmay not be less than 0.000", i, i + 1);
+      return 0;
+    }
+  }
+  for (int i = 0; i < 7; ++i) {
+    MarkIfChanged(*this, g_fHoursOutdoors[i], kComparisonHours[i]);
+    MarkIfChanged(*this, g_fVentilationRate[i], kComparisonVentilation[i]);
+  }
+  return 1;
+}
+
+void CAir::ApplyConstantOutdoorAir() {
+  for (float& x : g_fOutdoorAirConc) x = g_fConstantOutdoorAir;
+}
+
+void CAir::UseDefaultVentilation() {
+  g_bChangeVentilation = 0;
+  std::memcpy(g_fVentilationRate, g_fDefaultVentilationRate, sizeof(g_fVentilationRate));
+}
+
+BOOL CAir::RefreshSoilDustFiles() {
+  CSoil2 soil;
+  if (g_nDustOption != 2) return 1;
+  if (!soil.CheckMultipleSource()) return 0;
+  return soil.WriteTempFile();
+}

@@ -1,0 +1,182 @@
+#include "inputs/diet.h"
+
+#include <cstring>
+
+#include "inputs/mediumfile.h"
+#include "platform/core/services.h"
+
+int g_nAltDietOption = 0;
+float g_fHomeFruitConc = 0, g_fHomeVegConc = 0, g_fFishConc = 0, g_fGameConc = 0;
+float g_fHomeFruitPercent = 0, g_fHomeVegPercent = 0, g_fFishPercent = 0, g_fGamePercent = 0;
+float g_fHomeFruitFraction = 0, g_fHomeVegFraction = 0, g_fFishFraction = 0, g_fGameFraction = 0;
+float g_fDietIntake[7] = {};
+
+namespace {
+const char kMedium[] = "Diet";
+const float kBuiltInIntake[7] = {2.26f, 1.96f, 2.13f, 2.04f, 1.95f, 2.05f, 2.22f};
+
+// Per age year: K1 meat neither fished nor hunted, K2 constant, K3 and K4
+// vegetables not home grown, K5 and K6 fruit not home grown, K7 to K9 daily
+// grams of fruit, vegetables and meat.
+const float kAltDiet[7][9] = {
+    {0.15484883f, 1.8764317f, 0.020589983f, 0.31718194f, 0.13207382f, 0.1562956f, 46.3311f, 38.19294f, 34.823f},
+    {0.28626776f, 3.867992f, 0.02261972f, 0.48010245f, 0.11221787f, 0.26112518f, 69.0338f, 56.074738f, 64.377f},
+    {0.35534343f, 3.8808553f, 0.02729481f, 0.55464053f, 0.12205647f, 0.27249455f, 72.421906f, 65.01689f, 79.911f},
+    {0.39037484f, 3.8931742f, 0.034643214f, 0.58905905f, 0.14744177f, 0.32575473f, 86.6951f, 70.20017f, 87.789f},
+    {0.4377593f, 4.014015f, 0.031895462f, 0.6774714f, 0.16145752f, 0.32155606f, 86.8065f, 79.12222f, 98.445f},
+    {0.4395113f, 4.3519945f, 0.03995184f, 0.69035155f, 0.18624443f, 0.32901657f, 90.44501f, 82.13981f, 98.839f},
+    {0.44542104f, 4.2901735f, 0.036209945f, 0.6483752f, 0.15783474f, 0.3750161f, 98.8863f, 76.87872f, 100.168f},
+};
+}  // namespace
+
+CDiet::CDiet() {
+  m_bReadOk = ReadData(-1, nullptr);
+  if (m_bReadOk) {
+    SetPercentsFromFractions();
+    m_bChanged = 0;
+    g_strMessage.clear();
+  } else if (!g_strMessage.empty()) {
+    plat::MessageBox(g_strMessage);
+  }
+}
+
+CDiet::~CDiet() = default;
+
+void CDiet::SetBuiltInValues() {
+  std::memcpy(g_fDietIntake, kBuiltInIntake, sizeof(g_fDietIntake));
+  g_nAltDietOption = 0;
+  g_fHomeFruitConc = g_fHomeVegConc = g_fFishConc = g_fGameConc = 0;
+  g_fHomeFruitFraction = g_fHomeVegFraction = g_fFishFraction = g_fGameFraction = 0;
+  g_fHomeFruitPercent = g_fHomeVegPercent = g_fFishPercent = g_fGamePercent = 0;
+}
+
+void CDiet::SetPercentsFromFractions() {
+  g_fHomeFruitPercent = g_fHomeFruitFraction * 100;
+  g_fHomeVegPercent = g_fHomeVegFraction * 100;
+  g_fFishPercent = g_fFishFraction * 100;
+  g_fGamePercent = g_fGameFraction * 100;
+}
+
+bool CDiet::IntakesAreBuiltIn() {
+  for (int i = 0; i < 7; ++i)
+    if (g_fDietIntake[i] != kBuiltInIntake[i]) return false;
+  return true;
+}
+
+BOOL CDiet::ReadData(int source, const float* callerDiet) {
+  if (!OpenMediumInput(*this, kMedium)) {
+    SetBuiltInValues();
+    return 1;
+  }
+  int option = 0;
+  float fruitConc = 0, vegConc = 0, fishConc = 0, gameConc = 0;
+  float fish = 0, veg = 0, fruit = 0, game = 0, intake[7];
+  m_inFile >> option >> fruitConc >> vegConc >> fishConc >> gameConc >> fish >> veg >> fruit >> game;
+  for (float& x : intake) m_inFile >> x;
+  // A short or malformed file is refused rather than run on half-read values.
+  if (m_inFile.fail()) {
+    m_inFile.close();
+    plat::MessageBox("I/O Error: \n\tUnable Read from Diet Input File!");
+    return 0;
+  }
+  m_inFile.close();
+  g_nAltDietOption = option;
+  g_fHomeFruitConc = fruitConc;
+  g_fHomeVegConc = vegConc;
+  g_fFishConc = fishConc;
+  g_fGameConc = gameConc;
+  g_fFishFraction = fish;
+  g_fHomeVegFraction = veg;
+  g_fHomeFruitFraction = fruit;
+  g_fGameFraction = game;
+  std::memcpy(g_fDietIntake, source == -1 ? intake : callerDiet, sizeof(g_fDietIntake));
+  return 1;
+}
+
+BOOL CDiet::GetDietIntake(int source, const float* callerDiet, float intake[7]) {
+  if (!ReadData(source, callerDiet)) {
+    plat::MessageBox("Diet Data Error!");
+    return 0;
+  }
+  if (g_nAltDietOption == 0 || source == 0) {
+    std::memcpy(intake, g_fDietIntake, sizeof(g_fDietIntake));
+    return 1;
+  }
+  const float v = g_fHomeVegFraction <= 0 ? 1.0f : 1.0f - g_fHomeVegFraction;
+  const float f = g_fHomeFruitFraction <= 0 ? 1.0f : 1.0f - g_fHomeFruitFraction;
+  float m = 1.0f - g_fFishFraction - g_fGameFraction;
+  if (m < 0) m = 0;
+  for (int i = 0; i < 7; ++i) {
+    const float* K = kAltDiet[i];
+    intake[i] = m * K[0] + K[1] + v * K[2] + v * K[3] + f * K[4] + f * K[5] +
+                g_fHomeFruitFraction * K[6] * g_fHomeFruitConc + g_fHomeVegFraction * K[7] * g_fHomeVegConc +
+                g_fFishFraction * K[8] * g_fFishConc + g_fGameFraction * K[8] * g_fGameConc;
+  }
+  return 1;
+}
+
+BOOL CDiet::WriteTempFile() {
+  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
+  m_outFile << "\n\n\n";
+  m_outFile << g_nAltDietOption << "\n";
+  m_outFile << g_fHomeFruitConc << "\n" << g_fHomeVegConc << "\n" << g_fFishConc << "\n" << g_fGameConc << "\n";
+  m_outFile << g_fFishPercent / 100 << "\n" << g_fHomeVegPercent / 100 << "\n" << g_fHomeFruitPercent / 100 << "\n"
+            << g_fGamePercent / 100 << "\n";
+  for (float x : g_fDietIntake) m_outFile << x << "\n";
+  if (!CloseOutputFile()) {
+    g_strMessage.clear();  // this writer reports its own failure
+    plat::MessageBox("I/O Error: \n\tUnable Write to Diet Input File!");
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CDiet::ValidateData() {
+  if (g_nAltDietOption == -1) {
+    g_strMessage = "No alternative dietary method has been chosen!";
+    return 0;
+  }
+  struct Rule {
+    float value;
+    bool percent;
+    const char* message;
+  };
+  const Rule rules[] = {
+      {g_fHomeFruitConc, false, "Lead concentration for home grown fruits\nmay not be negative"},
+      {g_fHomeVegConc, false, "Lead concentration for home grown vegetables \nmay not be negative"},
+      {g_fFishConc, false, "Lead concentration for fish from fishing\nmay not be negative"},
+      {g_fGameConc, false, "Lead concentration for game animals from hunting\nmay not be negative"},
+      {g_fHomeFruitPercent, true,
+       "Percent for home grown fruits\nmay not be greater than 100.000 or less than 0.000"},
+      {g_fHomeVegPercent, true,
+       "Percent for home grown vegetables\nmay not be greater than 100.000 or less than 0.000"},
+      {g_fFishPercent, true, "Percent for fish from fishing\nmay not be greater than 100.000 or less than 0.000"},
+  };
+  for (const Rule& r : rules) {
+    if (r.percent ? PercentOutOfRange(r.value) : r.value < 0) {
+      g_strMessage = r.message;
+      return 0;
+    }
+    MarkIfChanged(*this, r.value, 0);
+  }
+  if (PercentOutOfRange(g_fGamePercent)) {
+    g_strMessage = FormatText(
+        "userGameFracPercent = %.3f\nPercent for game animals from hunting\nmay not be greater than 100.000 or less "
+        "than 0.000\n",
+        static_cast<double>(g_fGamePercent));
+    return 0;
+  }
+  MarkIfChanged(*this, g_fGamePercent, 0);
+  if (static_cast<double>(g_fFishPercent + g_fGamePercent) - 100.0 > 0.00001) {
+    g_strMessage = "Total Percent (%) for fish and game animals\nmay not be greater than 100.000";
+    return 0;
+  }
+  for (int i = 0; i < 7; ++i) {
+    if (g_fDietIntake[i] < 0) {
+      g_strMessage = FormatText("Negative dietary intake for age range\n\t%d to %d year(s)", i, i + 1);
+      return 0;
+    }
+  }
+  for (int i = 0; i < 7; ++i) MarkIfChanged(*this, g_fDietIntake[i], kBuiltInIntake[i]);
+  return 1;
+}

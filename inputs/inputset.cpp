@@ -1,0 +1,192 @@
+#include "inputs/inputset.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/appvalues.h"
+#include "inputs/mediumfile.h"
+#include "platform/core/services.h"
+
+namespace {
+
+struct SetMedium {
+  const char* name;
+  int numbers;
+  int integers;  // how many of the first numbers are integers
+  const char* missing;
+};
+
+// The order and counts of the set.
+const SetMedium kMedia[8] = {
+    {"Air", 29, 0, "No data source for Air"},
+    {"Diet", 16, 1, "No data source for Diet"},
+    {"GiBio", 7, 0, "No data source for Gi-Bioavailability"},
+    {"Maternal", 1, 0, "No data source for Maternal"},
+    {"Other", 7, 0, "No data source for Paint"},
+    {"Soil", 27, 2, "No data source for Soil/Dust"},
+    {"Water", 14, 1, "No data source for Water"},
+    {"Multi", 15, 1, "No data source for multi-source\nand alternate source for indoor dust."},
+};
+
+const char kLoadError[] = "I/O Error: Unable to Load Data from Input File!";
+const char kDestinationError[] = "Can't open the destination data file!";
+
+void ShowAndClearMessage() {
+  if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
+  g_strMessage.clear();
+}
+
+std::string StagedPath(const SetMedium& m) { return WorkingFilePath(m.name) + ".new"; }
+std::string BackupPath(const SetMedium& m) { return WorkingFilePath(m.name) + ".old"; }
+
+// Puts the eight staged files in place of the working files, all or none.
+bool ReplaceWorkingFiles() {
+  bool hadOld[8] = {};
+  int replaced = 0;
+  bool ok = true;
+  for (int i = 0; i < 8 && ok; ++i) {
+    const std::string working = WorkingFilePath(kMedia[i].name);
+    hadOld[i] = CGenBase::FileExists(working);
+    if (hadOld[i] && std::rename(working.c_str(), BackupPath(kMedia[i]).c_str()) != 0) {
+      hadOld[i] = false;
+      ok = false;
+      break;
+    }
+    if (std::rename(StagedPath(kMedia[i]).c_str(), working.c_str()) != 0) {
+      ok = false;
+      replaced = i;  // medium i has its backup taken but no new file
+      if (hadOld[i]) std::rename(BackupPath(kMedia[i]).c_str(), working.c_str());
+      break;
+    }
+    replaced = i + 1;
+  }
+  if (ok) {
+    for (int i = 0; i < 8; ++i)
+      if (hadOld[i]) CGenBase::RemoveFile(BackupPath(kMedia[i]));
+    return true;
+  }
+  // Undo the media already replaced.
+  for (int i = 0; i < replaced; ++i) {
+    const std::string working = WorkingFilePath(kMedia[i].name);
+    CGenBase::RemoveFile(working);
+    if (hadOld[i]) std::rename(BackupPath(kMedia[i]).c_str(), working.c_str());
+  }
+  for (const SetMedium& m : kMedia) CGenBase::RemoveFile(StagedPath(m));
+  return false;
+}
+
+}  // namespace
+
+BOOL WriteInputSet(CGenBase& object) {
+  const std::string& path = AppValues().m_strInputSetPath;
+  if (!object.OpenOutputFile(path)) {
+    g_strMessage = "Cannot open the file to be saved!";
+    return 0;
+  }
+  for (const SetMedium& m : kMedia) {
+    const std::string working = WorkingFilePath(m.name);
+    const bool opened = CGenBase::FileExists(working) ? object.m_inFile.open(working)
+                                                      : object.m_inFile.open(DefaultFilePath(m.name));
+    if (!opened) {
+      object.m_outFile.close();
+      g_strMessage = m.missing;
+      return 0;
+    }
+    if (!object.CopyInputToOutput()) {
+      object.m_outFile.close();
+      g_strMessage = "I/O Error: Unable to Save Data to Output File!";
+      return 0;
+    }
+  }
+  // A set that lost data on the way must not be reported as saved.
+  if (!object.CloseOutputFile()) {
+    g_strMessage = "I/O Error: Unable to Save Data to Output File!";
+    return 0;
+  }
+  return 1;
+}
+
+BOOL SaveInputSet(CGenBase& object) {
+  std::string& path = AppValues().m_strInputSetPath;
+  if (!object.BrowseForFile(path, "svd", 0, AppValues().m_strInputDir)) {
+    ShowAndClearMessage();
+    return 0;
+  }
+  if (CGenBase::FileExists(path)) {
+    const std::string ask = FormatText("The file %s already exists.\nDo you want to replace it?", path.c_str());
+    if (plat::MessageBox(ask, std::string(), plat::MB_YESNO) != plat::IDYES) return 0;
+  }
+  if (!WriteInputSet(object)) {
+    object.m_outFile.close();
+    ShowAndClearMessage();
+    return 0;
+  }
+  g_strMessage = FormatText("Input Data Saved Successfully to\n\n%s\t", path.c_str());
+  ShowAndClearMessage();
+  return 1;
+}
+
+BOOL LoadInputSet(CGenBase& object) {
+  std::string path;
+  if (!object.BrowseForFile(path, "svd", 1, AppValues().m_strInputDir)) {
+    ShowAndClearMessage();
+    return 0;
+  }
+  if (!object.m_inFile.open(path)) {
+    plat::MessageBox("Can't open the source data file!");
+    return 0;
+  }
+  // The whole set is read before any working file is touched, so that a short
+  // or malformed set leaves the working files as they were.
+  std::string texts[8];
+  for (int i = 0; i < 8; ++i) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    for (int k = 0; k < kMedia[i].numbers; ++k) {
+      if (k < kMedia[i].integers) {
+        int n = 0;
+        object.m_inFile >> n;
+        out << n << "\n";
+      } else {
+        float x = 0;
+        object.m_inFile >> x;
+        out << x << "\n";
+      }
+    }
+    texts[i] = out.str();
+  }
+  const bool readOk = !object.m_inFile.fail();
+  object.m_inFile.close();
+  if (!readOk) {
+    plat::MessageBox(kLoadError);
+    return 0;
+  }
+  // Staged beside the working files, then put in place together.
+  for (int i = 0; i < 8; ++i) {
+    if (!object.OpenOutputFile(StagedPath(kMedia[i]))) {
+      for (const SetMedium& m : kMedia) CGenBase::RemoveFile(StagedPath(m));
+      plat::MessageBox(kDestinationError);
+      return 0;
+    }
+    object.m_outFile << texts[i];
+    if (!object.CloseOutputFile()) {
+      g_strMessage.clear();
+      for (const SetMedium& m : kMedia) CGenBase::RemoveFile(StagedPath(m));
+      plat::MessageBox(kLoadError);
+      return 0;
+    }
+  }
+  if (!ReplaceWorkingFiles()) {
+    plat::MessageBox(kDestinationError);
+    return 0;
+  }
+  if (!CGenBase::CheckAllInputs()) {
+    ShowAndClearMessage();
+    return 0;
+  }
+  g_strMessage = FormatText("Input Data Loaded Successfully from\n\n%s\t", path.c_str());
+  ShowAndClearMessage();
+  return 1;
+}

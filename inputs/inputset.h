@@ -1,0 +1,14 @@
+// Saved input sets (*.svd): the eight medium files joined into one file, and
+// split back into the working files.
+#pragma once
+
+#include "engine/genbase.h"
+
+// Asks for a path (kept in AppValues().m_strInputSetPath) and writes the set;
+// reports the outcome in a message box. 1 when the set was written.
+BOOL SaveInputSet(CGenBase& object);
+// Writes the set to AppValues().m_strInputSetPath; on 0 the text is in g_strMessage.
+BOOL WriteInputSet(CGenBase& object);
+// Asks for a set, rewrites the eight working files from it and checks all
+// inputs; reports the outcome in a message box. 1 when the set was loaded and passed.
+BOOL LoadInputSet(CGenBase& object);

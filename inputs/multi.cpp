@@ -1,0 +1,212 @@
+#include "inputs/multi.h"
+
+#include <cstring>
+
+#include "inputs/air.h"
+#include "inputs/mediumfile.h"
+#include "inputs/soil2.h"
+#include "platform/core/services.h"
+
+int g_nAltDustSourceOption = 0;
+float g_fMsdSoilToDust = 0;
+float g_fAirToDustFactor = 0;
+float g_fHouseholdDustConc = 0;
+float g_fHouseholdFraction = 0;
+float g_fOccupationalDustConc = 0, g_fOccupationalFraction = 0;
+float g_fSchoolDustConc = 0, g_fSchoolFraction = 0;
+float g_fDaycareDustConc = 0, g_fDaycareFraction = 0;
+float g_fSecondHomeDustConc = 0, g_fSecondHomeFraction = 0;
+float g_fPaintDustConc = 0, g_fPaintFraction = 0;
+float g_fMsaDustByYear[7] = {};
+float g_fMsaAirConc[7] = {};
+float g_fMsaSoilConc[7] = {};
+float g_fMsaOtherPercent = 0;
+float g_fMsaAverageDust = 150;
+int g_bMsdNoteShown = 0;
+
+namespace {
+const char kMedium[] = "Multi";
+
+// The file's floats in file order.
+float* const kFileFloats[14] = {
+    &g_fMsdSoilToDust,       &g_fAirToDustFactor,    &g_fHouseholdDustConc,   &g_fHouseholdFraction,
+    &g_fOccupationalDustConc, &g_fOccupationalFraction, &g_fSchoolDustConc,  &g_fSchoolFraction,
+    &g_fDaycareDustConc,     &g_fDaycareFraction,    &g_fSecondHomeDustConc, &g_fSecondHomeFraction,
+    &g_fPaintDustConc,       &g_fPaintFraction};
+const float kBuiltInFloats[14] = {0.7f, 100, 150, 1, 1200, 0, 200, 0, 200, 0, 200, 0, 1200, 0};
+}  // namespace
+
+CMulti::CMulti() {
+  m_bReadOk = ReadData();
+  if (m_bReadOk) {
+    m_strHouseholdPercent = FloatToText(g_fHouseholdFraction * 100);
+    m_strOccupationalPercent = FloatToText(g_fOccupationalFraction * 100);
+    m_strSchoolPercent = FloatToText(g_fSchoolFraction * 100);
+    m_strDaycarePercent = FloatToText(g_fDaycareFraction * 100);
+    m_strSecondHomePercent = FloatToText(g_fSecondHomeFraction * 100);
+    m_strPaintPercent = FloatToText(g_fPaintFraction * 100);
+    g_bMsdNoteShown = 0;
+    m_bOccupationalNote = 1;
+    m_bPaintNote = 1;
+    m_bChanged = 0;
+    g_strMessage.clear();
+  } else if (!g_strMessage.empty()) {
+    plat::MessageBox(g_strMessage);
+  }
+}
+
+CMulti::~CMulti() = default;
+
+void CMulti::SetBuiltInValues() {
+  g_nAltDustSourceOption = 0;
+  for (int i = 0; i < 14; ++i) *kFileFloats[i] = kBuiltInFloats[i];
+}
+
+BOOL CMulti::ReadData() {
+  if (!OpenMediumInput(*this, kMedium)) {
+    SetBuiltInValues();
+    return 1;
+  }
+  int option = 0;
+  float v[14];
+  m_inFile >> option;
+  for (float& x : v) m_inFile >> x;
+  // A short or malformed file is refused rather than run on half-read values.
+  if (m_inFile.fail()) {
+    m_inFile.close();
+    plat::MessageBox("I/O Error:\n\tUnable to Open/Read MSA Data");
+    return 0;
+  }
+  g_nAltDustSourceOption = option;
+  for (int i = 0; i < 14; ++i) *kFileFloats[i] = v[i];
+  return CloseInputFile();
+}
+
+BOOL CMulti::WriteTempFile() {
+  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
+  m_outFile << "\n\n" << g_nAltDustSourceOption << "\n";
+  for (const float* x : kFileFloats) m_outFile << *x << "\n";
+  if (!CloseOutputFile()) {
+    g_strMessage.clear();  // this writer reports its own failure
+    plat::MessageBox("I/O Error:\n\tUnable to Output Multiple Source Analysis Data");
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CMulti::ComputeDustByYear() {
+  {
+    CAir air;
+    air.ReadData(-1, nullptr);  // the air values as they stand, whatever the read gave
+  }
+  std::memcpy(g_fMsaAirConc, g_fOutdoorAirConc, sizeof(g_fMsaAirConc));
+  m_nSoilOption = g_nSoilOption;
+  std::memcpy(g_fMsaSoilConc, g_fOutdoorSoilConc, sizeof(g_fMsaSoilConc));
+  if (g_nSoilOption == 1) {
+    for (int i = 0; i < 7; ++i)
+      g_fMsaDustByYear[i] = g_fOutdoorSoilConc[i] * g_fMsdSoilToDust + g_fMsaAirConc[i] * g_fAirToDustFactor;
+    return 1;
+  }
+  if (g_nSoilOption == 0) {
+    for (int i = 0; i < 7; ++i)
+      g_fMsaDustByYear[i] = g_fMsaAirConc[i] * g_fAirToDustFactor + g_fConstSoilConc * g_fMsdSoilToDust;
+    return 1;
+  }
+  plat::MessageBox("No option has been chosen!");
+  return 0;
+}
+
+float CMulti::ComputeMultiSourceDust() {
+  float sum = 0;
+  for (float x : g_fMsaDustByYear) sum += x;
+  g_fHouseholdDustConc = sum / 7.0f;
+  const float occupational = g_fOccupationalDustConc * g_fOccupationalFraction;
+  const float school = g_fSchoolDustConc * g_fSchoolFraction;
+  const float daycare = g_fDaycareDustConc * g_fDaycareFraction;
+  const float secondHome = g_fSecondHomeDustConc * g_fSecondHomeFraction;
+  const float paint = g_fPaintDustConc * g_fPaintFraction;
+  for (int i = 0; i < 7; ++i) {
+    if (g_nAltDustSourceOption != 0)
+      g_fIndoorDustConc[i] =
+          g_fMsaDustByYear[i] * g_fHouseholdFraction + occupational + school + daycare + secondHome + paint;
+    else
+      g_fIndoorDustConc[i] = g_fMsaDustByYear[i];
+  }
+  sum = 0;
+  for (float x : g_fIndoorDustConc) sum += x;
+  g_fMsaAverageDust = sum / 7.0f;
+  return g_fMsaAverageDust;
+}
+
+BOOL CMulti::ValidateData() {
+  // Each rule: value, kind of test, comparison value, message.
+  enum Kind { kNonNegative, kShare, kHouseDust, kNone };
+  struct Rule {
+    float value;
+    Kind kind;
+    double comparison;
+    const char* message;
+  };
+  const Rule rules[] = {
+      {g_fDaycareDustConc, kNonNegative, 200, "Day care concentration may not be\nless than 0.0\n"},
+      {g_fDaycareFraction, kShare, 0, "Day care percent (%) may not be\ngreater than 100.000 or less than 0.0\n"},
+      {g_fHouseholdDustConc, kHouseDust, 150, nullptr},
+      {g_fOccupationalDustConc, kNonNegative, 1200,
+       "Secondary Occupational dust concentration may not be\nless than 0.0\n"},
+      {g_fOccupationalFraction, kShare, 0,
+       "Secondary Occupational dust percent (%) may not be\ngreater than 100.000 or less than 0.000\n"},
+      {g_fAirToDustFactor, kNone, 100, nullptr},
+      {g_fPaintDustConc, kNonNegative, 1200, "The Lead-based Paint concentration may not be\nless than 0.0\n"},
+      {g_fPaintFraction, kShare, 0,
+       "The Lead-based Paint Fractional Percent (%) may not be\ngreater than 100.000 or less than 0.000\n"},
+      {g_fSchoolDustConc, kNonNegative, 200, "School Pb concentration may not be\nless than 0.0\n"},
+      {g_fSecondHomeDustConc, kNonNegative, 200, "Second Home concentration may not be\nless than 0.0\n"},
+      {g_fSchoolFraction, kShare, 0,
+       "The School Fractional Percent (%) may not be\ngreater than 100.000 or less than 0.000\n"},
+      {g_fSecondHomeFraction, kShare, 0,
+       "The Second Home Fractional Percent (%) may not\nbe greater than 100.000 or less than 0.000\n"},
+      {g_fMsdSoilToDust, kShare, 0.7,
+       "The contribution of soil lead may not be\ngreater than 1.000 or less than 0.000\n"},
+      {g_fHouseholdFraction, kShare, 1,
+       "The House Fractional Percent (%) may not be\ngreater than 100.000 or less than 0.000\n"},
+  };
+  for (const Rule& r : rules) {
+    bool bad = false;
+    switch (r.kind) {
+      case kNonNegative: bad = r.value < 0; break;
+      case kShare: bad = ShareOutOfRange(r.value); break;
+      case kHouseDust: bad = r.value < 0 || static_cast<double>(r.value) - 27000.0 > 0.00001; break;
+      case kNone: break;
+    }
+    if (bad) {
+      g_strMessage = r.kind == kHouseDust
+                         ? FormatText("House dust concentration may not be\ngreater than %.3f \xB5"
+                                      "g/g or less than 0.0\n",
+                                      27000.0)
+                         : std::string(r.message);
+      return 0;
+    }
+    MarkIfChanged(*this, r.value, r.comparison);
+  }
+  g_fMsaOtherPercent =
+      (g_fSecondHomeFraction + g_fSchoolFraction + g_fPaintFraction + g_fOccupationalFraction + g_fDaycareFraction) *
+      100;
+  if (static_cast<double>(g_fMsaOtherPercent) - 100.0 > 0.00001 || g_fMsaOtherPercent < 0) {
+    g_strMessage =
+        "The lead-based paint in home fractional percent (%) may not\nbe greater than 100.000 or less than 0.000\n";
+    return 0;
+  }
+  g_fHouseholdFraction =
+      1 - g_fSecondHomeFraction - g_fSchoolFraction - g_fPaintFraction - g_fOccupationalFraction - g_fDaycareFraction;
+  if (static_cast<double>(g_fHouseholdFraction) < 0.00001) g_fHouseholdFraction = 0;
+  return 1;
+}
+
+void CMulti::TakeSharesFromTexts() {
+  g_fHouseholdFraction = TextToFloat(m_strHouseholdPercent) / 100;
+  g_fOccupationalFraction = TextToFloat(m_strOccupationalPercent) / 100;
+  g_fSchoolFraction = TextToFloat(m_strSchoolPercent) / 100;
+  g_fDaycareFraction = TextToFloat(m_strDaycarePercent) / 100;
+  g_fSecondHomeFraction = TextToFloat(m_strSecondHomePercent) / 100;
+  g_fPaintFraction = TextToFloat(m_strPaintPercent) / 100;
+}

@@ -1,0 +1,52 @@
+// Multiple source analysis: household dust lead derived from outdoor soil and
+// air, optionally mixed with other indoor dust sources; its indoor dust per
+// age year goes to the soil/dust medium.
+#pragma once
+
+#include <string>
+
+#include "engine/genbase.h"
+
+extern int g_nAltDustSourceOption;  // -1 none chosen, 0 No, 1 Yes
+extern float g_fMsdSoilToDust;      // µg/g dust per µg/g soil
+extern float g_fAirToDustFactor;    // µg/g dust per µg/m³ air
+extern float g_fHouseholdDustConc;  // µg/g
+extern float g_fHouseholdFraction;  // shares 0 to 1 below
+extern float g_fOccupationalDustConc, g_fOccupationalFraction;
+extern float g_fSchoolDustConc, g_fSchoolFraction;
+extern float g_fDaycareDustConc, g_fDaycareFraction;
+extern float g_fSecondHomeDustConc, g_fSecondHomeFraction;
+extern float g_fPaintDustConc, g_fPaintFraction;
+extern float g_fMsaDustByYear[7];  // household dust from soil and air, µg/g
+extern float g_fMsaAirConc[7];
+extern float g_fMsaSoilConc[7];
+extern float g_fMsaOtherPercent;
+extern float g_fMsaAverageDust;  // mean of the seven indoor dust values
+extern int g_bMsdNoteShown;
+
+class CMulti : public CGenBase {
+public:
+  CMulti();
+  ~CMulti() override;
+
+  BOOL ReadData();
+  BOOL WriteTempFile();
+  BOOL ValidateData();
+  // Household dust per year from the soil/dust medium's soil and the air file.
+  BOOL ComputeDustByYear();
+  // Household dust mean, indoor dust per year into the soil/dust medium, and
+  // their mean, which is returned.
+  float ComputeMultiSourceDust();
+
+  static void SetBuiltInValues();
+  // The shares become the percent texts divided by 100.
+  void TakeSharesFromTexts();
+
+  // The shares as percent texts ("%.3f").
+  std::string m_strHouseholdPercent, m_strOccupationalPercent, m_strSchoolPercent, m_strDaycarePercent,
+      m_strSecondHomePercent, m_strPaintPercent;
+  int m_nSoilOption = 0;  // the soil option at the last computation
+  BOOL m_bOccupationalNote = 0;
+  BOOL m_bPaintNote = 0;
+  BOOL m_bReadOk = 0;
+};

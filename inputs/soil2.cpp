@@ -1,0 +1,345 @@
+#include "inputs/soil2.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "inputs/air.h"
+#include "inputs/mediumfile.h"
+#include "inputs/multi.h"
+#include "platform/core/services.h"
+
+int g_nDustOption = 0;
+int g_nSoilOption = 0;
+float g_fSoilWeightPercent = 0;
+float g_fConstSoilConc = 0;
+float g_fConstDustConc = 0;
+float g_fOutdoorSoilConc[7] = {};
+float g_fIndoorDustConc[7] = {};
+float g_fSoilIngestion[7] = {};
+float g_fSoilMsaAverage = 0;
+float g_fModelSoilByYear[7] = {};
+float g_fModelDustByYear[7] = {};
+float g_fSoilAirConc[7] = {};
+float g_fHouseholdDustByYear[7] = {};
+float g_fSoilMsd = 0;
+float g_fSoilAirToDust = 0;
+float g_fMsaHouseholdShare = 0;
+float g_fSoilOccupationalConc = 0, g_fSoilOccupationalShare = 0;
+float g_fSoilDaycareConc = 0, g_fSoilDaycareShare = 0;
+float g_fSoilSchoolConc = 0, g_fSoilSchoolShare = 0;
+float g_fSoilSecondHomeConc = 0, g_fSoilSecondHomeShare = 0;
+float g_fSoilPaintConc = 0, g_fSoilPaintShare = 0;
+float g_fDefSoilWeightPercent = 0, g_fDefConstSoilConc = 0, g_fDefConstDustConc = 0;
+float g_fDefIndoorDustConc[7] = {}, g_fDefOutdoorSoilConc[7] = {}, g_fDefSoilIngestion[7] = {};
+int g_bIngestionNoteShown = 0;
+
+namespace {
+const char kMedium[] = "Soil";
+const float kBuiltInIngestion[7] = {0.085f, 0.135f, 0.135f, 0.135f, 0.1f, 0.09f, 0.085f};
+const char kNoOption[] = "No option has been chosen!";
+
+std::string IngestionText(float value) {
+  char buf[64];
+  std::snprintf(buf, sizeof(buf), "%0.3f", static_cast<double>(value));
+  return buf;
+}
+
+// Changed when off its comparison value and not exactly its remembered default.
+void MarkIfChangedFrom(CGenBase& object, float value, double comparison, float remembered) {
+  if (value != remembered) MarkIfChanged(object, value, comparison);
+}
+
+void TakeOtherSources() {
+  g_fSoilOccupationalConc = g_fOccupationalDustConc;
+  g_fSoilOccupationalShare = g_fOccupationalFraction;
+  g_fSoilDaycareConc = g_fDaycareDustConc;
+  g_fSoilDaycareShare = g_fDaycareFraction;
+  g_fSoilSchoolConc = g_fSchoolDustConc;
+  g_fSoilSchoolShare = g_fSchoolFraction;
+  g_fSoilSecondHomeConc = g_fSecondHomeDustConc;
+  g_fSoilSecondHomeShare = g_fSecondHomeFraction;
+  g_fSoilPaintConc = g_fPaintDustConc;
+  g_fSoilPaintShare = g_fPaintFraction;
+}
+}  // namespace
+
+CSoil2::CSoil2() {
+  g_fSoilMsaAverage = 150;
+  m_bReadOk = ReadData();
+  if (m_bReadOk) {
+    for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
+    g_bIngestionNoteShown = 0;
+    m_bChanged = 0;
+    g_strMessage.clear();
+  } else if (!g_strMessage.empty()) {
+    plat::MessageBox(g_strMessage);
+  }
+}
+
+CSoil2::~CSoil2() = default;
+
+void CSoil2::SetBuiltInValues() {
+  g_nDustOption = 0;
+  g_nSoilOption = 0;
+  g_fSoilWeightPercent = 45;
+  g_fConstSoilConc = 200;
+  g_fConstDustConc = 200;
+  for (int i = 0; i < 7; ++i) {
+    g_fOutdoorSoilConc[i] = 200;
+    g_fIndoorDustConc[i] = 150;
+    g_fSoilIngestion[i] = kBuiltInIngestion[i];
+  }
+  g_fSoilMsaAverage = 150;
+  g_fDefSoilWeightPercent = 45;
+  g_fDefConstSoilConc = 200;
+  g_fDefConstDustConc = 200;
+  for (int i = 0; i < 7; ++i) {
+    g_fDefIndoorDustConc[i] = 150;
+    g_fDefOutdoorSoilConc[i] = 200;
+    g_fDefSoilIngestion[i] = kBuiltInIngestion[i];
+  }
+}
+
+BOOL CSoil2::ReadData() {
+  if (!OpenMediumInput(*this, kMedium)) {
+    SetBuiltInValues();
+    for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
+    return UpdateDustFromSources();
+  }
+  int dustOption = 0, soilOption = 0;
+  float weight = 0, dust[7], soil[7], ingestion[7], constDust = 0, constSoil = 0, average = 0;
+  m_inFile >> dustOption >> soilOption >> weight;
+  for (float& x : dust) m_inFile >> x;
+  for (float& x : soil) m_inFile >> x;
+  for (float& x : ingestion) m_inFile >> x;
+  m_inFile >> constDust >> constSoil >> average;
+  // A short or malformed file is refused rather than run on half-read values.
+  if (m_inFile.fail()) {
+    m_inFile.close();
+    g_strMessage = "I/O Error:\n\tUnable to Read Soil/Dust Data from File";
+    return 0;
+  }
+  g_nDustOption = dustOption;
+  g_nSoilOption = soilOption;
+  g_fSoilWeightPercent = weight;
+  std::memcpy(g_fIndoorDustConc, dust, sizeof(dust));
+  std::memcpy(g_fOutdoorSoilConc, soil, sizeof(soil));
+  std::memcpy(g_fSoilIngestion, ingestion, sizeof(ingestion));
+  for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
+  g_fConstDustConc = constDust;
+  g_fConstSoilConc = constSoil;
+  g_fSoilMsaAverage = average;
+  if (!CloseInputFile()) return 0;
+  return UpdateDustFromSources();
+}
+
+BOOL CSoil2::UpdateDustFromSources() {
+  {
+    CAir air;
+    if (!air.ReadData(-1, nullptr)) return 0;
+    std::memcpy(g_fSoilAirConc, g_fOutdoorAirConc, sizeof(g_fSoilAirConc));
+  }
+  {
+    CMulti multi;
+    if (!multi.ReadData()) return 0;
+    g_fSoilMsd = g_fMsdSoilToDust;
+    g_fSoilAirToDust = g_fAirToDustFactor;
+    m_nAltDustSourceOption = g_nAltDustSourceOption;
+  }
+  if (g_nDustOption == 1) {
+    std::memcpy(g_fHouseholdDustByYear, g_fIndoorDustConc, sizeof(g_fHouseholdDustByYear));
+  } else if (g_nDustOption == 0) {
+    for (float& x : g_fHouseholdDustByYear) x = g_fConstDustConc;
+  } else if (g_nDustOption < 0) {
+    plat::MessageBox(kNoOption);
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CSoil2::CheckMultipleSource() {
+  CMulti multi;
+  if (!multi.ComputeDustByYear()) return 0;
+  multi.ComputeMultiSourceDust();
+  if (!multi.ValidateData()) {
+    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage, "MSA Data Entry Error");
+    g_strMessage.clear();
+    return 0;
+  }
+  if (!multi.WriteTempFile()) return 0;
+  g_fSoilMsaAverage = g_fMsaAverageDust;
+  return 1;
+}
+
+BOOL CSoil2::ComputeSoilDustIntake(int soilSource, float soilConc, int dustSource, float dustConc, int airSource,
+                                   const float* airValues, float soilIntake[7], float dustIntake[7],
+                                   float otherDustIntake[7], int loadMode) {
+  if (!ReadData()) {
+    plat::MessageBox("Soil Data Error!");
+    return 0;
+  }
+  if (soilSource == -1 && airSource != 0) {
+    std::memcpy(g_fModelSoilByYear, g_fOutdoorSoilConc, sizeof(g_fModelSoilByYear));
+    for (int i = 0; i < 7; ++i)
+      g_fHouseholdDustByYear[i] = g_fSoilAirConc[i] * g_fSoilAirToDust + g_fOutdoorSoilConc[i] * g_fSoilMsd;
+  } else {
+    for (int i = 0; i < 7; ++i)
+      g_fModelSoilByYear[i] = airSource != 0 || loadMode == 1 ? soilConc : g_fOutdoorSoilConc[i];
+    if (g_nDustOption == 2) {
+      if (!UpdateDustFromSources()) return 0;
+      if (airSource == 0) std::memcpy(g_fSoilAirConc, airValues, sizeof(g_fSoilAirConc));
+      for (int i = 0; i < 7; ++i) {
+        g_fHouseholdDustByYear[i] = g_fSoilAirConc[i] * g_fSoilAirToDust + g_fModelSoilByYear[i] * g_fSoilMsd;
+        g_fMsaDustByYear[i] = g_fHouseholdDustByYear[i];
+      }
+      CMulti multi;
+      multi.ComputeMultiSourceDust();
+    }
+  }
+  for (int i = 0; i < 7; ++i) g_fModelDustByYear[i] = dustSource == -1 ? g_fIndoorDustConc[i] : dustConc;
+  {
+    CAir air;
+    if (air.ReadData(airSource, airValues))
+      std::memcpy(g_fSoilAirConc, g_fOutdoorAirConc, sizeof(g_fSoilAirConc));
+  }
+  if (dustSource == 0) g_nDustOption = 0;
+  if (soilSource == 0) g_nSoilOption = 0;
+  {
+    CMulti multi;
+    if (multi.ReadData()) {
+      g_fSoilMsd = g_fMsdSoilToDust;
+      g_fSoilAirToDust = g_fAirToDustFactor;
+      m_nAltDustSourceOption = g_nAltDustSourceOption;
+      TakeOtherSources();
+    }
+  }
+  // Every combination below writes all three intakes; anything else would leave
+  // the previous run's intakes in place.
+  const bool soilKnown = g_nSoilOption == 0 || g_nSoilOption == 1;
+  const bool dustKnown = g_nDustOption == 0 || g_nDustOption == 1 || g_nDustOption == 2;
+  if (!soilKnown || !dustKnown) {
+    plat::MessageBox(kNoOption);
+    return 0;
+  }
+
+  const float ss = g_fSoilWeightPercent * 0.01f;
+  const float ds = (100.0f - g_fSoilWeightPercent) * 0.01f;
+  for (int i = 0; i < 7; ++i) {
+    const float ing = g_fSoilIngestion[i];
+    soilIntake[i] = g_nSoilOption == 0 ? ing * g_fModelSoilByYear[i] * ss : ing * g_fOutdoorSoilConc[i] * ss;
+    if (g_nDustOption == 2 && m_nAltDustSourceOption == 1) {
+      g_fMsaHouseholdShare = 1.0f - g_fSoilOccupationalShare - g_fSoilSchoolShare - g_fSoilDaycareShare -
+                             g_fSoilSecondHomeShare - g_fSoilPaintShare;
+      if (g_fMsaHouseholdShare < 0) g_fMsaHouseholdShare = 0;
+      const float w = ds * ing;
+      dustIntake[i] = g_fMsaHouseholdShare * w * g_fHouseholdDustByYear[i];
+      otherDustIntake[i] = g_fSoilSchoolShare * w * g_fSoilSchoolConc +
+                           g_fSoilOccupationalShare * w * g_fSoilOccupationalConc +
+                           g_fSoilDaycareShare * w * g_fSoilDaycareConc +
+                           g_fSoilSecondHomeShare * w * g_fSoilSecondHomeConc + g_fSoilPaintShare * w * g_fSoilPaintConc;
+    } else if (g_nDustOption == 2) {
+      dustIntake[i] = ing * g_fHouseholdDustByYear[i] * ds;
+      otherDustIntake[i] = 0;
+    } else if (g_nDustOption == 1) {
+      dustIntake[i] = ing * g_fIndoorDustConc[i] * ds;
+      otherDustIntake[i] = 0;
+    } else {
+      dustIntake[i] = ing * g_fModelDustByYear[i] * ds;
+      otherDustIntake[i] = 0;
+    }
+  }
+  return 1;
+}
+
+BOOL CSoil2::WriteTempFile() {
+  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
+  m_outFile << "\n\n\n" << g_nDustOption << "\n" << g_nSoilOption << "\n" << g_fSoilWeightPercent << "\n";
+  for (float x : g_fIndoorDustConc) m_outFile << x << "\n";
+  for (float x : g_fOutdoorSoilConc) m_outFile << x << "\n";
+  for (float x : g_fSoilIngestion) m_outFile << x << "\n";
+  m_outFile << g_fConstDustConc << "\n" << g_fConstSoilConc << "\n" << g_fSoilMsaAverage << "\n";
+  if (!CloseOutputFile()) {
+    g_strMessage.clear();  // this writer reports its own failure
+    plat::MessageBox("I/O Error:\n\tUnable to Output Soil/Dust Data to File");
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CSoil2::ValidateData() {
+  if (PercentOutOfRange(g_fSoilWeightPercent)) {
+    g_strMessage = "The soil/dust weight factor may not be\ngreater than 100.0 or less than 0";
+    return 0;
+  }
+  MarkIfChangedFrom(*this, g_fSoilWeightPercent, 45, g_fDefSoilWeightPercent);
+  if (g_fConstDustConc > 27000 || g_fConstDustConc < 0) {
+    g_strMessage = FormatText(
+        "Constant indoor dust concentration may not be\ngreater than %.3f \xB5"
+        "g/g or less than 0.0",
+        27000.0);
+    return 0;
+  }
+  MarkIfChangedFrom(*this, g_fConstDustConc, 200, g_fDefConstDustConc);
+  if (g_fConstSoilConc > 9100 || g_fConstSoilConc < 0) {
+    g_strMessage = FormatText(
+        "Constant outdoor soil concentration may not be\ngreater than %.3f \xB5"
+        "g/g or less than 0.0",
+        9100.0);
+    return 0;
+  }
+  MarkIfChangedFrom(*this, g_fConstSoilConc, 200, g_fDefConstSoilConc);
+  for (int i = 0; i < 7; ++i) {
+    if (g_fIndoorDustConc[i] > 27000 || g_fIndoorDustConc[i] < 0) {
+      g_strMessage = FormatText(
+          "Dust concentration may not be\ngreater than %.3f \xB5"
+          "g/g or less than 0.0\nfor age range %d to %d year(s)",
+          27000.0, i, i + 1);
+      return 0;
+    }
+    MarkIfChangedFrom(*this, g_fIndoorDustConc[i], 200, g_fDefIndoorDustConc[i]);
+    if (g_fOutdoorSoilConc[i] > 9100 || g_fOutdoorSoilConc[i] < 0) {
+      g_strMessage = FormatText(
+          "Outdoor soil concentration may not be\ngreater than %.3f \xB5"
+          "g/g or less than 0.0\nfor age range %d to %d year(s)",
+          9100.0, i, i + 1);
+      return 0;
+    }
+    MarkIfChangedFrom(*this, g_fOutdoorSoilConc[i], 200, g_fDefOutdoorSoilConc[i]);
+    g_fSoilIngestion[i] = TextToFloat(m_strIngestion[i]);
+  }
+  for (int i = 0; i < 7; ++i) {
+    if (g_fSoilIngestion[i] > 1.0f || g_fSoilIngestion[i] < 0) {
+      g_strMessage = FormatText(
+          "Soil concentration may not be\ngreater than %.3f \xB5"
+          "g/g or less than 0.0\nfor age range %d to %d year(s)",
+          1.0, i, i + 1);
+      return 0;
+    }
+  }
+  for (int i = 0; i < 7; ++i)
+    MarkIfChangedFrom(*this, g_fSoilIngestion[i], kBuiltInIngestion[i], g_fDefSoilIngestion[i]);
+  return 1;
+}
+
+BOOL CSoil2::ApplyConstantSoil() {
+  if (g_nDustOption == -1 || g_nSoilOption == -1) {
+    plat::MessageBox(kNoOption);
+    return 0;
+  }
+  for (float& x : g_fOutdoorSoilConc) x = g_fConstSoilConc;
+  if (g_nDustOption == 2 && !CheckMultipleSource()) {
+    plat::MessageBox("Failed to calculate Indoor Dust's Multiple Source Average\nbased on the Outdoor Soil's value.");
+    return 0;
+  }
+  return 1;
+}
+
+void CSoil2::ChooseDustValues(int option) {
+  g_nDustOption = option;
+  for (float& x : g_fDefIndoorDustConc) x = 200;
+}
+
+void CSoil2::RemoveWorkingFiles() {
+  RemoveFile(WorkingFilePath("Soil"));
+  RemoveFile(WorkingFilePath("Multi"));
+}

@@ -1,0 +1,45 @@
+#include "inputs/userage.h"
+
+#include "engine/appshell.h"
+#include "inputs/userinfo.h"
+#include "platform/core/services.h"
+
+namespace {
+const char kCaption[] = "User Designated Age";
+}
+
+CUserAge::CUserAge(CWnd* parent) : CDialog(IDD, parent) {
+  ResetUserAgeRange();
+  OnClicked(IDC_INFO, [this] { OnInfo(); });
+}
+
+void CUserAge::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_LOW, g_nUserAgeLow);
+  DDX_Text(pDX, IDC_HIGH, g_nUserAgeHigh);
+}
+
+bool CUserAge::OnInitDialog() {
+  CenterWindow();
+  return true;
+}
+
+void CUserAge::OnOK() {
+  if (!UpdateData(true)) return;
+  std::string message;
+  if (!ValidateUserAgeRange(g_nUserAgeLow, g_nUserAgeHigh, message)) {
+    plat::MessageBox(message, kCaption, plat::MB_OK);
+    return;
+  }
+  EndDialog(IDOK);
+}
+
+void CUserAge::OnHelpKey(int id) {
+  if (id != 0) help::ShowHelpPage(nullptr, "", 0, static_cast<std::uintptr_t>(id));
+}
+
+void CUserAge::OnInfo() {
+  plat::MessageBox(
+      "Enter the age range in months.\nOnly whole numbers are allowed.\nThe minimum is 0 and the maximum is 84.\n"
+      "Be sure to specify both a Low Value and a High Value.",
+      kCaption, plat::MB_OK);
+}

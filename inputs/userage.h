@@ -1,0 +1,17 @@
+// "User Designated Age": the start and end month of the user's own age range.
+#pragma once
+
+#include "platform/core/dialog.h"
+
+class CUserAge : public CDialog {
+public:
+  enum { IDD = 153, IDC_LOW = 1252, IDC_HIGH = 1164, IDC_INFO = 1249, IDC_LINK = 1473 };
+  // Every new dialog starts from 12 and 48.
+  explicit CUserAge(CWnd* parent = nullptr);
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnHelpKey(int id) override;
+  void OnInfo();
+};

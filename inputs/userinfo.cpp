@@ -1,0 +1,75 @@
+#include "inputs/userinfo.h"
+
+#include <cstdio>
+
+int g_nUserAgeLow = 12;
+int g_nUserAgeHigh = 48;
+
+namespace {
+DateCheck& InstalledCheck() {
+  static DateCheck check;
+  return check;
+}
+}  // namespace
+
+void SetDateCheck(DateCheck check) { InstalledCheck() = std::move(check); }
+
+bool IsValidDate(const std::string& text) {
+  const DateCheck& check = InstalledCheck();
+  return check ? check(text) : IsMonthDayYear(text);
+}
+
+bool IsMonthDayYear(const std::string& text) {
+  int month = 0, day = 0, year = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%2d/%2d/%4d%n", &month, &day, &year, &used) != 3) return false;
+  if (static_cast<size_t>(used) != text.size() || month < 1 || month > 12 || day < 1) return false;
+  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
+}
+
+int CUserInfo::Validate(std::string& message, std::string& caption) const {
+  struct Check {
+    bool failed;
+    const char* message;
+    const char* caption;
+  };
+  const Check checks[] = {
+      {m_strUserName.empty(), "No user name entered.\n\nPlease enter and try again!", "No User Name Error"},
+      {m_strDate.empty(), "No date entered.\n\nPlease enter and try again!", "No Date Error"},
+      {!m_strDate.empty() && !IsValidDate(m_strDate), "Invalid Date.\n\nPlease enter and try again!",
+       "Date Format Error"},
+      {m_strSiteName.empty(), "No site name entered.\n\nPlease enter and try again!", "No Site Name Error"},
+      {m_strOperableUnit.empty(), "No operable unit entered.\n\nPlease enter and try again!",
+       "No Operable Unit Error"},
+  };
+  for (const Check& c : checks) {
+    if (c.failed) {
+      message = c.message;
+      caption = c.caption;
+      return 0;
+    }
+  }
+  message.clear();
+  caption.clear();
+  return 1;
+}
+
+void ResetUserAgeRange() {
+  g_nUserAgeLow = 12;
+  g_nUserAgeHigh = 48;
+}
+
+int ValidateUserAgeRange(int low, int high, std::string& message) {
+  if (low < 0)
+    message = "Negative Age entered.\n\nThe minimum is 0.";
+  else if (high >= 85)
+    message = "Too large age entered.\n\nThe maximum is 84.";
+  else if (low >= high)
+    message = "The starting age is larger than the ending age.\n\nTry again.";
+  else {
+    message.clear();
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+// The user and site information printed at the head of every result, and the
+// checks its dialog makes before accepting it. One object lives from start-up
+// to exit (AppValues().m_pUserInfo) and keeps the last accepted texts.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class CUserInfo {
+public:
+  CUserInfo() = default;
+  virtual ~CUserInfo() = default;
+
+  // The first failing check, in the dialog's order: its message and caption.
+  // Returns 1 when every field passes.
+  int Validate(std::string& message, std::string& caption) const;
+
+  std::string m_strUserName;
+  std::string m_strDate;  // stored as typed, never reformatted
+  std::string m_strSiteName;
+  std::string m_strOperableUnit;
+};
+
+// Whether text reads as a date (or date and time) in the user's locale. The
+// window side installs the real check; until then month/day/year is accepted.
+using DateCheck = std::function<bool(const std::string&)>;
+void SetDateCheck(DateCheck check);
+bool IsValidDate(const std::string& text);
+// The fallback: mm/dd/yyyy with a real calendar day.
+bool IsMonthDayYear(const std::string& text);
+
+// The "User Designated" age range in months; every new age dialog starts at 12 and 48.
+extern int g_nUserAgeLow;
+extern int g_nUserAgeHigh;
+void ResetUserAgeRange();
+// 1 when 0 <= low < high <= 84, else 0 with the message of the first failing
+// check (caption "User Designated Age").
+int ValidateUserAgeRange(int low, int high, std::string& message);

@@ -1,0 +1,70 @@
+// Wizard pages and the wizard sheet that hosts them: the same input dialog is a
+// modal dialog in advanced mode and a page of the beginner wizard.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/genbase.h"
+#include "platform/core/dialog.h"
+
+class CNewWizDialog;
+
+class CNewWizPage : public CDialog {
+public:
+  explicit CNewWizPage(UINT templateId, CWnd* parent = nullptr);
+  ~CNewWizPage() override;
+
+  virtual BOOL OnCreatePage() { return 1; }
+  virtual void OnDestroyPage() {}
+  virtual BOOL OnKillActive() { return 1; }
+  virtual void OnSetActive() {}
+  virtual BOOL OnQueryCancel();
+  virtual int OnWizardBack();
+  virtual int OnWizardNext();
+  virtual BOOL OnWizardFinish();
+  virtual void OnReset() {}
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  bool OnInitDialog() override;
+
+  // Bold 16-pixel title font and white background the pages draw with.
+  plat::FontSpec m_fontTitle;
+  int m_brushBack = -1;
+
+  std::string m_strDescription;
+  CNewWizDialog* m_pWizard = nullptr;
+  BOOL m_bCreated = 0;
+  BOOL m_bActive = 0;
+  UINT m_nDialogID;
+};
+
+class CNewWizDialog : public CDialog {
+public:
+  enum { ID_WIZBACK = 12323, ID_WIZNEXT = 12324, ID_WIZFINISH = 12325, ID_RESETALL = 12326, IDC_DESCRIPTION = 1153 };
+
+  explicit CNewWizDialog(UINT templateId, CWnd* parent = nullptr);
+  ~CNewWizDialog() override;
+
+  void AddPage(CNewWizPage* page, UINT templateId);
+  void SetPlaceholderID(UINT id) { m_nPlaceholderID = id; }
+  BOOL ActivatePage(CNewWizPage* page);
+  BOOL DeactivatePage();
+
+  bool OnInitDialog() override;
+  void OnCancel() override;
+  void OnDestroy() override;
+  virtual void OnWizardBack();
+  virtual void OnWizardNext();
+  virtual void OnWizardFinish();
+  virtual void OnResetAll();
+
+  CNewWizPage* GetActivePage() const;
+
+  std::vector<CNewWizPage*> m_pages;  // in wizard order; not owned
+  UINT m_nPlaceholderID = 0;
+
+private:
+  int IndexOf(const CNewWizPage* page) const;
+  CNewWizPage* PageWithId(UINT id) const;
+};

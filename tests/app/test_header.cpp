@@ -1,0 +1,206 @@
+// The common result header and the change-comment file, byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/appvalues.h"
+#include "engine/basecomp.h"
+#include "engine/runmode.h"
+#include "inputs/userinfo.h"
+#include "tests/support/programfolder.h"
+
+namespace {
+
+class Model : public BaseComp {};
+class Owner : public CGenBase {};
+
+// The file's bytes with CR LF turned back into "\n", for readable expectations.
+std::string Lf(std::string s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out += s[i];
+  return out;
+}
+
+const std::string kTop =
+    "                  MORVANE Version 2.0\n\n"
+    "     \n"
+    "     \n\n"
+    "     While VARDO Model output is generally written with three digits to the right of the\n"
+    "     decimal point, the true precision of the output is strongly influenced by least precise\n"
+    "     input values.\n\n"
+    "     ==================================================================================\n"
+    "     Model Version: 2.0 Build1\n"
+    "     User Name: Ann Lee\n"
+    "     Date: 03/04/2001\n"
+    "     Site Name: Mill Creek\n"
+    "     Operable Unit: OU 2";
+const std::string kDashes =
+    "\n     ----------------------------------------------------------------------------------\n";
+
+class HeaderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_user.m_strUserName = "Ann Lee";
+    m_user.m_strDate = "03/04/2001";
+    m_user.m_strSiteName = "Mill Creek";
+    m_user.m_strOperableUnit = "OU 2";
+    AppValues().m_pUserInfo = &m_user;
+  }
+  void TearDown() override {
+    AppValues().m_pUserInfo = nullptr;
+    g_nRunMode = kRunModeResearch;
+  }
+  // Writes the header and what follows it into Output/r.txt.
+  BOOL Write(std::string& bytes) {
+    Model m;
+    EXPECT_TRUE(m.CreateOutputFile(m_folder.Path("Output/r.txt")));
+    const BOOL ok = m.WriteResultHeader();
+    m.m_outFile << "|next";
+    m.CloseOutputFile();
+    bytes = m_folder.Read("Output/r.txt");
+    return ok;
+  }
+
+  ProgramFolder m_folder;
+  CUserInfo m_user;
+};
+
+TEST_F(HeaderTest, ResearchHasThirteenRowsAndNoComments) {
+  m_folder.Write("comment.tmp", "\r\n# Air Data\r\nA");
+  std::string bytes;
+  ASSERT_EQ(Write(bytes), 1);
+  EXPECT_EQ(Lf(bytes), kTop + "\n     Run Mode: Research|next");
+  EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1);  // CR LF line ends
+}
+
+TEST_F(HeaderTest, SiteRiskWithoutCommentsSaysAllDefaults) {
+  g_nRunMode = kRunModeSiteRisk;
+  std::string bytes;
+  ASSERT_EQ(Write(bytes), 1);
+  EXPECT_EQ(Lf(bytes), kTop + "\n     Run Mode: Site Risk Assessment" + kDashes + "\n#All default values\n|next");
+}
+
+TEST_F(HeaderTest, SiteRiskCopiesCommentsAndEmptyUserFieldsStayEmpty) {
+  g_nRunMode = kRunModeSiteRisk;
+  AppValues().m_pUserInfo = nullptr;
+  m_folder.Write("comment.tmp", "\r\n# Air Data\r\nA \xB5g");
+  std::string bytes;
+  ASSERT_EQ(Write(bytes), 1);
+  EXPECT_NE(Lf(bytes).find("\n     User Name: \n     Date: \n     Site Name: \n     Operable Unit: \n"),
+            std::string::npos);
+  EXPECT_EQ(Lf(bytes).substr(Lf(bytes).find("Run Mode")),
+            "Run Mode: Site Risk Assessment" + kDashes + "\n# Air Data\nA \xB5g|next");
+}
+
+TEST_F(HeaderTest, LostWriteIsReported) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Model m;
+  ASSERT_TRUE(m.OpenOutputFile("/dev/full"));
+  EXPECT_EQ(m.WriteResultHeader(), 0);
+  EXPECT_EQ(g_strMessage, "I/O Error: Unable Write User Info to File!");
+}
+
+TEST(AddComment, ConfirmedAndCancelledEntries) {
+  ProgramFolder folder;
+  auto& services = folder.Services();
+  services.QueueCommentAnswer(std::string("A"));
+  services.QueueCommentAnswer(std::nullopt);
+  services.QueueCommentAnswer(std::string("B\nline two"));
+  Owner o;
+  o.m_bChanged = 1;
+  EXPECT_EQ(o.AddComment("Air Data"), 1);
+  EXPECT_EQ(o.m_bChanged, 1);
+  EXPECT_EQ(o.AddComment("Soil/Dust Data"), 0);
+  EXPECT_EQ(o.m_bChanged, 0);  // a cancelled comment drops the change
+  EXPECT_EQ(o.AddComment("Run the Model"), 1);
+  EXPECT_EQ(folder.Read("comment.tmp"),
+            "\r\n# Air Data\r\nA\r\n# Soil/Dust Data\r\n# Run the Model\r\nB\r\nline two");
+  EXPECT_TRUE(services.MessageTexts().empty());
+}
+
+TEST(AddComment, KeepsTheCallersOpenStream) {
+  ProgramFolder folder;
+  folder.Services().QueueCommentAnswer(std::string("why"));
+  Owner o;
+  ASSERT_TRUE(o.CreateOutputFile(folder.Path("Output/r.txt")));
+  o.m_outFile << "before ";
+  EXPECT_EQ(o.AddComment("Batch Run"), 1);
+  o.m_outFile << "after";
+  EXPECT_TRUE(o.CloseOutputFile());
+  EXPECT_EQ(folder.Read("Output/r.txt"), "before after");
+}
+
+TEST(AddComment, FailuresAreNotSuccess) {
+  ProgramFolder folder;
+  Owner o;
+  // No comment file can be opened: silent 0, nothing asked.
+  std::filesystem::create_directory(folder.Path("comment.tmp"));
+  EXPECT_EQ(o.AddComment("Air Data"), 0);
+  EXPECT_TRUE(folder.Services().Calls().empty());
+  std::filesystem::remove(folder.Path("comment.tmp"));
+
+  // A write that is lost is reported.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", folder.Path("comment.tmp"));
+  EXPECT_EQ(o.AddComment("Air Data"), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error: Unable Write to File!"});
+}
+
+TEST(UserInfo, ChecksInOrder) {
+  struct Case { const char* name; const char* date; const char* site; const char* unit; const char* caption; };
+  const Case cases[] = {
+      {"", "", "", "", "No User Name Error"},
+      {"Ann", "", "", "", "No Date Error"},
+      {"Ann", "13/45/2001", "", "", "Date Format Error"},
+      {"Ann", "02/29/2001", "Site", "OU", "Date Format Error"},
+      {"Ann", "02/29/2000", "", "", "No Site Name Error"},
+      {"Ann", "12/31/2001", "Site", "", "No Operable Unit Error"},
+      {"Ann", "12/31/2001", "Site", "OU", ""},
+  };
+  for (const Case& c : cases) {
+    CUserInfo u;
+    u.m_strUserName = c.name;
+    u.m_strDate = c.date;
+    u.m_strSiteName = c.site;
+    u.m_strOperableUnit = c.unit;
+    std::string message, caption;
+    EXPECT_EQ(u.Validate(message, caption), *c.caption ? 0 : 1) << c.caption;
+    EXPECT_EQ(caption, c.caption);
+  }
+  std::string message, caption;
+  CUserInfo u;
+  u.Validate(message, caption);
+  EXPECT_EQ(message, "No user name entered.\n\nPlease enter and try again!");
+}
+
+TEST(UserInfo, InstalledDateCheckDecides) {
+  SetDateCheck([](const std::string& text) { return text == "2001-03-04"; });
+  EXPECT_TRUE(IsValidDate("2001-03-04"));
+  EXPECT_FALSE(IsValidDate("03/04/2001"));
+  SetDateCheck(nullptr);
+  EXPECT_TRUE(IsValidDate("03/04/2001"));
+}
+
+TEST(UserAge, Ranges) {
+  struct Case { int low, high; const char* message; };
+  const Case cases[] = {
+      {0, 84, ""},
+      {84, 84, "The starting age is larger than the ending age.\n\nTry again."},
+      {10, 85, "Too large age entered.\n\nThe maximum is 84."},
+      {-1, 85, "Negative Age entered.\n\nThe minimum is 0."},
+  };
+  for (const Case& c : cases) {
+    std::string message = "stale";
+    EXPECT_EQ(ValidateUserAgeRange(c.low, c.high, message), *c.message ? 0 : 1);
+    EXPECT_EQ(message, c.message);
+  }
+  g_nUserAgeLow = 3;
+  g_nUserAgeHigh = 9;
+  ResetUserAgeRange();
+  EXPECT_EQ(g_nUserAgeLow, 12);
+  EXPECT_EQ(g_nUserAgeHigh, 48);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The rename offer on closing a default-named text result.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/programfolder.h"
+#include "views/resultrename.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> files;  // Output/ name and content before
+  const char* document;                                     // Output/ name of the closed result
+  std::vector<int> answers;                                 // message box answers in order
+  const char* chosen;                                       // relative to the program folder; null cancels
+  int result;
+  std::vector<std::pair<const char*, const char*>> after;  // every Output/ file afterwards
+  const char* lastMessage;
+};
+
+std::vector<std::pair<std::string, std::string>> OutputFiles(const ProgramFolder& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : fs::directory_iterator(folder.Path("Output")))
+    files.emplace_back(entry.path().filename().string(), folder.Read("Output/" + entry.path().filename().string()));
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(ResultRename, Paths) {
+  const Case cases[] = {
+      {"companion replaces an older one",
+       {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}, {"Site1.grf", "old"}, {"RunModel.tab", "S"}},
+       "RunModel.txt", {plat::IDYES, plat::IDOK}, "Output/Site1.txt", 1,
+       {{"RunModel.tab", "S"}, {"Site1.grf", "G"}, {"Site1.txt", "T"}},
+       "The result file has been successfully renamed to:\n\n\tSite1.txt"},
+      {"no companion", {{"BatchRun.txt", "B"}, {"BatchRun.grf", "G"}}, "BatchRun.txt", {plat::IDYES}, "Output/b2.txt", 1,
+       {{"BatchRun.grf", "G"}, {"b2.txt", "B"}}, "The result file has been successfully renamed to:\n\n\tb2.txt"},
+      {"missing companion keeps the older one", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt",
+       {plat::IDYES}, "Output/x.txt", 0, {{"x.lay", "old"}, {"x.txt", "M"}}, nullptr},
+      {"existing target changes nothing", {{"BloodPb.txt", "new"}, {"BloodPb.lin", "L"}, {"s.txt", "old"}, {"s.lin", "oldL"}},
+       "BloodPb.txt", {plat::IDYES}, "Output/s.txt", 0,
+       {{"BloodPb.lin", "L"}, {"BloodPb.txt", "new"}, {"s.lin", "oldL"}, {"s.txt", "old"}}, nullptr},
+      {"other folder", {{"PredPb.txt", "P"}}, "PredPb.txt", {plat::IDYES}, "Input/p.txt", 0, {{"PredPb.txt", "P"}},
+       "FOLDER"},
+      {"same name", {{"MediaPb.txt", "P"}}, "MediaPb.txt", {plat::IDYES}, "Output/MediaPb.txt", 0,
+       {{"MediaPb.txt", "P"}},
+       "Can not rename to the same file name.\nChose a different name to rename to a different file."},
+      {"cancelled save dialog", {{"RunModel.txt", "T"}}, "RunModel.txt", {plat::IDYES}, nullptr, 0,
+       {{"RunModel.txt", "T"}}, "Do you want to rename the result file?"},
+      {"answered no", {{"RunModel.txt", "T"}}, "RunModel.txt", {plat::IDNO}, nullptr, 1, {{"RunModel.txt", "T"}},
+       "Do you want to rename the result file?"},
+      {"not a default name", {{"runmodel.txt", "T"}}, "runmodel.txt", {}, nullptr, 1, {{"runmodel.txt", "T"}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFolder folder;
+    for (const auto& [name, content] : c.files) folder.Write(std::string("Output/") + name, content);
+    for (int a : c.answers) folder.Services().QueueMessageBoxAnswer(a);
+    folder.Services().QueueFileDialogAnswer(c.chosen ? std::optional<std::string>(folder.Path(c.chosen))
+                                                     : std::nullopt);
+    EXPECT_EQ(OfferResultRename(folder.Path(std::string("Output/") + c.document)), c.result);
+
+    std::vector<std::pair<std::string, std::string>> expected(c.after.begin(), c.after.end());
+    EXPECT_EQ(OutputFiles(folder), expected);
+    const auto messages = folder.Services().MessageTexts();
+    if (!c.lastMessage) continue;
+    ASSERT_FALSE(messages.empty());
+    const std::string output = folder.Path("Output");
+    EXPECT_EQ(messages.back(), std::string(c.lastMessage) == "FOLDER"
+                                   ? "Please save the file in the \"" + output + "\" directory."
+                                   : std::string(c.lastMessage));
+  }
+}
+
+TEST(ResultRename, SaveDialogAndErrorTexts) {
+  ProgramFolder folder;
+  folder.Write("Output/MultiRun.txt", "M");
+  folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  folder.Services().QueueFileDialogAnswer(folder.Path("Output/x.txt"));
+  EXPECT_EQ(OfferResultRename(folder.Path("Output/MultiRun.txt")), 0);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].flags & plat::MB_TYPEMASK, plat::MB_YESNO);
+  const plat::FileDialogRequest& r = calls[1].request;
+  EXPECT_FALSE(r.open);
+  EXPECT_EQ(r.title, "Save As File");
+  EXPECT_EQ(r.filter, "TXT Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+  EXPECT_EQ(r.defaultExt, "txt");
+  EXPECT_EQ(r.initialDir, folder.Path("Output") + "/");
+  EXPECT_EQ(calls[2].text, "Can not rename file '" + folder.Path("Output/MultiRun.lay") + "' to '" +
+                               folder.Path("Output/x.lay") + "'. Error #2");
+}
+
+TEST(ResultRename, FolderComparisonFollowsLinksNotLetterCase) {
+  ProgramFolder folder;
+  fs::create_directory_symlink(folder.Path("Output"), folder.Path("Linked"));
+  EXPECT_TRUE(IsInsideFolder(folder.Path("Linked/RunModel.txt"), folder.Path("Output/")));
+  EXPECT_TRUE(IsInsideFolder(folder.Path("Input/../Output/RunModel.txt"), folder.Path("Output/")));
+  EXPECT_FALSE(IsInsideFolder(folder.Path("output/RunModel.txt"), folder.Path("Output/")));
+  EXPECT_FALSE(IsInsideFolder(folder.Path("Output2/RunModel.txt"), folder.Path("Output/")));
+  EXPECT_TRUE(IsSameFolder(folder.Path("Linked/"), folder.Path("Output")));
+}
+
+}  // namespace

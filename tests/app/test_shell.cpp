@@ -1,0 +1,415 @@
+// The application object, its main frame and text results, driven offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/localedate.h"
+#include "app/vardowinapp.h"
+#include "engine/appshell.h"
+#include "engine/appvalues.h"
+#include "inputs/userinfo.h"
+#include "resources/ids.h"
+#include "tests/support/programfolder.h"
+#include "views/richtext.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace res;
+
+// The menu as "text=id" lines, "-" for separators, "> text" for sub-menus.
+void Flatten(QMenu* menu, const std::string& indent, std::vector<std::string>& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator())
+      out.push_back(indent + "-");
+    else if (a->menu()) {
+      out.push_back(indent + "> " + a->text().toStdString());
+      Flatten(a->menu(), indent + "  ", out);
+    } else
+      out.push_back(indent + a->text().toStdString() + "=" + std::to_string(a->property("commandId").toInt()));
+  }
+}
+
+std::vector<std::string> MenuLines(CMainFrame& frame, int resourceId) {
+  std::vector<std::string> out;
+  for (QMenu* popup : frame.Popups(resourceId)) {
+    out.push_back("[" + popup->title().toStdString() + "]");
+    Flatten(popup, "  ", out);
+  }
+  return out;
+}
+
+// A started application on a fresh program folder.
+class Shell : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_folder.Services().SetModuleFolder(m_folder.Path("") );
+  }
+  bool Start(const QStringList& args = {}) { return m_app.InitInstance(args) != 0; }
+  CMainFrame& Frame() { return *m_app.m_pMainFrame; }
+  bool Enabled(int id) {
+    Frame().UpdateCommandUI();
+    const auto actions = Frame().ActionsFor(id);
+    EXPECT_FALSE(actions.empty()) << id;
+    return !actions.empty() && actions.front()->isEnabled();
+  }
+  CRichTextView* ActiveView() {
+    CTableFrm* child = Frame().ActiveChild();
+    return child ? qobject_cast<CRichTextView*>(child->widget()) : nullptr;
+  }
+
+  ProgramFolder m_folder;
+  CVARDOwinApp m_app;
+};
+
+TEST_F(Shell, MainMenuItemsInOrder) {
+  ASSERT_TRUE(Start());
+  const std::vector<std::string> expected = {
+      "[&File]", "  &Open=32802", "  &Save=32810", "  -", "  &Print...=57607", "  P&rint Setup...=57606", "  -",
+      "  &Close=57602", "  -", "  E&xit=57665",
+      "[&Start]", "  Start &Beginner Wizard=32904", "  &Prompt me for Advanced/Beginner Mode at Startup=32899",
+      "  Select &Run Mode=32819",
+      "[&View]", "  Status Bar=59393", "  Toolbar=59392",
+      "[&Parameter Input]", "  &Air Data=32771", "  &Dietary Data=32772", "  Drinking &Water Data=32773",
+      "  &Soil/Dust Data=32774", "  &Maternal Data=32775", "  A&lternate Source Data=32776",
+      "  &GI Values/Bioavailability=32793", "  -", "  &Reset All Parameters=32813", "  -",
+      "  Load Input From File (*.svd)=32802", "  Save Input To File (*.svd)=32810",
+      "[&Computation]", "  Run the Model (Single Run)=32778", "  Multiple Runs=32779", "  -",
+      "  Blood Pb vs. Media Pb=32780", "  Find Soil Pb Concentration=32818", "  -", "  > Batch Mode Model Runs",
+      "    Execute Batch Run (*.dat)=32794", "    View Batch Output File (*.txt)=32803",
+      "    Rename Batch Output File (*.txt)=32804",
+      "[&Output]", "  View Text Result File (*.txt)=32796", "  Rename Text Result File (*.txt)=32795", "  -",
+      "  Rename Blood Media Graph File (*.lin)=32806", "  Rename Single Run Graph File (*.grf)=32807",
+      "  Rename Multiple Run Graph File (*.lay)=32808",
+      "[&Graph]", "  Blood Pb Conc vs. Media Pb Conc (*.lin)=32797", "  -",
+      "  Distribution Probability Percent (*.grf)=32798", "  Distribution Probability Density (*.grf)=32809", "  -",
+      "  Distribution Prob. for Multiple Runs (*.lay)=32814", "  Prob. Density for Multiple Runs (*.lay)=32800",
+      "[&Help]", "  View Help=32896", "  -", "  Contact Information and Feedback=32820", "  Menu Information=32812",
+      "  File Extensions in VARDO Model=32821", "  Significant Figures in VARDO Model=32822", "  -",
+      "  About VARDO Lead Model...=57664"};
+  EXPECT_EQ(MenuLines(Frame(), IDR_MAINFRAME), expected);
+
+  const std::vector<std::string> file = {"[&File]", "  &Print...=57607", "  P&rint Setup...=57606", "  -",
+                                         "  Close=57602", "  -", "  E&xit=57665"};
+  const std::vector<std::string> help = {"[&Help]", "  Contact Information=32820", "  Menu Information=32812",
+                                         "  File Extensions in VARDO Model=32821",
+                                         "  Significant Figures in VARDO Model=32822", "  -",
+                                         "  About VARDO Lead Model...=57664"};
+  std::vector<std::string> text = file;
+  text.insert(text.end(), help.begin(), help.end());
+  EXPECT_EQ(MenuLines(Frame(), IDR_TEXTTYPE), text);
+  std::vector<std::string> graph = file;
+  for (const char* line : {"[&Output]", "  Rename Blood Media Graph File (*.lin)=32806",
+                           "  Rename Single Run Graph File (*.grf)=32807",
+                           "  Rename Multiple Run Graph File (*.lay)=32808", "[&View]", "  Status Bar=59393",
+                           "  Toolbar=59392"})
+    graph.push_back(line);
+  graph.insert(graph.end(), help.begin(), help.end());
+  EXPECT_EQ(MenuLines(Frame(), IDR_GRAPHTYPE), graph);
+
+  // Print shows its key; the prompt is the string table's.
+  EXPECT_EQ(Frame().ActionsFor(ID_FILE_PRINT).front()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+  EXPECT_EQ(Frame().ActionsFor(ID_SELECT_RUN_MODE).front()->statusTip(),
+            " Select Research Mode or Site Risk Assessment");
+}
+
+TEST_F(Shell, ToolbarButtonsAndTooltips) {
+  ASSERT_TRUE(Start());
+  std::vector<std::string> buttons;
+  for (QAction* a : Frame().ToolBar()->actions())
+    buttons.push_back(a->isSeparator() ? "|" : std::to_string(a->property("commandId").toInt()) + " " +
+                                                   a->toolTip().toStdString());
+  const std::vector<std::string> expected = {
+      "32882 Load Parameters From a Saved File (*.svd)", "32887  Save Input Parameters to File (*.svd)", "|",
+      "32895  Reset Input Parameters to Default Values", "|", "32841 Air Data Input", "32842 Dietary Data Input",
+      "32844 Drinking Water Data Input", "32840 Site Specific Soil / Dust Data Input", "32843 Maternal Data Input",
+      "32845 Alternate Source Data Input", "32846 GI Values / Bioavailability Input", "|",
+      "32871 Run the Model: Single Run", "32872 Multiple Runs", "32873 Blood Lead Concentration vs. Media Lead",
+      "32874 Find Soil Pb Concentration", "32875 Execute Batch Mode Run (*.dat)"};
+  EXPECT_EQ(buttons, expected);
+  EXPECT_EQ(Frame().ToolBar()->windowTitle(), "VARDO Model ToolBar");
+  EXPECT_EQ(Frame().ToolBar()->iconSize(), QSize(35, 36));
+  EXPECT_EQ(Frame().ToolBar()->actions().front()->icon().pixmap(QSize(35, 36)).size(), QSize(35, 36));
+}
+
+TEST_F(Shell, CommandsWithoutHandlersAreDisabled) {
+  ASSERT_TRUE(Start());
+  for (int id : {ID_AIR_DATA, ID_TB_AIR, ID_SINGLE_RUN, ID_RESET_PARAMETERS, ID_LOAD_INPUT_SET, ID_SELECT_RUN_MODE,
+                 ID_BEGINNER_WIZARD, ID_GRAPH_PERCENT, ID_RENAME_TEXT, ID_APP_ABOUT, ID_FILE_PRINT, ID_FILE_CLOSE})
+    EXPECT_FALSE(Enabled(id)) << id;
+  for (int id : {ID_VIEW_TEXT_RESULT, ID_VIEW_BATCH_OUTPUT, ID_VIEW_HELP, ID_CONTACT_INFORMATION, ID_APP_EXIT,
+                 ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_FILE_PRINT_SETUP, ID_TOGGLE_STARTUP_PROMPT})
+    EXPECT_TRUE(Enabled(id)) << id;
+}
+
+TEST_F(Shell, StatusBarPanes) {
+  ASSERT_TRUE(Start());
+  QStatusBar* bar = Frame().statusBar();
+  const QList<QLabel*> panes = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(panes.size(), 7);
+  EXPECT_EQ(panes[0], Frame().PromptPane());
+  EXPECT_EQ(panes[1]->width(), 250);
+  EXPECT_EQ(panes[2]->width(), 50);
+  EXPECT_EQ(panes[6]->width(), 0);
+  QLabel* caps = Frame().Indicator(ID_INDICATOR_CAPS);
+  ASSERT_TRUE(caps);
+  EXPECT_EQ(caps->text(), "");
+  QTest::keyClick(&Frame(), Qt::Key_CapsLock);
+  EXPECT_EQ(caps->text(), "CAPS");
+  QTest::keyClick(&Frame(), Qt::Key_CapsLock);
+  EXPECT_EQ(caps->text(), "");
+}
+
+TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
+  const char* names[] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp", "Maternal.tmp", "Other.tmp",
+                         "Soil.tmp",  "Water.tmp", "Multi.tmp", "VARDOwin.tmp", "comment.tmp"};
+  for (const char* n : names) m_folder.Write(n, "1\r\n");
+  m_folder.Write("Keep.tmp", "x");
+  m_folder.Write("Version.txt", std::string("VARDO 2.0 \xB5 test\0tail", 20));
+  m_folder.Services().SetProfileInt("UserMode", "StartupUserMode", 1);
+
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Frame().windowTitle(), QString::fromUtf8("VARDO 2.0 \xC2\xB5 test"));
+  EXPECT_EQ(m_app.m_strVersionText, "VARDO 2.0 \xB5 test");
+  EXPECT_EQ(m_app.m_nStartupUserMode, 1);
+  EXPECT_TRUE(Frame().isVisible());
+  EXPECT_EQ(AppValues().m_strInputDir, m_folder.Path("Input/"));
+  ASSERT_NE(AppValues().m_pUserInfo, nullptr);
+  for (const char* n : names) EXPECT_FALSE(fs::exists(m_folder.Path(n))) << n;
+  EXPECT_TRUE(fs::exists(m_folder.Path("Keep.tmp")));
+  EXPECT_FALSE(fs::exists(m_folder.Path("Test.tmp")));
+  EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
+  EXPECT_FALSE(Enabled(ID_TOGGLE_STARTUP_PROMPT) && Frame().ActionsFor(ID_TOGGLE_STARTUP_PROMPT)[0]->isChecked());
+
+  // Exit: working files purged again, the mode written back.
+  m_folder.Write("comment.tmp", "\r\n# x");
+  m_app.OnCommand(ID_TOGGLE_STARTUP_PROMPT);
+  m_app.DestroyMainFrame();
+  EXPECT_EQ(m_app.ExitInstance(3), 3);
+  EXPECT_FALSE(fs::exists(m_folder.Path("comment.tmp")));
+  EXPECT_EQ(AppValues().m_pUserInfo, nullptr);
+  EXPECT_EQ(m_folder.Services().ProfileInt("UserMode", "StartupUserMode"), 0);
+}
+
+TEST_F(Shell, WithoutVersionFileTheTitleStays) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Frame().windowTitle(), "VARDO Lead Model Version 2.0 Build1");
+  EXPECT_EQ(m_app.m_strVersionText, "");
+}
+
+TEST_F(Shell, UnwritableFolderEndsStartUp) {
+  const std::string missing = m_folder.Path("gone/");
+  m_folder.Services().SetModuleFolder(missing);
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(Frame().isVisible());  // the frame was already up
+  EXPECT_EQ(m_folder.Services().MessageTexts(),
+            std::vector<std::string>{"I/O Error:\n\nUnable to write to the VARDO folder: " + missing +
+                                     "\n\nPlease restart the program as a user with proper access privileges."});
+  EXPECT_EQ(AppValues().m_pUserInfo, nullptr);
+}
+
+TEST_F(Shell, NoProgramFolderTouchesNoOtherFolder) {
+  m_folder.Services().SetModuleFolder("");
+  const fs::path before = fs::current_path();
+  fs::current_path(m_folder.Path(""));
+  m_folder.Write("Air.tmp", "1");
+  AppValues().SetProgramDir("");
+  EXPECT_FALSE(Start());
+  m_app.ExitInstance();
+  fs::current_path(before);
+  const auto messages = m_folder.Services().MessageTexts();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Cannot find program directory!");
+  EXPECT_TRUE(fs::exists(m_folder.Path("Air.tmp")));
+}
+
+TEST_F(Shell, TextResultOpensOncePerPathReadOnlyAndSwapsTheMenu) {
+  ASSERT_TRUE(Start());
+  m_folder.Write("Output/RunModel.txt", "Blood lead 5.3 \xB5g/dL\r\nline 2\r\n");
+  EXPECT_EQ(Frame().MenuResource(), IDR_MAINFRAME);
+  CDocument* doc = m_app.OpenDocumentFile(m_folder.Path("Output/RunModel.txt"));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(Frame().MenuResource(), IDR_TEXTTYPE);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT));
+  EXPECT_TRUE(Enabled(ID_FILE_CLOSE));
+  CRichTextView* view = ActiveView();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->toPlainText(), QString::fromUtf8("Blood lead 5.3 \xC2\xB5g/dL\nline 2\n"));
+
+  // The same file again, by another spelling of its path: the open window, not re-read.
+  m_folder.Write("Output/RunModel.txt", "changed");
+  EXPECT_EQ(m_app.OpenDocumentFile(m_folder.Path("Input/../Output/RunModel.txt")), doc);
+  EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(view->toPlainText().startsWith("Blood lead"));
+
+  // Typing, pasting, cutting and undoing change nothing; copying works.
+  const QString text = view->toPlainText();
+  QApplication::setActiveWindow(&Frame());
+  view->setFocus();
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  QTest::keyClicks(view, "abc");
+  QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+  view->selectAll();
+  QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(view, Qt::Key_Delete);
+  Frame().OnCommand(ID_EDIT_PASTE);
+  Frame().OnCommand(ID_EDIT_CUT);
+  Frame().OnCommand(ID_EDIT_UNDO);
+  EXPECT_EQ(view->toPlainText(), text);
+  Frame().OnCommand(ID_EDIT_COPY);
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+  // Not a default name: it closes without a question and the main menu returns.
+  m_folder.Services().Clear();
+  m_folder.Write("Output/Other.txt", "x");
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Other.txt")));
+  Frame().OnCommand(ID_FILE_CLOSE);
+  EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
+
+  // The default name asks; cancelling the save dialog keeps the window, No closes it.
+  m_folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  Frame().OnCommand(ID_FILE_CLOSE);
+  EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+  m_folder.Services().QueueMessageBoxAnswer(plat::IDNO);
+  Frame().OnCommand(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
+  EXPECT_EQ(Frame().MenuResource(), IDR_MAINFRAME);
+  EXPECT_EQ(m_folder.Services().MessageTexts(),
+            (std::vector<std::string>{"Do you want to rename the result file?",
+                                      "Do you want to rename the result file?"}));
+}
+
+TEST_F(Shell, OpenersAndChoosers) {
+  ASSERT_TRUE(Start());
+  auto& s = m_folder.Services();
+  s.Clear();
+  // Cancel: nothing, no message. A wrong extension: its message once.
+  m_app.OnCommand(ID_VIEW_TEXT_RESULT);
+  m_folder.Write("Output/a.tab", "x");
+  s.QueueFileDialogAnswer(m_folder.Path("Output/a.tab"));
+  m_app.OnCommand(ID_VIEW_TEXT_RESULT);
+  EXPECT_EQ(s.MessageTexts(), std::vector<std::string>{"The file extension is NOT correct.\nIt should be 'txt'"});
+  EXPECT_EQ(g_strMessage, "");
+  const auto calls = s.Calls();
+  EXPECT_EQ(calls[0].request.initialDir, AppValues().m_strOutputDir);
+  EXPECT_EQ(calls[0].request.title, "Open TXT File");
+
+  // Opened through the core's shell, as the run dialogs will.
+  m_folder.Write("Output/BatchRun.txt", "batch");
+  AppShell().OpenResultFile(m_folder.Path("Output/BatchRun.txt"));
+  EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+
+  // A missing file is reported and makes no window.
+  s.Clear();
+  EXPECT_EQ(m_app.OpenDocumentFile(m_folder.Path("Output/none.txt")), nullptr);
+  EXPECT_EQ(s.MessageTexts().size(), 1u);
+
+  s.Clear();
+  g_szGraphFile[0] = '\0';
+  AppShell().ShowGraphDocument();
+  std::snprintf(g_szGraphFile, sizeof g_szGraphFile, "%s", m_folder.Path("Output/RunModel.grf").c_str());
+  AppShell().ShowGraphDocument();
+  g_szGraphFile[0] = '\0';
+  const auto messages = s.MessageTexts();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "A file is needed before display!");
+  EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(Shell, CommandLineDocumentOpens) {
+  m_folder.Write("Output/r.txt", "from the command line");
+  ASSERT_TRUE(Start({QString::fromStdString(m_folder.Path("Output/r.txt"))}));
+  ASSERT_TRUE(ActiveView());
+  EXPECT_EQ(ActiveView()->toPlainText(), "from the command line");
+}
+
+TEST_F(Shell, HelpGoesToTheViewerOrTheDesktop) {
+  ASSERT_TRUE(Start());
+  auto& s = m_folder.Services();
+  const std::string dir = AppValues().m_strProgramDir;
+  m_app.OnCommand(ID_FILE_EXTENSIONS);
+  m_app.OnCommand(ID_VIEW_HELP);
+  m_folder.Write("SumatraPDF-3.2-64.exe", "");
+  m_app.OnCommand(ID_VIEW_HELP);
+  m_app.OnCommand(ID_MENU_INFORMATION);
+  m_app.OnCommand(ID_SIGNIFICANT_FIGURES);
+  m_app.OnCommand(ID_CONTACT_INFORMATION);
+  m_app.ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 15, 1234);
+  std::vector<std::string> got;
+  for (const auto& c : s.Calls())
+    if (c.kind == "ShellOpen") {
+      EXPECT_EQ(c.workDir, dir);
+      got.push_back(c.target.substr(dir.size()) + "|" + c.parameters);
+    }
+  const std::vector<std::string> expected = {
+      "VARDOWinHelpExtraPages.pdf|",
+      "VARDOwinHelp.pdf|",
+      "SumatraPDF-3.2-64.exe|VARDOwinHelp.pdf",
+      "SumatraPDF-3.2-64.exe| -page 1 VARDOWinHelpExtraPages.pdf",
+      "SumatraPDF-3.2-64.exe| -page 3 VARDOWinHelpExtraPages.pdf",
+      "SumatraPDF-3.2-64.exe| -page 4 VARDOWinHelpExtraPages.pdf",
+      "SumatraPDF-3.2-64.exe| -page 4 VARDOWinHelpExtraPages.pdf",
+  };
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(Shell, PrintsToPdfWithHalfInchMargins) {
+  ASSERT_TRUE(Start());
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "Month " + std::to_string(i) + "   5.3 \xB5g/dL\r\n";
+  m_folder.Write("Output/p.txt", text);
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/p.txt")));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(m_folder.Path("Output/p.pdf")));
+  ActiveView()->Print(printer);
+  const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Inch);
+  EXPECT_DOUBLE_EQ(margins.left(), 0.5);
+  EXPECT_DOUBLE_EQ(margins.top(), 0.5);
+  EXPECT_DOUBLE_EQ(margins.right(), 0.5);
+  EXPECT_DOUBLE_EQ(margins.bottom(), 0.5);
+  const std::string pdf = m_folder.Read("Output/p.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  // 200 lines take more than one page.
+  size_t pages = 0;
+  for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++pages;
+  EXPECT_GE(pages, 2u);
+}
+
+TEST(LocaleDate, FollowsTheUsersFormat) {
+  // The test main runs under de_DE: day.month.year.
+  if (QLocale::system().language() != QLocale::German) GTEST_SKIP() << "de_DE not in effect";
+  EXPECT_TRUE(IsLocaleDate("24.12.2001"));
+  EXPECT_TRUE(IsLocaleDate("24.12.01"));
+  EXPECT_FALSE(IsLocaleDate("13/45/2001"));
+  EXPECT_FALSE(IsLocaleDate("31.02.2001"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

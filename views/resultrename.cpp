@@ -1,0 +1,155 @@
+#include "views/resultrename.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/appvalues.h"
+#include "platform/core/services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DefaultResult {
+  const char* suffix;     // matched with case, separator included
+  const char* companion;  // graph-data file of the same run, or null
+};
+constexpr DefaultResult kDefaults[] = {
+    {"/RunModel.txt", "RunModel.grf"}, {"/MultiRun.txt", "MultiRun.lay"}, {"/BloodPb.txt", "BloodPb.lin"},
+    {"/MediaPb.txt", nullptr},         {"/PredPb.txt", nullptr},          {"/BatchRun.txt", nullptr},
+};
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? fs::path(path).lexically_normal().string() : p.string();
+}
+
+std::string Printf(const char* format, const std::string& a, const std::string& b, int code) {
+  char buf[2048];
+  if (b.empty())
+    std::snprintf(buf, sizeof buf, format, a.c_str(), code);
+  else
+    std::snprintf(buf, sizeof buf, format, a.c_str(), b.c_str(), code);
+  return buf;
+}
+
+// Renames without ever replacing an existing file; errno on failure.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot refuse atomically: check, then rename.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// A free name beside path for keeping a file that is about to be replaced.
+std::string AsideName(const std::string& path) {
+  for (int i = 0;; ++i) {
+    const std::string name = path + ".replaced" + (i ? std::to_string(i) : std::string());
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(name, ec))) return name;
+  }
+}
+
+}  // namespace
+
+bool IsInsideFolder(const std::string& path, const std::string& folder) {
+  if (folder.empty()) return false;
+  std::string dir = Canonical(folder);
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return Canonical(path).compare(0, dir.size(), dir) == 0;
+}
+
+bool IsSameFolder(const std::string& a, const std::string& b) {
+  return !a.empty() && !b.empty() && Canonical(a + "/") == Canonical(b + "/");
+}
+
+int OfferResultRename(const std::string& path) {
+  const std::string outputDir = AppValues().m_strOutputDir;
+  if (!IsInsideFolder(path, outputDir)) return 1;
+  const DefaultResult* result = nullptr;
+  for (const DefaultResult& d : kDefaults)
+    if (EndsWith(path, d.suffix)) result = &d;
+  if (!result) return 1;
+
+  if (plat::MessageBox("Do you want to rename the result file?", std::string(), plat::MB_YESNO) != plat::IDYES)
+    return 1;
+
+  plat::FileDialogRequest request;
+  request.open = false;
+  request.title = "Save As File";
+  request.filter = "TXT Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+  request.defaultExt = "txt";
+  request.initialDir = outputDir;
+  request.pathMustExist = true;
+  std::string chosen;
+  if (!plat::Services().FileDialog(request, chosen)) return 0;
+
+  const size_t slash = chosen.find_last_of('/');
+  const std::string chosenDir = slash == std::string::npos ? std::string(".") : chosen.substr(0, slash + 1);
+  const std::string chosenName = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+  if (!IsSameFolder(chosenDir, outputDir)) {
+    std::string shown = outputDir;
+    if (!shown.empty() && shown.back() == '/') shown.pop_back();
+    plat::MessageBox("Please save the file in the \"" + shown + "\" directory.");
+    return 0;
+  }
+  if (Canonical(chosen) == Canonical(path)) {
+    plat::MessageBox("Can not rename to the same file name.\nChose a different name to rename to a different file.");
+    return 0;
+  }
+
+  const std::string base = chosenName.size() > 4 ? chosenName.substr(0, chosenName.size() - 4) : std::string();
+  std::string oldCompanion, newCompanion;
+  if (result->companion) {
+    const std::string companion = result->companion;
+    oldCompanion = outputDir + companion;
+    newCompanion = outputDir + base + companion.substr(companion.size() - 4);
+  }
+
+  // Nothing is removed before the text file is known to move: an existing
+  // file of the new companion name is only put aside, and put back on failure.
+  const char* const kRenameError = "Can not rename file '%s' to '%s'. Error #%d";
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(chosen, ec))) {
+    plat::MessageBox(Printf(kRenameError, path, chosen, EEXIST));
+    return 0;
+  }
+  std::string aside;
+  if (!newCompanion.empty() && fs::exists(fs::symlink_status(newCompanion, ec))) {
+    aside = AsideName(newCompanion);
+    if (const int err = RenameNoReplace(newCompanion, aside)) {
+      plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", newCompanion, std::string(), err));
+      return 0;
+    }
+  }
+  auto restoreAside = [&] {
+    if (!aside.empty()) RenameNoReplace(aside, newCompanion);
+  };
+  if (const int err = RenameNoReplace(path, chosen)) {
+    restoreAside();
+    plat::MessageBox(Printf(kRenameError, path, chosen, err));
+    return 0;
+  }
+  if (!oldCompanion.empty()) {
+    if (const int err = RenameNoReplace(oldCompanion, newCompanion)) {
+      restoreAside();
+      plat::MessageBox(Printf(kRenameError, oldCompanion, newCompanion, err));
+      return 0;
+    }
+  }
+  if (!aside.empty()) std::remove(aside.c_str());
+
+  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + chosenName);
+  return 1;
+}
