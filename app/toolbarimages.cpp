@@ -13,13 +13,15 @@ using namespace res;
 
 void Cloud(QPainter& p, QColor c) {
   p.setBrush(c);
-  p.setPen(QPen(c.darker(140), 1));
+  p.setPen(Qt::NoPen);
   QPainterPath path;
   path.addEllipse(QRectF(6, 14, 12, 10));
   path.addEllipse(QRectF(12, 9, 14, 13));
   path.addEllipse(QRectF(19, 14, 11, 10));
   path.addRect(QRectF(11, 18, 14, 6));
-  p.drawPath(path.simplified());
+  p.drawPath(path);
+  p.setPen(QPen(c.darker(150), 1.5));
+  p.drawLine(QPointF(9, 24), QPointF(27, 24));
 }
 
 void Drop(QPainter& p) {

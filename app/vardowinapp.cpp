@@ -11,6 +11,14 @@
 #include <iterator>
 
 #include "app/localedate.h"
+#include "app/modedialog.h"
+#include "engine/runmode.h"
+#include "inputs/comment.h"
+#include "platform/qt/qtdialogwindow.h"
+#include "resources/dialogs/inputdialogs.h"
+#include "resources/dialogs/rundialogs.h"
+#include "resources/dialogs/shelldialogs.h"
+#include "runs/runmodel.h"
 #include "engine/appvalues.h"
 #include "inputs/userinfo.h"
 #include "platform/core/cp1252.h"
@@ -242,6 +250,13 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_VIEW_BATCH_OUTPUT: OnViewTextResult(); return true;
     case ID_FILE_OPEN: OnFileOpen(); return true;
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
+    case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
+    case ID_SINGLE_RUN:
+    case ID_TB_SINGLE_RUN: {
+      CRunModel dlg;
+      dlg.DoModal();
+      return true;
+    }
     default: return false;
   }
 }
@@ -256,7 +271,10 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_VIEW_TEXT_RESULT:
     case ID_VIEW_BATCH_OUTPUT:
     case ID_FILE_OPEN:
-    case ID_TOGGLE_STARTUP_PROMPT: return true;
+    case ID_TOGGLE_STARTUP_PROMPT:
+    case ID_SELECT_RUN_MODE:
+    case ID_SINGLE_RUN:
+    case ID_TB_SINGLE_RUN: return true;
     default: return false;
   }
 }
@@ -265,11 +283,32 @@ bool CVARDOwinApp::IsCommandChecked(int id) const {
   return id == ID_TOGGLE_STARTUP_PROMPT && m_nStartupUserMode == 0;
 }
 
+void CVARDOwinApp::OnSelectRunMode() {
+  CMode mode;
+  if (mode.DoModal() != CDialog::IDOK) return;
+  if (mode.m_nRunMode == kRunModeSiteRisk && m_pUserInfo && m_pUserInfo->DoModal() != CDialog::IDOK) return;
+  g_nRunMode = mode.m_nRunMode;
+  if (m_pMainFrame)
+    m_pMainFrame->setWindowTitle(g_nRunMode == kRunModeSiteRisk
+                                     ? QStringLiteral("VARDO Model :: Run Mode = Site Risk Assessment")
+                                     : QStringLiteral("VARDO Model :: Run Mode = Research"));
+}
+
+void RegisterDialogTemplates() {
+  res::RegisterInputDialogTemplates();
+  RegisterShellDialogTemplates();
+  RegisterRunDialogTemplates();
+}
+
 int RunApplication(QApplication& qapp) {
   plat::FixNumberLocale();  // after QApplication, which takes the user's locale
   plat::QtServices qtServices;
+  qtServices.SetCommentPrompt(RunCommentDialog);
   plat::UiThreadServices services(qtServices);
   plat::SetServices(&services);
+  plat::QtWindowFactory windows;
+  plat::SetWindowFactory(&windows);
+  RegisterDialogTemplates();
 
   int rc = 0;
   {
@@ -280,6 +319,7 @@ int RunApplication(QApplication& qapp) {
     app.DestroyMainFrame();
     rc = app.ExitInstance(rc);
   }
+  plat::SetWindowFactory(nullptr);
   plat::SetServices(nullptr);
   return rc;
 }

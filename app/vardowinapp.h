@@ -62,6 +62,7 @@ public:
   void OnViewTextResult();
   void OnFileOpen();
   void OnToggleStartupPrompt();
+  void OnSelectRunMode();
 
   bool OnCommand(int id) override;
   bool HasCommand(int id) const override;
@@ -84,6 +85,9 @@ private:
 
 // The one application object while it exists.
 extern CVARDOwinApp* theApp;
+
+// Registers the layouts of every dialog template.
+void RegisterDialogTemplates();
 
 // The whole program on an existing QApplication: services, start-up, the event
 // loop, shutdown. Returns the exit code.

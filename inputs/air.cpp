@@ -67,7 +67,7 @@ BOOL CAir::ReadData(int source, const float* callerAir) {
   for (float& x : lung) m_inFile >> x;
   for (float& x : hours) m_inFile >> x;
   for (float& x : vent) m_inFile >> x;
-  if (source == -1) {
+  if (source == -1 || callerAir == nullptr) {
     for (float& x : outdoor) m_inFile >> x;
   } else {
     std::memcpy(outdoor, callerAir, sizeof(outdoor));

@@ -22,7 +22,11 @@ BOOL CGenBase::CheckAllInputs() {
     CWater water;
     if (!water.ReadData(-1, 0) || !water.ValidateData()) return 0;
   }
-  if (g_nDustOption == 2) {
+  // The soil/dust file decides, not what an earlier read left in memory (a
+  // loaded input set may have changed the option).
+  int dustOption = g_nDustOption;
+  CSoil2::DustOptionInFile(dustOption);
+  if (dustOption == 2) {
     CMulti multi;
     if (!multi.ReadData() || !multi.ValidateData()) return 0;
   }

@@ -89,7 +89,7 @@ BOOL CDiet::ReadData(int source, const float* callerDiet) {
   g_fHomeVegFraction = veg;
   g_fHomeFruitFraction = fruit;
   g_fGameFraction = game;
-  std::memcpy(g_fDietIntake, source == -1 ? intake : callerDiet, sizeof(g_fDietIntake));
+  std::memcpy(g_fDietIntake, source == -1 || callerDiet == nullptr ? intake : callerDiet, sizeof(g_fDietIntake));
   return 1;
 }
 

@@ -37,6 +37,11 @@ void CGiBio::SetBuiltInValues() {
   g_fWaterAbsPercent = 50;
 }
 
+void CGiBio::ResetAdvancedValues() {
+  g_fPassiveFraction = 0.2f;
+  g_fHalfSaturation = 100;
+}
+
 BOOL CGiBio::ReadData() {
   if (!OpenMediumInput(*this, kMedium)) {
     SetBuiltInValues();

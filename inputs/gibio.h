@@ -24,6 +24,9 @@ public:
   BOOL ValidateData();
 
   static void SetBuiltInValues();
+  // Back to the built-in passive fraction and half saturation level, as the
+  // dialog does when the advanced parameters are declined.
+  static void ResetAdvancedValues();
 
   BOOL m_bReadOk = 0;  // whether the constructor's read succeeded
 };

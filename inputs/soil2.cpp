@@ -187,7 +187,7 @@ BOOL CSoil2::ComputeSoilDustIntake(int soilSource, float soilConc, int dustSourc
       g_fModelSoilByYear[i] = airSource != 0 || loadMode == 1 ? soilConc : g_fOutdoorSoilConc[i];
     if (g_nDustOption == 2) {
       if (!UpdateDustFromSources()) return 0;
-      if (airSource == 0) std::memcpy(g_fSoilAirConc, airValues, sizeof(g_fSoilAirConc));
+      if (airSource == 0 && airValues) std::memcpy(g_fSoilAirConc, airValues, sizeof(g_fSoilAirConc));
       for (int i = 0; i < 7; ++i) {
         g_fHouseholdDustByYear[i] = g_fSoilAirConc[i] * g_fSoilAirToDust + g_fModelSoilByYear[i] * g_fSoilMsd;
         g_fMsaDustByYear[i] = g_fHouseholdDustByYear[i];
@@ -337,6 +337,19 @@ BOOL CSoil2::ApplyConstantSoil() {
 void CSoil2::ChooseDustValues(int option) {
   g_nDustOption = option;
   for (float& x : g_fDefIndoorDustConc) x = 200;
+}
+
+bool CSoil2::DustOptionInFile(int& option) {
+  class Peek : public CGenBase {} peek;
+  if (!OpenMediumInput(peek, kMedium)) {
+    option = 0;
+    return true;
+  }
+  int value = 0;
+  peek.m_inFile >> value;
+  if (peek.m_inFile.fail()) return false;
+  option = value;
+  return true;
 }
 
 void CSoil2::RemoveWorkingFiles() {

@@ -60,6 +60,9 @@ public:
   // A dust radio other than the multiple source analysis: the option, and the
   // remembered dust defaults become 200.
   static void ChooseDustValues(int option);
+  // The dust option as the soil/dust file holds it (built-in 0 without a file),
+  // leaving every value in memory alone. False when the file cannot be read.
+  static bool DustOptionInFile(int& option);
   // Deletes the soil/dust and multiple source working files.
   static void RemoveWorkingFiles();
 

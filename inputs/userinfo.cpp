@@ -1,5 +1,7 @@
 #include "inputs/userinfo.h"
 
+#include "platform/core/services.h"
+
 #include <cstdio>
 
 int g_nUserAgeLow = 12;
@@ -72,4 +74,27 @@ int ValidateUserAgeRange(int low, int high, std::string& message) {
     return 1;
   }
   return 0;
+}
+
+void CUserInfo::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_USERNAME, m_strUserName);
+  DDX_Text(pDX, IDC_DATE, m_strDate);
+  DDX_Text(pDX, IDC_SITENAME, m_strSiteName);
+  DDX_Text(pDX, IDC_OPERABLEUNIT, m_strOperableUnit);
+}
+
+bool CUserInfo::OnInitDialog() {
+  CenterWindow();
+  m_link.SubclassDlgItem(1473, this);
+  return true;
+}
+
+void CUserInfo::OnOK() {
+  if (!UpdateData(true)) return;
+  std::string message, caption;
+  if (!Validate(message, caption)) {
+    plat::MessageBox(message, caption, plat::MB_OK);
+    return;
+  }
+  EndDialog(IDOK);
 }

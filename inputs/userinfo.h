@@ -6,10 +6,20 @@
 #include <functional>
 #include <string>
 
-class CUserInfo {
+#include "engine/genbase.h"
+#include "inputs/controls.h"
+#include "platform/core/dialog.h"
+
+class CUserInfo : public CDialog, public CGenBase {
 public:
-  CUserInfo() = default;
-  virtual ~CUserInfo() = default;
+  enum { IDD = 171, IDC_USERNAME = 1159, IDC_DATE = 1168, IDC_SITENAME = 1175, IDC_OPERABLEUNIT = 1179 };
+  explicit CUserInfo(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+  ~CUserInfo() override = default;
+
+  void DoDataExchange(CDataExchange* pDX) override;
+  bool OnInitDialog() override;
+  // Closes only when every field passes its check.
+  void OnOK() override;
 
   // The first failing check, in the dialog's order: its message and caption.
   // Returns 1 when every field passes.
@@ -19,6 +29,9 @@ public:
   std::string m_strDate;  // stored as typed, never reformatted
   std::string m_strSiteName;
   std::string m_strOperableUnit;
+
+private:
+  CStaticLink m_link;
 };
 
 // Whether text reads as a date (or date and time) in the user's locale. The

@@ -142,8 +142,9 @@ void DDX_CBString(CDataExchange* pDX, int id, std::string& value) {
     const int sel = w->GetCurSel(id);
     value = sel >= 0 ? w->GetItemText(id, sel) : w->GetText(id);
   } else {
+    // Selects the first entry that begins with the value, as a list selection by text does.
     for (int i = 0, n = w->GetCount(id); i < n; ++i)
-      if (w->GetItemText(id, i) == value) {
+      if (w->GetItemText(id, i).compare(0, value.size(), value) == 0) {
         w->SetCurSel(id, i);
         return;
       }

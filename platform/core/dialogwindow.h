@@ -14,6 +14,8 @@ enum Notification : int {
   EN_CHANGE = 0x0300,
   EN_KILLFOCUS = 0x0200,
   CBN_SELCHANGE = 1,
+  EN_SETFOCUS = 0x0100,
+  CBN_SETFOCUS = 3,
 };
 
 struct FontSpec {

@@ -32,6 +32,8 @@ public:
   void Click(int id);
   void Select(int id, int index);  // sends CBN_SELCHANGE
   void PressHelp(int id) { m_events.WindowHelp(id); }
+  // Any other notification, such as a control gaining the focus.
+  void Notify(int id, int notification) { m_events.WindowNotify(id, notification); }
   bool Ended() const { return m_ended; }
   unsigned TemplateId() const { return m_templateId; }
   Control& At(int id) { return m_controls[id]; }

@@ -68,10 +68,12 @@ void QtDialogWindow::Wire() {
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
       connect(e, &QLineEdit::textChanged, this, [this, id] { m_events.WindowNotify(id, EN_CHANGE); });
       connect(e, &QLineEdit::editingFinished, this, [this, id] { m_events.WindowNotify(id, EN_KILLFOCUS); });
+      e->installEventFilter(this);  // focus gained
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
       connect(t, &QPlainTextEdit::textChanged, this, [this, id] { m_events.WindowNotify(id, EN_CHANGE); });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
       connect(c, &QComboBox::activated, this, [this, id] { m_events.WindowNotify(id, CBN_SELCHANGE); });
+      c->installEventFilter(this);  // focus gained
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
       connect(l, &QListWidget::currentRowChanged, this, [this, id] { m_events.WindowNotify(id, CBN_SELCHANGE); });
     }
@@ -273,6 +275,12 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
     if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
       m_events.WindowNotify(m_links.value(watched), BN_CLICKED);
     return true;
+  }
+  if (event->type() == QEvent::FocusIn) {
+    if (auto* w = qobject_cast<QWidget*>(watched); w && m_controls.value(ControlId(w)) == w) {
+      if (qobject_cast<QLineEdit*>(w)) m_events.WindowNotify(ControlId(w), EN_SETFOCUS);
+      else if (qobject_cast<QComboBox*>(w)) m_events.WindowNotify(ControlId(w), CBN_SETFOCUS);
+    }
   }
   if (event->type() == QEvent::Paint && m_customGroups.contains(watched)) {
     PaintCustomGroup(static_cast<QGroupBox*>(watched));

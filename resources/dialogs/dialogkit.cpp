@@ -24,22 +24,19 @@ class NumberEdit final : public QLineEdit {
 public:
   NumberEdit(QWidget* parent, int chars) : QLineEdit(parent), m_chars(chars) {}
 
-  QSize sizeHint() const override {
-    QSize size = QLineEdit::sizeHint();
-    const QFontMetrics fm(font());
-    size.rwidth() += fm.horizontalAdvance(QLatin1Char('0')) * m_chars - fm.horizontalAdvance(QLatin1Char('x')) * 17;
-    return size;
-  }
+  QSize sizeHint() const override { return WithDigits(m_chars); }
 
   // Squeezed by a small screen, an edit still shows five digits.
-  QSize minimumSizeHint() const override {
-    QSize size = QLineEdit::minimumSizeHint();
-    size.setWidth(std::max(size.width(), sizeHint().width() - fontMetrics().horizontalAdvance(QLatin1Char('0')) *
-                                                                    std::max(0, m_chars - 5)));
+  QSize minimumSizeHint() const override { return WithDigits(std::min(m_chars, 5)); }
+
+private:
+  QSize WithDigits(int digits) const {
+    QSize size = QLineEdit::sizeHint();
+    const QFontMetrics fm(font());
+    size.rwidth() += fm.horizontalAdvance(QLatin1Char('0')) * digits - fm.horizontalAdvance(QLatin1Char('x')) * 17;
     return size;
   }
 
-private:
   int m_chars;
 };
 

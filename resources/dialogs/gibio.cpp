@@ -75,6 +75,7 @@ void RegisterGiBio() {
     StretchColumn(advanced, 2);
     outer->addLayout(advanced);
 
+    outer->addSpacing(d.fontMetrics().height() / 2);
     AddButtonRow(outer, &d, 1401, true);
   });
 }

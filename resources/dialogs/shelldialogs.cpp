@@ -2,11 +2,13 @@
 
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/qt/qtdialogwindow.h"
@@ -62,9 +64,46 @@ void BuildUserAge(QDialog& d) {
   grid->addLayout(OkCancel(d), 3, 0, 1, 3);
 }
 
+// "User Information"
+void BuildUserInfo(QDialog& d) {
+  d.setWindowTitle("User Information");
+  auto* grid = new QGridLayout(&d);
+  grid->addWidget(plat::MakeLabel(&d, "Please enter information below \nbefore you run the application:"), 0, 0, 1, 3);
+  const struct { const char* label; int id; } rows[] = {
+      {"User Name:", 1159}, {"Date:", 1168}, {"Site Name:", 1175}, {"Operable Unit:", 1179}};
+  int r = 1;
+  for (const auto& row : rows) {
+    grid->addWidget(plat::MakeLabel(&d, row.label), r, 0);
+    QLineEdit* e = plat::MakeEdit(&d, row.id);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
+    grid->addWidget(e, r, 1);
+    if (row.id == 1168) grid->addWidget(plat::MakeLabel(&d, "(mm/dd/yyyy)"), r, 2);
+    ++r;
+  }
+  grid->addLayout(OkCancel(d), r, 0, 1, 3);
+}
+
+// "Select Run Mode"
+void BuildMode(QDialog& d) {
+  d.setWindowTitle("Select Run Mode");
+  auto* v = new QVBoxLayout(&d);
+  QGroupBox* group = plat::MakeGroup(&d, "Select Run Mode", 1424);
+  auto* g = new QVBoxLayout(group);
+  g->addWidget(plat::MakeRadio(group, "Site risk assessment", 1279));
+  g->addWidget(plat::MakeRadio(group, "Research", 1275));
+  v->addWidget(group);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(plat::MakeButton(&d, "&OK", 1));
+  row->addWidget(plat::MakeButton(&d, "&Cancel", 2));
+  v->addLayout(row);
+}
+
 }  // namespace
 
 void RegisterShellDialogTemplates() {
+  plat::RegisterDialogTemplate(171, BuildUserInfo);
+  plat::RegisterDialogTemplate(173, BuildMode);
   plat::RegisterDialogTemplate(172, BuildComment);
   plat::RegisterDialogTemplate(153, BuildUserAge);
 }

@@ -1,0 +1,4 @@
+// Layouts of the run dialogs and the result choice.
+#pragma once
+
+void RegisterRunDialogTemplates();

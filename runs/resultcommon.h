@@ -1,0 +1,28 @@
+// Pieces every result writer shares: the spreadsheet result header, the
+// high-blood-lead warning block, year labels and right-aligned fields.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "engine/genbase.h"
+
+// "6-12" for year 0, else "12k-12k+12".
+std::string YearLabel(int year);
+
+// text right-aligned in a field of width characters (a longer text is kept whole).
+std::string Field(const std::string& text, int width);
+
+// The tab-separated header every spreadsheet result begins with. 0 after
+// showing "I/O Error: Unable Write User Info to Spreadsheet Format File" when
+// the stream failed.
+BOOL WriteSpreadsheetHeader(CGenBase& writer);
+
+// True when any of the values is above 30 µg/dL (30 itself is not).
+bool AnyHighPbB(const float* values, int count);
+
+// The five warning lines, plain or indented by five blanks.
+void WriteHighPbBWarning(std::ostream& out, bool indented);
+
+// The notice shown after a spreadsheet result was written.
+extern const char* const g_szSpreadsheetNotice;

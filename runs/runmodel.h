@@ -1,0 +1,78 @@
+// The single run: checks the inputs, runs the model once on its own state and
+// writes <name>.grf, <name>.txt and, when asked, <name>.tab into the Output
+// folder; then offers the text or a curve.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/basecomp.h"
+#include "inputs/air.h"
+#include "platform/core/dialog.h"
+
+// The time-step list: the labels of codes 1 to 11 (the list shows 1 to 10).
+constexpr int kTimeStepCodes = 11;
+extern const char* const g_szTimeStepLabels[kTimeStepCodes];
+// Code 1 to 11 of a label, matched byte for byte; 0 when none matches.
+int TimeStepCode(const std::string& label);
+
+class CRunModel : public CDialog, public BaseComp {
+public:
+  enum {
+    IDD = 126,
+    IDC_SPREADSHEET = 1183,
+    IDC_TIMESTEP = 1228,
+    IDC_RUN = 1223,
+    IDC_RESULTNAME = 1158,
+    IDC_HELP = 1403,
+    IDC_TIMESTEP_LABEL = 1404,
+    IDC_RESULTNAME_LABEL = 1405,
+  };
+
+  explicit CRunModel(CWnd* parent = nullptr);
+  ~CRunModel() override;
+
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnRun();
+  void OnHelpKey(int id) override;
+
+  int ReadTimeStep();
+  int CheckResultFileName();
+  int RunAndWrite();
+  int ShowResult(int choice);
+
+  BOOL ShowTextResult() override;
+  BOOL WriteTextResult() override;
+  int WriteGraphFile();
+  int WriteSpreadsheetFile();
+
+  int m_bSpreadsheet = 0;  // the spreadsheet check box
+  std::string m_strTimeStep = "1 - Every 4 Hours (6 times a day)";
+  std::string m_strResultName = "RunModel";
+  std::unique_ptr<CAir> m_pAir;
+  int m_nTimeStep = 1;
+
+private:
+  std::string ResultPath(const char* extension) const;
+  int WriteTextInputs();
+  int WriteTextResults();
+  int WriteSpreadsheetInputs();
+  int WriteSpreadsheetResults();
+};
+
+// "Show Results As...": the text, the distribution curve or the density curve.
+class CResult : public CDialog {
+public:
+  enum { IDD = 154, IDC_TEXT = 1263, IDC_DISTRIBUTION = 1265, IDC_DENSITY = 1267 };
+  explicit CResult(CWnd* parent = nullptr);
+
+  void SetCenterRect(int left, int top, int right, int bottom);
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  void OnCancel() override;
+
+  int m_nShowAs = 0;  // 0 text, 1 distribution, 2 density, -1 cancelled
+  plat::Rect m_rcCenter{-1, -1, -1, -1};
+};

@@ -1,0 +1,166 @@
+// Saving and loading whole input sets.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "engine/appvalues.h"
+#include "inputs/inputset.h"
+#include "tests/inputs/media_fixture.h"
+
+namespace {
+
+class App : public CGenBase {};
+
+std::string AllDefaults() {
+  std::string s;
+  for (const char* m : kMediumNames) s += ShippedDefault(m);
+  return s;
+}
+
+std::string Tmp(const char* medium) { return std::string(medium) + ".tmp"; }
+
+TEST(InputSet, SaveRightAfterStartCopiesTheDefaultFiles) {
+  ShippedFolder folder;
+  App app;
+  const std::string path = folder.Path("Input/set.svd");
+  folder.Services().QueueFileDialogAnswer(path);
+  ASSERT_EQ(SaveInputSet(app), 1);
+  EXPECT_EQ(folder.Read("Input/set.svd"), AllDefaults());
+  EXPECT_EQ(AppValues().m_strInputSetPath, path);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"Input Data Saved Successfully to\n\n" + path + "\t"});
+  const auto calls = folder.Services().Calls();
+  EXPECT_EQ(calls.front().request.initialDir, AppValues().m_strInputDir);
+  EXPECT_FALSE(calls.front().request.open);
+}
+
+TEST(InputSet, SavingOverAFileAsksFirst) {
+  ShippedFolder folder;
+  App app;
+  const std::string path = folder.Path("old.svd");
+  folder.Write("old.svd", "keep");
+  folder.Services().QueueFileDialogAnswer(path);
+  folder.Services().QueueMessageBoxAnswer(plat::IDNO);
+  EXPECT_EQ(SaveInputSet(app), 0);
+  EXPECT_EQ(folder.Read("old.svd"), "keep");
+  EXPECT_EQ(AppValues().m_strInputSetPath, path);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].text, "The file " + path + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(calls[1].flags & plat::MB_TYPEMASK, plat::MB_YESNO);
+}
+
+TEST(InputSet, MissingMediumFileIsReported) {
+  ShippedFolder folder;
+  App app;
+  std::filesystem::remove(folder.Path("Input/Other.inp"));
+  folder.Services().QueueFileDialogAnswer(folder.Path("a.svd"));
+  EXPECT_EQ(SaveInputSet(app), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"No data source for Paint"});
+  EXPECT_EQ(g_strMessage, "");
+}
+
+// A set that could not be written completely is never reported as saved.
+TEST(InputSet, FailedWriteIsNotReportedAsSaved) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ShippedFolder folder;
+  App app;
+  const std::string path = folder.Path("full.svd");
+  ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+  folder.Services().QueueFileDialogAnswer(path);
+  folder.Services().QueueMessageBoxAnswer(plat::IDYES);  // it exists: replace it
+  EXPECT_EQ(SaveInputSet(app), 0);
+  const auto texts = folder.Services().MessageTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "I/O Error: Unable to Save Data to Output File!");
+}
+
+TEST(InputSet, RoundTripReproducesEveryNumber) {
+  ShippedFolder folder;
+  App app;
+  // Working files that differ from the defaults, one of them without blank lines.
+  folder.Write("Other.tmp", Lines(2, {"0.1", "2.5e-07", "0", "0", "0", "0", "123456789"}));
+  folder.Write("Maternal.tmp", "3.25");
+  const std::string path = folder.Path("Input/round.svd");
+  folder.Services().QueueFileDialogAnswer(path);
+  ASSERT_EQ(SaveInputSet(app), 1);
+  for (const char* m : kMediumNames) std::filesystem::remove(folder.Path(Tmp(m)));
+
+  folder.Services().Clear();
+  folder.Services().QueueFileDialogAnswer(path);
+  ASSERT_EQ(LoadInputSet(app), 1);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"Input Data Loaded Successfully from\n\n" + path + "\t"});
+  EXPECT_EQ(folder.Read("Other.tmp"), Lines(0, {"0.1", "2.5e-07", "0", "0", "0", "0", "1.23457e+08"}));
+  EXPECT_EQ(folder.Read("Maternal.tmp"), Lines(0, {"3.25"}));
+  EXPECT_EQ(folder.Read("Soil.tmp"),
+            Lines(0, {"0", "0", "45", "150", "150", "150", "150", "150", "150", "150", "200", "200", "200", "200",
+                      "200", "200", "200", "0.085", "0.135", "0.135", "0.135", "0.1", "0.09", "0.085", "200", "200",
+                      "150"}));
+  // Every working file holds its medium's numbers, in order.
+  for (const char* m : kMediumNames) {
+    if (std::string(m) == "Other" || std::string(m) == "Maternal") continue;
+    std::string expected = ShippedDefault(m);
+    expected.erase(0, expected.find_first_not_of("\r\n"));
+    EXPECT_EQ(folder.Read(Tmp(m)), expected) << m;
+  }
+  EXPECT_EQ(AppValues().m_strInputSetPath, path);  // loading leaves it as saved
+}
+
+TEST(InputSet, SetThatFailsTheCheckIsStillSplit) {
+  ShippedFolder folder;
+  App app;
+  folder.Write("Maternal.tmp", "-2");
+  folder.Services().QueueFileDialogAnswer(folder.Path("bad.svd"));
+  ASSERT_EQ(SaveInputSet(app), 1);
+  std::filesystem::remove(folder.Path("Maternal.tmp"));
+  folder.Services().Clear();
+  folder.Services().QueueFileDialogAnswer(folder.Path("bad.svd"));
+  EXPECT_EQ(LoadInputSet(app), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"The maternal concentration may not be less than 0.000"});
+  EXPECT_EQ(folder.Read("Maternal.tmp"), "-2\r\n");
+  EXPECT_EQ(g_strMessage, "");
+}
+
+// A set that cannot be split completely leaves every working file as it was.
+TEST(InputSet, IncompleteLoadLeavesTheWorkingFilesAlone) {
+  ShippedFolder folder;
+  App app;
+  folder.Write("Air.tmp", "user air");
+  folder.Write("Soil.tmp", "user soil");
+  std::string shortSet = AllDefaults();
+  shortSet.resize(shortSet.size() - 4);  // the last number is missing
+  folder.Write("short.svd", shortSet);
+  folder.Services().QueueFileDialogAnswer(folder.Path("short.svd"));
+  EXPECT_EQ(LoadInputSet(app), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"I/O Error: Unable to Load Data from Input File!"});
+  EXPECT_EQ(folder.Read("Air.tmp"), "user air");
+  EXPECT_EQ(folder.Read("Soil.tmp"), "user soil");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("Diet.tmp")));
+
+  // A working file that cannot be written: none is replaced.
+  folder.Write("full.svd", AllDefaults());
+  std::filesystem::create_directory(folder.Path("Water.tmp.new"));
+  folder.Services().Clear();
+  folder.Services().QueueFileDialogAnswer(folder.Path("full.svd"));
+  EXPECT_EQ(LoadInputSet(app), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"Can't open the destination data file!"});
+  EXPECT_EQ(folder.Read("Air.tmp"), "user air");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("Diet.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("Air.tmp.new")));
+}
+
+TEST(InputSet, WrongExtensionIsRefused) {
+  ShippedFolder folder;
+  App app;
+  folder.Write("set.txt", AllDefaults());
+  folder.Services().QueueFileDialogAnswer(folder.Path("set.txt"));
+  EXPECT_EQ(LoadInputSet(app), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"The file extension is NOT correct.\nIt should be 'svd'"});
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("Air.tmp")));
+}
+
+}  // namespace
