@@ -87,7 +87,3 @@ private:
   BOOL ReadSingleRunFile(const char* openError, const char* readError);
   void Extent();
 };
-
-// Why a graph-data file's numbers were refused; empty when they are sound.
-// Exposed for the tests of the readers.
-std::string ParseGraphNumbers(const std::string& text, std::vector<std::string>& tokens);

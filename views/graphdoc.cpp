@@ -1,0 +1,551 @@
+#include "views/graphdoc.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/appvalues.h"
+#include "engine/graphrequest.h"
+#include "inputs/userage.h"
+#include "inputs/userinfo.h"
+#include "platform/core/services.h"
+#include "platform/core/textfile.h"
+#include "views/probdlg.h"
+#include "views/resultrename.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSingleRecord = 1 + kYears + kMonths;  // time-step code, years, months
+constexpr int kOverlayRun = kYears + kMonths;
+
+const char* const kMediumWords[kMediumCount] = {"SOIL", "DUST", "WATER", "AIR", "DIET"};
+
+void NegativeGeoMean() { plat::MessageBox("Negative Geo Mean!"); }
+
+// The numbers of a graph-data file, split at blanks and line ends.
+std::vector<std::string> Tokens(const std::string& text) {
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && std::strchr(" \t\r\n\f\v", text[i])) ++i;
+    const size_t start = i;
+    while (i < text.size() && !std::strchr(" \t\r\n\f\v", text[i])) ++i;
+    if (i > start) tokens.push_back(text.substr(start, i - start));
+  }
+  return tokens;
+}
+
+bool ToInt(const std::string& s, int& v) {
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Finite numbers only: the view turns them into positions.
+bool ToFloat(const std::string& s, float& v) {
+  const char* begin = s.data();
+  if (*begin == '+') ++begin;
+  const auto r = std::from_chars(begin, s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+// Reads the numbers of a file; 0 when it cannot be opened, -1 when unreadable.
+int ReadTokens(const std::string& path, std::vector<std::string>& tokens) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return 0;
+  std::string text;
+  if (!plat::ReadTextFile(path, text)) return -1;
+  tokens = Tokens(text);
+  return 1;
+}
+
+void Refuse(const std::string& path, const std::string& reason) {
+  plat::MessageBox("The graph file\n\t" + path + "\ncannot be shown: " + reason);
+}
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? fs::path(path).lexically_normal().string() : p.string();
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Renames without ever replacing an existing file; errno on failure.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (Exists(to)) return EEXIST;
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::string AsideName(const std::string& path) {
+  for (int i = 0;; ++i) {
+    const std::string name = path + ".replaced" + (i ? std::to_string(i) : std::string());
+    if (!Exists(name)) return name;
+  }
+}
+
+}  // namespace
+
+CGraphDoc::CGraphDoc() : m_nGraphType(g_nGraphType) {
+  g_szGraphFile[sizeof g_szGraphFile - 1] = '\0';
+  m_strGraphFile = g_szGraphFile;
+  m_strGraphPath = ResolveGraphPath(m_strGraphFile);
+  std::memset(m_fYearlyPbB, 0, sizeof m_fYearlyPbB);
+  std::memset(m_fMonthlyPbB, 0, sizeof m_fMonthlyPbB);
+  g_fCutoff = 10.0f;
+}
+
+BOOL CGraphDoc::OnNewDocument() {
+  BOOL ok = 1;
+  switch (m_nGraphType) {
+    case 1: ok = ReadLineGraphFile(); break;
+    case 2: ok = ReadDistributionFile(); break;
+    case 3: ok = ReadDensityFile(); break;
+    case 4:
+    case 5:
+      m_bMultiRun = 1;
+      if (!ReadOverlayFile() || !AskCurveOptions()) return 0;
+      for (int r = 0; r < m_nRunCount; ++r) {
+        SelectRun(r);
+        if (m_nGraphType == 4) {
+          BuildDistributionCurve(r);
+          m_fRunPercentAbove[r] = m_fPercentAbove;
+          for (int k = 1; k < probcurve::kPoints; ++k) {
+            m_fRunCurveX[r][k] = m_fCurveX[k];
+            m_fRunCumulative[r][k] = m_fCumulative[k];
+          }
+        } else {
+          BuildDensityCurve(r);
+          m_fRunProbAbove[r] = m_fProbAbove;
+          m_fRunProbBelow[r] = m_fProbBelow;
+          for (int k = 1; k < probcurve::kPoints; ++k) {
+            m_fRunCurveX[r][k] = m_fCurveX[k];
+            m_fRunDensity[r][k] = m_fDensity[k];
+          }
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  if (!ok) return 0;
+  m_fGSD = g_fGSD;
+  m_fCutoff = g_fCutoff;
+  m_strComment = g_strGraphComment;
+  return 1;
+}
+
+BOOL CGraphDoc::ReadLineGraphFile() {
+  const std::string& path = m_strGraphPath;
+  std::vector<std::string> tokens;
+  const int read = ReadTokens(path, tokens);
+  if (read == 0) {
+    plat::MessageBox("Can't open the input file!");
+    return 0;
+  }
+  if (read < 0) {
+    plat::MessageBox("I/O Error:\n\tUnable to Open/Read Line Data");
+    return 0;
+  }
+  if (!g_bNewGraph) ReadGraphComment(GraphCommentPath(path), g_strGraphComment);
+  g_bNewGraph = 0;
+
+  int medium = 0, age = 0;
+  if (tokens.size() < 2 || !ToInt(tokens[0], medium) || !ToInt(tokens[1], age)) {
+    Refuse(path, "it does not begin with the medium and the age range.");
+    return 0;
+  }
+  const size_t values = tokens.size() - 2;
+  if (values % 2 != 0) {
+    Refuse(path, "a concentration has no blood lead.");
+    return 0;
+  }
+  if (values / 2 > static_cast<size_t>(kMaxLinePoints)) {
+    Refuse(path, "it holds more than 15 points.");
+    return 0;
+  }
+  float conc[kMaxLinePoints], pbb[kMaxLinePoints];
+  const int n = static_cast<int>(values / 2);
+  for (int i = 0; i < n; ++i) {
+    if (!ToFloat(tokens[2 + 2 * i], conc[i]) || !ToFloat(tokens[3 + 2 * i], pbb[i])) {
+      Refuse(path, "point " + std::to_string(i + 1) + " is not a pair of numbers.");
+      return 0;
+    }
+  }
+  m_nMedium = medium;
+  m_nAgeRange = age;
+  m_nLinePoints = n;
+  std::memcpy(m_fLineConc, conc, sizeof(float) * static_cast<size_t>(n));
+  std::memcpy(m_fLinePbB, pbb, sizeof(float) * static_cast<size_t>(n));
+  if (!SetMediumAndAgeLabels(m_nMedium, m_nAgeRange)) {
+    m_bLabelsSet = 0;
+    plat::MessageBox("No medium or age specified!");
+  }
+  return 1;
+}
+
+BOOL CGraphDoc::ReadSingleRunFile(const char* openError, const char* readError) {
+  const std::string& path = m_strGraphPath;
+  std::vector<std::string> tokens;
+  const int read = ReadTokens(path, tokens);
+  if (read == 0) {
+    plat::MessageBox(openError);
+    return 0;
+  }
+  if (read < 0) {
+    plat::MessageBox(readError);
+    return 0;
+  }
+  if (tokens.empty() || tokens.size() % kSingleRecord != 0) {
+    Refuse(path, "it does not hold whole runs of 93 numbers.");
+    return 0;
+  }
+  float yearly[kYears], monthly[kMonths];
+  for (size_t start = 0; start < tokens.size(); start += kSingleRecord) {
+    int code = 0;
+    bool ok = ToInt(tokens[start], code);
+    for (int i = 0; ok && i < kYears; ++i) ok = ToFloat(tokens[start + 1 + i], yearly[i]);
+    for (int i = 0; ok && i < kMonths; ++i) ok = ToFloat(tokens[start + 1 + kYears + i], monthly[i]);
+    if (!ok) {
+      Refuse(path, "run " + std::to_string(start / kSingleRecord + 1) + " holds a value that is not a number.");
+      return 0;
+    }
+  }
+  // The last record counts.
+  std::memcpy(m_fYearlyPbB, yearly, sizeof yearly);
+  std::memcpy(m_fMonthlyPbB, monthly, sizeof monthly);
+  m_nMedium = 1;  // the file names no medium; only the label step needs one
+  if (!AskCurveOptions()) return 0;
+  m_bMultiRun = 0;
+  return 1;
+}
+
+BOOL CGraphDoc::ReadDistributionFile() {
+  if (!ReadSingleRunFile("Can't open the input file for single distribution curve!",
+                         "I/O Error:\n\tUnable to Open/Read Single Distribution Curve Data"))
+    return 0;
+  BuildDistributionCurve(0);
+  return 1;
+}
+
+BOOL CGraphDoc::ReadDensityFile() {
+  if (!ReadSingleRunFile("Can't open the input file for single density curve!",
+                         "I/O Error:\n\tUnable to Open/Read Single Density Curve Data"))
+    return 0;
+  BuildDensityCurve(0);
+  return 1;
+}
+
+BOOL CGraphDoc::ReadOverlayFile() {
+  m_nRunCount = 0;
+  const std::string& path = m_strGraphPath;
+  std::vector<std::string> tokens;
+  const int read = ReadTokens(path, tokens);
+  if (read == 0) {
+    plat::MessageBox("Can't open the input file for getting overlay data!");
+    return 0;
+  }
+  if (read < 0) {
+    plat::MessageBox("I/O Error:\n\tUnable to Open/Read Multiple Curves Data");
+    return 0;
+  }
+  if (tokens.empty()) return 1;  // an empty graph
+  int medium = 0;
+  if (!ToInt(tokens[0], medium)) {
+    Refuse(path, "it does not begin with the medium.");
+    return 0;
+  }
+  const size_t values = tokens.size() - 1;
+  if (values % kOverlayRun != 0) {
+    Refuse(path, "it does not hold whole runs of 92 numbers.");
+    return 0;
+  }
+  if (values / kOverlayRun > static_cast<size_t>(kMaxOverlayRuns)) {
+    Refuse(path, "it holds more than 7 runs.");
+    return 0;
+  }
+  const int runs = static_cast<int>(values / kOverlayRun);
+  float yearly[kMaxOverlayRuns][kYears], monthly[kMaxOverlayRuns][kMonths];
+  for (int r = 0; r < runs; ++r) {
+    const size_t start = 1 + static_cast<size_t>(r) * kOverlayRun;
+    bool ok = true;
+    for (int i = 0; ok && i < kYears; ++i) ok = ToFloat(tokens[start + i], yearly[r][i]);
+    for (int i = 0; ok && i < kMonths; ++i) ok = ToFloat(tokens[start + kYears + i], monthly[r][i]);
+    if (!ok) {
+      Refuse(path, "run " + std::to_string(r + 1) + " holds a value that is not a number.");
+      return 0;
+    }
+  }
+  m_nMedium = medium;
+  std::memcpy(m_fRunYearlyPbB, yearly, sizeof(float) * kYears * static_cast<size_t>(runs));
+  std::memcpy(m_fRunMonthlyPbB, monthly, sizeof(float) * kMonths * static_cast<size_t>(runs));
+  m_nRunCount = runs;
+  return 1;
+}
+
+void CGraphDoc::SelectRun(int run) {
+  if (run < 0 || run >= m_nRunCount) return;
+  std::memcpy(m_fYearlyPbB, m_fRunYearlyPbB[run], sizeof m_fYearlyPbB);
+  std::memcpy(m_fMonthlyPbB, m_fRunMonthlyPbB[run], sizeof m_fMonthlyPbB);
+}
+
+BOOL CGraphDoc::SetMediumAndAgeLabels(int medium, int ageRange) {
+  if (medium < 0 || medium >= kMediumCount) {
+    plat::MessageBox("No medium selected!");
+    return 0;
+  }
+  m_strMediumLabel = kMediumWords[medium];
+  if (ageRange < 0 || ageRange >= kAgeRangeCount) {
+    plat::MessageBox("No age range specified!");
+    return 0;
+  }
+  if (ageRange == 17) {
+    m_nUserAgeStart = g_nUserAgeLow;
+    m_nUserAgeEnd = g_nUserAgeHigh;
+    m_strAgeLabel = "User Designated: Ages " + std::to_string(g_nUserAgeLow) + " - " +
+                    std::to_string(g_nUserAgeHigh) + " months";
+  } else {
+    m_strAgeLabel = g_szAgeRangeLabels[ageRange];
+  }
+  return 1;
+}
+
+BOOL CGraphDoc::AskCurveOptions() {
+  CProbDlg dlg;
+  // Comments always live beside the graph file, wherever it was found.
+  const std::string commentPath = GraphCommentPath(m_strGraphPath);
+  if (!g_bNewGraph) ReadGraphComment(commentPath, dlg.m_strComment);
+  if (dlg.DoModal() != CDialog::IDOK) {
+    g_bNewGraph = 0;
+    return 0;
+  }
+  g_fGSD = dlg.m_fGSD;
+  g_fCutoff = dlg.m_fCutoff;
+  m_fXAxisScale = dlg.m_fXAxisScale;
+  m_strAgeLabel = dlg.m_strAgeRange;
+  g_strGraphComment = dlg.m_strComment;
+
+  if (g_bNewGraph && g_bMultiRunGraph) g_bMultiRunGraph = 0;
+  if (m_outFile.open(commentPath)) {
+    m_outFile << g_strGraphComment << "\n";
+    if (!m_outFile.close())
+      plat::MessageBox("I/O Error:\n\tUnable to write to graph comment output file.", "Comment",
+                       plat::MB_OK | plat::MB_ICONWARNING);
+  } else {
+    plat::MessageBox("Cannot open the graph comment output file!", "Comment", plat::MB_OK | plat::MB_ICONWARNING);
+  }
+  g_bNewGraph = 0;
+  m_nAgeRange = dlg.m_nAgeRange;
+  if (m_nAgeRange == 17) {
+    CUserAge age;
+    if (age.DoModal() != CDialog::IDOK) return 0;
+    m_nUserAgeStart = g_nUserAgeLow;
+    m_nUserAgeEnd = g_nUserAgeHigh;
+  }
+  if (!SetMediumAndAgeLabels(m_nMedium, m_nAgeRange)) {
+    plat::MessageBox("Error Age Type Specified");
+    return 0;
+  }
+  return 1;
+}
+
+void CGraphDoc::Extent() {
+  AverageOverAgeRange();
+  const probcurve::Extent e = probcurve::ComputeExtent(m_fAgeRangePbB, g_fGSD);
+  m_fXMax = e.xMax;
+  m_fStep = e.step;
+}
+
+void CGraphDoc::ComputeDensity() {
+  probcurve::ComputeDensity(m_fStep, m_fAgeRangePbB, g_fGSD, m_fCurveX, m_fDensity, NegativeGeoMean);
+}
+
+void CGraphDoc::AccumulateCurve() { probcurve::Accumulate(m_fDensity, m_fStep, m_fCumulative); }
+
+void CGraphDoc::ComputeCutoffProbability() {
+  const probcurve::CutoffShare share = probcurve::ComputeCutoff(g_fCutoff, m_fAgeRangePbB, g_fGSD);
+  m_fProbAbove = share.above;
+  m_fProbBelow = share.below;
+}
+
+void CGraphDoc::ComputePercentAbove() { m_fPercentAbove = probcurve::PercentAbove(m_fProbAbove, m_fProbBelow); }
+
+void CGraphDoc::BuildDistributionCurve(int run) {
+  if (m_bMultiRun && run >= m_nRunCount) return;
+  AverageOverAgeRange();
+  if (m_bMultiRun && m_fAgeRangePbB <= 0.0f) plat::MessageBox("geo_mean <=0!");
+  Extent();
+  ComputeDensity();
+  AccumulateCurve();
+  ComputeCutoffProbability();
+  ComputePercentAbove();
+}
+
+void CGraphDoc::BuildDensityCurve(int run) {
+  if (m_bMultiRun && run >= m_nRunCount) return;
+  Extent();
+  if (m_bMultiRun) {
+    ComputeCutoffProbability();
+    ComputeDensity();
+  } else {
+    ComputeDensity();
+    ComputeCutoffProbability();
+  }
+}
+
+std::string CGraphDoc::Title() const {
+  switch (m_nGraphType) {
+    case 1: return "Blood Pb Conc. vs. Media Pb Conc.";
+    case 2: return "Distribution Probability Percent";
+    case 3: return "Distribution Probability Density";
+    case 4: return "Distribution Prob. for Multiple Runs";
+    case 5: return "Prob. Density for Multiple Runs";
+    default: return std::string();
+  }
+}
+
+bool CGraphDoc::ReadConcentrationList(std::vector<float>& values) const {
+  values.clear();
+  const size_t dot = m_strGraphPath.find_last_of('.');
+  const size_t slash = m_strGraphPath.find_last_of('/');
+  const std::string base =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? m_strGraphPath.substr(0, dot)
+                                                                              : m_strGraphPath;
+  std::vector<std::string> tokens;
+  if (ReadTokens(base + ".con", tokens) != 1 || tokens.empty()) return false;
+  int medium = 0;
+  if (!ToInt(tokens[0], medium) || medium == 4) return false;  // a diet sweep lists no concentrations
+  // One number per run; whatever follows an unreadable one is left out.
+  for (size_t i = 1; i < tokens.size() && values.size() < static_cast<size_t>(kMaxOverlayRuns); ++i) {
+    float v;
+    if (!ToFloat(tokens[i], v)) break;
+    values.push_back(v);
+  }
+  return true;
+}
+
+BOOL CGraphDoc::SaveModified() {
+  struct Default {
+    const char* name;
+    const char* ext;
+    const char* filter;
+    const char* companions[3];
+  };
+  static const Default kDefaults[] = {
+      {"BloodPb.lin", "lin", "LIN Files (*.lin)|*.lin|All Files (*.*)|*.*||", {".txt", ".cmt", nullptr}},
+      {"RunModel.grf", "grf", "GRF Files (*.grf)|*.grf|All Files (*.*)|*.*||", {".txt", ".cmt", nullptr}},
+      {"MultiRun.lay", "lay", "LAY Files (*.lay)|*.lay|All Files (*.*)|*.*||", {".txt", ".con", ".cmt"}},
+  };
+  const std::string& current = m_strGraphPath;
+  const std::string outputDir = AppValues().m_strOutputDir;
+  const std::string name = FileName(current);
+  const Default* d = nullptr;
+  for (const Default& candidate : kDefaults)
+    if (name == candidate.name) d = &candidate;
+  // Its companions are the Output folder's: a copy elsewhere is not offered.
+  if (!d || !IsInsideFolder(current, outputDir) || !IsSameFolder(fs::path(current).parent_path().string(), outputDir))
+    return 1;
+
+  if (plat::MessageBox("Do you want to rename the result file?", std::string(), plat::MB_YESNO) != plat::IDYES)
+    return 1;
+
+  plat::FileDialogRequest request;
+  request.open = false;
+  request.title = "Save As File";
+  request.filter = d->filter;
+  request.defaultExt = d->ext;
+  request.initialDir = outputDir;
+  request.pathMustExist = true;
+  std::string chosen;
+  if (!plat::Services().FileDialog(request, chosen)) return 0;
+
+  const size_t slash = chosen.find_last_of('/');
+  const std::string chosenDir = slash == std::string::npos ? std::string(".") : chosen.substr(0, slash + 1);
+  const std::string newName = FileName(chosen);
+  if (!IsSameFolder(chosenDir, outputDir)) {
+    std::string shown = outputDir;
+    if (!shown.empty() && shown.back() == '/') shown.pop_back();
+    plat::MessageBox("Please save the file in the \"" + shown + "\" directory.");
+    return 0;
+  }
+  if (!CheckFileExtension(newName, d->ext)) {
+    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
+    g_strMessage.clear();
+    return 0;
+  }
+  const std::string newGraph = outputDir + newName;
+  if (Canonical(newGraph) == Canonical(current)) {
+    plat::MessageBox("Can not rename to the same file name.\nChose a different name to rename to a different file.");
+    return 0;
+  }
+
+  // What moves (the graph first, then the companions it has) and where.
+  const std::string oldBase = outputDir + std::string(d->name).substr(0, std::strlen(d->name) - 4);
+  const std::string newBase = outputDir + newName.substr(0, newName.size() - 4);
+  std::vector<std::pair<std::string, std::string>> moves = {{current, newGraph}};
+  std::vector<std::string> targets = {newGraph};
+  for (const char* ext : d->companions) {
+    if (!ext) continue;
+    targets.push_back(newBase + ext);
+    if (Exists(oldBase + ext)) moves.emplace_back(oldBase + ext, newBase + ext);
+  }
+  if (!Exists(current)) {
+    plat::MessageBox("Unable to rename the result file:\n\n\t" + current + "\n\nIt no longer exists.");
+    return 0;
+  }
+  std::vector<std::string> existing;
+  for (const std::string& t : targets)
+    if (Exists(t)) existing.push_back(t);
+  if (!existing.empty()) {
+    std::string list;
+    for (const std::string& t : existing) list += "\n\t" + FileName(t);
+    if (plat::MessageBox("These files already exist and will be replaced:\n" + list + "\n\nDo you want to replace them?",
+                         std::string(), plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
+      return 0;
+  }
+
+  // Existing files are only put aside until every move has succeeded, so a
+  // failure leaves every file as it was.
+  std::vector<std::pair<std::string, std::string>> asides;
+  std::vector<std::pair<std::string, std::string>> done;
+  auto rollback = [&] {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) RenameNoReplace(it->second, it->first);
+    for (auto it = asides.rbegin(); it != asides.rend(); ++it) RenameNoReplace(it->second, it->first);
+  };
+  auto fail = [&](const std::string& from, const std::string& to, int err) {
+    rollback();
+    plat::MessageBox("Unable to rename the file\n\t" + from + "\nto\n\t" + to + "\n\n" + std::strerror(err) +
+                     "\n\nNo file has been renamed.");
+    return 0;
+  };
+  for (const std::string& t : existing) {
+    const std::string aside = AsideName(t);
+    if (const int err = RenameNoReplace(t, aside)) return fail(t, aside, err);
+    asides.emplace_back(t, aside);
+  }
+  for (const auto& [from, to] : moves) {
+    if (const int err = RenameNoReplace(from, to)) return fail(from, to, err);
+    done.emplace_back(from, to);
+  }
+  for (const auto& a : asides) std::remove(a.second.c_str());
+
+  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName);
+  return 1;
+}
