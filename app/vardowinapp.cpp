@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/inputcommands.h"
 #include "app/localedate.h"
 #include "app/modedialog.h"
 #include "engine/runmode.h"
@@ -240,6 +241,7 @@ void CVARDOwinApp::OnFileOpen() {
 void CVARDOwinApp::OnToggleStartupPrompt() { m_nStartupUserMode = m_nStartupUserMode == 0 ? 1 : 0; }
 
 bool CVARDOwinApp::OnCommand(int id) {
+  if (RunInputCommand(id)) return true;
   switch (id) {
     case ID_VIEW_HELP: OnViewHelp(); return true;
     case ID_MENU_INFORMATION: OnMenuInformation(); return true;
@@ -262,6 +264,7 @@ bool CVARDOwinApp::OnCommand(int id) {
 }
 
 bool CVARDOwinApp::HasCommand(int id) const {
+  if (HasInputCommand(id)) return true;
   switch (id) {
     case ID_VIEW_HELP:
     case ID_MENU_INFORMATION:

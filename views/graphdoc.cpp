@@ -366,8 +366,9 @@ BOOL CGraphDoc::AskCurveOptions() {
   return 1;
 }
 
-void CGraphDoc::Extent() {
+void CGraphDoc::Extent(bool warnNonPositive) {
   AverageOverAgeRange();
+  if (warnNonPositive && m_fAgeRangePbB <= 0.0f) plat::MessageBox("geo_mean <=0!");
   const probcurve::Extent e = probcurve::ComputeExtent(m_fAgeRangePbB, g_fGSD);
   m_fXMax = e.xMax;
   m_fStep = e.step;
@@ -389,9 +390,7 @@ void CGraphDoc::ComputePercentAbove() { m_fPercentAbove = probcurve::PercentAbov
 
 void CGraphDoc::BuildDistributionCurve(int run) {
   if (m_bMultiRun && run >= m_nRunCount) return;
-  AverageOverAgeRange();
-  if (m_bMultiRun && m_fAgeRangePbB <= 0.0f) plat::MessageBox("geo_mean <=0!");
-  Extent();
+  Extent(m_bMultiRun != 0);
   ComputeDensity();
   AccumulateCurve();
   ComputeCutoffProbability();
@@ -400,7 +399,7 @@ void CGraphDoc::BuildDistributionCurve(int run) {
 
 void CGraphDoc::BuildDensityCurve(int run) {
   if (m_bMultiRun && run >= m_nRunCount) return;
-  Extent();
+  Extent(false);
   if (m_bMultiRun) {
     ComputeCutoffProbability();
     ComputeDensity();
@@ -460,8 +459,7 @@ BOOL CGraphDoc::SaveModified() {
   for (const Default& candidate : kDefaults)
     if (name == candidate.name) d = &candidate;
   // Its companions are the Output folder's: a copy elsewhere is not offered.
-  if (!d || !IsInsideFolder(current, outputDir) || !IsSameFolder(fs::path(current).parent_path().string(), outputDir))
-    return 1;
+  if (!d || !IsSameFolder(fs::path(current).parent_path().string(), outputDir)) return 1;
 
   if (plat::MessageBox("Do you want to rename the result file?", std::string(), plat::MB_YESNO) != plat::IDYES)
     return 1;

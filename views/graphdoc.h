@@ -85,5 +85,5 @@ public:
 
 private:
   BOOL ReadSingleRunFile(const char* openError, const char* readError);
-  void Extent();
+  void Extent(bool warnNonPositive);
 };
