@@ -82,9 +82,15 @@ void QtDialogWindow::Wire() {
 
 int QtDialogWindow::RunModal() {
   if (!parentWidget()) {
-    // Owned by the active window, as a dialog without a parent is.
-    if (QWidget* owner = QApplication::activeWindow(); owner && owner != this)
-      setParent(owner, windowFlags() | Qt::Dialog);
+    // Owned by the active window, as a dialog without a parent is; without one
+    // (no window manager gives focus) by the main window.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || owner == this) {
+      owner = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->inherits("QMainWindow")) owner = w;
+    }
+    if (owner) setParent(owner, windowFlags() | Qt::Dialog);
   }
   adjustSize();
   m_events.WindowInit();
