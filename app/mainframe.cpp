@@ -34,7 +34,10 @@ QPlainTextEdit* FocusedText() { return qobject_cast<QPlainTextEdit*>(QApplicatio
 
 CMainFrame::CMainFrame(ICommandTarget* app) : m_app(app) {}
 
+bool CMainFrame::IsToolBarVisible() const { return m_toolBar && !m_toolBar->isHidden(); }
+
 CMainFrame::~CMainFrame() {
+  SetGraphFrameHost(nullptr);
   if (qApp) qApp->removeEventFilter(this);
   // Children activate as the window goes, after the menus are gone.
   if (m_mdi) disconnect(m_mdi, nullptr, this, nullptr);
@@ -107,6 +110,7 @@ bool CMainFrame::LoadFrame() {
     m_toolBar->addAction(action);
   }
   addToolBar(Qt::TopToolBarArea, m_toolBar);
+  SetGraphFrameHost(this);
 
   for (const Accelerator& a : Accelerators()) {
     QAction* action = MakeAction(a.id, QString());
@@ -183,6 +187,13 @@ bool CMainFrame::ChildCommand(int id, bool run) {
     if (run) {
       QPrintDialog dialog(&Printer(), this);
       if (dialog.exec() == QDialog::Accepted) view->Print(Printer());
+    }
+    return true;
+  }
+  if (auto* graph = qobject_cast<CGraphView*>(child->widget()); graph && id == ID_FILE_PRINT) {
+    if (run) {
+      QPrintDialog dialog(&Printer(), this);
+      if (dialog.exec() == QDialog::Accepted) graph->Print(Printer());
     }
     return true;
   }

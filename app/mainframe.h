@@ -2,6 +2,8 @@
 // menu 150 or 151), toolbar 1180, accelerator table 2 and the status bar.
 #pragma once
 
+#include "views/graphview.h"
+
 #include <QMainWindow>
 
 #include <map>
@@ -26,7 +28,7 @@ public:
   virtual bool IsCommandChecked(int /*id*/) const { return false; }
 };
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public IGraphFrameHost {
   Q_OBJECT
 public:
   explicit CMainFrame(ICommandTarget* app);
@@ -54,7 +56,8 @@ public:
   // The popups of a menu resource, in order.
   const std::vector<QMenu*>& Popups(int resourceId) { return m_popups[resourceId]; }
 
-  void ShowToolBar(bool show);
+  void ShowToolBar(bool show) override;
+  bool IsToolBarVisible() const override;
   // The status pane of a key lock (59137 caps, 59138 num, 59139 scroll).
   QLabel* Indicator(int id) const;
   QLabel* PromptPane() const { return m_prompt; }

@@ -16,7 +16,10 @@
 #include "engine/runmode.h"
 #include "inputs/comment.h"
 #include "platform/qt/qtdialogwindow.h"
+#include "engine/graphrequest.h"
+#include "resources/dialogs/graphdialogs.h"
 #include "resources/dialogs/inputdialogs.h"
+#include "views/graphview.h"
 #include "resources/dialogs/rundialogs.h"
 #include "resources/dialogs/shelldialogs.h"
 #include "runs/runmodel.h"
@@ -78,7 +81,7 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   m_templates.push_back({IDR_GRAPHTYPE,
                          "Graph\nGraph\n\n\n.txt\nLead Table File (*.led)\n.led\n\nLeadFileType\nGraph Lead Table VARDO "
                          "Model File Type",
-                         nullptr});
+                         OpenGraphDocument});
 
   m_pMainFrame = new CMainFrame(this);
   if (!m_pMainFrame->LoadFrame()) return 0;
@@ -253,6 +256,11 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_FILE_OPEN: OnFileOpen(); return true;
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
     case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
+    case ID_GRAPH_LINE: OnOpenGraph(1, "lin"); return true;
+    case ID_GRAPH_PERCENT: OnOpenGraph(2, "grf"); return true;
+    case ID_GRAPH_DENSITY: OnOpenGraph(3, "grf"); return true;
+    case ID_GRAPH_MULTI_PERCENT: OnOpenGraph(4, "lay"); return true;
+    case ID_GRAPH_MULTI_DENSITY: OnOpenGraph(5, "lay"); return true;
     case ID_SINGLE_RUN:
     case ID_TB_SINGLE_RUN: {
       CRunModel dlg;
@@ -276,6 +284,11 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_FILE_OPEN:
     case ID_TOGGLE_STARTUP_PROMPT:
     case ID_SELECT_RUN_MODE:
+    case ID_GRAPH_LINE:
+    case ID_GRAPH_PERCENT:
+    case ID_GRAPH_DENSITY:
+    case ID_GRAPH_MULTI_PERCENT:
+    case ID_GRAPH_MULTI_DENSITY:
     case ID_SINGLE_RUN:
     case ID_TB_SINGLE_RUN: return true;
     default: return false;
@@ -284,6 +297,23 @@ bool CVARDOwinApp::HasCommand(int id) const {
 
 bool CVARDOwinApp::IsCommandChecked(int id) const {
   return id == ID_TOGGLE_STARTUP_PROMPT && m_nStartupUserMode == 0;
+}
+
+void CVARDOwinApp::OnOpenGraph(int type, const char* extension) {
+  g_nGraphType = type;
+  g_bNewGraph = 0;
+  std::string path;
+  if (!BrowseForFile(path, extension, 1, AppValues().m_strOutputDir)) {
+    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
+    g_strMessage.clear();
+    return;
+  }
+  if (path.size() >= sizeof(g_szGraphFile)) {
+    plat::MessageBox("The path of the graph file is too long:\n" + path);
+    return;
+  }
+  g_szGraphFile[path.copy(g_szGraphFile, sizeof(g_szGraphFile) - 1)] = '\0';
+  ShowGraphDocument();
 }
 
 void CVARDOwinApp::OnSelectRunMode() {
@@ -301,6 +331,7 @@ void RegisterDialogTemplates() {
   res::RegisterInputDialogTemplates();
   RegisterShellDialogTemplates();
   RegisterRunDialogTemplates();
+  RegisterGraphDialogTemplates();
 }
 
 int RunApplication(QApplication& qapp) {

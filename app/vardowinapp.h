@@ -63,6 +63,8 @@ public:
   void OnFileOpen();
   void OnToggleStartupPrompt();
   void OnSelectRunMode();
+  // A Graph menu command: the graph type, then a file of that kind from Output.
+  void OnOpenGraph(int type, const char* extension);
 
   bool OnCommand(int id) override;
   bool HasCommand(int id) const override;

@@ -1,7 +1,11 @@
 #include "inputs/air.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
+#include "engine/runmode.h"
+#include "inputs/dialogsteps.h"
 #include "inputs/mediumfile.h"
 #include "inputs/soil2.h"
 #include "platform/core/services.h"
@@ -13,7 +17,21 @@ const float kBuiltInVentilation[7] = {3.2159f, 4.9704f, 6.0857f, 6.9538f, 7.682f
 // What validation compares the hours and ventilation rates with.
 const double kComparisonHours[7] = {1, 2, 3, 4, 4, 4, 4};
 const double kComparisonVentilation[7] = {2, 3, 5, 5, 5, 7, 7};
+const char kErrorTitle[] = "Air Data Entry Error";
+
+// Whether every listed edit holds a number; says nothing.
+bool AllNumbers(const CDialog& dialog, const int* ids, int count) {
+  float value = 0;
+  for (int i = 0; i < count; ++i)
+    if (!ParseDialogFloat(dialog.GetDlgItemText(ids[i]), value)) return false;
+  return true;
+}
 }  // namespace
+
+const int CAir::kOutdoorIds[7] = {1027, 1028, 1029, 1030, 1031, 1032, 1033};
+const int CAir::kHoursIds[7] = {1008, 1010, 1012, 1014, 1016, 1018, 1020};
+const int CAir::kLungIds[7] = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
+const int CAir::kVentilationIds[7] = {1009, 1011, 1013, 1015, 1017, 1019, 1021};
 
 float g_fIndoorAirPercent = 0;
 float g_fLungAbsorption[7] = {};
@@ -29,7 +47,28 @@ int g_nOutdoorAirMode = 0;
 int g_bChangeVentilation = 0;
 int g_bAirReadFromInp = 1;
 
-CAir::CAir() {
+CAir::CAir(CWnd* parent) : CNewWizPage(IDD, parent) {
+  OnClicked(IDC_CONSTANT_RADIO, [this] { OnConstantValue(); });
+  OnClicked(IDC_VARIABLE_RADIO, [this] { OnVariableValues(); });
+  OnNotify(IDC_CONSTANT, plat::EN_CHANGE, [this] { OnChangeConstantValue(); });
+  OnClicked(IDC_VENT_YES, [this] { OnVentilationYes(); });
+  OnClicked(IDC_VENT_NO, [this] { OnVentilationNo(); });
+  OnClicked(IDC_RESET, [this] { OnReset(); });
+  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(3); });
+  OnClicked(IDC_INFO_TIME_OUTDOORS, [] {
+    plat::MessageBox(
+        "The time spent outdoors (hours/day) decides how the indoor and the outdoor air lead concentrations are "
+        "weighted into the time-weighted average air concentration the child breathes.\n\n"
+        "Change the hours for an age range when site-specific information shows that children there spend more "
+        "or less time outdoors.",
+        "Time Spent Outdoors", plat::MB_OK);
+  });
+  OnClicked(IDC_INFO_VENTILATION, [] {
+    plat::MessageBox(
+        "The ventilation rate (m\xB3 air/day) is the volume of air a child inhales in a day.\n\n"
+        "The air lead intake is the ventilation rate times the time-weighted average air lead concentration.",
+        "Ventilation Rate", plat::MB_OK);
+  });
   m_bReadOk = ReadData(-1, nullptr);
   if (m_bReadOk) {
     m_bChanged = 0;
@@ -183,4 +222,133 @@ BOOL CAir::RefreshSoilDustFiles() {
   if (g_nDustOption != 2) return 1;
   if (!soil.CheckMultipleSource()) return 0;
   return soil.WriteTempFile();
+}
+
+void CAir::DoDataExchange(CDataExchange* pDX) {
+  steps::QuietFill filling(m_nFilling);
+  CNewWizPage::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_INDOOR, g_fIndoorAirPercent);
+  DDX_Radio(pDX, {IDC_CONSTANT_RADIO, IDC_VARIABLE_RADIO}, g_nOutdoorAirMode);
+  DDX_Text(pDX, IDC_CONSTANT, g_fConstantOutdoorAir);
+  for (int i = 0; i < 7; ++i) DDX_Text(pDX, kOutdoorIds[i], g_fOutdoorAirConc[i]);
+  for (int i = 0; i < 7; ++i) DDX_Text(pDX, kHoursIds[i], g_fHoursOutdoors[i]);
+  for (int i = 0; i < 7; ++i) DDX_Text(pDX, kLungIds[i], g_fLungAbsorption[i]);
+}
+
+void CAir::EnableOutdoorEdits(bool perYear) {
+  EnableControl(IDC_CONSTANT, !perYear);
+  for (int id : kOutdoorIds) EnableControl(id, perYear);
+  steps::ColourEnabled(*this, {IDC_CONSTANT, 1027, 1028, 1029, 1030, 1031, 1032, 1033});
+}
+
+bool CAir::OnInitDialog() {
+  CNewWizPage::OnInitDialog();
+  if (!ReadData(-1, nullptr)) {
+    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
+    g_strMessage.clear();
+    return false;
+  }
+  UpdateData(false);  // the controls show what was just read
+  CenterWindow();
+  EnableOutdoorEdits(g_nOutdoorAirMode != 0);
+  if (g_bChangeVentilation == 1)
+    OnVentilationYes();
+  else
+    OnVentilationNo();
+  if (Window()) Window()->SetFocus(IDC_CONSTANT);
+  return true;
+}
+
+void CAir::SpreadConstant() {
+  steps::QuietFill filling(m_nFilling);
+  const std::string text = FormatText("%.6g", static_cast<double>(g_fConstantOutdoorAir));
+  for (int id : kOutdoorIds) SetDlgItemText(id, text);
+  ApplyConstantOutdoorAir();
+}
+
+void CAir::OnConstantValue() {
+  EnableOutdoorEdits(false);
+  g_nOutdoorAirMode = 0;
+  if (!UpdateData(true)) return;
+  SpreadConstant();
+}
+
+void CAir::OnVariableValues() {
+  EnableOutdoorEdits(true);
+  g_nOutdoorAirMode = 1;
+}
+
+void CAir::OnChangeConstantValue() {
+  if (m_nFilling) return;
+  // While the user types, a text that is not a number yet waits for the OK.
+  if (!steps::AllNumbers(*this, {IDC_INDOOR, IDC_CONSTANT})) return;
+  for (const int* ids : {kOutdoorIds, kHoursIds, kLungIds})
+    if (!AllNumbers(*this, ids, 7)) return;
+  if (!UpdateData(true)) return;
+  SpreadConstant();
+}
+
+void CAir::OnVentilationYes() {
+  g_bChangeVentilation = 1;
+  steps::QuietFill filling(m_nFilling);
+  for (int i = 0; i < 7; ++i) {
+    EnableControl(kVentilationIds[i], true);
+    const bool own = g_fVentilationRate[i] != g_fDefaultVentilationRate[i];
+    SetDlgItemText(kVentilationIds[i], own ? FormatText("%.2f", static_cast<double>(g_fVentilationRate[i])) : "");
+  }
+  CheckDlgButton(IDC_VENT_NO, 0);
+  CheckDlgButton(IDC_VENT_YES, 1);
+}
+
+void CAir::OnVentilationNo() {
+  steps::QuietFill filling(m_nFilling);
+  for (int id : kVentilationIds) {
+    SetDlgItemText(id, "");
+    EnableControl(id, false);
+  }
+  UseDefaultVentilation();
+  CheckDlgButton(IDC_VENT_YES, 0);
+  CheckDlgButton(IDC_VENT_NO, 1);
+}
+
+void CAir::OnOK() {
+  if (!UpdateData(true)) return;
+  if (!ValidateData()) {
+    steps::ReportMessage(kErrorTitle);
+    return;
+  }
+  if (g_bChangeVentilation == 1) {
+    float rates[7];
+    for (int i = 0; i < 7; ++i) {
+      rates[i] = TextToFloat(GetDlgItemText(kVentilationIds[i]));
+      if (rates[i] <= 0) {
+        g_strMessage =
+            FormatText("The ventilation rate for age range\n\t%d to %d year(s)\nmay not be less than 0.000", i, i + 1);
+        steps::ReportMessage(kErrorTitle);
+        return;
+      }
+    }
+    std::memcpy(g_fVentilationRate, rates, sizeof(rates));
+  }
+  if (!WriteTempFile()) return;
+  // Household dust derived from air follows the new air values; a failure
+  // there has been reported and does not keep the air dialog open.
+  RefreshSoilDustFiles();
+  if (!steps::CommentGiven(*this, "Air Data")) return;
+  EndDialog(IDOK);
+}
+
+void CAir::OnReset() {
+  const std::string path = WorkingFilePath(kMedium);
+  if (FileExists(path)) RemoveFile(path);
+  EndDialog(IDC_RESET);
+}
+
+void CAir::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+bool CAirBeginner::OnInitDialog() {
+  CAir::OnInitDialog();
+  for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET, IDC_INDOOR, IDC_INDOOR_LABEL})
+    EnableControl(id, false);
+  return true;
 }

@@ -1,9 +1,11 @@
 // Air: outdoor air lead per age year (one constant or seven values), the
 // indoor share, hours outdoors, ventilation and lung absorption, and the
-// yearly air lead intake computed from them.
+// yearly air lead intake computed from them. CAir is also the air dialog and
+// a page of the beginner wizard.
 #pragma once
 
 #include "engine/genbase.h"
+#include "inputs/wizard.h"
 
 extern float g_fIndoorAirPercent;            // % of outdoor
 extern float g_fLungAbsorption[7];           // %
@@ -16,10 +18,29 @@ extern int g_nOutdoorAirMode;                // 0 constant, 1 per year
 extern int g_bChangeVentilation;             // 1 when user-entered ventilation rates are in use
 extern int g_bAirReadFromInp;                // 1 when the last read took the default file
 
-class CAir : public CGenBase {
+class CAir : public CNewWizPage, public CGenBase {
 public:
+  enum {
+    IDD = 101,
+    IDC_INDOOR = 1000,
+    IDC_INDOOR_LABEL = 1320,
+    IDC_CONSTANT_RADIO = 1453,
+    IDC_VARIABLE_RADIO = 1454,
+    IDC_CONSTANT = 1153,
+    IDC_VENT_NO = 1280,
+    IDC_VENT_YES = 1282,
+    IDC_RESET = 3,
+    IDC_HELP_BUTTON = 1328,
+    IDC_INFO_TIME_OUTDOORS = 1035,
+    IDC_INFO_VENTILATION = 1038,
+  };
+  static const int kOutdoorIds[7];
+  static const int kHoursIds[7];
+  static const int kLungIds[7];
+  static const int kVentilationIds[7];
+
   // Reads the file's own values; a failed read is shown in a message box.
-  CAir();
+  explicit CAir(CWnd* parent = nullptr);
   ~CAir() override;
 
   // Source -1 takes the outdoor values from the file, any other source from
@@ -40,5 +61,32 @@ public:
   // source working files rewritten. 0 when that failed.
   static BOOL RefreshSoilDustFiles();
 
+  // The dialog.
+  void DoDataExchange(CDataExchange* pDX) override;
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnReset() override;
+  void OnHelpKey(int id) override;
+  void OnConstantValue();
+  void OnVariableValues();
+  void OnChangeConstantValue();
+  void OnVentilationYes();
+  void OnVentilationNo();
+
   BOOL m_bReadOk = 0;  // whether the constructor's read succeeded
+
+private:
+  // The constant into the seven outdoor edits and values.
+  void SpreadConstant();
+  void EnableOutdoorEdits(bool perYear);
+
+  int m_nFilling = 0;  // the dialog is putting values into its own controls
+};
+
+// The air page of the beginner wizard: the indoor-air edit and the dialog
+// buttons are off.
+class CAirBeginner : public CAir {
+public:
+  explicit CAirBeginner(CWnd* parent = nullptr) : CAir(parent) {}
+  bool OnInitDialog() override;
 };

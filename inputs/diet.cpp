@@ -1,7 +1,10 @@
 #include "inputs/diet.h"
 
 #include <cstring>
+#include <initializer_list>
 
+#include "inputs/dialogsteps.h"
+#include "inputs/gibio.h"
 #include "inputs/mediumfile.h"
 #include "platform/core/services.h"
 
@@ -27,9 +30,69 @@ const float kAltDiet[7][9] = {
     {0.4395113f, 4.3519945f, 0.03995184f, 0.69035155f, 0.18624443f, 0.32901657f, 90.44501f, 82.13981f, 98.839f},
     {0.44542104f, 4.2901735f, 0.036209945f, 0.6483752f, 0.15783474f, 0.3750161f, 98.8863f, 76.87872f, 100.168f},
 };
+const char kErrorTitle[] = "Dietary Data Entry Error";
+
+struct Info {
+  int id;
+  const char* title;
+  const char* text;
+};
+
+const Info kInfo[] = {
+    {1034, "Dietary Lead Intake",
+     "Food exposure is based on surveys, made every quarter, of the lead in a typical diet.\n\n"
+     "Change the intake of an age range only when site-specific information on the lead in the diet is "
+     "available."},
+    {1054, "Use Alternate Dietary Values",
+     "Consumption patterns or lead concentrations may differ from the typical diet where people eat home-grown "
+     "fruit and vegetables, or fish and game that they catch or hunt themselves.\n\n"
+     "Choose Yes to enter those values."},
+    {1056, "Home Grown Fruits",
+     "Enter the lead concentration of home-grown fruit and the share of all fruit eaten that is home grown.\n\n"
+     "National surveys put the typical home-grown share of fruit at a few percent."},
+    {1057, "Home Grown Vegetables",
+     "Enter the lead concentration of home-grown vegetables and the share of all vegetables eaten that is home "
+     "grown.\n\nNational surveys put the typical home-grown share of vegetables at several percent."},
+    {1058, "Fish from Fishing",
+     "Children of anglers may eat fish from local waters every day. Enter its lead concentration and its share "
+     "of all meat; fish takes the place of other meat."},
+    {1065, "Game Animals from Hunting",
+     "Children of hunters may eat game every day. Enter its lead concentration and its share of all meat; game "
+     "takes the place of other meat."},
+    {1067, "Ethnic Preferences", "This option is not available at this time."},
+    {1069, "Regional Preferences", "This option is not available at this time."},
+};
+
+const char kAlternateWarning[] =
+    "In general, alternate dietary data should not be used in combination with changes to default age-specific "
+    "lead intake data.\n\n"
+    "The total dietary intake is right only when the changed age-specific intakes reflect changes of the lead "
+    "concentration in food, not changes of consumption. Many site-specific intakes can instead be entered "
+    "through the Alternate Source Data menu item; the help pages describe how to use it.\n\n"
+    "Do you wish to continue?";
+
+// Whether every listed edit holds a number; says nothing.
+bool AllNumbers(const CDialog& dialog, const int* ids, int count) {
+  float value = 0;
+  for (int i = 0; i < count; ++i)
+    if (!ParseDialogFloat(dialog.GetDlgItemText(ids[i]), value)) return false;
+  return true;
+}
+
 }  // namespace
 
-CDiet::CDiet() {
+const int CDiet::kIntakeIds[7] = {1039, 1041, 1042, 1043, 1044, 1045, 1046};
+const int CDiet::kAlternateIds[8] = {1047, 1048, 1049, 1059, 1050, 1060, 1051, 1061};
+
+CDiet::CDiet(CWnd* parent) : CNewWizPage(IDD, parent) {
+  OnClicked(IDC_YES, [this] { OnAlternateYes(); });
+  OnClicked(IDC_NO, [this] { OnAlternateNo(); });
+  for (int id : kIntakeIds) OnNotify(id, plat::EN_CHANGE, [this] { OnChangeIntake(); });
+  OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
+  OnClicked(IDC_RESET, [this] { OnReset(); });
+  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(2); });
+  for (const Info& info : kInfo)
+    OnClicked(info.id, [&info] { plat::MessageBox(info.text, info.title, plat::MB_OK); });
   m_bReadOk = ReadData(-1, nullptr);
   if (m_bReadOk) {
     SetPercentsFromFractions();
@@ -179,4 +242,86 @@ BOOL CDiet::ValidateData() {
   }
   for (int i = 0; i < 7; ++i) MarkIfChanged(*this, g_fDietIntake[i], kBuiltInIntake[i]);
   return 1;
+}
+
+void CDiet::DoDataExchange(CDataExchange* pDX) {
+  steps::QuietFill filling(m_nFilling);
+  CNewWizPage::DoDataExchange(pDX);
+  for (int i = 0; i < 7; ++i) DDX_Text(pDX, kIntakeIds[i], g_fDietIntake[i]);
+  DDX_Radio(pDX, {IDC_NO, IDC_YES}, g_nAltDietOption);
+  float* const alternate[8] = {&g_fHomeFruitConc, &g_fHomeFruitPercent, &g_fHomeVegConc, &g_fHomeVegPercent,
+                               &g_fFishConc,      &g_fFishPercent,      &g_fGameConc,    &g_fGamePercent};
+  for (int i = 0; i < 8; ++i) DDX_Text(pDX, kAlternateIds[i], *alternate[i]);
+}
+
+void CDiet::EnableAlternateEdits(bool enable) {
+  for (int id : kAlternateIds) {
+    EnableControl(id, enable);
+    SetControlBackground(id, enable ? steps::kOptionColour : -1);
+  }
+}
+
+bool CDiet::OnInitDialog() {
+  EnableAlternateEdits(g_nAltDietOption != 0);
+  CNewWizPage::OnInitDialog();
+  CenterWindow();
+  return true;
+}
+
+void CDiet::OnAlternateYes() {
+  if (!IntakesAreBuiltIn() &&
+      plat::MessageBox(kAlternateWarning, "Warning", plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDNO) {
+    g_nAltDietOption = 0;
+    CheckDlgButton(IDC_NO, 1);
+    CheckDlgButton(IDC_YES, 0);
+    EnableAlternateEdits(false);
+    return;
+  }
+  g_nAltDietOption = 1;
+  EnableAlternateEdits(true);
+}
+
+void CDiet::OnAlternateNo() {
+  g_nAltDietOption = 0;
+  EnableAlternateEdits(false);
+}
+
+void CDiet::OnChangeIntake() {
+  if (m_nFilling) return;
+  // While the user types, a text that is not a number yet waits for the OK.
+  if (!AllNumbers(*this, kIntakeIds, 7) || !AllNumbers(*this, kAlternateIds, 8)) return;
+  UpdateData(true);
+}
+
+void CDiet::OnGiBio() {
+  CGiBio gi;
+  gi.DoModal();
+}
+
+void CDiet::OnOK() {
+  if (!UpdateData(true)) return;
+  if (!ValidateData()) {
+    steps::ReportMessage(kErrorTitle);
+    return;
+  }
+  if (!WriteTempFile()) return;
+  if (!steps::CommentGiven(*this, "Diet Data")) return;
+  EndDialog(IDOK);
+}
+
+void CDiet::OnReset() {
+  const std::string path = WorkingFilePath(kMedium);
+  if (FileExists(path)) RemoveFile(path);
+  EndDialog(IDC_RESET);
+}
+
+void CDiet::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+bool CDietBeginner::OnInitDialog() {
+  CDiet::OnInitDialog();
+  for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET, IDC_GIBIO, IDC_GIBIO_LABEL})
+    EnableControl(id, false);
+  m_groupGiBio.SubclassDlgItem(IDC_GIBIO_GROUP, this);
+  EnableControl(IDC_GIBIO_GROUP, false);
+  return true;
 }

@@ -1,5 +1,9 @@
 #include "inputs/gibio.h"
 
+#include <initializer_list>
+#include <string>
+
+#include "inputs/dialogsteps.h"
 #include "inputs/mediumfile.h"
 #include "platform/core/services.h"
 
@@ -13,9 +17,23 @@ float g_fWaterAbsPercent = 0;
 
 namespace {
 const char kMedium[] = "GiBio";
-}
+const char kErrorTitle[] = "Gi-Bioavailability Data Entry Error";
+}  // namespace
 
-CGiBio::CGiBio() {
+CGiBio::CGiBio(CWnd* parent) : CNewWizPage(IDD, parent) {
+  OnClicked(IDC_ADVANCED_YES, [this] { OnAdvancedYes(); });
+  OnClicked(IDC_ADVANCED_NO, [this] { OnAdvancedNo(); });
+  OnClicked(IDC_RESET, [this] { OnReset(); });
+  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(5); });
+  OnClicked(IDC_INFO_MEDIA, [] {
+    plat::MessageBox(
+        "The absorption module computes the uptake of lead from the gut for diet, drinking water, soil, dust and "
+        "the alternate source.\n\n"
+        "The percent accessible for absorption stands for the absolute, media-specific uptake at doses below "
+        "saturation. The passive fraction and the half saturation level are not media specific.\n\n"
+        "Change the defaults only with valid, technically supportable site-specific data.",
+        "Media", plat::MB_OK);
+  });
   m_bReadOk = ReadData();
   if (m_bReadOk) {
     m_bChanged = 0;
@@ -119,4 +137,75 @@ BOOL CGiBio::ValidateData() {
                 "Total percent accessible for Water\nmay not be greater than 100.000 or less than 0.000"}))
     return 0;
   return 1;
+}
+
+void CGiBio::DoDataExchange(CDataExchange* pDX) {
+  CNewWizPage::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_SOIL, g_fSoilAbsPercent);
+  DDX_Text(pDX, IDC_DUST, g_fDustAbsPercent);
+  DDX_Text(pDX, IDC_WATER, g_fWaterAbsPercent);
+  DDX_Text(pDX, IDC_DIET, g_fDietAbsPercent);
+  DDX_Text(pDX, IDC_ALTERNATE, g_fAltSourceAbsPercent);
+  DDX_Text(pDX, IDC_PASSIVE, g_fPassiveFraction);
+  DDX_Text(pDX, IDC_HALF_SATURATION, g_fHalfSaturation);
+}
+
+bool CGiBio::OnInitDialog() {
+  GIBIODisclaimer note;
+  note.DoModal();
+  CNewWizPage::OnInitDialog();
+  CenterWindow();
+  CheckDlgButton(IDC_ADVANCED_NO, 1);
+  CheckDlgButton(IDC_ADVANCED_YES, 0);
+  return true;
+}
+
+void CGiBio::EnableAdvancedControls(bool enable) {
+  for (int id : {IDC_PASSIVE, IDC_HALF_SATURATION, IDC_PASSIVE_LABEL, IDC_HALF_SATURATION_LABEL})
+    EnableControl(id, enable);
+}
+
+void CGiBio::OnAdvancedYes() { EnableAdvancedControls(true); }
+
+void CGiBio::OnAdvancedNo() {
+  ResetAdvancedValues();
+  SetDlgItemText(IDC_PASSIVE, FormatText("%3.1f", static_cast<double>(g_fPassiveFraction)));
+  SetDlgItemText(IDC_HALF_SATURATION, FormatText("%3.0f", static_cast<double>(g_fHalfSaturation)));
+  EnableAdvancedControls(false);
+}
+
+void CGiBio::OnOK() {
+  if (!UpdateData(true)) return;
+  if (!ValidateData()) {
+    steps::ReportMessage(kErrorTitle);
+    return;
+  }
+  if (!WriteTempFile()) return;
+  if (!steps::CommentGiven(*this, "GI Values + Bioavailability Data")) return;
+  EndDialog(IDOK);
+}
+
+void CGiBio::OnReset() {
+  const std::string path = WorkingFilePath(kMedium);
+  if (FileExists(path)) RemoveFile(path);
+  EndDialog(IDC_RESET);
+}
+
+void CGiBio::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+bool CGiBioBeginner::OnInitDialog() {
+  // Only the dialog's own initialization: the page shows no information note.
+  CDialog::OnInitDialog();
+  m_link.SubclassDlgItem(GIBIODisclaimer::IDC_LINK, this);
+  for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET}) EnableControl(id, false);
+  CheckDlgButton(IDC_ADVANCED_NO, 1);
+  CheckDlgButton(IDC_ADVANCED_YES, 0);
+  return true;
+}
+
+bool GIBIODisclaimer::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CenterWindow();
+  m_link.SubclassDlgItem(IDC_LINK, this);
+  return true;
 }

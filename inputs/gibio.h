@@ -1,8 +1,11 @@
 // GI absorption and bioavailability: the share of each ingested medium's lead
 // accessible for absorption, and the two parameters of saturable absorption.
+// CGiBio is also the GI dialog and a page of the beginner wizard.
 #pragma once
 
 #include "engine/genbase.h"
+#include "inputs/controls.h"
+#include "inputs/wizard.h"
 
 extern float g_fAltSourceAbsPercent;  // %
 extern float g_fDietAbsPercent;       // %
@@ -12,10 +15,28 @@ extern float g_fHalfSaturation;       // µg/day
 extern float g_fSoilAbsPercent;       // %
 extern float g_fWaterAbsPercent;      // %
 
-class CGiBio : public CGenBase {
+class CGiBio : public CNewWizPage, public CGenBase {
 public:
+  enum {
+    IDD = 108,
+    IDC_SOIL = 1141,
+    IDC_DUST = 1143,
+    IDC_WATER = 1145,
+    IDC_DIET = 1147,
+    IDC_ALTERNATE = 1149,
+    IDC_PASSIVE = 1150,
+    IDC_HALF_SATURATION = 1151,
+    IDC_PASSIVE_LABEL = 1399,
+    IDC_HALF_SATURATION_LABEL = 1400,
+    IDC_ADVANCED_NO = 1255,
+    IDC_ADVANCED_YES = 1254,
+    IDC_INFO_MEDIA = 1139,
+    IDC_RESET = 3,
+    IDC_HELP_BUTTON = 1401,
+  };
+
   // Reads the values; a failed read is shown in a message box.
-  CGiBio();
+  explicit CGiBio(CWnd* parent = nullptr);
   ~CGiBio() override;
 
   // Working file, else default file, else the built-in values.
@@ -28,5 +49,36 @@ public:
   // dialog does when the advanced parameters are declined.
   static void ResetAdvancedValues();
 
+  // The dialog. Every opening shows the information note first.
+  void DoDataExchange(CDataExchange* pDX) override;
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnReset() override;
+  void OnHelpKey(int id) override;
+  void OnAdvancedYes();
+  void OnAdvancedNo();
+  // The advanced edits and their headings follow the choice.
+  void EnableAdvancedControls(bool enable);
+
   BOOL m_bReadOk = 0;  // whether the constructor's read succeeded
+};
+
+// The GI page of the beginner wizard: no information note, "No" chosen.
+class CGiBioBeginner : public CGiBio {
+public:
+  explicit CGiBioBeginner(CWnd* parent = nullptr) : CGiBio(parent) {}
+  bool OnInitDialog() override;
+
+  CStaticLink m_link;
+};
+
+// The information note shown before the GI dialog, with a link to guidance on
+// site-specific bioavailability.
+class GIBIODisclaimer : public CDialog {
+public:
+  enum { IDD = 1197, IDC_LINK = 1473 };
+  explicit GIBIODisclaimer(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+  bool OnInitDialog() override;
+
+  CStaticLink m_link;
 };

@@ -1,5 +1,6 @@
 #include "inputs/maternal.h"
 
+#include "inputs/dialogsteps.h"
 #include "inputs/mediumfile.h"
 #include "platform/core/services.h"
 
@@ -7,9 +8,14 @@ float g_fMaternalPbB = 0;
 
 namespace {
 const char kMedium[] = "Maternal";
-}
+constexpr int kHelpTopic = 6;
+}  // namespace
 
-CMaternal::CMaternal() {
+CMaternal::CMaternal(CWnd* parent) : CDialog(IDD, parent) {
+  OnClicked(IDC_RESET, [this] { OnReset(); });
+  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  OnClicked(IDC_INFO_BLOOD_LEAD, [this] { OnInfoBloodLead(); });
+
   m_bReadOk = ReadData();
   if (m_bReadOk) {
     m_bChanged = 0;
@@ -56,4 +62,39 @@ BOOL CMaternal::ValidateData() {
   }
   MarkIfChanged(*this, g_fMaternalPbB, 1.0);
   return 1;
+}
+
+bool CMaternal::OnInitDialog() {
+  CenterWindow();
+  m_link.SubclassDlgItem(1473, this);
+  return true;
+}
+
+void CMaternal::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_MATERNAL_PBB, g_fMaternalPbB); }
+
+void CMaternal::OnOK() {
+  if (!UpdateData(true)) return;
+  if (!ValidateData()) {
+    steps::ReportMessage("Maternal Data Entry Error");
+    return;
+  }
+  if (!WriteTempFile()) return;
+  if (!steps::CommentGiven(*this, "Maternal Data")) return;
+  EndDialog(IDOK);
+}
+
+void CMaternal::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+void CMaternal::OnReset() {
+  const std::string path = WorkingFilePath(kMedium);
+  if (FileExists(path)) RemoveFile(path);
+  EndDialog(3);
+}
+
+void CMaternal::OnInfoBloodLead() {
+  plat::MessageBox(
+      "The mother's blood lead concentration at childbirth (\xB5g Pb/dL) determines the\n"
+      "lead concentration in the newborn's blood and organs at birth.\n\n"
+      "To change it, enter a site-specific value in the box.",
+      "Mother's Blood Lead Concentration", plat::MB_OK);
 }

@@ -1,8 +1,10 @@
 #include "inputs/multi.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "inputs/air.h"
+#include "inputs/dialogsteps.h"
 #include "inputs/mediumfile.h"
 #include "inputs/soil2.h"
 #include "platform/core/services.h"
@@ -34,9 +36,27 @@ float* const kFileFloats[14] = {
     &g_fDaycareDustConc,     &g_fDaycareFraction,    &g_fSecondHomeDustConc, &g_fSecondHomeFraction,
     &g_fPaintDustConc,       &g_fPaintFraction};
 const float kBuiltInFloats[14] = {0.7f, 100, 150, 1, 1200, 0, 200, 0, 200, 0, 200, 0, 1200, 0};
+constexpr int kHelpTopic = 7;
+// The other sources' percent edits, occupational to paint.
+constexpr int kSharePercentIds[5] = {1132, 1133, 1134, 1135, 1136};
+const char kPlausibleNote[] =
+    "This value (1200 \xB5g/g) is a plausible value (Air Quality \nCriteria Document for Lead, "
+    "see the references in the Help), but may not be applicable to\na given site. The value selected for this "
+    "parameter should be based on \nsite-specific considerations or assumptions.";
 }  // namespace
 
-CMulti::CMulti() {
+CMulti::CMulti(CWnd* parent) : CDialog(IDD, parent) {
+  OnClicked(IDC_SOURCES_NO, [this] { OnNoAlternateSources(); });
+  OnClicked(IDC_SOURCES_YES, [this] { OnYesAlternateSources(); });
+  for (int id : kSharePercentIds) OnNotify(id, plat::EN_CHANGE, [this] { OnChangeFraction(); });
+  OnNotify(IDC_SOIL_CONTRIBUTION, plat::EN_CHANGE, [this] { OnChangeSoilContribution(); });
+  OnNotify(IDC_OCCUPATIONAL_CONC, plat::EN_CHANGE, [this] { OnChangeOccupationalConc(); });
+  OnNotify(IDC_PAINT_CONC, plat::EN_CHANGE, [this] { OnChangePaintConc(); });
+  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  OnClicked(IDC_INFO_SOIL, [this] { OnInfoSoilContribution(); });
+  OnClicked(IDC_INFO_AIR, [this] { OnInfoAirContribution(); });
+  OnClicked(IDC_INFO_SOURCES, [this] { OnInfoAlternateSources(); });
+
   m_bReadOk = ReadData();
   if (m_bReadOk) {
     m_strHouseholdPercent = FloatToText(g_fHouseholdFraction * 100);
@@ -209,4 +229,130 @@ void CMulti::TakeSharesFromTexts() {
   g_fDaycareFraction = TextToFloat(m_strDaycarePercent) / 100;
   g_fSecondHomeFraction = TextToFloat(m_strSecondHomePercent) / 100;
   g_fPaintFraction = TextToFloat(m_strPaintPercent) / 100;
+}
+
+bool CMulti::OnInitDialog() {
+  if (g_nAltDustSourceOption != 0) EnableSources(true);
+  CenterWindow();
+  m_link.SubclassDlgItem(1473, this);
+  m_bReady = true;
+  return true;
+}
+
+void CMulti::OnDestroy() { m_bReady = false; }
+
+void CMulti::DoDataExchange(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_SOIL_CONTRIBUTION, g_fMsdSoilToDust);
+  DDX_Text(pDX, IDC_AIR_CONTRIBUTION, g_fAirToDustFactor);
+  DDX_Radio(pDX, {IDC_SOURCES_NO, IDC_SOURCES_YES}, g_nAltDustSourceOption);
+  float* const concentrations[6] = {&g_fHouseholdDustConc, &g_fOccupationalDustConc, &g_fSchoolDustConc,
+                                    &g_fDaycareDustConc,   &g_fSecondHomeDustConc,   &g_fPaintDustConc};
+  std::string* const percents[6] = {&m_strHouseholdPercent, &m_strOccupationalPercent, &m_strSchoolPercent,
+                                    &m_strDaycarePercent,   &m_strSecondHomePercent,   &m_strPaintPercent};
+  for (int i = 0; i < 6; ++i) {
+    DDX_Text(pDX, IDC_HOUSEHOLD_CONC + i, *concentrations[i]);
+    DDX_Text(pDX, IDC_HOUSEHOLD_PERCENT + i, *percents[i]);
+    // A share that is not a number would silently count as 0.
+    if (i > 0) steps::RequireNumber(pDX, IDC_HOUSEHOLD_PERCENT + i, *percents[i]);
+  }
+}
+
+void CMulti::OnOK() {
+  if (!UpdateData(true)) return;
+  TakeSharesFromTexts();
+  if (g_nAltDustSourceOption == -1) {
+    plat::MessageBox("No option has been chosen!");
+    return;
+  }
+  if (!ValidateData()) {
+    steps::ReportMessage("MSA Data Entry Error");
+    return;
+  }
+  if (!ComputeDustByYear()) return;
+  ComputeMultiSourceDust();
+  if (!WriteTempFile()) return;
+  if (!steps::CommentGiven(*this, "Multiple Source Analysis Data")) return;
+  EndDialog(IDOK);
+}
+
+void CMulti::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+void CMulti::EnableSources(bool enable) {
+  for (int i = 0; i < 6; ++i) {
+    EnableControl(IDC_HOUSEHOLD_CONC + i, enable);
+    EnableControl(IDC_HOUSEHOLD_PERCENT + i, enable);
+  }
+}
+
+void CMulti::OnNoAlternateSources() {
+  g_nAltDustSourceOption = 0;
+  EnableSources(false);
+}
+
+void CMulti::OnYesAlternateSources() {
+  g_nAltDustSourceOption = 1;
+  EnableSources(true);
+}
+
+void CMulti::OnChangeFraction() {
+  if (!m_bReady) return;
+  float share[5];
+  for (int i = 0; i < 5; ++i) share[i] = TextToFloat(GetDlgItemText(kSharePercentIds[i]).substr(0, 7));
+  // occupational, school, daycare, second home, paint
+  float rest = 100.0f - (share[4] + (share[0] + share[1] + share[2] + share[3]));
+  if (static_cast<double>(rest) < -0.00001) {
+    plat::MessageBox("The total percent of fractions \nmay not be greater than 100%", "Multiple Source Analysis");
+    return;
+  }
+  if (std::fabs(static_cast<double>(rest)) < 0.00001) rest = 0;
+  SetDlgItemText(IDC_HOUSEHOLD_PERCENT, FloatToText(rest));
+}
+
+void CMulti::OnChangeSoilContribution() {
+  if (!m_bReady || g_bMsdNoteShown) return;
+  g_bMsdNoteShown = 1;
+  plat::MessageBox(
+      "The default contribution of soil lead to indoor household dust lead (0.70) stands for the\n"
+      "mass fraction of soil in the indoor dust of typical homes.\n\n"
+      "Use this factor to estimate indoor dust from nearby soil only when soil is the major\n"
+      "source of indoor dust, the soil data represent the fraction that reaches indoor dust,\n"
+      "and the soil sampling areas match the source areas of the dust.\n\n"
+      "Measured indoor dust values are preferred. A regression of dust on soil may\n"
+      "underestimate the factor. The factor was formerly known as the soil-to-dust ratio.",
+      "Contribution of Soil Lead", plat::MB_OK);
+}
+
+void CMulti::OnChangeOccupationalConc() {
+  if (!m_bReady || !m_bOccupationalNote) return;
+  m_bOccupationalNote = 0;
+  plat::MessageBox(kPlausibleNote);
+}
+
+void CMulti::OnChangePaintConc() {
+  if (!m_bReady || !m_bPaintNote) return;
+  m_bPaintNote = 0;
+  plat::MessageBox(kPlausibleNote);
+}
+
+void CMulti::OnInfoSoilContribution() {
+  plat::MessageBox(
+      "Household dust usually holds lead from outdoor soil and from outdoor air; other sources,\n"
+      "such as lead-based paint, can add to it.\n\n"
+      "To change the fraction of soil lead in household dust, type a new conversion factor.",
+      "Contribution of Soil Lead", plat::MB_OK);
+}
+
+void CMulti::OnInfoAirContribution() {
+  plat::MessageBox(
+      "Household dust usually holds lead from outdoor soil and from outdoor air; other sources,\n"
+      "such as lead-based paint, can add to it.\n\n"
+      "To change the contribution of airborne lead to household dust, type a new conversion factor.",
+      "Contribution of Outdoor Airborne Lead", plat::MB_OK);
+}
+
+void CMulti::OnInfoAlternateSources() {
+  plat::MessageBox(
+      "Choose Yes to change the concentrations and percentages of the alternate indoor dust sources.\n\n"
+      "The household dust percent is 100% minus the sum of the other percentages.",
+      "Use Alternative Indoor Dust Lead Sources", plat::MB_OK);
 }

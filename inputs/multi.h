@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/genbase.h"
+#include "inputs/controls.h"
+#include "platform/core/dialog.h"
 
 extern int g_nAltDustSourceOption;  // -1 none chosen, 0 No, 1 Yes
 extern float g_fMsdSoilToDust;      // µg/g dust per µg/g soil
@@ -24,9 +26,26 @@ extern float g_fMsaOtherPercent;
 extern float g_fMsaAverageDust;  // mean of the seven indoor dust values
 extern int g_bMsdNoteShown;
 
-class CMulti : public CGenBase {
+class CMulti : public CDialog, public CGenBase {
 public:
-  CMulti();
+  enum {
+    IDD = 158,
+    IDC_SOIL_CONTRIBUTION = 1155,
+    IDC_AIR_CONTRIBUTION = 1165,
+    IDC_SOURCES_NO = 1278,
+    IDC_SOURCES_YES = 1274,
+    IDC_HOUSEHOLD_CONC = 1124,  // 1125 to 1129: occupational, school, daycare, second home, paint
+    IDC_OCCUPATIONAL_CONC = 1125,
+    IDC_PAINT_CONC = 1129,
+    IDC_HOUSEHOLD_PERCENT = 1131,  // 1132 to 1136 in the same order
+    IDC_HELP_BUTTON = 1377,
+    IDC_INFO_SOIL = 1303,
+    IDC_INFO_AIR = 1304,
+    IDC_INFO_SOURCES = 1305
+  };
+
+  // Reads the values; a failed read is shown in a message box.
+  explicit CMulti(CWnd* parent = nullptr);
   ~CMulti() override;
 
   BOOL ReadData();
@@ -42,6 +61,21 @@ public:
   // The shares become the percent texts divided by 100.
   void TakeSharesFromTexts();
 
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  void OnHelpKey(int id) override;
+  void OnDestroy() override;
+  void OnNoAlternateSources();
+  void OnYesAlternateSources();
+  void OnChangeFraction();
+  void OnChangeSoilContribution();
+  void OnChangeOccupationalConc();
+  void OnChangePaintConc();
+  void OnInfoSoilContribution();
+  void OnInfoAirContribution();
+  void OnInfoAlternateSources();
+
   // The shares as percent texts ("%.3f").
   std::string m_strHouseholdPercent, m_strOccupationalPercent, m_strSchoolPercent, m_strDaycarePercent,
       m_strSecondHomePercent, m_strPaintPercent;
@@ -49,4 +83,9 @@ public:
   BOOL m_bOccupationalNote = 0;
   BOOL m_bPaintNote = 0;
   BOOL m_bReadOk = 0;
+  CStaticLink m_link;
+
+private:
+  void EnableSources(bool enable);
+  bool m_bReady = false;  // the window is up and filled: edits now come from the user
 };

@@ -2,16 +2,30 @@
 
 #include <cstring>
 
+#include "inputs/dialogsteps.h"
+#include "inputs/gibio.h"
 #include "inputs/mediumfile.h"
 #include "platform/core/services.h"
 
 float g_fAltSourceIntake[7] = {};
 
+const char* const g_szAltSourceNotice =
+    "If you change the alternate source intake,\nremember to change the Alternate Source Absorption\n"
+    "Percent on the GI/Bioavailability data entry screen.\n\nIts default value is 0.0% which must be changed\n"
+    "if intakes are not 0.0.";
+const char* const g_szAltSourceNoticeTitle = "Alternate Source Intake";
+
 namespace {
 const char kMedium[] = "Other";
-}
+constexpr int kHelpTopic = 11;
+}  // namespace
 
-COther::COther() {
+COther::COther(CWnd* parent) : CDialog(IDD, parent) {
+  OnClicked(IDC_RESET, [this] { OnReset(); });
+  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  OnClicked(IDC_INFO_INTAKE, [this] { OnInfoIntake(); });
+  OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
+
   m_bReadOk = ReadData();
   if (m_bReadOk) {
     m_bChanged = 0;
@@ -62,4 +76,48 @@ BOOL COther::ValidateData() {
     MarkIfChanged(*this, g_fAltSourceIntake[i], 0);
   }
   return 1;
+}
+
+bool COther::OnInitDialog() {
+  CenterWindow();
+  m_link.SubclassDlgItem(1473, this);
+  return true;
+}
+
+void COther::DoDataExchange(CDataExchange* pDX) {
+  for (int i = 0; i < 7; ++i) DDX_Text(pDX, IDC_INTAKE_FIRST + i, g_fAltSourceIntake[i]);
+}
+
+void COther::OnOK() {
+  if (!UpdateData(true)) return;
+  if (!ValidateData()) {
+    steps::ReportMessage("Alternate Data Entry Error");
+    return;
+  }
+  if (!WriteTempFile()) return;
+  if (!steps::CommentGiven(*this, "Alternate Source Data")) return;
+  EndDialog(IDOK);
+}
+
+void COther::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+void COther::OnReset() {
+  const std::string path = WorkingFilePath(kMedium);
+  if (FileExists(path)) RemoveFile(path);
+  EndDialog(3);
+}
+
+void COther::OnGiBio() {
+  CGiBio gi;
+  gi.DoModal();
+}
+
+void COther::OnInfoIntake() {
+  plat::MessageBox(
+      "Enter the daily lead intake (\xB5g/day) from an alternate source for each age range.\n"
+      "The default intake is 0 for every age range.\n\n"
+      "Lead-based paint in house dust is not entered here: it belongs to the\n"
+      "Multiple Source Analysis of the Soil/Dust data.\n\n"
+      "To change the intakes, type the new values in the boxes.",
+      "Alternate Lead Intake", plat::MB_OK);
 }

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "inputs/air.h"
+#include "inputs/dialogsteps.h"
+#include "inputs/gibio.h"
 #include "inputs/mediumfile.h"
 #include "inputs/multi.h"
 #include "platform/core/services.h"
@@ -37,6 +40,47 @@ namespace {
 const char kMedium[] = "Soil";
 const float kBuiltInIngestion[7] = {0.085f, 0.135f, 0.135f, 0.135f, 0.1f, 0.09f, 0.085f};
 const char kNoOption[] = "No option has been chosen!";
+const char kMsaFailed[] =
+    "Failed to calculate Indoor Dust's Multiple Source Average\nbased on the Outdoor Soil's value.";
+constexpr int kHelpTopic = 7;
+
+struct InfoBox {
+  int id;
+  const char* title;
+  const char* text;
+};
+const InfoBox kInfoBoxes[] = {
+    {CSoil2::IDC_INFO_WEIGHTING, "Soil/Dust Ingestion Weighting Factor",
+     "The weighting factor is the share of the total soil and dust ingestion that is soil, in percent.\n\n"
+     "Soil percent plus dust percent is 100%."},
+    {CSoil2::IDC_INFO_SOIL, "Outdoor Soil Lead Levels",
+     "The outdoor soil lead concentrations are combined with the soil/dust ingestion rates.\n\n"
+     "Enter one constant value, or a value for each age range."},
+    {CSoil2::IDC_INFO_DUST, "Indoor Dust Lead Levels",
+     "The indoor dust lead concentrations are combined with the soil/dust ingestion rates.\n\n"
+     "Enter one constant value, or a value for each age range."},
+    {CSoil2::IDC_INFO_MULTIPLE, "Multiple Source Analysis",
+     "The multiple source average uses the contributions of outdoor soil, outdoor air and other\n"
+     "sources (schools, daycare, second homes, homes with lead-based paint) to household dust.\n\n"
+     "It has built-in default values; \"Set\" opens a secondary window to change them."},
+    {CSoil2::IDC_INFO_INGESTION, "Amount of Soil/Dust Ingested Daily",
+     "The total ingestion is the dust ingestion plus the soil ingestion.\n\n"
+     "The default values were validated against monitoring data and should only be\n"
+     "changed with valid site-specific data."},
+};
+
+const char kIngestionAdvice[] =
+    "Soil and dust ingestion depends on the child's age and activity and on the soil and dust at hand.\n\n"
+    "The default rates are central-tendency estimates; they do not cover pica behaviour.\n"
+    "Mass-balance errors in ingestion studies affect all trace elements alike.\n\n"
+    "The model's default rates are strongly recommended. Please consult an expert group\n"
+    "before changing them.";
+
+std::vector<int> YearIds(int first) {
+  std::vector<int> ids;
+  for (int i = 0; i < 7; ++i) ids.push_back(first + i);
+  return ids;
+}
 
 std::string IngestionText(float value) {
   char buf[64];
@@ -63,7 +107,25 @@ void TakeOtherSources() {
 }
 }  // namespace
 
-CSoil2::CSoil2() {
+CSoil2::CSoil2(CWnd* parent) : CNewWizPage(IDD, parent) {
+  OnClicked(IDC_SOIL_CONSTANT, [this] { OnSoilConstant(); });
+  OnClicked(IDC_SOIL_PER_YEAR, [this] { OnSoilPerYear(); });
+  OnNotify(IDC_CONST_SOIL, plat::EN_CHANGE, [this] { OnChangeConstantSoil(); });
+  for (int i = 0; i < 7; ++i) {
+    OnNotify(IDC_SOIL_FIRST + i, plat::EN_CHANGE, [this] { OnChangeSoilPerYear(); });
+    OnNotify(IDC_INGESTION_FIRST + i, plat::EN_CHANGE, [this] { OnChangeIngestion(); });
+  }
+  OnClicked(IDC_DUST_CONSTANT, [this] { OnDustConstant(); });
+  OnClicked(IDC_DUST_PER_YEAR, [this] { OnDustPerYear(); });
+  OnClicked(IDC_DUST_MULTIPLE, [this] { OnDustMultipleSource(); });
+  OnNotify(IDC_CONST_DUST, plat::EN_CHANGE, [this] { OnChangeConstantDust(); });
+  OnClicked(IDC_SET, [this] { OnSetMultipleSource(); });
+  OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
+  OnClicked(IDC_RESET, [this] { OnReset(); });
+  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  for (const InfoBox& box : kInfoBoxes)
+    OnClicked(box.id, [&box] { plat::MessageBox(box.text, box.title, plat::MB_OK); });
+
   g_fSoilMsaAverage = 150;
   m_bReadOk = ReadData();
   if (m_bReadOk) {
@@ -355,4 +417,277 @@ bool CSoil2::DustOptionInFile(int& option) {
 void CSoil2::RemoveWorkingFiles() {
   RemoveFile(WorkingFilePath("Soil"));
   RemoveFile(WorkingFilePath("Multi"));
+}
+
+BOOL CSoil2::CheckOptionsChosen(BOOL saveAndValidate) {
+  {
+    steps::QuietFill quiet(m_nFilling);
+    if (!UpdateData(saveAndValidate != 0)) return 0;
+  }
+  if (g_nDustOption == -1 || g_nSoilOption == -1) {
+    plat::MessageBox(kNoOption);
+    return 0;
+  }
+  return 1;
+}
+
+bool CSoil2::OnInitDialog() {
+  CNewWizPage::OnInitDialog();
+  bool ok = true;
+  if (!ReadData()) {
+    g_strMessage.clear();
+    plat::MessageBox("Soil Data Error!");
+    ok = false;
+  }
+  {
+    // What was just read, not what the window was first filled with.
+    steps::QuietFill quiet(m_nFilling);
+    UpdateData(false);
+  }
+  if (g_nDustOption == 2) {
+    EnableControl(IDC_CONST_DUST, false);
+  } else if (g_nDustOption == 0 || g_nDustOption == 1) {
+    EnableControl(IDC_CONST_DUST, g_nDustOption == 0);
+    EnableControl(IDC_MSA_AVERAGE, false);
+  }
+  if (g_nSoilOption != 0) {
+    EnableControl(IDC_CONST_SOIL, false);
+    EnableYearEdits(IDC_SOIL_FIRST, true);
+  }
+  if (g_nDustOption == 1) {
+    EnableControl(IDC_CONST_DUST, false);
+    EnableYearEdits(IDC_DUST_FIRST, true);
+  }
+  Colour();
+  CenterWindow();
+  if (Window()) Window()->SetFocus(IDC_CONST_SOIL);
+  m_link.SubclassDlgItem(1473, this);
+  m_bReady = true;
+  return ok;
+}
+
+void CSoil2::OnDestroy() { m_bReady = false; }
+
+void CSoil2::DoDataExchange(CDataExchange* pDX) {
+  CNewWizPage::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_WEIGHTING, g_fSoilWeightPercent);
+  DDX_Radio(pDX, {IDC_SOIL_CONSTANT, IDC_SOIL_PER_YEAR}, g_nSoilOption);
+  DDX_Text(pDX, IDC_CONST_SOIL, g_fConstSoilConc);
+  DDX_Radio(pDX, {IDC_DUST_CONSTANT, IDC_DUST_PER_YEAR, IDC_DUST_MULTIPLE}, g_nDustOption);
+  DDX_Text(pDX, IDC_CONST_DUST, g_fConstDustConc);
+  DDX_Text(pDX, IDC_MSA_AVERAGE, g_fSoilMsaAverage);
+  for (int i = 0; i < 7; ++i) DDX_Text(pDX, IDC_SOIL_FIRST + i, g_fOutdoorSoilConc[i]);
+  for (int i = 0; i < 7; ++i) DDX_Text(pDX, IDC_DUST_FIRST + i, g_fIndoorDustConc[i]);
+  for (int i = 0; i < 7; ++i) {
+    DDX_Text(pDX, IDC_INGESTION_FIRST + i, m_strIngestion[i]);
+    // The rates are kept as texts; one that is no number would count as 0.
+    steps::RequireNumber(pDX, IDC_INGESTION_FIRST + i, m_strIngestion[i]);
+  }
+}
+
+void CSoil2::OnOK() {
+  if (!UpdateData(true)) return;
+  if (g_nDustOption == -1 || g_nSoilOption == -1) {
+    plat::MessageBox(kNoOption);
+    return;
+  }
+  if (!ValidateData()) {
+    steps::ReportMessage("Soil/Dust Data Entry Error");
+    return;
+  }
+  if (!UpdateDustFromSources()) {
+    steps::ReportMessage("");
+    return;
+  }
+  if (!WriteTempFile()) return;
+  if (!steps::CommentGiven(*this, "Soil/Dust Data")) return;
+  EndDialog(IDOK);
+}
+
+void CSoil2::OnReset() {
+  RemoveWorkingFiles();
+  EndDialog(3);
+}
+
+void CSoil2::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+void CSoil2::Colour() {
+  std::vector<int> ids = YearIds(IDC_SOIL_FIRST);
+  ids.push_back(IDC_CONST_SOIL);
+  steps::ColourEnabled(*this, ids);
+}
+
+void CSoil2::EnableYearEdits(int firstId, bool enable) {
+  for (int i = 0; i < 7; ++i) EnableControl(firstId + i, enable);
+}
+
+bool CSoil2::ControlsHoldNumbers() const {
+  std::vector<int> ids = {IDC_WEIGHTING, IDC_CONST_SOIL, IDC_CONST_DUST, IDC_MSA_AVERAGE};
+  for (int first : {IDC_SOIL_FIRST, IDC_DUST_FIRST, IDC_INGESTION_FIRST})
+    for (int id : YearIds(first)) ids.push_back(id);
+  return steps::AllNumbers(*this, ids);
+}
+
+void CSoil2::CopyConstantDust() {
+  const std::string text = GetDlgItemText(IDC_CONST_DUST).substr(0, 7);
+  steps::QuietFill quiet(m_nFilling);
+  for (int i = 0; i < 7; ++i) SetDlgItemText(IDC_DUST_FIRST + i, text);
+}
+
+void CSoil2::ShowSoilAndDust() {
+  steps::QuietFill quiet(m_nFilling);
+  SetDlgItemText(IDC_MSA_AVERAGE, FloatToDialogText(g_fSoilMsaAverage));
+  for (int i = 0; i < 7; ++i) {
+    SetDlgItemText(IDC_SOIL_FIRST + i, FloatToDialogText(g_fOutdoorSoilConc[i]));
+    SetDlgItemText(IDC_DUST_FIRST + i, FloatToDialogText(g_fIndoorDustConc[i]));
+  }
+}
+
+void CSoil2::ApplyConstantSoilAndShow() {
+  // A number still being typed is taken once it is one; OK reports what stays wrong.
+  if (!ControlsHoldNumbers()) return;
+  {
+    steps::QuietFill quiet(m_nFilling);
+    if (!UpdateData(true)) return;
+  }
+  if (g_nDustOption == -1 || g_nSoilOption == -1) {
+    plat::MessageBox(kNoOption);
+    return;
+  }
+  ApplyConstantSoil();  // reports a failed recomputation itself
+  ShowSoilAndDust();
+}
+
+void CSoil2::OnSoilConstant() {
+  EnableControl(IDC_CONST_SOIL, true);
+  EnableYearEdits(IDC_SOIL_FIRST, false);
+  g_nSoilOption = 0;
+  Colour();
+  ApplyConstantSoilAndShow();
+}
+
+void CSoil2::OnSoilPerYear() {
+  plat::MessageBox(
+      "By selecting this option, you should\neither enter a site-specific dust concentration\n"
+      "or choose Multiple Source Analysis!");
+  g_nSoilOption = 1;
+  EnableYearEdits(IDC_SOIL_FIRST, true);
+  EnableControl(IDC_CONST_SOIL, false);
+  EnableControl(IDC_CONST_DUST, false);
+  if (g_nDustOption == 1) EnableYearEdits(IDC_DUST_FIRST, true);
+  Colour();
+}
+
+void CSoil2::OnChangeConstantSoil() {
+  if (!m_bReady || m_nFilling) return;
+  ApplyConstantSoilAndShow();
+}
+
+void CSoil2::OnChangeSoilPerYear() {
+  if (!m_bReady || m_nFilling || g_nSoilOption != 1 || g_nDustOption != 2) return;
+  if (!ControlsHoldNumbers() || !CheckOptionsChosen(1)) return;
+  if (!CheckMultipleSource()) plat::MessageBox(kMsaFailed);
+  ShowSoilAndDust();
+}
+
+void CSoil2::OnDustConstant() {
+  ChooseDustValues(0);
+  EnableControl(IDC_CONST_DUST, true);
+  EnableControl(IDC_MSA_AVERAGE, false);
+  EnableYearEdits(IDC_DUST_FIRST, false);
+  CopyConstantDust();
+}
+
+void CSoil2::OnDustPerYear() {
+  // Clicking the choice already made keeps the values typed for each year.
+  if (g_nDustOption == 1) return;
+  ChooseDustValues(1);
+  EnableControl(IDC_CONST_DUST, false);
+  EnableControl(IDC_MSA_AVERAGE, false);
+  EnableYearEdits(IDC_DUST_FIRST, true);
+  CopyConstantDust();
+}
+
+void CSoil2::OnChangeConstantDust() {
+  if (!m_bReady || m_nFilling) return;
+  CopyConstantDust();
+}
+
+void CSoil2::OnDustMultipleSource() {
+  if (g_nDustOption == 2) return;
+  const int previous = g_nDustOption;
+  bool taken;
+  {
+    steps::QuietFill quiet(m_nFilling);
+    taken = UpdateData(true);
+  }
+  if (!taken) {
+    // The choice did not take effect: the radios show the option still in force.
+    g_nDustOption = previous;
+    CheckDlgButton(IDC_DUST_CONSTANT, previous == 0);
+    CheckDlgButton(IDC_DUST_PER_YEAR, previous == 1);
+    CheckDlgButton(IDC_DUST_MULTIPLE, 0);
+    return;
+  }
+  if (g_nDustOption == -1 || g_nSoilOption == -1) {
+    plat::MessageBox(kNoOption);
+    return;
+  }
+  if (!CheckMultipleSource()) plat::MessageBox(kMsaFailed);
+  CheckOptionsChosen(0);
+  EnableControl(IDC_CONST_DUST, false);
+  EnableYearEdits(IDC_DUST_FIRST, false);
+  EnableControl(IDC_MSA_AVERAGE, true);  // the average is now the dust in use
+}
+
+void CSoil2::OnSetMultipleSource() {
+  if (!CheckOptionsChosen(1)) return;
+  // The analysis rewrites the indoor dust; only under its own option may that stand.
+  float dust[7];
+  std::memcpy(dust, g_fIndoorDustConc, sizeof(dust));
+  {
+    CMulti multi;
+    if (multi.DoModal() == IDOK) {
+      g_fSoilMsaAverage = g_fMsaAverageDust;
+      if (g_nDustOption != 2) std::memcpy(g_fIndoorDustConc, dust, sizeof(dust));
+    }
+  }
+  CheckOptionsChosen(0);
+}
+
+void CSoil2::OnChangeIngestion() {
+  if (!m_bReady || m_nFilling || g_bIngestionNoteShown) return;
+  g_bIngestionNoteShown = 1;
+  plat::MessageBox(kIngestionAdvice, "Amount of Soil/Dust Ingested Daily", plat::MB_OK);
+}
+
+void CSoil2::OnGiBio() {
+  CGiBio gi;
+  gi.DoModal();
+}
+
+CSoil2Beginner::CSoil2Beginner(CWnd* parent, int pageMode) : CSoil2(parent), m_nPageMode(pageMode) {}
+
+bool CSoil2Beginner::OnInitDialog() {
+  const bool ok = CSoil2::OnInitDialog();
+  std::vector<int> disabled = {IDOK,           IDCANCEL, IDC_RESET,      IDC_WEIGHTING_LABEL,
+                               IDC_WEIGHTING, IDC_GIBIO, IDC_GIBIO_LABEL};
+  if (m_nPageMode == kOutdoorSoilPage)
+    disabled.insert(disabled.end(), {IDC_DUST_CONSTANT, IDC_CONST_DUST, IDC_DUST_PER_YEAR, IDC_DUST_MULTIPLE, IDC_SET,
+                                     IDC_MSA_AVERAGE_LABEL, IDC_MSA_AVERAGE, IDC_DUST_LEVELS_LABEL});
+  else
+    disabled.insert(disabled.end(), {IDC_SOIL_CONSTANT, IDC_CONST_SOIL, IDC_SOIL_PER_YEAR});
+  for (int id : disabled) EnableControl(id, false);
+  const int otherGroup = m_nPageMode == kOutdoorSoilPage ? IDC_DUST_GROUP : IDC_SOIL_GROUP;
+  m_groupGiBio.SubclassDlgItem(IDC_GIBIO_GROUP, this);
+  m_groupOther.SubclassDlgItem(otherGroup, this);
+  EnableControl(IDC_GIBIO_GROUP, false);
+  EnableControl(otherGroup, false);
+  Colour();
+  return ok;
+}
+
+void CSoil2Beginner::OnSetActive() {
+  if (!ReadData()) steps::ReportMessage("");
+  CheckOptionsChosen(0);
 }

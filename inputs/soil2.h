@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/genbase.h"
+#include "inputs/controls.h"
+#include "inputs/wizard.h"
 
 extern int g_nDustOption;  // -1 none chosen, 0 constant, 1 per year, 2 multiple source analysis
 extern int g_nSoilOption;  // -1 none chosen, 0 constant, 1 per year
@@ -35,10 +37,43 @@ extern float g_fDefSoilWeightPercent, g_fDefConstSoilConc, g_fDefConstDustConc;
 extern float g_fDefIndoorDustConc[7], g_fDefOutdoorSoilConc[7], g_fDefSoilIngestion[7];
 extern int g_bIngestionNoteShown;
 
-class CSoil2 : public CGenBase {
+class CSoil2 : public CNewWizPage, public CGenBase {
 public:
-  // Sets the multiple source average to 150, then reads.
-  CSoil2();
+  enum {
+    IDD = 156,
+    IDC_WEIGHTING = 1098,
+    IDC_WEIGHTING_LABEL = 1356,
+    IDC_SOIL_CONSTANT = 1283,
+    IDC_SOIL_PER_YEAR = 1285,
+    IDC_CONST_SOIL = 1156,
+    IDC_DUST_CONSTANT = 1295,
+    IDC_DUST_PER_YEAR = 1296,
+    IDC_DUST_MULTIPLE = 1281,
+    IDC_CONST_DUST = 1166,
+    IDC_SET = 1313,
+    IDC_MSA_AVERAGE = 1297,
+    IDC_MSA_AVERAGE_LABEL = 1365,
+    IDC_SOIL_FIRST = 1099,       // to 1105, one per age year
+    IDC_DUST_FIRST = 1106,       // to 1112
+    IDC_INGESTION_FIRST = 1113,  // to 1119
+    IDC_DUST_LEVELS_LABEL = 1361,
+    IDC_SOIL_GROUP = 1357,
+    IDC_DUST_GROUP = 1358,
+    IDC_GIBIO_GROUP = 1352,
+    IDC_GIBIO = 1055,
+    IDC_GIBIO_LABEL = 1364,
+    IDC_RESET = 3,
+    IDC_HELP_BUTTON = 1354,
+    IDC_INFO_WEIGHTING = 1302,
+    IDC_INFO_SOIL = 1299,
+    IDC_INFO_DUST = 1298,
+    IDC_INFO_MULTIPLE = 1300,
+    IDC_INFO_INGESTION = 1301
+  };
+
+  // Sets the multiple source average to 150, then reads; a failed read is
+  // shown in a message box.
+  explicit CSoil2(CWnd* parent = nullptr);
   ~CSoil2() override;
 
   // Reads the file, then takes the dust from its sources.
@@ -66,7 +101,61 @@ public:
   // Deletes the soil/dust and multiple source working files.
   static void RemoveWorkingFiles();
 
+  // The values into the controls (or back); false when a text was refused or
+  // an option is missing ("No option has been chosen!").
+  BOOL CheckOptionsChosen(BOOL saveAndValidate);
+
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  void OnReset() override;
+  void OnHelpKey(int id) override;
+  void OnDestroy() override;
+  void OnSoilConstant();
+  void OnSoilPerYear();
+  void OnChangeConstantSoil();
+  void OnChangeSoilPerYear();
+  void OnDustConstant();
+  void OnDustPerYear();
+  void OnDustMultipleSource();
+  void OnChangeConstantDust();
+  void OnSetMultipleSource();
+  void OnChangeIngestion();
+  void OnGiBio();
+
   std::string m_strIngestion[7];  // the ingestion rates as texts ("%0.3f")
   int m_nAltDustSourceOption = 0;
   BOOL m_bReadOk = 0;
+  CStaticLink m_link;
+
+protected:
+  // The edits that draw in the option colour while enabled.
+  void Colour();
+  void EnableYearEdits(int firstId, bool enable);
+  // The seven dust edits take the first seven characters of the constant dust.
+  void CopyConstantDust();
+  // The constant soil into the soil values, the dust recomputed under the
+  // multiple source analysis, and the results shown.
+  void ApplyConstantSoilAndShow();
+  void ShowSoilAndDust();
+  // The controls hold numbers and both options are chosen; quiet.
+  bool ControlsHoldNumbers() const;
+
+  bool m_bReady = false;  // the window is up and filled: edits now come from the user
+  int m_nFilling = 0;     // the dialog itself is writing controls
+};
+
+// The soil/dust dialog as a page of the beginner wizard: the outdoor-soil page
+// (mode 0) or the indoor-dust page (mode 1).
+class CSoil2Beginner : public CSoil2 {
+public:
+  enum { kOutdoorSoilPage = 0, kIndoorDustPage = 1 };
+  CSoil2Beginner(CWnd* parent, int pageMode);
+
+  bool OnInitDialog() override;
+  void OnSetActive() override;
+
+  int m_nPageMode;
+  CCustomGroupBox m_groupGiBio;
+  CCustomGroupBox m_groupOther;  // the dust group (mode 0) or the soil group (mode 1)
 };

@@ -1,7 +1,11 @@
 #include "inputs/water.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
+#include "inputs/dialogsteps.h"
+#include "inputs/gibio.h"
 #include "inputs/mediumfile.h"
 #include "platform/core/services.h"
 
@@ -15,9 +19,63 @@ float g_fWaterConsumption[7] = {};
 namespace {
 const char kMedium[] = "Water";
 const float kBuiltInConsumption[7] = {0.2f, 0.5f, 0.52f, 0.53f, 0.55f, 0.58f, 0.59f};
+const char kErrorTitle[] = "Water Data Entry Error";
+const char kNoMethod[] = "No alternative method has been chosen!";
+
+struct Info {
+  int id;
+  const char* title;
+  const char* text;
+};
+
+const char kStandingWater[] =
+    "Water that stands in the pipes picks up lead and raises the exposure. First draw is the standing water "
+    "drawn first; flushed water follows it once the pipes have been run.\n\n"
+    "The total consumed (100 percent) is the first draw plus the flushed water plus the fountain water.";
+const char kFountains[] =
+    "Electrically cooled drinking fountains may have lead-containing reservoir tanks, which matters for children "
+    "in daycare and at school.\n\nFountains make no distinction between first draw and flushed water.";
+
+const Info kInfo[] = {
+    {1064, "Water Consumption",
+     "The water lead intake is the volume drunk times the lead concentration.\n\n"
+     "Drinking water is tap water drunk from a glass or a fountain; water used to mix beverages or to cook "
+     "belongs to the diet."},
+    {1081, "Use Alternate Water Values",
+     "Fountains with lead-containing reservoir tanks, and first-draw water from lead pipes or lead-soldered "
+     "pipes, may raise the lead in drinking water.\n\nBy default, the model ignores these conditions."},
+    {1082, "Percent of Total Consumed as First Draw", kStandingWater},
+    {1083, "Concentration of Lead in First Draw", kStandingWater},
+    {1085, "Concentration of Lead in Flushed", kStandingWater},
+    {1087, "Percentage of Total Consumed from Fountains", kFountains},
+    {1088, "Concentration of Lead in Fountain Water", kFountains},
+};
+
+// Whether every listed edit holds a number; says nothing.
+bool AllNumbers(const CDialog& dialog, const int* ids, int count) {
+  float value = 0;
+  for (int i = 0; i < count; ++i)
+    if (!ParseDialogFloat(dialog.GetDlgItemText(ids[i]), value)) return false;
+  return true;
+}
+
 }  // namespace
 
-CWater::CWater() {
+const int CWater::kConsumptionIds[7] = {1066, 1068, 1070, 1071, 1072, 1073, 1074};
+const int CWater::kAlternateIds[5] = {1077, 1076, 1078, 1079, 1080};
+
+CWater::CWater(CWnd* parent) : CNewWizPage(IDD, parent) {
+  OnClicked(IDC_YES, [this] { OnAlternateYes(); });
+  OnClicked(IDC_NO, [this] { OnAlternateNo(); });
+  for (int id : kAlternateIds) {
+    OnNotify(id, plat::EN_SETFOCUS, [this] { OnAlternateEditFocus(); });
+    OnNotify(id, plat::EN_KILLFOCUS, [this] { OnAlternateEditFocus(); });
+  }
+  OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
+  OnClicked(IDC_RESET, [this] { OnReset(); });
+  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(4); });
+  for (const Info& info : kInfo)
+    OnClicked(info.id, [&info] { plat::MessageBox(info.text, info.title, plat::MB_OK); });
   m_bReadOk = ReadData(-1, 0);
   if (m_bReadOk) {
     m_bChanged = 0;
@@ -148,4 +206,97 @@ BOOL CWater::ValidateData() {
   }
   for (int i = 0; i < 7; ++i) MarkIfChanged(*this, g_fWaterConsumption[i], kBuiltInConsumption[i]);
   return 1;
+}
+
+void CWater::DoDataExchange(CDataExchange* pDX) {
+  steps::QuietFill filling(m_nFilling);
+  CNewWizPage::DoDataExchange(pDX);
+  for (int i = 0; i < 7; ++i) DDX_Text(pDX, kConsumptionIds[i], g_fWaterConsumption[i]);
+  DDX_Radio(pDX, {IDC_NO, IDC_YES}, g_nAltWaterOption);
+  DDX_Text(pDX, IDC_CONCENTRATION, g_fWaterConc);
+  float* const alternate[5] = {&g_fFirstDrawPercent, &g_fFirstDrawConc, &g_fFlushedConc, &g_fFountainPercent,
+                               &g_fFountainConc};
+  for (int i = 0; i < 5; ++i) DDX_Text(pDX, kAlternateIds[i], *alternate[i]);
+}
+
+void CWater::EnableAlternateEdits(bool alternate) {
+  EnableControl(IDC_CONCENTRATION, !alternate);
+  SetControlBackground(IDC_CONCENTRATION, alternate ? -1 : steps::kOptionColour);
+  for (int id : kAlternateIds) {
+    EnableControl(id, alternate);
+    SetControlBackground(id, alternate ? steps::kOptionColour : -1);
+  }
+}
+
+bool CWater::OnInitDialog() {
+  EnableAlternateEdits(g_nAltWaterOption != 0);
+  CNewWizPage::OnInitDialog();
+  CenterWindow();
+  if (Window()) Window()->SetFocus(IDC_CONCENTRATION);
+  return true;
+}
+
+void CWater::OnAlternateYes() {
+  g_nAltWaterOption = 1;
+  EnableAlternateEdits(true);
+  // A refused number stops here, so nothing typed is overwritten.
+  if (!UpdateData(true)) return;
+  if (g_nAltWaterOption == -1) plat::MessageBox(kNoMethod);
+  // From the shares the edits show, which after an earlier edit may no longer
+  // be the shares last read from the file.
+  g_fWaterConc = MixedConcentration(g_fFirstDrawPercent / 100, g_fFountainPercent / 100);
+  UpdateData(false);
+}
+
+void CWater::OnAlternateNo() {
+  g_nAltWaterOption = 0;
+  EnableAlternateEdits(false);
+}
+
+void CWater::OnAlternateEditFocus() {
+  if (m_nFilling) return;
+  // Moving between the edits says nothing about a text that is not a number
+  // (the OK does) and leaves what was typed in place.
+  if (!AllNumbers(*this, kConsumptionIds, 7) || !AllNumbers(*this, kAlternateIds, 5) ||
+      !steps::AllNumbers(*this, {IDC_CONCENTRATION}))
+    return;
+  if (!UpdateData(true)) return;
+  g_fWaterConc = MixedConcentration(g_fFirstDrawPercent / 100, g_fFountainPercent / 100);
+  UpdateData(false);
+}
+
+void CWater::OnGiBio() {
+  CGiBio gi;
+  gi.DoModal();
+}
+
+void CWater::OnOK() {
+  // A refused number stops the OK: the values typed after it would otherwise
+  // be lost and a partial set written.
+  if (!UpdateData(true)) return;
+  if (g_nAltWaterOption == -1) plat::MessageBox(kNoMethod);
+  if (!ValidateData()) {
+    steps::ReportMessage(kErrorTitle);
+    return;
+  }
+  if (!WriteTempFile()) return;
+  if (!steps::CommentGiven(*this, "Water Data")) return;
+  EndDialog(IDOK);
+}
+
+void CWater::OnReset() {
+  const std::string path = WorkingFilePath(kMedium);
+  if (FileExists(path)) RemoveFile(path);
+  EndDialog(IDC_RESET);
+}
+
+void CWater::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+bool CWaterBeginner::OnInitDialog() {
+  CWater::OnInitDialog();
+  for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET, IDC_GIBIO, IDC_GIBIO_LABEL})
+    EnableControl(id, false);
+  m_groupGiBio.SubclassDlgItem(IDC_GIBIO_GROUP, this);
+  EnableControl(IDC_GIBIO_GROUP, false);
+  return true;
 }

@@ -35,10 +35,9 @@ std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
 std::string TextRowStart(int year) { return year == 0 ? "       6-12 " : "\n     " + YearLabel(year); }
 std::string SheetRowStart(int year) { return year == 0 ? "6-12\t" : "\n" + YearLabel(year) + "\t"; }
 
-// A name that would put the results outside the Output folder.
+// A name that could put the results outside the Output folder (any "..", as the message says).
 bool NameLeavesOutputFolder(const std::string& name) {
-  return name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
-         name == ".." || name.find("..") == 0;
+  return name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos;
 }
 
 // Ends a section: false (after its message) when the stream lost data.

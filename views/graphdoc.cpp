@@ -103,6 +103,8 @@ std::string AsideName(const std::string& path) {
 
 }  // namespace
 
+int (*CGraphDoc::s_pfnMoveFile)(const std::string&, const std::string&) = RenameNoReplace;
+
 CGraphDoc::CGraphDoc() : m_nGraphType(g_nGraphType) {
   g_szGraphFile[sizeof g_szGraphFile - 1] = '\0';
   m_strGraphFile = g_szGraphFile;
@@ -524,8 +526,8 @@ BOOL CGraphDoc::SaveModified() {
   std::vector<std::pair<std::string, std::string>> asides;
   std::vector<std::pair<std::string, std::string>> done;
   auto rollback = [&] {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) RenameNoReplace(it->second, it->first);
-    for (auto it = asides.rbegin(); it != asides.rend(); ++it) RenameNoReplace(it->second, it->first);
+    for (auto it = done.rbegin(); it != done.rend(); ++it) s_pfnMoveFile(it->second, it->first);
+    for (auto it = asides.rbegin(); it != asides.rend(); ++it) s_pfnMoveFile(it->second, it->first);
   };
   auto fail = [&](const std::string& from, const std::string& to, int err) {
     rollback();
@@ -535,11 +537,11 @@ BOOL CGraphDoc::SaveModified() {
   };
   for (const std::string& t : existing) {
     const std::string aside = AsideName(t);
-    if (const int err = RenameNoReplace(t, aside)) return fail(t, aside, err);
+    if (const int err = s_pfnMoveFile(t, aside)) return fail(t, aside, err);
     asides.emplace_back(t, aside);
   }
   for (const auto& [from, to] : moves) {
-    if (const int err = RenameNoReplace(from, to)) return fail(from, to, err);
+    if (const int err = s_pfnMoveFile(from, to)) return fail(from, to, err);
     done.emplace_back(from, to);
   }
   for (const auto& a : asides) std::remove(a.second.c_str());

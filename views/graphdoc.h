@@ -83,6 +83,10 @@ public:
   int m_nArchiveValue = 0, m_nArchiveFlag = 1;
   int m_sizeExtent[2] = {4000, 4000};
 
+  // How the rename offer moves one file without replacing another; 0 or an
+  // errno. Tests replace it to make a move fail.
+  static int (*s_pfnMoveFile)(const std::string& from, const std::string& to);
+
 private:
   BOOL ReadSingleRunFile(const char* openError, const char* readError);
   void Extent(bool warnNonPositive);

@@ -14,6 +14,8 @@
 #include "views/graphdoc.h"
 
 class CTableFrm;
+class QFont;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -92,6 +94,8 @@ private:
   // the device point of logical (0, 0), room the size to lay out in.
   void Draw(QPainter& painter, double scale, QPointF origin, QSize room, bool printing);
   void UpdateContentSize();
+  // The room to lay out in so that everything drawn stays within height.
+  QSize FitRoom(QPaintDevice* device, double scale, const QFont& font, QSize room, int height) const;
 
   CGraphFrameDoc* m_doc;
   QWidget* m_canvas;

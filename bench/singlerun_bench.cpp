@@ -1,0 +1,50 @@
+// Time of a whole single run as the Run button does it: the media loaded from
+// the shipped default files, uptake, integration with the default time step,
+// and the graph, text and spreadsheet results written to the Output folder.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/appvalues.h"
+#include "platform/core/scriptedservices.h"
+#include "runs/runmodel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder of its own with the default inputs the build laid out next
+// to this executable.
+std::string SingleRunFolder() {
+  const fs::path shipped = fs::read_symlink("/proc/self/exe").parent_path() / "Input";
+  const fs::path root = fs::temp_directory_path() / "vardo-bench-singlerun";
+  fs::remove_all(root);
+  fs::create_directories(root / "Output");
+  fs::copy(shipped, root / "Input");
+  return root.string();
+}
+
+void BM_SingleRun(benchmark::State& state) {
+  const std::string root = SingleRunFolder();
+  const CAppValues saved = AppValues();
+  AppValues().SetProgramDir(root);
+  plat::ScriptedServices services;  // the spreadsheet notice goes here
+  plat::ScopedServices scope(services);
+  {
+    CRunModel run;
+    run.m_bSpreadsheet = 1;
+    for (auto _ : state) {
+      if (!run.RunAndWrite()) {
+        state.SkipWithError("the single run failed");
+        break;
+      }
+      services.Clear();
+    }
+  }
+  AppValues() = saved;
+  fs::remove_all(root);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SingleRun)->Unit(benchmark::kMicrosecond);

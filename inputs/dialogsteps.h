@@ -1,0 +1,52 @@
+// Steps the soil/dust, multiple-source, maternal and alternate-source dialogs
+// share: reporting a failure, the change comment, help, the edit colour, and
+// refusing a text that is not a number.
+#pragma once
+
+#include <vector>
+#include <string>
+
+#include "engine/genbase.h"
+#include "platform/core/dialog.h"
+
+namespace steps {
+
+constexpr int kOptionColour = 0xFFFACD;  // RGB(255,250,205)
+
+// Shows g_strMessage, when it is not empty, under title; empties it.
+void ReportMessage(const char* title);
+
+// In Site Risk Assessment with a changed value: the comment prompt. False
+// when the user cancelled it.
+bool CommentGiven(CGenBase& medium, const char* title);
+
+// The "Help?" button and the help key over a control.
+void ShowHelpTopic(int topic);
+void ShowControlHelp(int id);
+
+// The option colour on the edits that are enabled; disabled ones draw as the
+// platform draws them.
+void ColourEnabled(CDialog& dialog, const std::vector<int>& ids);
+
+// During a save exchange: refuses text that is not a number ("Please enter a
+// number.", the focus on the control) and ends the exchange.
+void RequireNumber(CDataExchange* pDX, int id, const std::string& text);
+
+// True when every listed edit holds a number; says nothing. Handlers that run
+// on every keystroke test this before they exchange, so that a half-typed
+// number neither pops a message nor takes the focus away.
+bool AllNumbers(const CDialog& dialog, const std::vector<int>& ids);
+
+// Puts text into a control without the dialog's own change handlers running.
+class QuietFill {
+public:
+  explicit QuietFill(int& depth) : m_depth(depth) { ++m_depth; }
+  ~QuietFill() { --m_depth; }
+  QuietFill(const QuietFill&) = delete;
+  QuietFill& operator=(const QuietFill&) = delete;
+
+private:
+  int& m_depth;
+};
+
+}  // namespace steps

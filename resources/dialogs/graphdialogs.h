@@ -1,0 +1,4 @@
+// Layout of the curve-options dialog of the probability graphs.
+#pragma once
+
+void RegisterGraphDialogTemplates();

@@ -1,0 +1,265 @@
+// Also the main of the graph window tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "engine/appvalues.h"
+#include "platform/qt/qtdialogwindow.h"
+#include "tests/graphs/graphfixture.h"
+#include "views/graphview.h"
+#include "views/richtext.h"
+
+namespace {
+
+TEST(GraphAxes, TickStepTable) {
+  struct Case { int range, intervals, step; };
+  const Case cases[] = {{0, 12, 1},   {0, 100, 1},  {12, 12, 1},  {13, 12, 2},     {100, 20, 5},
+                        {241, 12, 25}, {121, 1, 125}, {1601, 1, 2000}, {30001, 12, 2500}, {1001, 10, 110}};
+  for (const Case& c : cases) EXPECT_EQ(graph::ChooseTickStep(c.range, c.intervals), c.step) << c.range;
+}
+
+TEST(GraphWarning, ThresholdsPerGraphKind) {
+  struct Case { int type; float value; int year; bool warns; };
+  const Case cases[] = {
+      {1, 30.9f, 0, false}, {1, 31.0f, 0, true},   // the truncated largest blood lead
+      {2, 30.01f, 3, true}, {3, 30.0f, 3, false},  // years 1-2 to 6-7 only
+      {2, 99.0f, 0, false}, {4, 30.5f, 6, true},
+  };
+  for (const Case& c : cases) {
+    GraphFixture f;
+    f.Request(c.type, "x");
+    CGraphDoc doc;
+    if (c.type == 1) {
+      doc.m_nLinePoints = 2;
+      doc.m_fLinePbB[1] = c.value;
+    } else if (c.type <= 3) {
+      doc.m_fYearlyPbB[c.year] = c.value;
+    } else {
+      doc.m_nRunCount = 3;
+      doc.m_fRunYearlyPbB[0][c.year] = c.value;  // the first run, not the last
+    }
+    EXPECT_EQ(graph::ShowsWarning(doc), c.warns) << c.type << " " << c.value;
+  }
+}
+
+struct RecordingHost : IGraphFrameHost {
+  bool visible = true;
+  bool IsToolBarVisible() const override { return visible; }
+  void ShowToolBar(bool show) override { visible = show; }
+};
+
+// Opens a graph through the template's opener with the given options.
+struct OpenGraph : GraphFixture {
+  RecordingHost host;
+  IGraphFrameHost* previousHost = SetGraphFrameHost(&host);
+  std::unique_ptr<CTableFrm> frame;
+
+  ~OpenGraph() {
+    frame.reset();
+    SetGraphFrameHost(previousHost);
+  }
+  CGraphView* Open(int type, const std::string& file, const std::string& gsd = "1.6") {
+    Request(type, file);
+    if (type != 1) QueueOptions("10", gsd, "12 to 72 months", "Test comment");
+    frame.reset(OpenGraphDocument());
+    return frame ? static_cast<CGraphView*>(frame->widget()) : nullptr;
+  }
+};
+
+bool HasText(const CGraphView& view, const QString& text) {
+  for (const auto& t : view.LastTexts())
+    if (t.text == text) return true;
+  return false;
+}
+
+bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+// Device pixels of logical positions, as the view maps them at 96 dots per inch.
+int Px(int logical) { return static_cast<int>(logical * 0.96); }
+
+void WriteSingle(GraphFixture& f, float monthly, float yearly3 = -1) {
+  f.folder.Write("Output/RunModel.grf", Lines(SingleRecord(monthly, monthly, yearly3)));
+}
+
+TEST(GraphView, EachGraphTypeIsDrawnInsideItsFrame) {
+  struct Case { int type; const char* yTitle; int yLabels; };
+  const Case cases[] = {{1, "Blood Pb Level(\xB5g/dL)", 3},
+                        {2, "Prob. Distribution (%)", 5},
+                        {3, "Prob. Density (Blood Pb)", 6},
+                        {4, "Prob. Distribution for Multiple Runs (%)", 5},
+                        {5, "Prob. Density for Multiple Runs (Blood Pb)", 6}};
+  for (const Case& c : cases) {
+    OpenGraph f;
+    WriteSingle(f, 12);
+    f.folder.Write("Output/MultiRun.lay", Overlay(0, {6, 12, 20}));
+    f.folder.Write("Output/MultiRun.con", Lines({"0", "100", "200", "300"}));
+    f.folder.Write("Output/BloodPb.lin", Lines({"0", "19", "0", "1", "500", "8", "1000", "14"}, false));
+    const char* file = c.type == 1 ? "BloodPb.lin" : c.type <= 3 ? "RunModel.grf" : "MultiRun.lay";
+    CGraphView* view = f.Open(c.type, f.folder.Path(std::string("Output/") + file));
+    ASSERT_TRUE(view) << c.type;
+    EXPECT_FALSE(f.host.visible);
+    const QImage image = view->Render(QSize(1000, 760));
+    image.save(QString("/tmp/graph-type%1.png").arg(c.type));
+    const graph::PlotLayout& L = view->LastLayout();
+    EXPECT_TRUE(HasText(*view, plat::FromCp1252(c.yTitle))) << c.type;
+    int yLabels = 0;
+    for (const auto& t : view->LastTexts()) yLabels += t.align == Qt::AlignRight && t.x < L.ox;
+    EXPECT_EQ(yLabels, c.yLabels) << c.type;
+
+    // The axes: along the x axis and up the y axis the pixels are black.
+    const int axisY = Px(-L.oy), axisX = Px(L.ox);
+    const int right = Px(L.ox + L.nx * L.sx), top = Px(-(L.oy + L.ny * L.sy));
+    for (int x = axisX; x < right; x += 7) EXPECT_TRUE(Dark(image, x, axisY)) << c.type << " x " << x;
+    for (int y = top + 2; y < axisY; y += 7) EXPECT_TRUE(Dark(image, axisX, y)) << c.type << " y " << y;
+    // The curve: dark pixels inside the frame, none above it (right of the
+    // axis title).
+    int inside = 0, above = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = axisX + 4; x < right - 2; ++x) {
+        if (!Dark(image, x, y)) continue;
+        if (y < top - 2 && x > Px(L.ox + 17 * L.ch)) ++above;
+        if (y > top && y < axisY - 4) ++inside;
+      }
+    EXPECT_GT(inside, 100) << c.type;
+    EXPECT_EQ(above, 0) << c.type;
+    EXPECT_FALSE(HasText(*view, plat::FromCp1252(AppValues().m_szHighPbBWarning[0]))) << c.type;
+  }
+}
+
+TEST(GraphView, WarningLinesAboveThirty) {
+  for (float pbb : {30.0f, 35.0f}) {
+    OpenGraph f;
+    WriteSingle(f, 12, pbb);
+    CGraphView* view = f.Open(2, "RunModel.grf");
+    ASSERT_TRUE(view);
+    view->Render(QSize(1000, 760)).save(QString("/tmp/graph-warning-%1.png").arg(pbb));
+    EXPECT_EQ(HasText(*view, plat::FromCp1252(AppValues().m_szHighPbBWarning[0])), pbb > 30) << pbb;
+  }
+}
+
+TEST(GraphView, DensityIntervalsFollowTheGsd) {
+  struct Case { int type; const char* gsd; int ny; int labels; };
+  const Case cases[] = {{3, "1.3", 50, 11}, {3, "1.31", 25, 6}, {5, "1.3", 100, 11}, {5, "1.31", 50, 6}};
+  for (const Case& c : cases) {
+    OpenGraph f;
+    WriteSingle(f, 12);
+    f.folder.Write("Output/MultiRun.lay", Overlay(0, {6, 12}));
+    CGraphView* view = f.Open(c.type, c.type == 3 ? "RunModel.grf" : f.folder.Path("Output/MultiRun.lay"), c.gsd);
+    ASSERT_TRUE(view);
+    view->Render(QSize(900, 700));
+    EXPECT_EQ(view->LastLayout().ny, c.ny) << c.type << " " << c.gsd;
+    int labels = 0;
+    for (const auto& t : view->LastTexts()) labels += t.align == Qt::AlignRight && t.x < view->LastLayout().ox;
+    EXPECT_EQ(labels, c.labels) << c.type << " " << c.gsd;
+  }
+}
+
+TEST(GraphView, MultipleRunTableAndConcentrations) {
+  OpenGraph f;
+  f.folder.Write("Output/MultiRun.lay", Overlay(0, {4, 6, 8, 10, 12, 14, 16}));
+  f.folder.Write("Output/MultiRun.con", Lines({"0", "100", "200", "300", "400", "500", "600", "700"}));
+  CGraphView* view = f.Open(4, f.folder.Path("Output/MultiRun.lay"));
+  ASSERT_TRUE(view);
+  view->Render(QSize(1000, 900)).save("/tmp/graph-type4-seven.png");
+  const graph::PlotLayout& L = view->LastLayout();
+  auto rowOf = [&](const QString& text) {
+    for (const auto& t : view->LastTexts())
+      if (t.text == text) return (L.oy - t.y) / L.ch;
+    return -1;
+  };
+  EXPECT_EQ(rowOf("700.000"), 15);
+  EXPECT_EQ(rowOf("100.000"), 9);
+  EXPECT_TRUE(HasText(*view, "Concentration"));
+  int noteRow = -1;
+  for (const auto& t : view->LastTexts())
+    if (t.text.startsWith("While VARDO")) noteRow = (L.oy - t.y) / L.ch;
+  EXPECT_EQ(noteRow, 19);
+
+  OpenGraph diet;
+  diet.folder.Write("Output/MultiRun.lay", Overlay(4, {4, 6}));
+  diet.folder.Write("Output/MultiRun.con", Lines({"4", "1", "2"}));
+  view = diet.Open(5, diet.folder.Path("Output/MultiRun.lay"));
+  ASSERT_TRUE(view);
+  view->Render(QSize(900, 700));
+  EXPECT_FALSE(HasText(*view, "Concentration"));
+  EXPECT_TRUE(HasText(*view, plat::FromCp1252("Media Choice = DIET")));
+}
+
+TEST(GraphView, EachWindowKeepsItsOwnGraph) {
+  OpenGraph f;
+  WriteSingle(f, 12);
+  f.folder.Write("Output/MultiRun.lay", Overlay(0, {6, 12}));
+  CGraphView* first = f.Open(2, "RunModel.grf");
+  ASSERT_TRUE(first);
+  std::unique_ptr<CTableFrm> firstFrame = std::move(f.frame);
+  CGraphView* second = f.Open(5, f.folder.Path("Output/MultiRun.lay"));
+  ASSERT_TRUE(second);
+  first->Render(QSize(900, 700));
+  EXPECT_TRUE(HasText(*first, "Prob. Distribution (%)"));
+  EXPECT_EQ(firstFrame->windowTitle(), "Distribution Probability Percent");
+  EXPECT_EQ(f.frame->windowTitle(), "Prob. Density for Multiple Runs");
+  // The first window found the toolbar shown and shows it again.
+  EXPECT_FALSE(f.host.visible);
+  firstFrame.reset();
+  EXPECT_TRUE(f.host.visible);
+}
+
+TEST(GraphView, RefusedGraphOpensNoWindow) {
+  OpenGraph f;
+  f.folder.Write("Output/bad.lin", Lines({"0", "19", "1"}));
+  EXPECT_EQ(f.Open(1, f.folder.Path("Output/bad.lin")), nullptr);
+  EXPECT_EQ(f.Open(7, f.folder.Path("Output/bad.lin")), nullptr);
+  EXPECT_EQ(f.Messages().back(), "No graph type has been specified!");
+}
+
+int PdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = file.readAll();
+  return static_cast<int>(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "));
+}
+
+TEST(GraphPrint, EveryGraphPrintsOnOnePage) {
+  for (int type = 1; type <= 5; ++type) {
+    OpenGraph f;
+    WriteSingle(f, 12, 40);
+    f.folder.Write("Output/MultiRun.lay", Overlay(0, {4, 6, 8, 10, 12, 14, 16}, 35));
+    f.folder.Write("Output/MultiRun.con", Lines({"0", "100", "200", "300", "400", "500", "600", "700"}));
+    f.folder.Write("Output/BloodPb.lin", Lines({"0", "19", "0", "1", "500", "18", "1000", "34"}, false));
+    const char* file = type == 1 ? "BloodPb.lin" : type <= 3 ? "RunModel.grf" : "MultiRun.lay";
+    CGraphView* view = f.Open(type, f.folder.Path(std::string("Output/") + file));
+    ASSERT_TRUE(view);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = QString("/tmp/graph-print-type%1.pdf").arg(type);
+    printer.setOutputFileName(pdf);
+    view->Print(printer);
+    EXPECT_EQ(PdfPages(pdf), 1) << type;
+    ASSERT_FALSE(view->LastTexts().empty());
+    EXPECT_EQ(view->LastTexts().front().text, "VARDO " + f.frame->windowTitle());
+    // Everything lies on the page: below the header, within the page height.
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale = printer.resolution() / 1440.0;
+    const int originY = type == 5 ? 800 : 1200;
+    for (const auto& t : view->LastTexts())
+      EXPECT_LT((originY - t.y + view->LastLayout().ch) * scale, page.height() + 1) << type << " " << t.text.toStdString();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

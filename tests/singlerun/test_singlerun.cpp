@@ -1,0 +1,439 @@
+// The single run without a screen: its three result files against hand-laid
+// golden files, the high-blood-lead warning, the result-name and time-step
+// checks, failed writes, and the result choice.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/core/fakewindow.h"
+#include "runs/resultcommon.h"
+#include "runs/runmodel.h"
+#include "tests/singlerun/singlerun_fixture.h"
+
+namespace {
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  lines.push_back(bytes.substr(start));  // what follows the last line end
+  return lines;
+}
+
+// The first line that differs, for a readable failure of a byte comparison.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  const auto a = SplitCrLf(actual), e = SplitCrLf(expected);
+  for (size_t i = 0; i < std::max(a.size(), e.size()); ++i) {
+    const std::string x = i < a.size() ? a[i] : "<none>", y = i < e.size() ? e[i] : "<none>";
+    if (x != y) return "line " + std::to_string(i + 1) + "\n  actual:   [" + x + "]\n  expected: [" + y + "]";
+  }
+  return "same lines, different bytes";
+}
+
+#define EXPECT_SAME_BYTES(actual, expected) \
+  EXPECT_TRUE((actual) == (expected)) << FirstDifference(actual, expected)
+
+TEST(SingleRunFiles, DefaultInputsGiveTheGoldenFiles) {
+  RunFolder folder;
+  CRunModel run;
+  run.m_bSpreadsheet = 1;
+  ASSERT_EQ(run.RunAndWrite(), 1);
+
+  EXPECT_SAME_BYTES(folder.Read("Output/RunModel.txt"), Golden("RunModel.txt"));
+  EXPECT_SAME_BYTES(folder.Read("Output/RunModel.tab"), Golden("RunModel.tab"));
+  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{g_szSpreadsheetNotice});
+
+  // Writing the text a second time gives the same bytes.
+  ASSERT_EQ(run.WriteTextResult(), 1);
+  EXPECT_SAME_BYTES(folder.Read("Output/RunModel.txt"), Golden("RunModel.txt"));
+}
+
+// The graph file's numbers are "%g" texts of float32 results whose sixth digit
+// depends on rounding the independent recalculation need not follow step by
+// step, so the layout is compared exactly and the values with a tolerance.
+TEST(SingleRunFiles, GraphFileHasTheCodeYearlyAndMonthlyValues) {
+  RunFolder folder;
+  CRunModel run;
+  ASSERT_EQ(run.RunAndWrite(), 1);
+  const auto actual = SplitCrLf(folder.Read("Output/RunModel.grf"));
+  const auto expected = SplitCrLf(Golden("RunModel.grf"));
+  ASSERT_EQ(expected.size(), 94u);  // 93 lines and nothing after the last line end
+  ASSERT_EQ(actual.size(), 94u);
+  EXPECT_EQ(actual[0], "1");
+  EXPECT_EQ(actual[93], "");
+  for (size_t i = 1; i < 93; ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + actual[i]);
+    char* end = nullptr;
+    const double value = std::strtod(actual[i].c_str(), &end);
+    EXPECT_EQ(*end, '\0');
+    EXPECT_EQ(actual[i].find_first_of(" \t"), std::string::npos);
+    // at most six significant digits
+    EXPECT_LE(std::count_if(actual[i].begin(), actual[i].end(), ::isdigit), 6);
+    EXPECT_NEAR(value, std::stod(expected[i]), 2e-4 * std::stod(expected[i]));
+  }
+  // Spot checks of the yearly values against the recalculation: 3.0003, 3.4149, 1.9284 µg/dL.
+  EXPECT_NEAR(std::stod(actual[1]), 3.0003, 5e-4);
+  EXPECT_NEAR(std::stod(actual[2]), 3.4149, 5e-4);
+  EXPECT_NEAR(std::stod(actual[7]), 1.9284, 5e-4);
+  EXPECT_EQ(actual[8], "0.85");  // month 0: 0.85 of the maternal 1 µg/dL
+}
+
+// The blocks that only some inputs bring, on the shipped defaults with one
+// option changed; the texts are CR LF as written.
+TEST(SingleRunFiles, OptionalBlocksFollowTheOptions) {
+  const std::string altWater = Lines(2, {"1", "4", "4", "1", "10", "0.5", "0.15", "0.2", "0.5", "0.52", "0.53",
+                                         "0.55", "0.58", "0.59"});
+  std::string msa = ShippedDefault("Soil");
+  msa.replace(msa.find("\r\n\r\n\r\n0"), 7, "\r\n\r\n\r\n2");  // dust option 2
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::vector<std::string> text, notText, sheet;
+  } cases[] = {
+      {"Water.tmp", altWater,
+       {"\r\n     Alternate Water Values Used\r\n     Values:", " \xB5g/L\r\n     ****** Soil & Dust ******"},
+       {"Drinking Water Concentration"},
+       {"Drinking Water Concentration:\t4.000 \xB5g Pb/L\r\n", "\r\nAlternative Water Values\r\n"}},
+      {"Soil.tmp", msa,
+       {"\r\n     Multiple Source Analysis Used", "sources? No\r\n\r\n     Month "},
+       {"Household dust concentration"},
+       {"\r\n\r\nMultiple Source Analysis Used", "sources?\tNoAge\tSoil"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunFolder folder;
+    folder.Write(c.file, c.bytes);
+    CRunModel run;
+    run.m_bSpreadsheet = 1;
+    ASSERT_EQ(run.RunAndWrite(), 1);
+    const std::string text = folder.Read("Output/RunModel.txt"), sheet = folder.Read("Output/RunModel.tab");
+    for (const auto& t : c.text) EXPECT_NE(text.find(t), std::string::npos) << t;
+    for (const auto& t : c.notText) EXPECT_EQ(text.find(t), std::string::npos) << t;
+    for (const auto& t : c.sheet) EXPECT_NE(sheet.find(t), std::string::npos) << t;
+  }
+}
+
+TEST(SingleRunFiles, OverlongNumbersAreWrittenAsError) {
+  RunFolder folder;
+  CRunModel run;
+  ASSERT_EQ(run.RunAndWrite(), 1);
+  run.m_fYearlyUptake[0][0] = 1e38f;  // "%.3f" would be 43 characters
+  ASSERT_EQ(run.WriteTextResult(), 1);
+  ASSERT_EQ(run.WriteSpreadsheetFile(), 1);
+  EXPECT_NE(folder.Read("Output/RunModel.txt").find("\r\n       6-12         ERROR"), std::string::npos);
+  EXPECT_NE(folder.Read("Output/RunModel.tab").find("\r\n6-12\tERROR\t"), std::string::npos);
+}
+
+// A model state with every yearly blood lead at one value, written directly.
+void SetYearlyPbB(CRunModel& run, float last) {
+  for (int y = 0; y < kYears; ++y) run.m_fYearlyPbB[y] = 2.0f;
+  run.m_fYearlyPbB[kYears - 1] = last;
+}
+
+std::string IndentedBlock() {
+  const auto& l = AppValues().m_szHighPbBWarning;
+  std::string s = "\r\n\r\n     ";
+  for (int i = 0; i < 5; ++i) s += std::string(l[i]) + "\r\n     ";
+  return s + "\r\n\r\n     ";
+}
+
+std::string PlainBlock() {
+  const auto& l = AppValues().m_szHighPbBWarning;
+  std::string s = "\r\n\r\n";
+  for (int i = 0; i < 5; ++i) s += std::string(l[i]) + "\r\n";
+  return s + "\r\n\r\n";
+}
+
+TEST(HighPbBWarning, OnlyAboveThirtyIndentedInTextPlainInSpreadsheet) {
+  struct Case {
+    float pbb;
+    const char* printed;
+    bool warned;
+  } cases[] = {
+      {30.0f, "30.0", false},
+      {std::nextafter(30.0f, 31.0f), "30.0", true},  // stored value decides, not its text
+      {29.96f, "30.0", false},
+      {45.25f, "45.2", true},
+  };
+  ASSERT_EQ(std::string(AppValues().m_szHighPbBWarning[0]).rfind("Environmental exposures", 0), 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pbb);
+    RunFolder folder;
+    CRunModel run;
+    ASSERT_EQ(run.LoadInputs(0), 1);
+    SetYearlyPbB(run, c.pbb);
+    ASSERT_EQ(run.WriteTextResult(), 1);
+    ASSERT_EQ(run.WriteSpreadsheetFile(), 1);
+    const std::string text = folder.Read("Output/RunModel.txt");
+    const std::string sheet = folder.Read("Output/RunModel.tab");
+    const std::string textEnd = std::string(c.printed) + (c.warned ? IndentedBlock() : "") + "\r\n\r\n";
+    const std::string sheetEnd = std::string("\t") + c.printed + (c.warned ? PlainBlock() : "");
+    EXPECT_TRUE(text.ends_with(textEnd)) << text.substr(text.size() - 200);
+    EXPECT_TRUE(sheet.ends_with(sheetEnd)) << sheet.substr(sheet.size() - 200);
+    const size_t blocks = text.find(AppValues().m_szHighPbBWarning[2]) != std::string::npos;
+    EXPECT_EQ(blocks, c.warned ? 1u : 0u);
+  }
+}
+
+TEST(HighPbBWarning, SharedPiecesLayOutTheBlockAndTheLimit) {
+  const float atLimit[3] = {1, 30, 2};
+  const float above[3] = {1, 30.01f, 2};
+  EXPECT_FALSE(AnyHighPbB(atLimit, 3));
+  EXPECT_TRUE(AnyHighPbB(above, 3));
+  EXPECT_FALSE(AnyHighPbB(above, 1));  // only the values reported count
+  for (bool indented : {false, true}) {
+    std::ostringstream out;
+    WriteHighPbBWarning(out, indented);
+    std::string crlf;
+    for (char ch : out.str()) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(crlf, indented ? IndentedBlock() : PlainBlock());
+  }
+}
+
+TEST(ResultName, LengthEmptyAndFolderChecks) {
+  const std::string refusedPath =
+      "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\nPlease enter a plain file name.";
+  struct Case {
+    std::string name;
+    int accepted;
+    std::string message;
+  } cases[] = {
+      {std::string(128, 'a'), 1, ""},
+      {std::string(129, 'a'), 0, "File name is too long"},
+      {"", 0, "Please enter the result file name"},
+      {"RunModel", 1, ""},
+      {"a.b c", 1, ""},
+      {"../evil", 0, refusedPath},
+      {"sub/x", 0, refusedPath},
+      {"sub\\x", 0, refusedPath},
+      {"..", 0, refusedPath},
+      {"x..", 0, refusedPath},
+      {"/tmp/x", 0, refusedPath},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFolder folder;
+    CRunModel run;
+    run.m_strResultName = c.name;
+    EXPECT_EQ(run.CheckResultFileName(), c.accepted);
+    EXPECT_EQ(g_strMessage, c.message);
+    EXPECT_TRUE(folder.Services().MessageTexts().empty());  // the check shows nothing
+  }
+}
+
+TEST(ResultName, AFailingMediumLeavesItsOwnText) {
+  RunFolder folder;
+  folder.Write("Maternal.tmp", "-1");
+  CRunModel run;
+  EXPECT_EQ(run.CheckResultFileName(), 0);
+  EXPECT_FALSE(g_strMessage.empty());
+}
+
+TEST(TimeStep, LabelsMapToCodesAndOnlyCodeOneClearsTheChange) {
+  RunFolder folder;
+  for (int code = 1; code <= kTimeStepCodes; ++code) {
+    CRunModel run;
+    run.m_strTimeStep = g_szTimeStepLabels[code - 1];
+    run.m_bChanged = 1;
+    EXPECT_EQ(run.ReadTimeStep(), 1);
+    EXPECT_EQ(run.m_nTimeStep, code);
+    EXPECT_EQ(run.m_bChanged, code == 1 ? 0 : 1);
+  }
+  EXPECT_TRUE(folder.Services().MessageTexts().empty());
+  for (const char* label : {"1 - Every 4 Hours (6 times a day)", "1 - every 4 Hours (6 times a day).",
+                            "1 -  Every 4 Hours (6 times a day).", ""}) {
+    SCOPED_TRACE(label);
+    folder.Services().Clear();
+    CRunModel run;
+    run.m_strTimeStep = label;
+    run.m_nTimeStep = 5;
+    EXPECT_EQ(run.ReadTimeStep(), 0);
+    EXPECT_EQ(run.m_nTimeStep, 5);
+    EXPECT_EQ(folder.Services().MessageTexts(),
+              std::vector<std::string>{"No/Wrong time step has been specified!"});
+  }
+}
+
+// OnRun played by a fake window: the script fills the hidden list as the
+// template does, picks an entry, names the result and presses Run.
+struct FakeRun {
+  explicit FakeRun(RunFolder& f) : folder(f) {}
+  int Run(const std::string& name, int timeStepIndex, bool spreadsheet = false) {
+    factory.QueueScript(CRunModel::IDD, [&, name, timeStepIndex, spreadsheet](plat::FakeDialogWindow& w) {
+      auto& list = w.At(CRunModel::IDC_TIMESTEP);
+      list.items.assign(g_szTimeStepLabels, g_szTimeStepLabels + 10);
+      list.sel = timeStepIndex;
+      w.Type(CRunModel::IDC_RESULTNAME, name);
+      w.At(CRunModel::IDC_SPREADSHEET).check = spreadsheet;
+      w.Click(CRunModel::IDC_RUN);
+      stayedOpen = !w.Ended();
+    });
+    CRunModel run;
+    return run.DoModal();
+  }
+  RunFolder& folder;
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory scope{factory};
+  bool stayedOpen = false;
+};
+
+int Prompts(RunFolder& folder) {
+  int n = 0;
+  for (const auto& call : folder.Services().Calls()) n += call.kind == "PromptComment";
+  return n;
+}
+
+TEST(RunDialog, CommentAskedOnlyOffCodeOneInSiteRiskAssessment) {
+  struct Case {
+    int mode;
+    int listIndex;
+    int prompts;
+  } cases[] = {{kRunModeSiteRisk, 0, 0}, {kRunModeSiteRisk, 1, 1}, {kRunModeSiteRisk, 9, 1},
+               {kRunModeResearch, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.listIndex));
+    RunFolder folder;
+    g_nRunMode = c.mode;
+    folder.Services().QueueCommentAnswer("coarser step for a quick look");
+    FakeRun fake(folder);
+    EXPECT_EQ(fake.Run("RunModel", c.listIndex), CDialog::IDOK);
+    EXPECT_EQ(Prompts(folder), c.prompts);
+    if (c.prompts) {
+      EXPECT_NE(folder.Read("comment.tmp").find("# Run the Model"), std::string::npos);
+    }
+  }
+}
+
+TEST(RunDialog, CancelledCommentWritesNothingAndStaysOpen) {
+  RunFolder folder;
+  g_nRunMode = kRunModeSiteRisk;
+  folder.Services().QueueCommentAnswer(std::nullopt);
+  FakeRun fake(folder);
+  EXPECT_EQ(fake.Run("RunModel", 1), CDialog::IDCANCEL);
+  EXPECT_TRUE(fake.stayedOpen);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("Output/RunModel.grf")));
+}
+
+TEST(RunDialog, RefusedNamesShowTheEntryErrorAndWriteNothing) {
+  for (const std::string& name : {std::string(129, 'n'), std::string(), std::string("../evil"),
+                                 std::string("..\\evil")}) {
+    SCOPED_TRACE(name);
+    RunFolder folder;
+    FakeRun fake(folder);
+    EXPECT_EQ(fake.Run(name, 0), CDialog::IDCANCEL);
+    EXPECT_TRUE(fake.stayedOpen);
+    const auto calls = folder.Services().Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].title, "Data Entry Error for Single Run");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("evil.txt")));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("Output")));
+  }
+}
+
+TEST(RunDialog, SpreadsheetNoticeOnlyWhenTicked) {
+  for (bool ticked : {false, true}) {
+    RunFolder folder;
+    FakeRun fake(folder);
+    EXPECT_EQ(fake.Run("Ticked", 0, ticked), CDialog::IDOK);
+    EXPECT_EQ(std::filesystem::exists(folder.Path("Output/Ticked.tab")), ticked);
+    EXPECT_EQ(folder.Services().MessageTexts(),
+              ticked ? std::vector<std::string>{g_szSpreadsheetNotice} : std::vector<std::string>{});
+  }
+}
+
+// Each of the three files on a full device: the run fails with the I/O message.
+TEST(RunDialog, AFailedWriteOfAnyFileFailsTheRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* extension : {".grf", ".txt", ".tab"}) {
+    SCOPED_TRACE(extension);
+    RunFolder folder;
+    std::filesystem::create_symlink("/dev/full", folder.Path(std::string("Output/RunModel") + extension));
+    FakeRun fake(folder);
+    EXPECT_EQ(fake.Run("RunModel", 0, true), CDialog::IDCANCEL);
+    EXPECT_TRUE(fake.stayedOpen);
+    const auto texts = folder.Services().MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), kIoError(AppValues().m_strOutputDir));
+    for (const auto& t : texts) EXPECT_NE(t, g_szSpreadsheetNotice);
+  }
+}
+
+TEST(ResultChoice, TextReopensAfterRewritingCurvesRequestTheGraph) {
+  RunFolder folder;
+  CRunModel run;
+  run.m_strResultName = "Choice";
+  ASSERT_EQ(run.RunAndWrite(), 1);
+  std::filesystem::remove(folder.Path("Output/Choice.txt"));
+
+  EXPECT_EQ(run.ShowResult(0), 1);
+  EXPECT_EQ(folder.shell.opened, std::vector<std::string>{AppValues().m_strOutputDir + "Choice.txt"});
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("Output/Choice.txt")));
+
+  struct Case {
+    int choice;
+    int graphType;
+  } cases[] = {{1, 2}, {2, 3}};
+  for (const Case& c : cases) {
+    g_nGraphType = 0;
+    g_szGraphFile[0] = '\0';
+    EXPECT_EQ(run.ShowResult(c.choice), 1);
+    EXPECT_EQ(g_nGraphType, c.graphType);
+    EXPECT_STREQ(g_szGraphFile, "Choice.grf");
+  }
+  EXPECT_EQ(folder.shell.graphs, 2);
+  g_nGraphType = 0;
+  EXPECT_EQ(run.ShowResult(-1), 1);
+  EXPECT_EQ(run.ShowResult(3), 1);
+  EXPECT_EQ(folder.shell.graphs, 2);
+  EXPECT_EQ(folder.shell.opened.size(), 1u);
+  EXPECT_EQ(g_nGraphType, 0);
+}
+
+TEST(ResultChoice, TextThatCannotBeRewrittenOpensNothing) {
+  RunFolder folder;
+  CRunModel run;
+  ASSERT_EQ(run.RunAndWrite(), 1);
+  std::filesystem::remove(folder.Path("Output/RunModel.txt"));
+  std::filesystem::create_directory(folder.Path("Output/RunModel.txt"));
+  EXPECT_EQ(run.ShowTextResult(), 0);
+  EXPECT_TRUE(folder.shell.opened.empty());
+}
+
+TEST(ResultChoice, DialogCentresOnOwnerOrTenAboveTheRectangle) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory install(factory);
+  int x = -1, y = -1;
+  bool centred = false;
+  factory.QueueScript(CResult::IDD, [&](plat::FakeDialogWindow& w) {
+    centred = w.m_centred;
+    x = w.GetWindowRect().left, y = w.GetWindowRect().top;
+    w.At(CResult::IDC_TEXT).check = 0;  // a fake radio does not check itself
+    w.At(CResult::IDC_DENSITY).check = 1;
+    w.Click(CResult::IDC_DENSITY);
+    w.Click(1);
+  });
+  CResult centre;
+  EXPECT_EQ(centre.DoModal(), CDialog::IDOK);
+  EXPECT_TRUE(centred);
+  EXPECT_EQ(centre.m_nShowAs, 2);
+
+  factory.QueueScript(CResult::IDD, [&](plat::FakeDialogWindow& w) {
+    centred = w.m_centred;
+    x = w.GetWindowRect().left, y = w.GetWindowRect().top;
+  });
+  CResult inRect;
+  inRect.SetCenterRect(100, 50, 901, 751);  // fake window is 400 x 300
+  EXPECT_EQ(inRect.DoModal(), CDialog::IDCANCEL);
+  EXPECT_FALSE(centred);
+  EXPECT_EQ(x, 100 + (801 - 400) / 2);
+  EXPECT_EQ(y, 50 + (701 - 300) / 2 - 10);
+  EXPECT_EQ(inRect.m_nShowAs, -1);
+}
+
+}  // namespace
