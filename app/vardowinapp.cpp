@@ -22,6 +22,7 @@
 #include "views/graphview.h"
 #include "resources/dialogs/rundialogs.h"
 #include "resources/dialogs/shelldialogs.h"
+#include "runs/batchrename.h"
 #include "runs/runmodel.h"
 #include "engine/appvalues.h"
 #include "inputs/userinfo.h"
@@ -256,6 +257,11 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_FILE_OPEN: OnFileOpen(); return true;
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
     case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
+    case ID_RENAME_TEXT:
+    case ID_RENAME_BATCH: RenameOutputFile("txt"); return true;
+    case ID_RENAME_LIN: RenameOutputFile("lin"); return true;
+    case ID_RENAME_GRF: RenameOutputFile("grf"); return true;
+    case ID_RENAME_LAY: RenameOutputFile("lay"); return true;
     case ID_GRAPH_LINE: OnOpenGraph(1, "lin"); return true;
     case ID_GRAPH_PERCENT: OnOpenGraph(2, "grf"); return true;
     case ID_GRAPH_DENSITY: OnOpenGraph(3, "grf"); return true;
@@ -284,6 +290,11 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_FILE_OPEN:
     case ID_TOGGLE_STARTUP_PROMPT:
     case ID_SELECT_RUN_MODE:
+    case ID_RENAME_TEXT:
+    case ID_RENAME_BATCH:
+    case ID_RENAME_LIN:
+    case ID_RENAME_GRF:
+    case ID_RENAME_LAY:
     case ID_GRAPH_LINE:
     case ID_GRAPH_PERCENT:
     case ID_GRAPH_DENSITY:
@@ -297,6 +308,18 @@ bool CVARDOwinApp::HasCommand(int id) const {
 
 bool CVARDOwinApp::IsCommandChecked(int id) const {
   return id == ID_TOGGLE_STARTUP_PROMPT && m_nStartupUserMode == 0;
+}
+
+void CVARDOwinApp::RenameOutputFile(const char* extension) {
+  std::string path;
+  if (!BrowseForFile(path, extension, 1, AppValues().m_strOutputDir)) {
+    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
+    g_strMessage.clear();
+    return;
+  }
+  CBatchRename dlg;
+  dlg.m_strOldName = path;
+  dlg.DoModal();
 }
 
 void CVARDOwinApp::OnOpenGraph(int type, const char* extension) {

@@ -65,6 +65,8 @@ public:
   void OnSelectRunMode();
   // A Graph menu command: the graph type, then a file of that kind from Output.
   void OnOpenGraph(int type, const char* extension);
+  // Chooses a result file of the extension and offers to rename it.
+  void RenameOutputFile(const char* extension);
 
   bool OnCommand(int id) override;
   bool HasCommand(int id) const override;

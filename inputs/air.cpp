@@ -255,7 +255,7 @@ bool CAir::OnInitDialog() {
     OnVentilationYes();
   else
     OnVentilationNo();
-  if (Window()) Window()->SetFocus(IDC_CONSTANT);
+  if (Window() && g_nOutdoorAirMode == 0) Window()->SetFocus(IDC_CONSTANT);
   return true;
 }
 

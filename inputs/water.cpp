@@ -232,7 +232,7 @@ bool CWater::OnInitDialog() {
   EnableAlternateEdits(g_nAltWaterOption != 0);
   CNewWizPage::OnInitDialog();
   CenterWindow();
-  if (Window()) Window()->SetFocus(IDC_CONCENTRATION);
+  if (Window() && g_nAltWaterOption == 0) Window()->SetFocus(IDC_CONCENTRATION);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "views/graphdoc.h"
 
+#include "platform/core/filemove.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -86,13 +88,7 @@ bool Exists(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-// Renames without ever replacing an existing file; errno on failure.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (Exists(to)) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
+using plat::RenameNoReplace;
 
 std::string AsideName(const std::string& path) {
   for (int i = 0;; ++i) {

@@ -1,5 +1,7 @@
 #include "views/resultrename.h"
 
+#include "platform/core/filemove.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -42,15 +44,7 @@ std::string Printf(const char* format, const std::string& a, const std::string& 
   return buf;
 }
 
-// Renames without ever replacing an existing file; errno on failure.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // The file system cannot refuse atomically: check, then rename.
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(to, ec))) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
+using plat::RenameNoReplace;
 
 // A free name beside path for keeping a file that is about to be replaced.
 std::string AsideName(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qtdialogwindow.h"
+#include "runs/batchrename.h"
 #include "runs/runmodel.h"
 
 namespace {
@@ -64,9 +66,33 @@ void BuildResult(QDialog& d) {
   v->addLayout(row);
 }
 
+// "Rename File"
+void BuildRename(QDialog& d) {
+  d.setWindowTitle("Rename File");
+  auto* grid = new QGridLayout(&d);
+  grid->addWidget(plat::MakeLabel(&d, "Old Name:"), 0, 0);
+  QLineEdit* oldName = plat::MakeEdit(&d, CBatchRename::IDC_OLDNAME);
+  oldName->setMinimumWidth(oldName->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 30);
+  grid->addWidget(oldName, 0, 1);
+  grid->addWidget(plat::MakeLabel(&d, "New Name:"), 1, 0);
+  grid->addWidget(plat::MakeEdit(&d, CBatchRename::IDC_NEWNAME), 1, 1);
+  QPushButton* info = plat::MakeButton(&d, "?", CBatchRename::IDC_INFO);
+  info->hide();
+  info->setEnabled(false);
+  grid->addWidget(info, 0, 2);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  QPushButton* rename = plat::MakeButton(&d, "&Rename", 1);
+  rename->setDefault(true);
+  row->addWidget(rename);
+  row->addWidget(plat::MakeButton(&d, "&Cancel", 2));
+  grid->addLayout(row, 2, 0, 1, 3);
+}
+
 }  // namespace
 
 void RegisterRunDialogTemplates() {
+  plat::RegisterDialogTemplate(CBatchRename::IDD, BuildRename);
   plat::RegisterDialogTemplate(CRunModel::IDD, BuildRunModel);
   plat::RegisterDialogTemplate(CResult::IDD, BuildResult);
 }

@@ -1,0 +1,25 @@
+// Moving a set of files as one: either every file reaches its new name, or
+// nothing has changed. A move never replaces a file by accident.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Renames without replacing an existing file; 0 or an errno.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
+struct FileMove {
+  std::string from, to;
+};
+
+// Moves every file. The files in "replaced" (existing targets, and anything
+// else that should go with them) are set aside first and removed only when
+// every move succeeded; a target that exists and is not listed there stops the
+// whole set with EEXIST. On failure everything is put back and the failing
+// move's index goes to *failed (moves.size() when setting aside failed).
+int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced,
+                size_t* failed = nullptr);
+
+}  // namespace plat

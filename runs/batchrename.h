@@ -1,0 +1,26 @@
+// "Rename File": renames a result file together with its overlay list (.con)
+// and graph comment (.cmt) of the same base name.
+#pragma once
+
+#include <string>
+
+#include "engine/genbase.h"
+#include "platform/core/dialog.h"
+
+class CBatchRename : public CDialog, public CGenBase {
+public:
+  enum { IDD = 124, IDC_OLDNAME = 1218, IDC_NEWNAME = 1219, IDC_INFO = 1176 };
+  explicit CBatchRename(CWnd* parent = nullptr);
+
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override;
+  void OnHelpKey(int id) override;
+  void OnInfo();
+
+  std::string m_strOldName;
+  std::string m_strNewName = "*.*";
+};
+
+// The text before the last "." (empty without one) and the two companions.
+std::string RenameBaseName(const std::string& name);

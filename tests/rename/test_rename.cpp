@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+
+#include <filesystem>
+
+#include "platform/core/fakewindow.h"
+#include "platform/core/filemove.h"
+#include "runs/batchrename.h"
+#include "tests/support/programfolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RenameFixture {
+  ProgramFolder folder;
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory windows{factory};
+
+  std::string P(const std::string& name) const { return folder.Path("Output/" + name); }
+  bool Has(const std::string& name) const { return fs::exists(P(name)); }
+  std::string Text(const std::string& name) const { return folder.Read("Output/" + name); }
+  void Make(const std::string& name) const { folder.Write("Output/" + name, name); }
+
+  // Runs the dialog: types the new name, presses Rename (and answers Yes or No).
+  bool Rename(const std::string& oldName, const std::string& newName) {
+    CBatchRename dlg;
+    dlg.m_strOldName = P(oldName);
+    bool closed = false;
+    factory.QueueScript(CBatchRename::IDD, [&](plat::FakeDialogWindow& w) {
+      w.SetText(CBatchRename::IDC_NEWNAME, newName.empty() ? "" : P(newName));
+      w.Click(1);
+      closed = w.Ended();
+    });
+    dlg.DoModal();
+    return closed;
+  }
+};
+
+TEST(Rename, CompanionsFollowTheFile) {
+  RenameFixture f;
+  f.Make("a.lin");
+  f.Make("a.cmt");
+  EXPECT_TRUE(f.Rename("a.lin", "b.lin"));
+  EXPECT_FALSE(f.Has("a.lin"));
+  EXPECT_FALSE(f.Has("a.cmt"));
+  EXPECT_EQ(f.Text("b.lin"), "a.lin");
+  EXPECT_EQ(f.Text("b.cmt"), "a.cmt");
+  EXPECT_FALSE(f.Has("b.con"));
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+            "The file has been successfully renamed to:\n\n\t" + f.P("b.lin"));
+}
+
+TEST(Rename, RefusalsChangeNothing) {
+  RenameFixture f;
+  f.Make("a.txt");
+  EXPECT_FALSE(f.Rename("a.txt", "b.tab"));
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(), "The file extension is NOT correct.\nIt should be 'txt'");
+  EXPECT_FALSE(f.Rename("missing.txt", "b.txt"));
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+            "The file " + f.P("missing.txt") + " doesn't exist.\nPlease select an existing file.");
+  f.Make("b.txt");
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDNO);
+  EXPECT_FALSE(f.Rename("a.txt", "b.txt"));
+  EXPECT_EQ(f.Text("a.txt"), "a.txt");
+  EXPECT_EQ(f.Text("b.txt"), "b.txt");
+}
+
+TEST(Rename, ReplacingTakesTheOldCompanionsAway) {
+  RenameFixture f;
+  for (const char* n : {"m.lay", "m.con", "n.lay", "n.con", "n.cmt"}) f.Make(n);
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  EXPECT_TRUE(f.Rename("m.lay", "n.lay"));
+  EXPECT_EQ(f.Text("n.lay"), "m.lay");
+  EXPECT_EQ(f.Text("n.con"), "m.con");
+  EXPECT_FALSE(f.Has("n.cmt"));  // m.lay had none
+  EXPECT_FALSE(f.Has("m.lay"));
+  for (const auto& e : fs::directory_iterator(f.folder.Path("Output")))
+    EXPECT_EQ(e.path().string().find(".replaced"), std::string::npos) << e.path();
+}
+
+TEST(Rename, SameFileRenamesNothing) {
+  RenameFixture f;
+  f.Make("a.grf");
+  f.Make("a.cmt");
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  EXPECT_TRUE(f.Rename("a.grf", "../Output/a.grf"));
+  EXPECT_EQ(f.Text("a.grf"), "a.grf");
+  EXPECT_EQ(f.Text("a.cmt"), "a.cmt");
+  EXPECT_EQ(f.folder.Services().MessageTexts().back().rfind("The file has been successfully renamed", 0), 0u);
+}
+
+TEST(MoveFileSet, AFailureLeavesEveryFileWhereItWas) {
+  RenameFixture f;
+  for (const char* n : {"m.lay", "m.con", "n.lay", "n.cmt"}) f.Make(n);
+  // The second move's target folder does not exist: the set fails there.
+  const std::vector<plat::FileMove> moves{{f.P("m.lay"), f.P("n.lay")}, {f.P("m.con"), f.P("nowhere/n.con")}};
+  size_t failed = 99;
+  EXPECT_NE(plat::MoveFileSet(moves, {f.P("n.lay"), f.P("n.cmt")}, &failed), 0);
+  EXPECT_EQ(failed, 1u);
+  for (const char* n : {"m.lay", "m.con", "n.lay", "n.cmt"}) EXPECT_EQ(f.Text(n), n);
+}
+
+TEST(MoveFileSet, NeverReplacesAnUnlistedFile) {
+  RenameFixture f;
+  f.Make("a.txt");
+  f.Make("b.txt");
+  EXPECT_EQ(plat::MoveFileSet({{f.P("a.txt"), f.P("b.txt")}}, {}), EEXIST);
+  EXPECT_EQ(f.Text("a.txt"), "a.txt");
+  EXPECT_EQ(f.Text("b.txt"), "b.txt");
+}
+
+}  // namespace
