@@ -2,7 +2,10 @@
 // share: OK writes the working file, the first failing rule keeps the dialog
 // open, Reset deletes the working file, the comment prompt in Site Risk
 // Assessment; and the multiple source dialog's own handlers.
+#include <QPixmap>
 #include <QPushButton>
+
+#include <cstdlib>
 
 #include "inputs/gibio.h"
 #include "inputs/maternal.h"
@@ -216,10 +219,15 @@ TEST(MediaDialogs, SiteRiskAssessmentAsksForACommentAndACancelKeepsTheDialogOpen
 }
 
 TEST(MediaDialogs, UnchangedValuesAskForNoCommentEvenInSiteRiskAssessment) {
-  for (const Opener& o : {kMaternal, kOther, kSoil, kMulti}) {
+  // Not the soil/dust dialog: against the shipped file its dust of 150 counts
+  // as changed from the comparison value 200.
+  for (const Opener& o : {kMaternal, kOther, kMulti}) {
     DialogFolder f;
     g_nRunMode = kRunModeSiteRisk;
-    WhenModal(o.caption, [](Window& w) { Click(w, 1); });
+    WhenModal(o.caption, [](Window& w) {
+      Click(w, 1);
+      if (w.isVisible()) w.reject();
+    });
     EXPECT_EQ(o.open(), CDialog::IDOK) << o.caption;
     EXPECT_EQ(f.Prompts(), 0) << o.caption;
   }
@@ -281,11 +289,12 @@ TEST(MultipleSourceDialog, OtherSourcesFollowTheChoiceAndTheSharesGiveTheHouseho
 
     Type(w, 1132, "10");
     EXPECT_EQ(TextOf(w, 1131), "90.000");
-    // Over 100% together: a warning, and the household percent stays.
+    // Over 100% together: a warning, and the household percent stays as the
+    // "9" typed first left it.
     Type(w, 1136, "95");
     EXPECT_EQ(f.LastMessage(), std::make_pair(std::string("Multiple Source Analysis"),
                                               std::string("The total percent of fractions \nmay not be greater than 100%")));
-    EXPECT_EQ(TextOf(w, 1131), "90.000");
+    EXPECT_EQ(TextOf(w, 1131), "81.000");
     Type(w, 1136, "0");
     EXPECT_EQ(TextOf(w, 1131), "90.000");
 
@@ -322,21 +331,51 @@ TEST(MultipleSourceDialog, AdviceNotesComeOnceAndNotWhileTheDialogFillsItsEdits)
 }
 
 TEST(MaternalAndAlternateDialogs, HiddenInformationButtonsShowTheirTexts) {
-  struct Case {
+  // No user reaches them (hidden and disabled); their handlers still answer.
+  DialogFolder f;
+  CMaternal().OnInfoBloodLead();
+  EXPECT_EQ(f.LastMessage().first, "Mother's Blood Lead Concentration");
+  COther().OnInfoIntake();
+  EXPECT_EQ(f.LastMessage().first, "Alternate Lead Intake");
+}
+
+}  // namespace
+
+namespace {
+
+// Screenshots for a person to look at, only when asked for with
+// VARDO_SCREENSHOT_DIR; nothing is checked.
+TEST(MediaDialogs, Screenshots) {
+  const char* dir = std::getenv("VARDO_SCREENSHOT_DIR");
+  if (!dir) GTEST_SKIP() << "VARDO_SCREENSHOT_DIR not set";
+  struct Shot {
     Opener opener;
-    int button;
-    const char* title;
+    const char* file;
+    std::function<void(Window&)> fill;
   };
-  for (const Case& c : {Case{kMaternal, CMaternal::IDC_INFO_BLOOD_LEAD, "Mother's Blood Lead Concentration"},
-                        Case{kOther, COther::IDC_INFO_INTAKE, "Alternate Lead Intake"}}) {
+  const Shot shots[] = {
+      {kMaternal, "maternal.png", [](Window& w) { Type(w, CMaternal::IDC_MATERNAL_PBB, "1.5"); }},
+      {kOther, "other.png", [](Window& w) { Type(w, COther::IDC_INTAKE_FIRST + 1, "2.25"); }},
+      {kSoil, "soil.png",
+       [](Window& w) {
+         Click(w, CSoil2::IDC_SOIL_PER_YEAR);
+         Click(w, CSoil2::IDC_DUST_MULTIPLE);
+         Type(w, CSoil2::IDC_SOIL_FIRST + 2, "450");
+       }},
+      {kMulti, "multi.png",
+       [](Window& w) {
+         Click(w, CMulti::IDC_SOURCES_YES);
+         Type(w, CMulti::IDC_HOUSEHOLD_PERCENT + 5, "12.5");
+       }},
+  };
+  for (const Shot& s : shots) {
     DialogFolder f;
-    WhenModal(c.opener.caption, [&](Window& w) {
-      EXPECT_TRUE(w.Control(c.button)->isHidden());
-      Click(w, c.button);
-      EXPECT_EQ(f.LastMessage().first, c.title);
+    WhenModal(s.opener.caption, [&](Window& w) {
+      s.fill(w);
+      w.grab().save(QString::fromUtf8(dir) + "/" + s.file);
       w.reject();
     });
-    c.opener.open();
+    s.opener.open();
   }
 }
 
