@@ -237,6 +237,11 @@ void CAir::DoDataExchange(CDataExchange* pDX) {
 
 void CAir::EnableOutdoorEdits(bool perYear) {
   EnableControl(IDC_CONSTANT, !perYear);
+  if (perYear) {
+    // Put back as it is, so a disabled edit does not keep showing a selection.
+    steps::QuietFill filling(m_nFilling);
+    SetDlgItemText(IDC_CONSTANT, GetDlgItemText(IDC_CONSTANT));
+  }
   for (int id : kOutdoorIds) EnableControl(id, perYear);
   steps::ColourEnabled(*this, {IDC_CONSTANT, 1027, 1028, 1029, 1030, 1031, 1032, 1033});
 }

@@ -221,6 +221,11 @@ void CWater::DoDataExchange(CDataExchange* pDX) {
 
 void CWater::EnableAlternateEdits(bool alternate) {
   EnableControl(IDC_CONCENTRATION, !alternate);
+  if (alternate) {
+    // Put back as it is, so a disabled edit does not keep showing a selection.
+    steps::QuietFill filling(m_nFilling);
+    SetDlgItemText(IDC_CONCENTRATION, GetDlgItemText(IDC_CONCENTRATION));
+  }
   SetControlBackground(IDC_CONCENTRATION, alternate ? -1 : steps::kOptionColour);
   for (int id : kAlternateIds) {
     EnableControl(id, alternate);

@@ -83,7 +83,7 @@ int Show(const Medium& m, Act act) {
 
 bool Exists(const ProgramFolder& f, const std::string& file) { return std::filesystem::exists(f.Path(file)); }
 
-TEST(MediaDialogs, AcceptedEditIsWrittenByteForByte) {
+TEST(AirDietWaterGi, AcceptedEditIsWrittenByteForByte) {
   for (const Medium& m : Media()) {
     SCOPED_TRACE(m.name);
     QtFolder f;
@@ -99,7 +99,7 @@ TEST(MediaDialogs, AcceptedEditIsWrittenByteForByte) {
   }
 }
 
-TEST(MediaDialogs, FirstFailingRuleIsShownUnderTheMediumsTitleAndTheDialogStaysOpen) {
+TEST(AirDietWaterGi, FirstFailingRuleIsShownUnderTheMediumsTitleAndTheDialogStaysOpen) {
   for (const Medium& m : Media()) {
     SCOPED_TRACE(m.name);
     QtFolder f;
@@ -118,7 +118,7 @@ TEST(MediaDialogs, FirstFailingRuleIsShownUnderTheMediumsTitleAndTheDialogStaysO
   }
 }
 
-TEST(MediaDialogs, TextThatIsNoNumberStopsTheOk) {
+TEST(AirDietWaterGi, TextThatIsNoNumberStopsTheOk) {
   for (const Medium& m : Media()) {
     SCOPED_TRACE(m.name);
     QtFolder f;
@@ -135,7 +135,7 @@ TEST(MediaDialogs, TextThatIsNoNumberStopsTheOk) {
   }
 }
 
-TEST(MediaDialogs, ResetDeletesTheWorkingFileAndTheNextOpeningShowsTheDefaultFile) {
+TEST(AirDietWaterGi, ResetDeletesTheWorkingFileAndTheNextOpeningShowsTheDefaultFile) {
   for (const Medium& m : Media()) {
     SCOPED_TRACE(m.name);
     QtFolder f;
@@ -159,7 +159,7 @@ TEST(MediaDialogs, ResetDeletesTheWorkingFileAndTheNextOpeningShowsTheDefaultFil
   }
 }
 
-TEST(MediaDialogs, SiteRiskAssessmentAsksForTheCommentAndACancelKeepsTheWrittenDialogOpen) {
+TEST(AirDietWaterGi, SiteRiskAssessmentAsksForTheCommentAndACancelKeepsTheWrittenDialogOpen) {
   for (const Medium& m : Media()) {
     SCOPED_TRACE(m.name);
     QtFolder f;

@@ -208,8 +208,8 @@ TEST(WaterDialog, AlternateValuesMixTheConcentration) {
                                            "0.55", "0.58", "0.59"}));
 }
 
-// A refused number used to let the OK go on with the values before it and
-// drop those after it; now the OK stops and nothing typed is lost.
+// A refused number stops the OK, so the values typed after it are not lost
+// and no partial set is written.
 TEST(WaterDialog, RefusedNumberStopsTheOkAndKeepsWhatWasTyped) {
   QtFolder f;
   CWater water;
@@ -235,7 +235,7 @@ void ExpectAdvanced(plat::QtDialogWindow& w, bool enabled) {
   for (int id : kAdvanced) EXPECT_EQ(Enabled(w, id), enabled) << id;
 }
 
-// The radios used to toggle, so a click on the checked "No" enabled the edits.
+// The advanced edits follow the radio chosen, also when it is clicked again.
 TEST(GiBioDialog, AdvancedEditsFollowTheChoice) {
   QtFolder f;
   CGiBio gi;
@@ -287,7 +287,7 @@ TEST(GiBioDialog, InformationNoteComesFirstFromEveryOpening) {
   }
 }
 
-TEST(MediaDialogs, HelpButtonsAndHelpKeyOpenTheHelpPage) {
+TEST(AirDietWaterGi, HelpButtonsAndHelpKeyOpenTheHelpPage) {
   struct Case {
     unsigned templateId;
     int helpId;
@@ -317,7 +317,7 @@ TEST(MediaDialogs, HelpButtonsAndHelpKeyOpenTheHelpPage) {
   }
 }
 
-TEST(MediaDialogs, InformationButtonsShowTheirTitles) {
+TEST(AirDietWaterGi, InformationButtonsShowTheirTitles) {
   struct Case {
     unsigned templateId;
     std::function<void()> open;

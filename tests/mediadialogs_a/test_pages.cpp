@@ -131,7 +131,7 @@ TEST(InputCommands, MenuItemsAndToolbarButtonsShowTheirDialogs) {
 }
 
 // VARDO_SCREENSHOT_DIR=/some/folder writes one PNG per dialog, with values in it.
-TEST(Screenshots, EveryDialogWithValues) {
+TEST(AirDietWaterGiScreenshots, EveryDialogWithValues) {
   const char* dir = std::getenv("VARDO_SCREENSHOT_DIR");
   if (!dir) GTEST_SKIP() << "VARDO_SCREENSHOT_DIR not set";
   QtFolder f;
