@@ -343,11 +343,7 @@ void CAir::OnOK() {
   EndDialog(IDOK);
 }
 
-void CAir::OnReset() {
-  const std::string path = WorkingFilePath(kMedium);
-  if (FileExists(path)) RemoveFile(path);
-  EndDialog(IDC_RESET);
-}
+void CAir::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CAir::OnHelpKey(int id) { steps::ShowControlHelp(id); }
 

@@ -1,10 +1,18 @@
 #include "inputs/dialogsteps.h"
 
+#include "inputs/mediumfile.h"
+
 #include "engine/appshell.h"
 #include "engine/runmode.h"
 #include "platform/core/services.h"
 
 namespace steps {
+
+void ResetMedium(CDialog& dialog, const std::string& medium) {
+  const std::string path = WorkingFilePath(medium);
+  if (CGenBase::FileExists(path)) CGenBase::RemoveFile(path);
+  dialog.EndDialog(3);
+}
 
 namespace {
 // The help calls' command values: a topic, and the help key over a control.

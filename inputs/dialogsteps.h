@@ -1,5 +1,4 @@
-// Steps the soil/dust, multiple-source, maternal and alternate-source dialogs
-// share: reporting a failure, the change comment, help, the edit colour, and
+// Steps the input dialogs share: reporting a failure, the change comment, help, the edit colour, and
 // refusing a text that is not a number.
 #pragma once
 
@@ -19,6 +18,10 @@ void ReportMessage(const char* title);
 // In Site Risk Assessment with a changed value: the comment prompt. False
 // when the user cancelled it.
 bool CommentGiven(CGenBase& medium, const char* title);
+
+// Reset: the medium's working file goes (the next read takes the default
+// file) and the dialog ends with the code 3.
+void ResetMedium(CDialog& dialog, const std::string& medium);
 
 // The "Help?" button and the help key over a control.
 void ShowHelpTopic(int topic);

@@ -309,11 +309,7 @@ void CDiet::OnOK() {
   EndDialog(IDOK);
 }
 
-void CDiet::OnReset() {
-  const std::string path = WorkingFilePath(kMedium);
-  if (FileExists(path)) RemoveFile(path);
-  EndDialog(IDC_RESET);
-}
+void CDiet::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CDiet::OnHelpKey(int id) { steps::ShowControlHelp(id); }
 

@@ -185,11 +185,7 @@ void CGiBio::OnOK() {
   EndDialog(IDOK);
 }
 
-void CGiBio::OnReset() {
-  const std::string path = WorkingFilePath(kMedium);
-  if (FileExists(path)) RemoveFile(path);
-  EndDialog(IDC_RESET);
-}
+void CGiBio::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CGiBio::OnHelpKey(int id) { steps::ShowControlHelp(id); }
 

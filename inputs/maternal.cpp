@@ -85,11 +85,7 @@ void CMaternal::OnOK() {
 
 void CMaternal::OnHelpKey(int id) { steps::ShowControlHelp(id); }
 
-void CMaternal::OnReset() {
-  const std::string path = WorkingFilePath(kMedium);
-  if (FileExists(path)) RemoveFile(path);
-  EndDialog(3);
-}
+void CMaternal::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CMaternal::OnInfoBloodLead() {
   plat::MessageBox(

@@ -101,11 +101,7 @@ void COther::OnOK() {
 
 void COther::OnHelpKey(int id) { steps::ShowControlHelp(id); }
 
-void COther::OnReset() {
-  const std::string path = WorkingFilePath(kMedium);
-  if (FileExists(path)) RemoveFile(path);
-  EndDialog(3);
-}
+void COther::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void COther::OnGiBio() {
   CGiBio gi;

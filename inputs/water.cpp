@@ -289,11 +289,7 @@ void CWater::OnOK() {
   EndDialog(IDOK);
 }
 
-void CWater::OnReset() {
-  const std::string path = WorkingFilePath(kMedium);
-  if (FileExists(path)) RemoveFile(path);
-  EndDialog(IDC_RESET);
-}
+void CWater::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CWater::OnHelpKey(int id) { steps::ShowControlHelp(id); }
 

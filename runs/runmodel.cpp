@@ -113,6 +113,7 @@ void CRunModel::OnRun() {
   }
   if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Run the Model")) return;
   if (!RunAndWrite()) {
+    g_strMessage.clear();  // a stream's own text; the run reports its failure below
     plat::MessageBox("I/O Error:\n\nUnable to Write Run Model results to folder " + AppValues().m_strOutputDir +
                      "\n\nPlease check the folder permissions, or check with your System Administrator.");
     return;
