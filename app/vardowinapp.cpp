@@ -15,6 +15,7 @@
 #include "app/modedialog.h"
 #include "engine/runmode.h"
 #include "inputs/comment.h"
+#include "inputs/inputset.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "engine/graphrequest.h"
 #include "resources/dialogs/graphdialogs.h"
@@ -257,6 +258,10 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_FILE_OPEN: OnFileOpen(); return true;
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
     case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
+    case ID_LOAD_INPUT_SET:
+    case ID_TB_LOAD: LoadInputSet(*this); return true;
+    case ID_SAVE_INPUT_SET:
+    case ID_TB_SAVE: SaveInputSet(*this); return true;
     case ID_RENAME_TEXT:
     case ID_RENAME_BATCH: RenameOutputFile("txt"); return true;
     case ID_RENAME_LIN: RenameOutputFile("lin"); return true;
@@ -290,6 +295,10 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_FILE_OPEN:
     case ID_TOGGLE_STARTUP_PROMPT:
     case ID_SELECT_RUN_MODE:
+    case ID_LOAD_INPUT_SET:
+    case ID_TB_LOAD:
+    case ID_SAVE_INPUT_SET:
+    case ID_TB_SAVE:
     case ID_RENAME_TEXT:
     case ID_RENAME_BATCH:
     case ID_RENAME_LIN:
