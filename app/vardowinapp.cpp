@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "app/inputcommands.h"
+#include "app/runcommands.h"
 #include "app/localedate.h"
 #include "app/modedialog.h"
 #include "engine/runmode.h"
@@ -246,7 +247,7 @@ void CVARDOwinApp::OnFileOpen() {
 void CVARDOwinApp::OnToggleStartupPrompt() { m_nStartupUserMode = m_nStartupUserMode == 0 ? 1 : 0; }
 
 bool CVARDOwinApp::OnCommand(int id) {
-  if (RunInputCommand(id)) return true;
+  if (RunInputCommand(id) || RunComputationCommand(id)) return true;
   switch (id) {
     case ID_VIEW_HELP: OnViewHelp(); return true;
     case ID_MENU_INFORMATION: OnMenuInformation(); return true;
@@ -283,7 +284,7 @@ bool CVARDOwinApp::OnCommand(int id) {
 }
 
 bool CVARDOwinApp::HasCommand(int id) const {
-  if (HasInputCommand(id)) return true;
+  if (HasInputCommand(id) || HasComputationCommand(id)) return true;
   switch (id) {
     case ID_VIEW_HELP:
     case ID_MENU_INFORMATION:
