@@ -14,6 +14,8 @@
 #include "app/runcommands.h"
 #include "app/localedate.h"
 #include "app/modedialog.h"
+#include "app/startupdialogs.h"
+#include "resources/dialogs/startupdialogs.h"
 #include "engine/runmode.h"
 #include "inputs/comment.h"
 #include "inputs/inputset.h"
@@ -23,6 +25,10 @@
 #include "resources/dialogs/inputdialogs.h"
 #include "views/graphview.h"
 #include "resources/dialogs/rundialogs.h"
+#include "resources/dialogs/batchdialogs.h"
+#include "resources/dialogs/multirundialogs.h"
+#include "resources/dialogs/findsoildialogs.h"
+#include "resources/dialogs/bloodleaddialogs.h"
 #include "resources/dialogs/shelldialogs.h"
 #include "runs/batchrename.h"
 #include "runs/runmodel.h"
@@ -259,6 +265,7 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_FILE_OPEN: OnFileOpen(); return true;
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
     case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
+    case ID_APP_ABOUT: ShowAboutBox(m_strVersionText); return true;
     case ID_LOAD_INPUT_SET:
     case ID_TB_LOAD: LoadInputSet(*this); return true;
     case ID_SAVE_INPUT_SET:
@@ -296,6 +303,7 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_FILE_OPEN:
     case ID_TOGGLE_STARTUP_PROMPT:
     case ID_SELECT_RUN_MODE:
+    case ID_APP_ABOUT:
     case ID_LOAD_INPUT_SET:
     case ID_TB_LOAD:
     case ID_SAVE_INPUT_SET:
@@ -364,7 +372,12 @@ void RegisterDialogTemplates() {
   res::RegisterInputDialogTemplates();
   RegisterShellDialogTemplates();
   RegisterRunDialogTemplates();
+  RegisterBatchDialogTemplates();
+  RegisterMultiRunDialogTemplates();
+  RegisterFindSoilDialogTemplates();
+  RegisterBloodLeadDialogTemplates();
   RegisterGraphDialogTemplates();
+  RegisterStartupDialogTemplates();
 }
 
 int RunApplication(QApplication& qapp) {
@@ -380,6 +393,7 @@ int RunApplication(QApplication& qapp) {
   int rc = 0;
   {
     CVARDOwinApp app;
+    InstallStartupHooks(app);  // the tests start the application without splash and dialogs
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (app.InitInstance(arguments)) rc = qapp.exec();

@@ -1,0 +1,4 @@
+// Layout of the multiple-runs dialog.
+#pragma once
+
+void RegisterMultiRunDialogTemplates();

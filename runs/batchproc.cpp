@@ -1,0 +1,78 @@
+#include "runs/batchproc.h"
+
+#include <chrono>
+
+void CManualEvent::Set() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_set = true;
+  m_cond.notify_all();
+}
+
+void CManualEvent::Reset() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_set = false;
+}
+
+bool CManualEvent::Wait(unsigned ms) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_cond.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_set; });
+}
+
+void CBatchMessageQueue::Post(int message, long wParam, long lParam) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_queue.push_back(BatchMessage{message, wParam, lParam});
+}
+
+bool CBatchMessageQueue::Take(BatchMessage& out) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_queue.empty()) return false;
+  out = m_queue.front();
+  m_queue.pop_front();
+  return true;
+}
+
+void CBatchMessageQueue::Clear() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_queue.clear();
+}
+
+CBatchProc::~CBatchProc() {
+  if (m_hThread.joinable()) {
+    m_bStopRequested = 1;
+    m_hStopEvent.Set();
+    m_hThread.join();
+  }
+}
+
+bool CBatchProc::Start(std::function<void()> body) {
+  if (m_hThread.joinable()) return false;
+  m_bStopRequested = 0;
+  m_hStopEvent.Reset();
+  {
+    std::lock_guard<std::mutex> lock(m_doneMutex);
+    m_done = false;
+  }
+  m_hThread = std::thread([this, body = std::move(body)] {
+    body();
+    std::lock_guard<std::mutex> lock(m_doneMutex);
+    m_done = true;
+    m_doneCond.notify_all();
+  });
+  return true;
+}
+
+bool CBatchProc::IsRunning(unsigned ms) { return !m_hStopEvent.Wait(ms); }
+
+void CBatchProc::Stop(int wait) {
+  m_bStopRequested = 1;
+  if (!m_hThread.joinable()) return;
+  m_hStopEvent.Set();
+  if (!wait) return;
+  bool done;
+  {
+    std::unique_lock<std::mutex> lock(m_doneMutex);
+    done = m_doneCond.wait_for(lock, std::chrono::milliseconds(7000), [this] { return m_done; });
+  }
+  // A worker not done yet is joined by the destructor, never abandoned.
+  if (done) m_hThread.join();
+}

@@ -1,0 +1,74 @@
+// The batch worker's thread, its manual-reset stop event, and the messages it
+// posts to the dialog. The dialog takes the posted messages on its own thread
+// (its window pumps them); nothing here knows of windows.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// A manual-reset event: stays signalled until reset.
+class CManualEvent {
+public:
+  void Set();
+  void Reset();
+  // True when signalled within ms milliseconds (0: just a test).
+  bool Wait(unsigned ms);
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_cond;
+  bool m_set = false;
+};
+
+// A message posted from the worker: the id and its two parameters.
+struct BatchMessage {
+  int message = 0;
+  long wParam = 0;
+  long lParam = 0;
+};
+
+// Messages waiting for the dialog's thread, in posting order.
+class CBatchMessageQueue {
+public:
+  void Post(int message, long wParam, long lParam);
+  bool Take(BatchMessage& out);
+  void Clear();
+
+private:
+  std::mutex m_mutex;
+  std::deque<BatchMessage> m_queue;
+};
+
+class CBatchProc {
+public:
+  CBatchProc() = default;
+  // A worker still running is waited for: it uses its owner's state.
+  virtual ~CBatchProc();
+  CBatchProc(const CBatchProc&) = delete;
+  CBatchProc& operator=(const CBatchProc&) = delete;
+
+  // Clears the request, resets the stop event and runs body on a new thread.
+  // False when a worker is already running.
+  bool Start(std::function<void()> body);
+  // True unless the stop event becomes signalled within ms milliseconds.
+  bool IsRunning(unsigned ms);
+  // Requests the stop; with wait, waits for the worker to end, at most 7000 ms.
+  void Stop(int wait);
+  // Whether a worker was started and has not been joined yet.
+  bool HasThread() const { return m_hThread.joinable(); }
+
+  std::atomic<int> m_bStopRequested{0};
+
+protected:
+  std::thread m_hThread;
+  CManualEvent m_hStopEvent;
+
+private:
+  std::mutex m_doneMutex;
+  std::condition_variable m_doneCond;
+  bool m_done = false;
+};

@@ -1,0 +1,297 @@
+#include "runs/batchresult.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "engine/genbase.h"
+#include "platform/core/textfile.h"
+#include "runs/resultcommon.h"
+
+namespace {
+
+std::string Fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* format, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof(buf), format, args);
+  va_end(args);
+  return buf;
+}
+
+std::string Trim(const std::string& s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return std::string();
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+const char kMissing[] = "---";
+
+}  // namespace
+
+BatchFields SplitBatchRecord(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t i = 0;
+  while (i < line.size() && fields.size() < 12) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) break;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    fields.push_back(line.substr(start, i - start));
+  }
+  BatchFields f;
+  auto field = [&](size_t k) -> const std::string* {
+    return k < fields.size() && fields[k][0] != '*' ? &fields[k] : nullptr;
+  };
+  if (const std::string* s = field(0)) {
+    f.id = s->substr(0, 14);
+    f.idMissing = false;
+  } else {
+    f.id = kMissing;
+  }
+  int* ints[3] = {&f.fam, &f.blk, &f.age};
+  bool* intMissing[3] = {&f.famMissing, &f.blkMissing, &f.ageMissing};
+  for (size_t k = 0; k < 3; ++k) {
+    if (const std::string* s = field(k + 1)) {
+      *ints[k] = std::atoi(s->c_str());
+      *intMissing[k] = *ints[k] < 0;
+    }
+  }
+  for (size_t k = 0; k < 8; ++k) {
+    if (const std::string* s = field(k + 4)) {
+      f.value[k] = static_cast<float>(std::strtod(s->c_str(), nullptr));
+      f.missing[k] = f.value[k] < 0;
+    }
+  }
+  return f;
+}
+
+int BatchAgeYear(int age) {
+  const int year = age / 12;
+  return year < 0 ? 0 : year > 6 ? 6 : year;
+}
+
+BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
+  BatchColumns c;
+  std::string& t = c.text;
+  std::string& s = c.sheet;
+  bool error = false;
+
+  const std::string idText = Fmt("%7s ", f.idMissing ? kMissing : f.id.c_str());
+  t += idText;
+  s += (f.idMissing ? std::string(kMissing) : Trim(idText)) + "\t";
+
+  for (int k = 0; k < 2; ++k) {
+    const bool missing = k == 0 ? f.famMissing : f.blkMissing;
+    const std::string v = missing ? Fmt("%s ", kMissing) : Fmt("%3.3d ", k == 0 ? f.fam : f.blk);
+    t += v;
+    s += v + "\t";
+  }
+
+  if (f.ageMissing) {
+    t += std::string(kMissing) + " ";
+    s += std::string(kMissing) + "\t";
+    error = true;
+  } else {
+    t += Fmt("%3d", f.age) + " ";
+    s += Fmt("%3d", f.age) + "\t";
+    if (f.age < 1 || f.age > 84) error = true;
+  }
+
+  const bool soilMissing = f.missing[kSoil], dustMissing = f.missing[kDust];
+  c.soil = f.value[kSoil];
+  c.dust = f.value[kDust];
+  // SOIL
+  if (!soilMissing) {
+    t += Fmt("%8.1f  ", c.soil);
+    s += Fmt("%8.1f%c ", c.soil, ' ') + "\t";
+  } else if (!dustMissing) {
+    c.soil = c.dust;
+    const std::string v = Fmt("%.1f", c.dust);
+    t += Fmt("%8s%c ", v.c_str(), '*');
+    s += Fmt("%8s%c", v.c_str(), '*') + "\t";
+  } else {
+    t += Fmt("%8s  ", kMissing);
+    s += Fmt("%8s%c", kMissing, ' ') + "\t";
+    error = true;
+  }
+  // DUST
+  if (!dustMissing) {
+    t += Fmt("%9.1f  ", c.dust);
+    s += Fmt("%9.1f%c  ", c.dust, ' ') + "\t";
+  } else if (!soilMissing) {
+    c.dust = c.soil;
+    const std::string v = Fmt("%.1f", c.soil);
+    t += Fmt("%9s%c ", v.c_str(), '*');
+    s += Fmt("%9s%c ", v.c_str(), '*') + "\t";
+  } else {
+    const std::string v = Fmt("%s  ", kMissing);
+    t += Fmt("%9s  ", v.c_str());
+    s += Fmt("%9s   ", v.c_str()) + "\t";
+  }
+  // WATER
+  if (!f.missing[kWater]) {
+    t += Fmt("%6.2f%c       ", f.value[kWater], ' ');
+    s += Fmt("%6.2f%c      ", f.value[kWater], ' ') + "\t";
+  } else {
+    const std::string v = Fmt("%.2f", d.water);
+    t += Fmt("%6s%c       ", v.c_str(), '*');
+    s += Fmt("%6s%c       ", v.c_str(), '*') + "\t";
+  }
+  // AIR
+  if (!f.missing[kAir]) {
+    t += Fmt("%5.2f     ", f.value[kAir]);
+    s += Fmt("%5.2f     ", f.value[kAir]) + "\t";
+  } else {
+    const std::string v = Fmt("%.2f", d.air);
+    t += Fmt("%5s%c      ", v.c_str(), '*');
+    s += Fmt("%5s%c", v.c_str(), '*') + "\t";
+  }
+  // OTHER
+  if (!f.missing[kOther]) {
+    t += Fmt("%6.3f   ", f.value[kOther]);
+    s += Fmt("%6.3f    ", f.value[kOther]) + "\t";
+  } else {
+    const std::string v = Fmt("%6.3f", d.other);
+    t += Fmt("%6s%c ", v.c_str(), '*');
+    s += Fmt("%6s%c", v.c_str(), '*') + "\t";
+  }
+  // ABSSoil, ABSDust
+  for (int k : {kAbsSoil, kAbsDust}) {
+    if (!f.missing[k]) {
+      t += Fmt("%6.3f  ", f.value[k]);
+      s += Fmt("%6.3f    ", f.value[k]) + "\t";
+    } else {
+      const std::string v = Fmt("%6.3f", k == kAbsSoil ? d.absSoil : d.absDust);
+      t += Fmt("%6s%c ", v.c_str(), '*');
+      s += Fmt("%5s%c", v.c_str(), '*') + "\t";
+    }
+  }
+  // PBB
+  if (!f.missing[kPbB]) {
+    t += Fmt("%5.1f    ", f.value[kPbB]);
+    s += Fmt("%5.1f   ", f.value[kPbB]) + "\t";
+  } else {
+    t += Fmt("%5s    ", kMissing);
+    s += Fmt("%5s   ", kMissing) + "\t";
+  }
+  c.runnable = !error;
+  return c;
+}
+
+std::string TextPredColumns(float pred, double percent) { return Fmt("%7.2f     ", pred) + Fmt("%8.3f", percent); }
+std::string SheetPredColumns(float pred, double percent) {
+  return Fmt("%7.2f     ", pred) + "\t" + Fmt("%8.3f", percent);
+}
+std::string TextRecordErrorPred() { return Fmt("%7s     ", kMissing); }
+std::string SheetRecordErrorPred() { return Fmt("%7s      ", kMissing) + "\t"; }
+
+double ExceedancePercent(float pred, float cutoff, double gsd) {
+  const float lnCutoff = static_cast<float>(std::log(static_cast<double>(cutoff)));
+  const float lnPred = static_cast<float>(std::log(static_cast<double>(pred)));
+  const float lnGsd = static_cast<float>(std::log(gsd));
+  const float z = (lnCutoff - lnPred) / lnGsd;
+  const float az = std::fabs(z);
+  const float t = 1.0f / (1.0f + 0.2316419f * az);
+  const float phi = static_cast<float>(std::exp(static_cast<double>(-(z * z) / 2.0f))) /
+                    static_cast<float>(std::sqrt(6.283185307179586));
+  const float t3 = static_cast<float>(std::pow(static_cast<double>(t), 3.0));
+  const float t4 = static_cast<float>(std::pow(static_cast<double>(t), 4.0));
+  const float t5 = static_cast<float>(std::pow(static_cast<double>(t), 5.0));
+  const float q = phi * (0.31938154f * t - 0.35656378f * (t * t) + 1.7814779f * t3 - 1.8212558f * t4 +
+                         1.3302745f * t5);
+  const float p = z >= 0 ? q : 1.0f - q;
+  return 100.0 * static_cast<double>(p);
+}
+
+std::string BatchTextHeader(const BatchHeaderValues& v) {
+  std::string h;
+  h += Fmt("%s\n\n", ("\n" + std::string(35, ' ') + "LEAD BATCH MODE OUTPUT FILE").c_str());
+  h += "     \n";
+  h += "     \n\n";
+  h += "     While VARDO Model output is generally written with three digits to the right of the\n";
+  h += "     decimal point, the true precision of the output is strongly influenced by least precise\n";
+  h += "     input values.\n\n";
+  h += "     " + std::string(79, '=') + "\n";
+  h += "     Model Version: " + g_strVersion + " " + g_strBuild + "\n";
+  h += "     User Name: " + v.userName + "\n";
+  h += "     Date: " + v.date + "\n";
+  h += "     Site Name: " + v.siteName + "\n";
+  h += "     Operable Unit: " + v.operableUnit + "\n";
+  h += std::string("     Run Mode: ") + (v.siteRisk ? "Site Risk Assessment" : "Research") + "\n";
+  h += "     " + std::string(82, '-') + "\n\n";
+  h += "     * : signify default values used in place of missing input data.\n";
+  h += "     ---: signify missing input data.\n";
+  h += "     PBB & PRED are the observed and predicted blood Pb levels in \xB5g/dL.\n\n";
+  h += "     Percent exceedance was calculated using values of GSD and PbB Cutoff as follows:\n";
+  h += Fmt("     GSD = %.3f\n", v.gsd);
+  h += Fmt("     PbB Cutoff ( C ) = %.3f \xB5g/dL\n\n", static_cast<double>(v.cutoff));
+  h += "     Input File: " + v.inputFile + "\n\n";
+  h += " ID     FAM BLK  AGE    SOIL     DUST      WATER       AIR         OTHER    ABSSoil  ABSDust    PBB       "
+       "PRED       P(PbB>C)\n";
+  h += "                 (mon)  (\xB5g/g)   (\xB5g/g)    (\xB5g/L)      (\xB5g/m\xB3)     (\xB5g/day) (%)      (%)     "
+       "   (\xB5g/dL)   (\xB5g/dL)    (%)\n";
+  h += " " + std::string(124, '-');
+  return h;
+}
+
+std::string BatchSheetHeader(const BatchHeaderValues& v) {
+  std::ostringstream o;  // default formatting: six significant digits
+  o << "LEAD BATCH MODE OUTPUT FILE\n"
+    << "Model Version: " << g_strVersion << " " << g_strBuild << "\n\n"
+    << "User Name:\t" << v.userName << "\n"
+    << "Date:\t" << v.date << "\n"
+    << "Site Name:\t" << v.siteName << "\n"
+    << "Operable Unit:\t" << v.operableUnit << "\n"
+    << "Run Mode:\t" << (v.siteRisk ? "Site Risk Assessment" : "Research") << "\n\n"
+    << "* : signify default values used in place of missing input data.\n"
+    << "# : signify surrogate values entered (determined) by user.\n"
+    << "---: signify missing input data.\n"
+    << "PBB & PRED are the observed and predicted blood Pb levels in \xB5g/dL.\n\n"
+    << "Percent exceedance was calculated using values of GSD and PbB Cutoff as follows:\n"
+    << "GSD = " << v.gsd << "\n"
+    << "PbB Cutoff ( C ) = " << v.cutoff << " \xB5g/dL\n\n"
+    << "Input File: " << v.inputFile << "\n\n"
+    << "ID\tFAM\tBLK\tAGE (mon)\tSOIL (\xB5g/g)\tDUST (\xB5g/g)\tWATER (\xB5g/L)\tAIR (\xB5g/m\xB3)\t"
+    << "Other (\xB5g/day)\tABSSoil (%)\tABSDust (%)\tPBB (\xB5g/dL)\tPRED (\xB5g/dL)\tP(PbB>C) (%)\n";
+  return o.str();
+}
+
+std::string BatchTextEnd(bool highPbB) {
+  std::ostringstream o;
+  if (highPbB) WriteHighPbBWarning(o, false);
+  o << "\n";
+  return o.str();
+}
+
+std::string BatchSheetEnd() { return "\n\n"; }
+
+bool BatchLineReader::Open(const std::string& path) {
+  m_pos = 0;
+  m_data.clear();
+  m_open = plat::ReadTextFile(path, m_data);
+  return m_open;
+}
+
+bool BatchLineReader::ReadLine(std::string& line, size_t limit) {
+  line.clear();
+  if (!m_open || m_pos >= m_data.size() || limit < 2) return false;
+  const size_t max = limit - 1;
+  const size_t nl = m_data.find('\n', m_pos);
+  const size_t end = nl == std::string::npos ? m_data.size() : nl + 1;
+  const size_t take = std::min(end - m_pos, max);
+  line = m_data.substr(m_pos, take);
+  m_pos += take;
+  return true;
+}
+
+int BatchLineReader::CountLineBreaks() const {
+  int n = 0;
+  for (size_t i = m_pos; i < m_data.size(); ++i) n += m_data[i] == '\n';
+  return n;
+}

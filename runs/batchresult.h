@@ -1,0 +1,89 @@
+// The batch results: one child's record of a batch input file, its columns in
+// the text result and the spreadsheet result, the per-file header blocks and
+// the exceedance percentage. No model and no files here: the batch run feeds
+// these pieces.
+#pragma once
+
+#include <string>
+
+// The fields of one record line as read, before any default is taken.
+struct BatchFields {
+  std::string id;  // at most 14 characters; "---" when missing
+  bool idMissing = true;
+  int fam = 0, blk = 0, age = 0;
+  bool famMissing = true, blkMissing = true, ageMissing = true;
+  // SOIL, DUST, WATER, AIR, OTHER, PBB, ABSSoil, ABSDust, in this order.
+  float value[8] = {};
+  bool missing[8] = {true, true, true, true, true, true, true, true};
+};
+enum BatchValue { kSoil, kDust, kWater, kAir, kOther, kPbB, kAbsSoil, kAbsDust };
+
+// Splits a record line (its line break already removed) at runs of blanks.
+// A field is missing when absent, when it starts with "*", or when negative.
+BatchFields SplitBatchRecord(const std::string& line);
+
+// The record's age year: AGE / 12, limited to 0 to 6.
+int BatchAgeYear(int age);
+
+// What the record ran with: WATER, AIR (of the age year), OTHER (of the age
+// year), ABSSoil and ABSDust as the inputs filled them in when missing.
+struct BatchDefaults {
+  float water = 0, air = 0, other = 0, absSoil = 0, absDust = 0;
+};
+
+// The record's columns from ID to PBB, as the text result and the spreadsheet
+// result write them, and whether the record can run (AGE 1 to 84 and SOIL or
+// DUST given). soil and dust receive the values the record runs with.
+struct BatchColumns {
+  std::string text;
+  std::string sheet;
+  bool runnable = false;
+  float soil = 0, dust = 0;
+};
+BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d);
+
+// PRED and P(PbB>C) of a record that ran; "---" for PRED of one that did not.
+std::string TextPredColumns(float pred, double percent);
+std::string SheetPredColumns(float pred, double percent);
+std::string TextRecordErrorPred();
+std::string SheetRecordErrorPred();
+
+// The probability, in percent, that blood lead lognormal about pred with the
+// GSD exceeds the cutoff.
+double ExceedancePercent(float pred, float cutoff, double gsd);
+
+// The header blocks of one input file: rows up to the column rule (text) and
+// up to the column titles (spreadsheet).
+struct BatchHeaderValues {
+  std::string userName, date, siteName, operableUnit;
+  bool siteRisk = false;
+  double gsd = 1.6;
+  float cutoff = 5.0f;
+  std::string inputFile;  // bare name
+};
+std::string BatchTextHeader(const BatchHeaderValues& v);
+std::string BatchSheetHeader(const BatchHeaderValues& v);
+
+// The ends of one input file's block: the warning (text only, when a PRED
+// exceeded 30) and the final line breaks.
+std::string BatchTextEnd(bool highPbB);
+std::string BatchSheetEnd();
+
+// A batch input file read whole (CR LF or LF), handed out line by line as a
+// C line read with a length limit would: at most limit - 1 characters, the
+// line break included, a longer line continuing as the next read.
+class BatchLineReader {
+public:
+  bool Open(const std::string& path);
+  bool IsOpen() const { return m_open; }
+  void Close() { m_open = false; }
+  // False at the end. The line keeps its "\n" when it had one within the limit.
+  bool ReadLine(std::string& line, size_t limit);
+  // Line breaks from the current position to the end.
+  int CountLineBreaks() const;
+
+private:
+  std::string m_data;
+  size_t m_pos = 0;
+  bool m_open = false;
+};

@@ -1,0 +1,391 @@
+#include "runs/bloodlead.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/appshell.h"
+#include "engine/appvalues.h"
+#include "engine/graphrequest.h"
+#include "engine/runmode.h"
+#include "inputs/userage.h"
+#include "inputs/userinfo.h"
+#include "platform/core/services.h"
+#include "runs/resultcommon.h"
+
+const char* const g_szBloodLeadMedia[kBloodLeadMediumItems] = {"Soil (mg/kg)", "Dust (mg/kg)", "Water (\xB5g/L)",
+                                                               "Air (\xB5g/m\xB3)"};
+const char* const g_szBloodLeadAges[kBloodLeadAgeItems] = {
+    "0 to 84 months",  "0 to 12 months",  "0 to 24 months",  "0 to 36 months",  "0 to 48 months",  "0 to 60 months",
+    "0 to 72 months",  "6 to 12 months",  "12 to 24 months", "24 to 36 months", "36 to 48 months", "48 to 60 months",
+    "60 to 72 months", "72 to 84 months", "12 to 36 months", "12 to 72 months", "12 to 84 months", "User Designated"};
+const char* const g_szBloodLeadOutputChoices[2] = {"No", "Yes"};
+
+namespace {
+
+const char kEntryError[] = "Data Entry Error for Blood Pb vs. Media Pb";
+const char kTextWriteError[] = "I/O Error: \n\tUnable Write to Blood vs. Media Text File!";
+const char kGraphWriteError[] = "I/O Error: \n\tUnable Write to Blood vs. Media Graph File!";
+
+std::string T(float value) { return CGenBase::FloatToText(value); }
+std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
+
+// A name that could put the results outside the Output folder.
+bool NameLeavesOutputFolder(const std::string& name) {
+  return name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos;
+}
+
+// Closes the output stream; false (after the message) when anything written was lost.
+bool CloseWritten(CGenBase& w, const char* message) {
+  w.m_outFile.flush();
+  const bool good = w.m_outFile.good();
+  const bool closed = w.CloseOutputFile();
+  if (good && closed) return true;
+  g_strMessage.clear();  // the close's own text; the message below says it
+  plat::MessageBox(message);
+  return false;
+}
+
+std::function<void(bool)>& WaitCursorHook() {
+  static std::function<void(bool)> hook;
+  return hook;
+}
+
+// The busy cursor for a scope, ended on every way out.
+struct WaitCursor {
+  WaitCursor() {
+    if (WaitCursorHook()) WaitCursorHook()(true);
+  }
+  ~WaitCursor() {
+    if (WaitCursorHook()) WaitCursorHook()(false);
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Closes after a failed section, keeping that section's text rather than the close's.
+void CloseAfterFailure(CGenBase& w) {
+  const std::string message = g_strMessage;
+  w.CloseOutputFile();
+  g_strMessage = message;
+}
+
+}  // namespace
+
+void SetBloodLeadWaitCursor(std::function<void(bool)> show) { WaitCursorHook() = std::move(show); }
+
+CBloodLead::CBloodLead(CWnd* parent) : CDialog(IDD, parent) {
+  m_bChanged = 0;
+  g_strMessage.clear();
+  OnClicked(IDC_RUN, [this] { OnRun(); });
+  OnNotify(IDC_MEDIUM, plat::CBN_SELCHANGE, [this] { OnSelchangeMedium(); });
+  OnClicked(IDC_HELP, [] { help::ShowHelpPage(nullptr, "", 0, 104); });
+  OnClicked(IDC_INFO_RANGE, [] {
+    plat::MessageBox("Values entered into the start value and the end value\ninput boxes pertain to a constant "
+                     "concentration in the\nselected medium and use the same units that are used\nfor the medium.\n\n"
+                     "*For Diet only: \n\tValues pertain to 6-7 year olds.\n\tOther age groups are scaled "
+                     "proportionately\n\tto the dietary intake of 6-7 year olds.\n\nTo change the values for start "
+                     "and end values,\nreplace the default values in the input boxes.",
+                     "Enter Range", plat::MB_OK);
+  });
+  OnClicked(IDC_INFO_OUTPUT, [] {
+    plat::MessageBox("Select <Yes> to send the results of each model run\nto a text (*.txt) file. Selecting <No> "
+                     "will allow you\nto view and print, but not save the output.\n");
+  });
+  OnClicked(IDC_INFO_RUNS, [] {
+    plat::MessageBox("Enter the number of model runs to perform\nfor the selected medium range. The minimum\nnumber "
+                     "of runs is 2 and the maximum is 15.\nThe number of runs is used to divide the\nrange into "
+                     "equal concentration increments.",
+                     "Number of Runs", plat::MB_OK);
+  });
+}
+
+bool CBloodLead::OnInitDialog() {
+  CenterWindow();
+  return true;
+}
+
+void CBloodLead::DoDataExchange(CDataExchange* pDX) {
+  DDX_Check(pDX, IDC_SPREADSHEET, m_bSpreadsheet);
+  DDX_Text(pDX, IDC_START, m_fStartValue);
+  DDX_Text(pDX, IDC_END, m_fEndValue);
+  DDX_CBString(pDX, IDC_MEDIUM, m_strMedium);
+  DDX_CBString(pDX, IDC_OUTPUT, m_strOutputToFile);
+  DDX_Text(pDX, IDC_RESULTNAME, m_strResultName);
+  DDX_Text(pDX, IDC_RUNS, m_nRuns);
+  DDX_CBString(pDX, IDC_AGE, m_strAgeRange);
+}
+
+void CBloodLead::OnHelpKey(int id) {
+  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+}
+
+void CBloodLead::OnSelchangeMedium() {
+  if (!UpdateData(true)) return;
+  if (!SelectMedium(m_strMedium)) return;
+  SetDlgItemText(IDC_END, "1000.000");
+}
+
+int CBloodLead::CheckRunInputs() {
+  if (m_nRuns > kSweepPoints) {
+    g_strMessage = "The run number you entered is too large!\nThe valid range is between 2 and 15.\n"
+                   "Please try a smaller number.";
+    return 0;
+  }
+  if (m_nRuns < 2) {
+    g_strMessage = "The run number you entered is too small!\nThe valid range is between 2 and 15.\n"
+                   "Please try a larger number.";
+    return 0;
+  }
+  if (m_nRuns != 8) m_bChanged = 1;
+  if (m_strResultName.size() >= 129) {
+    g_strMessage = "File name is too long";
+    return 0;
+  }
+  if (m_strResultName.empty()) {
+    g_strMessage = "Please enter the result file name";
+    return 0;
+  }
+  if (m_strResultName == "*") {
+    g_strMessage = "Please enter a valid result file name instead of '*'";
+    return 0;
+  }
+  // The name is a file name in the Output folder, never a path.
+  if (NameLeavesOutputFolder(m_strResultName)) {
+    g_strMessage = "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\n"
+                   "Please enter a plain file name.";
+    return 0;
+  }
+  if (m_fStartValue < 0) {
+    g_strMessage = "Negative start value.\nPlease try again!";
+    return 0;
+  }
+  if (m_fEndValue < 0) {
+    g_strMessage = "Negative end value.\nPlease try again!";
+    return 0;
+  }
+  if (m_fStartValue > m_fEndValue) {
+    g_strMessage = "Start value may not exceed end value.\nPlease try again!";
+    return 0;
+  }
+  if (std::fabs(m_fStartValue) > 1e-5f || std::fabs(m_fEndValue - 1000.0f) > 1e-5f) m_bChanged = 1;
+  return CheckAllInputs();
+}
+
+void CBloodLead::OnRun() {
+  if (!UpdateData(true)) return;
+  if (!SelectMedium(m_strMedium) || !SelectAgeRange(m_strAgeRange)) return;
+  if (m_nAgeRange != kDefaultAgeRange) m_bChanged = 1;
+  if (m_nAgeRange == kUserAgeRange) {
+    CUserAge age;
+    if (age.DoModal() != IDOK) return;
+    m_nUserAgeStart = g_nUserAgeLow;
+    m_nUserAgeEnd = g_nUserAgeHigh;
+    char text[96];
+    std::snprintf(text, sizeof text, "User Designated: Ages %d - %d months", m_nUserAgeStart, m_nUserAgeEnd);
+    m_strAgeRange = text;
+  }
+  if (!CheckRunInputs()) {
+    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage, kEntryError, plat::MB_OK);
+    g_strMessage.clear();
+    return;
+  }
+  if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Blood lead vs. Media Concentration")) return;
+  if (!RunSweep()) {
+    // A model step's own text, when it left one, comes before the folder message.
+    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
+    g_strMessage.clear();
+    plat::MessageBox("I/O Error:\n\nUnable to Write Blood vs. Media results to folder " + AppValues().m_strOutputDir +
+                     "\n\nPlease check the folder permissions, or check with your System Administrator.");
+    return;
+  }
+  UpdateData(true);
+  EndDialog(IDOK);
+  CPbResult result;
+  if (result.DoModal() == IDOK) ShowResult(result.m_nShowAs, result.m_strComment);
+}
+
+int CBloodLead::RunSweep() {
+  WaitCursor busy;
+  if (!SaveSweepMedium()) return 0;
+  m_fSweepStep = (m_fEndValue - m_fStartValue) / static_cast<float>(m_nRuns - 1);
+  for (int i = 0; i < m_nRuns; ++i) {
+    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !LoadInputs(2) || !ComputeUptake() || !RunBiokinetics(1) ||
+        !ComputeYearlyPbB() || !AverageOverAgeRange()) {
+      RestoreSweepMedium();
+      return 0;
+    }
+    m_SweepPoints[i] = SweepPoint{m_fSweepValue, m_fAgeRangePbB};
+    if (!AppendGraphPoint(i)) {
+      RestoreSweepMedium();
+      return 0;
+    }
+  }
+  int ok = 1;
+  if (m_strOutputToFile == "Yes") {
+    ok = WriteTextResults(m_nRuns, 1);
+    if (ok && m_bSpreadsheet) {
+      ok = WriteSpreadsheet(m_nRuns);
+      if (ok) plat::MessageBox(g_szSpreadsheetNotice);
+    }
+  } else {
+    ok = WriteTextResults(m_nRuns, 0);
+  }
+  RestoreSweepMedium();
+  return ok;
+}
+
+std::string CBloodLead::ResultPath(const char* extension) const {
+  return AppValues().m_strOutputDir + m_strResultName + extension;
+}
+
+std::string CBloodLead::TextResultPath(int toResultFile) const {
+  return AppValues().m_strOutputDir + (toResultFile ? m_strResultName + ".txt" : m_strScratchName + ".tmp");
+}
+
+int CBloodLead::AppendGraphPoint(int run) {
+  const std::string path = ResultPath(".lin");
+  const bool open = run == 0 ? CreateOutputFile(path) : OpenOutputFile(path, modeAppend);
+  if (!open || !m_outFile.is_open()) {
+    plat::MessageBox("Cannot open the Blood vs. Media graph file!");
+    return 0;
+  }
+  if (run == 0) m_outFile << m_nMedium << "\n" << m_nAgeRange;
+  // No line end after the last number: the reader takes every line as a value.
+  m_outFile << "\n" << m_SweepPoints[run].conc << "\n" << m_SweepPoints[run].pbb;
+  return CloseWritten(*this, kGraphWriteError) ? 1 : 0;
+}
+
+int CBloodLead::WriteTextResults(int runs, int toResultFile) {
+  if (!CreateOutputFile(TextResultPath(toResultFile)) || !m_outFile.is_open()) {
+    plat::MessageBox("Cannot open the output file!");
+    return 0;
+  }
+  if (!WriteResultHeader()) {
+    CloseAfterFailure(*this);
+    return 0;
+  }
+  std::ostream& o = m_outFile;
+  o << "\n     " << std::string(82, '=') << "\n\n"
+    << "     The result for Blood Media run: \n"
+    << "     The medium is: " << m_strMedium << "\n"
+    << "     The age range is: " << m_strAgeRange << "\n\n"
+    << "     Medium Concentration        Blood Concentration (\xB5g/dL)\n"
+    << "     " << std::string(58, '-') << "\n";
+  float pbb[kSweepPoints];
+  for (int i = 0; i < runs; ++i) {
+    o << Field(T(m_SweepPoints[i].conc), 18) << Field(B(m_SweepPoints[i].pbb), 21) << "\n";
+    pbb[i] = m_SweepPoints[i].pbb;
+  }
+  if (AnyHighPbB(pbb, runs) && AllowHighPbBWarning()) WriteHighPbBWarning(o, false);
+  return CloseWritten(*this, kTextWriteError) ? 1 : 0;
+}
+
+int CBloodLead::WriteSpreadsheetHeader() { return ::WriteSpreadsheetHeader(*this); }
+
+int CBloodLead::WriteSpreadsheet(int runs) {
+  if (!CreateOutputFile(ResultPath(".tab")) || !m_outFile.is_open()) {
+    plat::MessageBox("Cannot open the output file for spreadsheet format!");
+    return 0;
+  }
+  if (!WriteSpreadsheetHeader()) {
+    CloseAfterFailure(*this);
+    return 0;
+  }
+  std::ostream& o = m_outFile;
+  o << "\nThe result for Blood Media run: \n"
+    << "The medium is: " << m_strMedium << "\n"
+    << "The age range is: " << m_strAgeRange << "\n\n"
+    << "Medium Concentration\tBlood Concentration (\xB5g/dL)\n";
+  float pbb[kSweepPoints];
+  for (int i = 0; i < runs; ++i) {
+    o << T(m_SweepPoints[i].conc) << "\t" << B(m_SweepPoints[i].pbb) << "\n";
+    pbb[i] = m_SweepPoints[i].pbb;
+  }
+  if (AnyHighPbB(pbb, runs)) WriteHighPbBWarning(o, false);
+  return CloseWritten(*this, kTextWriteError) ? 1 : 0;
+}
+
+BOOL CBloodLead::ShowTextResult() {
+  AppShell().OpenResultFile(TextResultPath(m_strOutputToFile == "Yes"));
+  return 1;
+}
+
+int CBloodLead::WriteGraphComment(const std::string& comment) {
+  const unsigned flags = plat::MB_OK | plat::MB_ICONWARNING;
+  if (!CreateOutputFile(ResultPath(".cmt")) || !m_outFile.is_open()) {
+    plat::MessageBox("Cannot open the graph comment output file!", "Comment", flags);
+    return 0;
+  }
+  m_outFile << comment << "\n";
+  m_outFile.flush();
+  const bool good = m_outFile.good();
+  if (!CloseOutputFile() || !good) {
+    g_strMessage.clear();
+    plat::MessageBox("I/O Error:\n\tUnable to write to graph comment output file.", "Comment", flags);
+    return 0;
+  }
+  return 1;
+}
+
+void CBloodLead::ShowResult(int showAs, const std::string& comment) {
+  if (showAs == 0) {
+    ShowTextResult();
+    return;
+  }
+  if (showAs != 1) return;
+  g_strGraphComment = comment;
+  WriteGraphComment(comment);  // a failure is reported; the graph is shown all the same
+  g_nGraphType = 1;
+  const std::string path = ResultPath(".lin");
+  // A cut path would name another file: refuse rather than open the wrong graph.
+  if (path.size() >= sizeof g_szGraphFile) {
+    plat::MessageBox("The graph file path is too long to be shown:\n\n" + path);
+    return;
+  }
+  g_szGraphFile[path.copy(g_szGraphFile, sizeof g_szGraphFile - 1)] = '\0';
+  AppShell().ShowGraphDocument();
+}
+
+CPbResult::CPbResult(CWnd* parent) : CDialog(IDD, parent) {
+  OnClicked(IDC_TEXT, [this] { OnShowText(); });
+  OnClicked(IDC_GRAPH, [this] { OnShowGraph(); });
+  OnClicked(IDC_INFO, [] {
+    plat::MessageBox("The comment allows the user to add descriptive \ninformation that will be displayed on the "
+                     "graph.\nThe comment may be up to 30 characters in length.\n",
+                     "Comment", plat::MB_OK);
+  });
+  OnNotify(IDC_COMMENT, plat::EN_CHANGE, [this] { OnChangeComment(); });
+}
+
+bool CPbResult::OnInitDialog() {
+  CenterWindow();
+  EnableComment(m_nShowAs == 1);
+  return true;
+}
+
+void CPbResult::DoDataExchange(CDataExchange* pDX) {
+  DDX_Radio(pDX, {IDC_TEXT, IDC_GRAPH}, m_nShowAs);
+  DDX_Text(pDX, IDC_COMMENT, m_strComment);
+}
+
+void CPbResult::EnableComment(bool enable) {
+  EnableControl(IDC_COMMENT_LABEL, enable);
+  EnableControl(IDC_COMMENT, enable);
+  EnableControl(IDC_INFO, enable);
+}
+
+void CPbResult::OnShowText() {
+  m_nShowAs = 0;
+  EnableComment(false);
+}
+
+void CPbResult::OnShowGraph() {
+  m_nShowAs = 1;
+  EnableComment(true);
+}
+
+void CPbResult::OnChangeComment() {
+  // Warned, not shortened: the whole text is kept.
+  if (GetDlgItemText(IDC_COMMENT).size() > static_cast<size_t>(kGraphCommentMax))
+    plat::MessageBox("A comment 30 characters or less is required.\n", "Comment", plat::MB_OK);
+}

@@ -1,0 +1,294 @@
+#include "runs/findsoilconc.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "engine/appshell.h"
+#include "inputs/userage.h"
+#include "inputs/userinfo.h"
+#include "platform/core/services.h"
+
+namespace {
+
+const char kCheckTitle[] = "GSD, Cutoff and Age Type";
+const char kTargetTitle[] = "Error in Target Geometric Mean";
+constexpr int kHelpContext = 133;
+constexpr int kUserDesignated = 17;
+
+const char kGsdNote[] =
+    "The GSD reflects the variability in behavior and biokinetics\namong individuals. In this model, the GSD is "
+    "intended to reflect\nonly individual PbB variability, not variability in blood Pb \nconcentrations where "
+    "different individuals are exposed to\nsubstantially different media Pb concentrations.\n\nThe VARDO Model "
+    "default (1.6) is based on data from specific sites.\nUnless there are great differences among sites, the GSD "
+    "should be\nsimilar at all sites, and a site-specific GSD should not be necessary.\nThe determination of GSD and "
+    "its use in risk estimation are discussed\nin detail in the User Guide for the VARDO Model (February, 1994).\n"
+    "The GSD is used in the equations which draw the bell-shaped distribution\ncurve and the S-shaped distribution "
+    "curve.\n";
+
+std::function<void(bool)>& WaitCursorHandler() {
+  static std::function<void(bool)> handler;
+  return handler;
+}
+
+// The busy cursor for a scope; End() finishes it early.
+class WaitCursor {
+public:
+  WaitCursor() {
+    if (WaitCursorHandler()) WaitCursorHandler()(true);
+  }
+  ~WaitCursor() { End(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+  void End() {
+    if (m_active && WaitCursorHandler()) WaitCursorHandler()(false);
+    m_active = false;
+  }
+
+private:
+  bool m_active = true;
+};
+
+std::string WithNumber(const char* format, double value) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, format, value);
+  return buf;
+}
+
+// A double as the dialog shows it: up to fifteen significant digits, no locale.
+std::string DoubleToText(double value) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  return std::string(buf, r.ptr);
+}
+
+bool ParseDouble(const std::string& text, double& value) {
+  const char* p = text.c_str();
+  const char* end = p + text.size();
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '+' && p[1] != '-') ++p;
+  if (*p == '\0') return false;
+  double d = 0;
+  const auto r = std::from_chars(p, end, d);
+  if (r.ec != std::errc() || !std::isfinite(d)) return false;
+  for (const char* q = r.ptr; q < end; ++q)
+    if (*q != ' ' && *q != '\t') return false;
+  value = d;
+  return true;
+}
+
+void DDX_Double(CDataExchange* pDX, int id, double& value) {
+  if (!pDX->m_bSaveAndValidate) {
+    pDX->m_pDlgWnd->SetDlgItemText(id, DoubleToText(value));
+    return;
+  }
+  double v = 0;
+  if (!ParseDouble(pDX->m_pDlgWnd->GetDlgItemText(id), v)) {
+    plat::MessageBox("Please enter a number.", "", plat::MB_OK | plat::MB_ICONWARNING);
+    if (plat::IDialogWindow* w = pDX->m_pDlgWnd->Window()) w->SetFocus(id);
+    pDX->Fail();
+  }
+  value = v;
+}
+
+}  // namespace
+
+double InverseNormalCdf(double p) {
+  static constexpr double a[6] = {-39.69683028665376, 220.9460984245205,  -275.9285104469687,
+                                  138.357751867269,   -30.66479806614716, 2.506628277459239};
+  static constexpr double b[5] = {-54.47609879822406, 161.5858368580409, -155.6989798598866, 66.80131188771972,
+                                  -13.28068155288572};
+  static constexpr double c[6] = {-0.007784894002430293, -0.3223964580411365, -2.400758277161838,
+                                  -2.549732539343734,    4.374664141464968,   2.938163982698783};
+  static constexpr double d[4] = {0.007784695709041462, 0.3224671290700398, 2.445134137142996, 3.754408661907416};
+  constexpr double kLow = 0.02425;
+  constexpr double kHigh = 1 - kLow;
+
+  errno = 0;
+  if (p < 0 || p > 1 || std::isnan(p)) {
+    errno = EDOM;
+    return 0;
+  }
+  if (p == 0) {
+    errno = ERANGE;
+    return -std::numeric_limits<double>::infinity();
+  }
+  if (p == 1) {
+    errno = ERANGE;
+    return std::numeric_limits<double>::infinity();
+  }
+  auto tail = [&](double q) {
+    return (((((c[0] * q + c[1]) * q + c[2]) * q + c[3]) * q + c[4]) * q + c[5]) /
+           ((((d[0] * q + d[1]) * q + d[2]) * q + d[3]) * q + 1);
+  };
+  if (p < kLow) return tail(std::sqrt(-2 * std::log(p)));
+  if (p > kHigh) return -tail(std::sqrt(-2 * std::log(1 - p)));
+  const double q = p - 0.5;
+  const double r = q * q;
+  return (((((a[0] * r + a[1]) * r + a[2]) * r + a[3]) * r + a[4]) * r + a[5]) * q /
+         (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
+}
+
+void SetFindSoilWaitCursor(std::function<void(bool)> show) { WaitCursorHandler() = std::move(show); }
+
+const char* const FindSoilConc::kAgeGroupItems[kAgeGroupCount] = {
+    "0 to 84 months",  "0 to 12 months",  "0 to 24 months",  "0 to 36 months",  "0 to 48 months",
+    "0 to 60 months",  "0 to 72 months",  "6 to 12 months",  "6 to 84 months",  "12 to 24 months",
+    "24 to 36 months", "36 to 48 months", "48 to 60 months", "60 to 72 months", "72 to 84 months",
+    "12 to 36 months", "12 to 72 months", "12 to 84 months", "User Designated"};
+
+FindSoilConc::FindSoilConc(CWnd* parent) : CDialog(IDD, parent) {
+  OnNotify(IDC_GSD, plat::EN_CHANGE, [this] { OnChangeGsd(); });
+  OnClicked(IDC_HELP, [] { help::ShowHelpPage(nullptr, "", 0, kHelpContext); });
+}
+
+bool FindSoilConc::OnInitDialog() { return true; }
+
+void FindSoilConc::DoDataExchange(CDataExchange* pDX) {
+  DDX_Double(pDX, IDC_CUTOFF, m_dCutoff);
+  DDX_Double(pDX, IDC_GSD, m_dGsd);
+  DDX_Double(pDX, IDC_PERCENT, m_dPercent);
+  DDX_CBString(pDX, IDC_AGE_GROUP, m_strAgeGroup);
+  DDX_Double(pDX, IDC_RESULT, m_dResult);
+}
+
+void FindSoilConc::OnChangeGsd() {
+  if (m_bGsdNoteShown) return;
+  m_bGsdNoteShown = 1;
+  plat::MessageBox(kGsdNote, "Change GSD", plat::MB_OK);
+}
+
+int FindSoilConc::ValidateInput() {
+  // The limits and the tolerance are single-precision values compared in double.
+  const double tolerance = static_cast<double>(1e-5f);
+  const double gsdHigh = static_cast<double>(1.8f);
+  const double gsdLow = static_cast<double>(1.3f);
+  const double cutoffHigh = static_cast<double>(30.0f);
+  if (m_dPercent <= 0 || m_dPercent > 100) {
+    g_strMessage = "PC entered must be between 1 and 100";
+    return 0;
+  }
+  if (m_dGsd <= 0) {
+    g_strMessage = "Negative/Zero GSD value";
+    return 0;
+  }
+  if (m_dGsd - gsdHigh > tolerance) {
+    g_strMessage = WithNumber("The GSD value entered is larger than upper limit %.3f", gsdHigh);
+    return 0;
+  }
+  if (gsdLow - m_dGsd > tolerance) {
+    g_strMessage = WithNumber("The GSD value entered is less than lower limit %.3f", gsdLow);
+    return 0;
+  }
+  if (m_dCutoff < 0) {
+    g_strMessage = "Negative Cutoff value";
+    return 0;
+  }
+  if (m_dCutoff - cutoffHigh > tolerance) {
+    g_strMessage = WithNumber("The cutoff may not exceed maximum blood\nconcentration %.3f \xB5g/L", cutoffHigh);
+    return 0;
+  }
+  for (int i = 0; i < kAgeRangeCount; ++i) {
+    if (m_strAgeGroup == g_szAgeRangeLabels[i]) {
+      m_nAgeRange = i;
+      return 1;
+    }
+  }
+  g_strMessage = "No/Wrong age range has been selectd!";
+  return 0;
+}
+
+double FindSoilConc::TargetGeometricMean(double cutoff, double gsd, double percent) {
+  const double z = InverseNormalCdf(1 - percent / 100);
+  return std::exp(std::log(cutoff) - std::log(gsd) * z);
+}
+
+void FindSoilConc::OnFind() {
+  if (!UpdateData(true)) return;
+  if (!ValidateInput()) {
+    plat::MessageBox(g_strMessage, kCheckTitle, plat::MB_OK);
+    g_strMessage.clear();
+    return;
+  }
+  if (m_nAgeRange == kUserDesignated) {
+    CUserAge age(this);
+    if (age.DoModal() != IDOK) return;
+    m_nUserAgeStart = g_nUserAgeLow;
+    m_nUserAgeEnd = g_nUserAgeHigh;
+  }
+  WaitCursor wait;
+  if (!Search()) return;
+  wait.End();
+  UpdateData(false);
+}
+
+int FindSoilConc::RunWithSoil(float conc) {
+  m_nMedium = 0;
+  SaveSweepMedium();
+  SetSweepValue(conc, conc, 0);
+  const BOOL ok =
+      LoadInputs(0) && ComputeUptake() && RunBiokinetics(1) && ComputeYearlyPbB() && AverageOverAgeRange();
+  RestoreSweepMedium();
+  // The media show their own read failures; no stale text may reach a later check.
+  if (!ok) g_strMessage.clear();
+  return ok;
+}
+
+int FindSoilConc::Search() {
+  if (!RunWithSoil(0)) return 0;
+  const double baseline = static_cast<double>(m_fAgeRangePbB);
+
+  const double target = TargetGeometricMean(m_dCutoff, m_dGsd, m_dPercent);
+  // Also catches a target that is not a number (cutoff 0 with PC 100), which no
+  // mean would ever exceed.
+  if (!(target <= 30)) {
+    plat::MessageBox("The Target Geometric Mean is too large.", kTargetTitle, plat::MB_OK);
+    return 0;
+  }
+  if (baseline >= target) {
+    plat::MessageBox(
+        "The lead concentrations in other media are too high\nto calculate a concentration for the selected media.",
+        kTargetTitle, plat::MB_OK);
+    return 0;
+  }
+
+  // When even pure lead in the soil stays within the target (no soil intake or
+  // no absorption), the step-by-step search below would never end.
+  const char* const unreachable =
+      "Even soil of pure lead does not raise the blood lead above the\nTarget Geometric Mean with these inputs: "
+      "no soil\nconcentration can be found.";
+  if (!RunWithSoil(static_cast<float>(kMaxSoilConc))) return 0;
+  if (!(static_cast<double>(m_fAgeRangePbB) > target)) {
+    plat::MessageBox(unreachable, kTargetTitle, plat::MB_OK);
+    return 0;
+  }
+
+  for (double q = 1;; q += 1) {
+    if (q > kMaxSoilConc) {  // only when the model is not monotonic in soil
+      plat::MessageBox(unreachable, kTargetTitle, plat::MB_OK);
+      return 0;
+    }
+    if (!RunWithSoil(static_cast<float>(q))) return 0;
+    if (static_cast<double>(m_fAgeRangePbB) > target) {
+      m_dResult = q - 1;
+      return 1;
+    }
+  }
+}
+
+FindSoilConcBeginner::FindSoilConcBeginner(int left, int top, int right, int bottom)
+    : FindSoilConc(nullptr), m_rcWizard{left, top, right, bottom} {}
+
+bool FindSoilConcBeginner::OnInitDialog() {
+  FindSoilConc::OnInitDialog();
+  if (plat::IDialogWindow* w = Window()) {
+    const plat::Rect r = w->GetWindowRect();
+    const int x = m_rcWizard.left + (m_rcWizard.Width() - r.Width()) / 2;
+    const int y = m_rcWizard.top + (m_rcWizard.Height() - r.Height()) / 2;
+    w->MoveWindow(x, y);
+  }
+  return true;
+}

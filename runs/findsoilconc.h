@@ -1,0 +1,75 @@
+// "Find Soil Pb Concentration": the highest whole soil concentration at which
+// the chance of a child's blood lead exceeding a cutoff stays within a chosen
+// percentage, blood lead taken as lognormal about the model's age-range mean.
+// Runs on the calling (UI) thread; writes no file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/basecomp.h"
+#include "platform/core/dialog.h"
+
+// The inverse of the standard normal distribution function (rational
+// approximation, no refinement). Outside [0, 1]: 0 with errno EDOM; at 0 and 1
+// the infinities with errno ERANGE.
+double InverseNormalCdf(double p);
+
+// Shows a busy cursor while a long search runs (true) and ends it (false); the
+// window side installs one. None installed: nothing is shown.
+void SetFindSoilWaitCursor(std::function<void(bool)> show);
+
+class FindSoilConc : public CDialog, public BaseComp {
+public:
+  enum {
+    IDD = 1198,
+    IDC_CUTOFF = 1245,
+    IDC_GSD = 1164,
+    IDC_PERCENT = 1172,
+    IDC_AGE_GROUP = 1246,
+    IDC_RESULT = 1478,
+    IDC_HELP = 3,
+  };
+  static constexpr int kAgeGroupCount = 19;
+  static const char* const kAgeGroupItems[kAgeGroupCount];
+  // Pure lead: no soil can hold more, so the search never looks beyond it.
+  static constexpr double kMaxSoilConc = 1000000.0;
+
+  explicit FindSoilConc(CWnd* parent = nullptr);
+
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* pDX) override;
+  void OnOK() override { OnFind(); }
+
+  // The checks of cutoff, GSD, percentage and age group; sets m_nAgeRange.
+  int ValidateInput();
+  void OnFind();
+  void OnChangeGsd();
+  // Baseline, target and search on checked values: 1 with the result in
+  // m_dResult, 0 after a message or a failing model step.
+  int Search();
+
+  // The geometric mean at which, for this GSD, the chance of exceeding the
+  // cutoff equals the percentage.
+  static double TargetGeometricMean(double cutoff, double gsd, double percent);
+
+  int m_bGsdNoteShown = 0;
+  double m_dCutoff = 5.0;
+  double m_dGsd = 1.6;
+  double m_dPercent = 5.0;
+  std::string m_strAgeGroup = "12 to 72 months";
+  double m_dResult = 0;
+
+private:
+  // One model run with soil at conc; the age-range mean in m_fAgeRangePbB.
+  int RunWithSoil(float conc);
+};
+
+// The beginner wizard's version: centred on the wizard's window.
+class FindSoilConcBeginner : public FindSoilConc {
+public:
+  FindSoilConcBeginner(int left, int top, int right, int bottom);
+  bool OnInitDialog() override;
+
+  plat::Rect m_rcWizard;
+};

@@ -1,0 +1,93 @@
+// The batch run through its real window, offscreen: Start, the worker's
+// progress and end reaching the window on the UI thread, and the bar.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <thread>
+
+#include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/uithreadservices.h"
+#include "resources/dialogs/batchdialogs.h"
+#include "runs/batchrun.h"
+#include "tests/batch/batch_fixture.h"
+
+namespace {
+
+void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
+  QTimer::singleShot(10, [=] {
+    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
+    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
+    if (tries > 0) return WhenModal(title, act, tries - 1);
+    ADD_FAILURE() << "no dialog " << title.toStdString();
+    if (w) w->reject();
+  });
+}
+
+TEST(BatchRunQt, StartRunsToTheEndAndClosesWithOk) {
+  BatchFolder folder;
+  std::vector<std::string> records;
+  for (int i = 0; i < 30; ++i) records.push_back("K" + std::to_string(i) + " 1 1 24 100 100 4 0.1 0 1 30 30");
+  folder.Write("Input/kids.dat", DatFile(records));
+  // The worker's boxes are carried to the UI thread, as in the application.
+  plat::UiThreadServices uiThread(folder.Services());
+  plat::ScopedServices services(uiThread);
+  RegisterBatchDialogTemplates();
+  plat::QtWindowFactory factory;
+  plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);
+
+  bool started = false;
+  WhenModal("Batch Mode Run", [&](plat::QtDialogWindow& w) {
+    auto* start = qobject_cast<QPushButton*>(w.Control(CBatchRun::IDC_START));
+    auto* stop = qobject_cast<QPushButton*>(w.Control(CBatchRun::IDC_STOP));
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w.Control(CBatchRun::IDC_GSD))->text(), "1.6");
+    qobject_cast<QCheckBox*>(w.Control(CBatchRun::IDC_SPREADSHEET))->click();
+    QTest::mouseClick(start, Qt::LeftButton);
+    started = true;
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+    EXPECT_FALSE(qobject_cast<QPushButton*>(w.Control(2))->isEnabled());
+  });
+  // Never hangs: the dialog is closed by force after a while.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (auto* w = QApplication::activeModalWidget()) {
+      ADD_FAILURE() << "the batch did not end";
+      static_cast<QDialog*>(w)->done(-1);
+    }
+  });
+  guard.start(20000);
+
+  CBatchRun run;
+  run.m_arrFiles = {"kids.dat"};
+  const int result = run.DoModal();
+  plat::SetWindowFactory(previous);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(result, CBatchRun::IDOK);
+  EXPECT_FALSE(run.HasThread());
+  const auto lines = SplitCrLf(folder.Read("Output/BatchRun.txt"));
+  EXPECT_EQ(lines.size(), FirstRecordLine(lines) + 30 + 1);
+  EXPECT_NE(folder.Read("Output/BatchRun.tab").find("Input File: kids.dat"), std::string::npos);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 2u);  // the GSD note and the spreadsheet notice
+  EXPECT_EQ(calls[1].text.rfind("You have chosen to write batch output", 0), 0u);
+  EXPECT_EQ(calls[1].thread, std::this_thread::get_id());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,174 @@
+// Choosing batch files through a scripted window: the lists, "more...", the
+// files left in the Output folder, and OK running the batch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/appshell.h"
+#include "platform/core/fakewindow.h"
+#include "runs/batchfile.h"
+#include "runs/batchrun.h"
+#include "tests/batch/batch_fixture.h"
+
+namespace {
+
+using plat::FakeDialogWindow;
+using Items = std::vector<std::string>;
+
+struct RecordingShell : IAppShell {
+  void OpenResultFile(std::string path) override { opened.push_back(std::move(path)); }
+  void ShowGraphDocument() override {}
+  std::vector<std::string> opened;
+};
+
+struct FileChoice : BatchFolder {
+  FileChoice() { previousShell = SetAppShell(&shell); }
+  ~FileChoice() { SetAppShell(previousShell); }
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory scope{factory};
+  RecordingShell shell;
+  IAppShell* previousShell = nullptr;
+};
+
+Items Available(FakeDialogWindow& w) { return w.At(CBatchFile::IDC_AVAILABLE).items; }
+Items Selected(FakeDialogWindow& w) { return w.At(CBatchFile::IDC_SELECTED).items; }
+
+TEST(BatchFileChoice, ListsMoveFilesAndKeepMoreLast) {
+  FileChoice f;
+  f.Write("Input/b.dat", "");
+  f.Write("Input/A.DAT", "");
+  f.Write("Input/c.dat", "");
+  f.Write("Input/notes.txt", "");
+  f.factory.QueueScript(CBatchFile::IDD, [](FakeDialogWindow& w) {
+    EXPECT_EQ(Available(w), (Items{"A.DAT", "b.dat", "c.dat", "more..."}));
+    w.Select(CBatchFile::IDC_AVAILABLE, 1);
+    w.Click(CBatchFile::IDC_ADD);
+    EXPECT_EQ(Available(w), (Items{"A.DAT", "c.dat", "more..."}));
+    EXPECT_EQ(Selected(w), (Items{"b.dat"}));
+    w.Click(CBatchFile::IDC_ADD_ALL);
+    EXPECT_EQ(Available(w), (Items{"more..."}));
+    EXPECT_EQ(Selected(w), (Items{"A.DAT", "b.dat", "c.dat"}));
+    w.Click(CBatchFile::IDC_ADD_ALL);  // only "more..." left: nothing
+    EXPECT_EQ(Available(w), (Items{"more..."}));
+    w.Select(CBatchFile::IDC_SELECTED, 2);
+    w.Click(CBatchFile::IDC_REMOVE);
+    EXPECT_EQ(Available(w), (Items{"c.dat", "more..."}));
+    EXPECT_EQ(Selected(w), (Items{"A.DAT", "b.dat"}));
+    w.Click(CBatchFile::IDC_REMOVE_ALL);
+    EXPECT_EQ(Available(w), (Items{"A.DAT", "b.dat", "c.dat", "more..."}));
+    EXPECT_TRUE(Selected(w).empty());
+    w.Click(CBatchFile::IDOK);
+  });
+  CBatchFile dlg;
+  EXPECT_EQ(dlg.DoModal(), CBatchFile::IDCANCEL);
+  EXPECT_EQ(f.Services().MessageTexts(), (Items{"No Files Selected"}));
+}
+
+TEST(BatchFileChoice, MoreCopiesIntoTheInputFolderNeverOverAFile) {
+  FileChoice f;
+  f.Write("Input/a.dat", "");
+  f.Write("Input/b.dat", "mine");
+  std::filesystem::create_directories(f.Path("elsewhere"));
+  f.Write("elsewhere/new.dat", "fetched");
+  f.Write("elsewhere/b.dat", "theirs");
+  f.Services().QueueFileDialogAnswer(std::nullopt);
+  f.Services().QueueFileDialogAnswer(f.Path("elsewhere/new.dat"));
+  f.Services().QueueFileDialogAnswer(f.Path("elsewhere/b.dat"));
+  f.factory.QueueScript(CBatchFile::IDD, [&](FakeDialogWindow& w) {
+    w.Select(CBatchFile::IDC_AVAILABLE, 0);
+    w.Click(CBatchFile::IDC_ADD);
+    w.Select(CBatchFile::IDC_AVAILABLE, 1);  // "more...", cancelled
+    EXPECT_EQ(w.At(CBatchFile::IDC_AVAILABLE).sel, 1);
+    w.Click(CBatchFile::IDC_ADD);  // "more..." is never moved
+    EXPECT_EQ(Available(w), (Items{"b.dat", "more..."}));
+    w.Select(CBatchFile::IDC_AVAILABLE, 1);  // fetched: the list is filled again without the selected names
+    EXPECT_EQ(Available(w), (Items{"b.dat", "new.dat", "more..."}));
+    EXPECT_EQ(Selected(w), (Items{"a.dat"}));
+    w.Select(CBatchFile::IDC_AVAILABLE, 2);  // a name already there
+    EXPECT_EQ(Available(w), (Items{"b.dat", "new.dat", "more..."}));
+  });
+  CBatchFile dlg;
+  dlg.DoModal();
+  EXPECT_EQ(f.Read("Input/new.dat"), "fetched");
+  EXPECT_EQ(f.Read("Input/b.dat"), "mine");
+  EXPECT_EQ(f.Services().MessageTexts(), (Items{"File Already Exists"}));
+}
+
+TEST(BatchFileChoice, FilesLeftInTheOutputFolderAreOfferedBack) {
+  FileChoice f;
+  f.Write("Output/x.dat", "x");
+  f.Write("Output/y.dat", "y");
+  f.Write("Input/y.dat", "other");  // the move must not replace it
+  f.Write("Output/z.txt", "");
+  f.Services().QueueMessageBoxAnswer(plat::IDYES);
+  f.Services().QueueMessageBoxAnswer(plat::IDYES);
+  f.factory.QueueScript(CBatchFile::IDD, [](FakeDialogWindow& w) {
+    EXPECT_EQ(Available(w), (Items{"x.dat", "y.dat", "more..."}));
+  });
+  CBatchFile dlg;
+  dlg.DoModal();
+  EXPECT_EQ(f.Read("Input/x.dat"), "x");
+  EXPECT_FALSE(std::filesystem::exists(f.Path("Output/x.dat")));
+  EXPECT_EQ(f.Read("Input/y.dat"), "other");
+  EXPECT_EQ(f.Read("Output/y.dat"), "y");
+  const auto calls = f.Services().Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  std::string questions[2] = {calls[0].text, calls[1].text};
+  std::sort(questions, questions + 2);  // in the order the folder lists them
+  EXPECT_EQ(questions[0], "\nInput file  'x.dat'  exists in the 'Output' folder.      \nWould you like to move this "
+                          "file to the 'Input' folder?          \n");
+  EXPECT_EQ(calls[0].flags, plat::MB_YESNO);
+  const std::string error = calls[2].text;
+  EXPECT_EQ(error, "\nError moving  'y.dat'  to 'Input' folder.                    \nReason: File exists\n"
+                   "\nPlease manually move or delete this file from the 'Output' folder.\n");
+  EXPECT_EQ(calls[2].flags, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+TEST(BatchFileChoice, NoLeavesFilesInTheOutputFolder) {
+  FileChoice f;
+  f.Write("Output/x.dat", "x");
+  f.Services().QueueMessageBoxAnswer(plat::IDNO);
+  f.factory.QueueScript(CBatchFile::IDD, [](FakeDialogWindow& w) { EXPECT_EQ(Available(w), (Items{"more..."})); });
+  CBatchFile dlg;
+  dlg.DoModal();
+  EXPECT_EQ(f.Read("Output/x.dat"), "x");
+}
+
+TEST(BatchFileChoice, OkRunsTheBatchAndOpensItsText) {
+  FileChoice f;
+  f.Write("Input/kids.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+  f.factory.QueueScript(CBatchFile::IDD, [](FakeDialogWindow& w) {
+    w.Click(CBatchFile::IDC_ADD_ALL);
+    w.Click(CBatchFile::IDOK);
+  });
+  bool ran = false;
+  f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
+    w.Click(CBatchRun::IDC_START);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!w.Ended() && std::chrono::steady_clock::now() < end) {
+      w.Click(CBatchRun::IDC_POSTED);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ran = w.Ended();
+  });
+  CBatchFile dlg;
+  EXPECT_EQ(dlg.DoModal(), CBatchFile::IDOK);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(f.shell.opened, (Items{f.Path("Output/BatchRun.txt")}));
+  EXPECT_NE(f.Read("Output/BatchRun.txt").find("Input File: kids.dat"), std::string::npos);
+
+  // Cancelled batch: nothing is opened.
+  f.factory.QueueScript(CBatchFile::IDD, [](FakeDialogWindow& w) {
+    w.Click(CBatchFile::IDC_ADD_ALL);
+    w.Click(CBatchFile::IDOK);
+  });
+  f.factory.QueueScript(CBatchRun::IDD, [](FakeDialogWindow& w) { w.Click(CBatchRun::IDCANCEL); });
+  CBatchFile again;
+  again.DoModal();
+  EXPECT_EQ(f.shell.opened.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The batch result pieces: record columns, headers and the exceedance
+// percentage, against lines written by hand from the layouts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runs/batchresult.h"
+
+namespace {
+
+BatchDefaults InputDefaults() {
+  BatchDefaults d;
+  d.water = 4.0f;
+  d.air = 0.1f;
+  d.other = 0.0f;
+  d.absSoil = 30.0f;
+  d.absDust = 30.0f;
+  return d;
+}
+
+TEST(BatchRecord, SplitsAtRunsOfBlanksAndMarksMissingFields) {
+  const BatchFields f = SplitBatchRecord("  A1   7 -2 36 *  150 4 0.1 0 5.5 30 30 99 extra");
+  EXPECT_EQ(f.id, "A1");
+  EXPECT_FALSE(f.idMissing);
+  EXPECT_EQ(f.fam, 7);
+  EXPECT_TRUE(f.blkMissing);  // negative
+  EXPECT_EQ(f.age, 36);
+  EXPECT_TRUE(f.missing[kSoil]);  // "*"
+  EXPECT_FLOAT_EQ(f.value[kDust], 150.0f);
+  EXPECT_FLOAT_EQ(f.value[kAbsDust], 30.0f);
+
+  const BatchFields tab = SplitBatchRecord("B2\t1 2 3");  // a tab is no separator
+  EXPECT_EQ(tab.id, "B2\t1");
+  EXPECT_EQ(tab.fam, 2);
+  EXPECT_EQ(tab.blk, 3);
+  EXPECT_TRUE(tab.ageMissing);  // missing at the end of the line
+
+  const BatchFields lead = SplitBatchRecord("C3 12x abc 5.5e1 *12");
+  EXPECT_EQ(lead.fam, 12);  // leading numeric part
+  EXPECT_EQ(lead.blk, 0);   // none: 0
+  EXPECT_FALSE(lead.blkMissing);
+  EXPECT_EQ(lead.age, 5);
+  EXPECT_TRUE(lead.missing[kSoil]);
+
+  EXPECT_EQ(SplitBatchRecord("ABCDEFGHIJKLMNOPQ 1").id, "ABCDEFGHIJKLMN");  // 14 characters kept
+  const BatchFields empty = SplitBatchRecord("");
+  EXPECT_EQ(empty.id, "---");
+  EXPECT_TRUE(empty.ageMissing);
+  EXPECT_EQ(SplitBatchRecord("* 1").id, "---");
+}
+
+TEST(BatchRecord, AgeYearIsLimitedToSix) {
+  struct {
+    int age, year;
+  } cases[] = {{1, 0}, {11, 0}, {12, 1}, {36, 3}, {83, 6}, {84, 6}, {85, 6}, {-5, 0}};
+  for (auto c : cases) EXPECT_EQ(BatchAgeYear(c.age), c.year) << c.age;
+}
+
+TEST(BatchRecord, ColumnsInTheWidthsOfBothResults) {
+  struct Case {
+    const char* line;
+    const char* text;
+    const char* sheet;
+    bool runnable;
+  } cases[] = {
+      {"A1 1 1 36 200 150 4 0.1 0 5.5 30 30",
+       "     A1 001 001  36    200.0      150.0    4.00         0.10      0.000   30.000  30.000    5.5    ",
+       "A1\t001 \t001 \t 36\t   200.0  \t    150.0   \t  4.00       \t 0.10     \t 0.000    \t30.000    \t30.000    "
+       "\t  5.5   \t",
+       true},
+      // Every field after SOIL missing: the inputs' values, marked.
+      {"A1 1 1 36 200 * * * * * * *",
+       "     A1 001 001  36    200.0      200.0*   4.00*        0.10*       0.000* 30.000* 30.000*   ---    ",
+       "A1\t001 \t001 \t 36\t   200.0  \t    200.0* \t  4.00*       \t 0.10*\t 0.000*\t30.000*\t30.000*\t  ---   \t",
+       true},
+      // SOIL from DUST.
+      {"Kid 1234 7 84 * 75.25 1.5 0.25 2 3 40 50",
+       "    Kid 1234 007  84     75.2*      75.2    1.50         0.25      2.000   40.000  50.000    3.0    ",
+       "Kid\t1234 \t007 \t 84\t    75.2*\t     75.2   \t  1.50       \t 0.25     \t 2.000    \t40.000    \t50.000    "
+       "\t  3.0   \t",
+       true},
+      // Neither SOIL nor DUST, FAM and BLK missing, an ID of eight characters.
+      {"LONGID99 * -1 12 * * 4 0.1 0 * 30 30",
+       "LONGID99 --- ---  12      ---      ---      4.00         0.10      0.000   30.000  30.000    ---    ",
+       "LONGID99\t--- \t--- \t 12\t     --- \t    ---     \t  4.00       \t 0.10     \t 0.000    \t30.000    "
+       "\t30.000    \t  ---   \t",
+       false},
+      {"A 1 1 -3 200 200 4 0.1 0 1 30 30",
+       "      A 001 001 ---    200.0      200.0    4.00         0.10      0.000   30.000  30.000    1.0    ",
+       "A\t001 \t001 \t---\t   200.0  \t    200.0   \t  4.00       \t 0.10     \t 0.000    \t30.000    \t30.000    "
+       "\t  1.0   \t",
+       false},
+      {"A 1 1 85 200 200 4 0.1 0 1 30 30",
+       "      A 001 001  85    200.0      200.0    4.00         0.10      0.000   30.000  30.000    1.0    ", nullptr,
+       false},
+      {"A 1 1 0 200 200 4 0.1 0 1 30 30",
+       "      A 001 001   0    200.0      200.0    4.00         0.10      0.000   30.000  30.000    1.0    ", nullptr,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const BatchColumns col = FormatBatchColumns(SplitBatchRecord(c.line), InputDefaults());
+    EXPECT_EQ(col.text, c.text);
+    if (c.sheet) {
+      EXPECT_EQ(col.sheet, c.sheet);
+    }
+    EXPECT_EQ(col.runnable, c.runnable);
+  }
+  const BatchColumns dust = FormatBatchColumns(SplitBatchRecord("A 1 1 36 * 75"), InputDefaults());
+  EXPECT_FLOAT_EQ(dust.soil, 75.0f);
+  EXPECT_FLOAT_EQ(dust.dust, 75.0f);
+}
+
+TEST(BatchRecord, PredAndExceedanceColumns) {
+  EXPECT_EQ(TextPredColumns(3.14159f, 12.3456), "   3.14       12.346");
+  EXPECT_EQ(SheetPredColumns(3.14159f, 12.3456), "   3.14     \t  12.346");
+  EXPECT_EQ(TextRecordErrorPred(), "    ---     ");
+  EXPECT_EQ(SheetRecordErrorPred(), "    ---      \t");
+}
+
+TEST(BatchExceedance, AnchorsAndTheNormalTail) {
+  EXPECT_EQ(ExceedancePercent(3.0f, 0.0f, 1.6), 100.0);  // cutoff 0: always exceeded
+  EXPECT_NEAR(ExceedancePercent(5.0f, 5.0f, 1.6), 50.0, 1e-4);
+  // Against the exact normal tail; the approximation is good to 7.5e-8.
+  for (float pred : {0.5f, 2.0f, 4.0f, 7.5f, 12.0f, 40.0f}) {
+    for (double gsd : {1.3, 1.6, 1.8}) {
+      const double z = (std::log(5.0) - std::log(static_cast<double>(pred))) / std::log(gsd);
+      const double exact = 50.0 * std::erfc(z / std::sqrt(2.0));
+      EXPECT_NEAR(ExceedancePercent(pred, 5.0f, gsd), exact, 1e-3) << pred << " " << gsd;
+    }
+  }
+}
+
+TEST(BatchHeader, TextAndSpreadsheetBlocks) {
+  BatchHeaderValues v;
+  v.userName = "Ann Lee";
+  v.date = "05/01/2024";
+  v.siteName = "Elm Street";
+  v.operableUnit = "OU-1";
+  v.inputFile = "kids.dat";
+  const std::string text =
+      "\n                                   LEAD BATCH MODE OUTPUT FILE\n\n"
+      "     \n"
+      "     \n\n"
+      "     While VARDO Model output is generally written with three digits to the right of the\n"
+      "     decimal point, the true precision of the output is strongly influenced by least precise\n"
+      "     input values.\n\n"
+      "     ===============================================================================\n"
+      "     Model Version: 2.0 Build1\n"
+      "     User Name: Ann Lee\n"
+      "     Date: 05/01/2024\n"
+      "     Site Name: Elm Street\n"
+      "     Operable Unit: OU-1\n"
+      "     Run Mode: Research\n"
+      "     ----------------------------------------------------------------------------------\n\n"
+      "     * : signify default values used in place of missing input data.\n"
+      "     ---: signify missing input data.\n"
+      "     PBB & PRED are the observed and predicted blood Pb levels in \xB5g/dL.\n\n"
+      "     Percent exceedance was calculated using values of GSD and PbB Cutoff as follows:\n"
+      "     GSD = 1.600\n"
+      "     PbB Cutoff ( C ) = 5.000 \xB5g/dL\n\n"
+      "     Input File: kids.dat\n\n"
+      " ID     FAM BLK  AGE    SOIL     DUST      WATER       AIR         OTHER    ABSSoil  ABSDust    PBB       PRED  "
+      "     P(PbB>C)\n"
+      "                 (mon)  (\xB5g/g)   (\xB5g/g)    (\xB5g/L)      (\xB5g/m\xB3)     (\xB5g/day) (%)      (%)   "
+      "     (\xB5g/dL)   (\xB5g/dL)    (%)\n"
+      " ----------------------------------------------------------------------------------------------------------------"
+      "------------";
+  EXPECT_EQ(BatchTextHeader(v), text);
+
+  v.siteRisk = true;
+  v.gsd = 1.75;
+  v.cutoff = 10.0f;
+  const std::string sheet =
+      "LEAD BATCH MODE OUTPUT FILE\n"
+      "Model Version: 2.0 Build1\n\n"
+      "User Name:\tAnn Lee\nDate:\t05/01/2024\nSite Name:\tElm Street\nOperable Unit:\tOU-1\n"
+      "Run Mode:\tSite Risk Assessment\n\n"
+      "* : signify default values used in place of missing input data.\n"
+      "# : signify surrogate values entered (determined) by user.\n"
+      "---: signify missing input data.\n"
+      "PBB & PRED are the observed and predicted blood Pb levels in \xB5g/dL.\n\n"
+      "Percent exceedance was calculated using values of GSD and PbB Cutoff as follows:\n"
+      "GSD = 1.75\n"
+      "PbB Cutoff ( C ) = 10 \xB5g/dL\n\n"
+      "Input File: kids.dat\n\n"
+      "ID\tFAM\tBLK\tAGE (mon)\tSOIL (\xB5g/g)\tDUST (\xB5g/g)\tWATER (\xB5g/L)\tAIR (\xB5g/m\xB3)\tOther (\xB5g/day)\t"
+      "ABSSoil (%)\tABSDust (%)\tPBB (\xB5g/dL)\tPRED (\xB5g/dL)\tP(PbB>C) (%)\n";
+  EXPECT_EQ(BatchSheetHeader(v), sheet);
+  EXPECT_NE(BatchTextHeader(v).find("     Run Mode: Site Risk Assessment\n"), std::string::npos);
+  EXPECT_NE(BatchTextHeader(v).find("     GSD = 1.750\n     PbB Cutoff ( C ) = 10.000 \xB5g/dL\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The soil concentration search through its real dialog, offscreen: the GSD
+// note as the dialog opens, a search from the Find button, the busy cursor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "platform/qt/qtdialogwindow.h"
+#include "resources/dialogs/findsoildialogs.h"
+#include "runs/findsoilconc.h"
+#include "tests/inputs/media_fixture.h"
+
+namespace {
+
+void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
+  QTimer::singleShot(10, [=] {
+    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
+    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
+    if (tries > 0) return WhenModal(title, act, tries - 1);
+    ADD_FAILURE() << "no dialog " << title.toStdString();
+    if (w) w->reject();
+  });
+}
+
+QLineEdit* Edit(plat::QtDialogWindow& w, int id) { return qobject_cast<QLineEdit*>(w.Control(id)); }
+QPushButton* Button(plat::QtDialogWindow& w, int id) { return qobject_cast<QPushButton*>(w.Control(id)); }
+
+struct QtFind : ShippedFolder {
+  QtFind() { RegisterFindSoilDialogTemplates(); }
+  ~QtFind() {
+    plat::SetWindowFactory(previous);
+    SetFindSoilWaitCursor(nullptr);
+  }
+  plat::QtWindowFactory factory;
+  plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);
+};
+
+TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
+  QtFind f;
+  bool stayedOpen = false, busyDuringSearch = false;
+  QString result;
+  WhenModal("Find Soil Pb Concentration", [&](plat::QtDialogWindow& w) {
+    // Filling the GSD edit as the dialog opened showed the note once.
+    const auto calls = f.Services().Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].title, "Change GSD");
+    EXPECT_NE(calls[0].text.find("User Guide for the VARDO Model (February, 1994)"), std::string::npos);
+    EXPECT_EQ(Edit(w, FindSoilConc::IDC_CUTOFF)->text(), "5");
+    EXPECT_EQ(Edit(w, FindSoilConc::IDC_GSD)->text(), "1.6");
+    EXPECT_EQ(Edit(w, FindSoilConc::IDC_PERCENT)->text(), "5");
+    EXPECT_TRUE(Edit(w, FindSoilConc::IDC_RESULT)->isReadOnly());
+    auto* ages = qobject_cast<QComboBox*>(w.Control(FindSoilConc::IDC_AGE_GROUP));
+    EXPECT_EQ(ages->count(), 19);
+    EXPECT_EQ(ages->currentText(), "12 to 72 months");
+    SetFindSoilWaitCursor([&](bool on) {
+      if (on) busyDuringSearch = true;
+      on ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
+    });
+    QTest::mouseClick(Button(w, 1), Qt::LeftButton);
+    stayedOpen = w.isVisible();
+    result = Edit(w, FindSoilConc::IDC_RESULT)->text();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::mouseClick(Button(w, 2), Qt::LeftButton);
+  });
+  FindSoilConc dlg;
+  EXPECT_EQ(dlg.DoModal(), CDialog::IDCANCEL);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(busyDuringSearch);
+  EXPECT_EQ(result, "94");
+  EXPECT_EQ(f.Services().Calls().size(), 1u);  // the note only
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // also when only listing the tests
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,473 @@
+// The splash and the start-up dialogs: which dialogs follow in which order,
+// what closes the splash (once, and swallowing the closing press), and the
+// disclaimer, user-mode and About dialogs on scripted and on real windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/startupdialogs.h"
+#include "app/vardowinapp.h"
+#include "platform/core/fakewindow.h"
+#include "platform/qt/qtdialogwindow.h"
+#include "resources/dialogs/startupdialogs.h"
+#include "resources/ids.h"
+#include "tests/support/programfolder.h"
+
+namespace {
+
+using plat::FakeDialogWindow;
+
+// A window of the application that counts the presses it is given.
+struct Probe : QWidget {
+  int keys = 0;
+  int presses = 0;
+  void keyPressEvent(QKeyEvent*) override { ++keys; }
+  void mousePressEvent(QMouseEvent*) override { ++presses; }
+};
+
+// The user's answer in "Choose User Mode".
+struct UserModeAnswer {
+  int mode;    // 0 Beginner, 1 Advanced
+  int always;  // the check box
+};
+
+// The application started with the splash and the start-up dialogs, on
+// scripted dialog windows; every dialog and wizard call lands in m_events.
+class Startup : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_folder.Services().SetModuleFolder(m_folder.Path(""));
+    InstallStartupHooks(m_app);
+    m_app.m_hooks.showBeginnerWizard = [this] { m_events.push_back("wizard shown"); };
+    m_app.m_hooks.destroyWizardWindow = [this] { m_events.push_back("wizard window destroyed"); };
+    Record(CDisclm::IDD, "disclaimer", [](FakeDialogWindow& w) { w.Click(1); });
+    Record(156, "soil/dust", {});
+  }
+  void TearDown() override {
+    // No test leaves a splash behind for the next.
+    if (g_pSplashWnd) delete g_pSplashWnd;
+  }
+
+  void Record(unsigned id, std::string name, std::function<void(FakeDialogWindow&)> act, int times = 1) {
+    for (int i = 0; i < times; ++i)
+      m_windows.QueueScript(id, [this, name, act](FakeDialogWindow& w) {
+        m_events.push_back(name);
+        if (act) act(w);
+      });
+  }
+  void AnswerUserMode(UserModeAnswer a) {
+    Record(CUserMode::IDD, "user mode", [a](FakeDialogWindow& w) {
+      w.At(CUserMode::IDC_BEGINNER).check = a.mode == 0;
+      w.At(CUserMode::IDC_ADVANCED).check = a.mode == 1;
+      w.At(CUserMode::IDC_ALWAYS_ADVANCED).check = a.always;
+      w.Click(1);
+    });
+  }
+  bool Start() { return m_app.InitInstance({}) != 0; }
+
+  ProgramFolder m_folder;
+  plat::FakeWindowFactory m_windows;
+  plat::ScopedWindowFactory m_scope{m_windows};
+  std::vector<std::string> m_events;
+  CVARDOwinApp m_app;
+};
+
+TEST_F(Startup, DialogsFollowTheStartupModeAndTheUsersChoice) {
+  const std::vector<std::string> advanced = {"disclaimer", "user mode", "soil/dust", "wizard window destroyed"};
+  const std::vector<std::string> beginner = {"disclaimer", "user mode", "wizard shown"};
+  const struct {
+    int startupMode;
+    UserModeAnswer answer;
+    std::vector<std::string> events;
+    int modeAfter;
+  } cases[] = {
+      // Always advanced: no question, straight to soil/dust.
+      {1, {0, 0}, {"disclaimer", "soil/dust", "wizard window destroyed"}, 1},
+      {0, {1, 0}, advanced, 0},
+      {0, {1, 1}, advanced, 1},
+      {0, {0, 0}, beginner, 0},
+      // The box is stored whichever mode was chosen.
+      {0, {0, 1}, beginner, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.startupMode) + " " + std::to_string(c.answer.mode) + " " +
+                 std::to_string(c.answer.always));
+    plat::FakeWindowFactory windows;
+    plat::ScopedWindowFactory scope(windows);
+    m_events.clear();
+    windows.QueueScript(CDisclm::IDD, [this](FakeDialogWindow& w) { m_events.push_back("disclaimer"), w.Click(1); });
+    windows.QueueScript(156, [this](FakeDialogWindow&) { m_events.push_back("soil/dust"); });
+    windows.QueueScript(CUserMode::IDD, [this, c](FakeDialogWindow& w) {
+      m_events.push_back("user mode");
+      w.At(CUserMode::IDC_BEGINNER).check = c.answer.mode == 0;
+      w.At(CUserMode::IDC_ADVANCED).check = c.answer.mode == 1;
+      w.At(CUserMode::IDC_ALWAYS_ADVANCED).check = c.answer.always;
+      w.Click(1);
+    });
+    m_app.m_nStartupUserMode = -7;
+    StartupWizard wizard{m_app.m_hooks.showBeginnerWizard, m_app.m_hooks.destroyWizardWindow};
+    CSplashWnd::EnableSplashScreen(false);
+    EXPECT_FALSE(CSplashWnd::ShowSplashScreen(wizard, nullptr, c.startupMode));
+    EXPECT_EQ(g_pSplashWnd, nullptr);
+    CSplashWnd::RunStartupDialogs();
+    EXPECT_EQ(m_events, c.events);
+    EXPECT_EQ(m_app.m_nStartupUserMode, c.modeAfter);
+  }
+}
+
+TEST_F(Startup, WithoutASplashTheDialogsRunInsideStartUpBeforeTheUserInformation) {
+  m_app.m_hooks.showSplash = [this] {
+    CSplashWnd::EnableSplashScreen(false);
+    return CSplashWnd::ShowSplashScreen({}, m_app.m_pMainFrame, m_app.m_nStartupUserMode);
+  };
+  bool userInfoYet = true;
+  m_windows.TakeScript(CDisclm::IDD);
+  m_windows.QueueScript(CDisclm::IDD, [&](FakeDialogWindow& w) {
+    userInfoYet = AppValues().m_pUserInfo != nullptr;
+    w.Click(1);
+  });
+  AnswerUserMode({1, 0});
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(userInfoYet);
+  EXPECT_EQ(m_windows.Built(), (std::vector<unsigned>{102, 1201, 156}));
+}
+
+// The ways the user or the timer can close the splash.
+enum class Closer { Key, AltKey, LeftButton, RightButton, MiddleButton, Timer };
+
+TEST_F(Startup, SplashClosesOnceByKeyPressOrTimerAndSwallowsThePress) {
+  for (Closer closer : {Closer::Key, Closer::AltKey, Closer::LeftButton, Closer::RightButton, Closer::MiddleButton,
+                        Closer::Timer}) {
+    SCOPED_TRACE(static_cast<int>(closer));
+    CVARDOwinApp app;
+    InstallStartupHooks(app);
+    plat::FakeWindowFactory windows;
+    plat::ScopedWindowFactory scope(windows);
+    windows.QueueScript(CUserMode::IDD, [](FakeDialogWindow& w) { w.Click(1); });  // Beginner
+
+    ASSERT_TRUE(app.InitInstance({}));
+    QPointer<CSplashWnd> splash = g_pSplashWnd;
+    ASSERT_TRUE(splash);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->size(), QSize(CSplashWnd::kWidth, CSplashWnd::kHeight));
+    EXPECT_TRUE(splash->TimerActive());
+    EXPECT_TRUE(windows.Built().empty());  // start-up went on without waiting
+
+    // Moving the mouse and releasing a button close nothing.
+    Probe probe;
+    probe.resize(100, 100);
+    probe.show();
+    QTest::mouseMove(&probe, QPoint(20, 20));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&probe, &release);
+    EXPECT_EQ(g_pSplashWnd, splash.data());
+
+    auto press = [&] {
+      switch (closer) {
+        case Closer::Key: QTest::keyClick(&probe, Qt::Key_A); break;
+        case Closer::AltKey: {
+          // One press with Alt held (a click would press Alt first, and that closes it).
+          QKeyEvent key(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, QStringLiteral("f"));
+          QApplication::sendEvent(&probe, &key);
+          break;
+        }
+        case Closer::LeftButton: QTest::mouseClick(&probe, Qt::LeftButton, {}, QPoint(10, 10)); break;
+        case Closer::RightButton: QTest::mouseClick(&probe, Qt::RightButton, {}, QPoint(10, 10)); break;
+        case Closer::MiddleButton: QTest::mouseClick(&probe, Qt::MiddleButton, {}, QPoint(10, 10)); break;
+        case Closer::Timer: g_pSplashWnd ? g_pSplashWnd->OnTimer() : QTest::keyClick(&probe, Qt::Key_A); break;
+      }
+    };
+    press();
+    EXPECT_EQ(g_pSplashWnd, nullptr);
+    EXPECT_EQ(windows.Built(), (std::vector<unsigned>{102, 1201}));
+    EXPECT_EQ(probe.keys + probe.presses, 0);
+
+    // The splash has gone: the next press reaches its window, and no dialog follows.
+    press();
+    EXPECT_EQ(probe.keys + probe.presses, 1);
+    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(splash);
+    EXPECT_EQ(windows.Built().size(), 2u);
+  }
+}
+
+TEST_F(Startup, AcceleratorsDoNotFireWhileTheSplashTakesTheKey) {
+  AnswerUserMode({0, 0});
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(g_pSplashWnd);
+  Probe probe;
+  probe.show();
+  int fired = 0;
+  // A key without modifiers: with one, the modifier's own press would close the splash.
+  QShortcut shortcut(QKeySequence(QStringLiteral("F5")), &probe);
+  shortcut.setContext(Qt::ApplicationShortcut);
+  QObject::connect(&shortcut, &QShortcut::activated, [&] { ++fired; });
+  QApplication::setActiveWindow(&probe);
+  QTest::keyClick(&probe, Qt::Key_F5);
+  EXPECT_EQ(g_pSplashWnd, nullptr);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(probe.keys, 0);
+  EXPECT_EQ(m_events, (std::vector<std::string>{"disclaimer", "user mode", "wizard shown"}));
+  QTest::keyClick(&probe, Qt::Key_F5);
+  EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Startup, AfterFiveSecondsTheSplashClosesByItself) {
+  AnswerUserMode({1, 0});
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(g_pSplashWnd);
+  QTest::qWait(4000);
+  EXPECT_TRUE(g_pSplashWnd) << "closed early";
+  while (g_pSplashWnd && clock.elapsed() < 9000) QTest::qWait(20);
+  EXPECT_EQ(g_pSplashWnd, nullptr);
+  EXPECT_GE(clock.elapsed(), CSplashWnd::kShowMs - 50);
+  EXPECT_EQ(m_events, (std::vector<std::string>{"disclaimer", "user mode", "soil/dust", "wizard window destroyed"}));
+}
+
+TEST_F(Startup, AlwaysAdvancedReachesTheNextStartWhateverClosedTheSplash) {
+  for (bool byTimer : {false, true}) {
+    SCOPED_TRACE(byTimer ? "timer" : "key");
+    Probe probe;
+    probe.show();
+    auto close = [&] {
+      ASSERT_TRUE(g_pSplashWnd);
+      if (byTimer)
+        g_pSplashWnd->OnTimer();
+      else
+        QTest::keyClick(&probe, Qt::Key_Space);
+    };
+    m_folder.Services().SetProfileInt("UserMode", "StartupUserMode", 0);
+    {
+      CVARDOwinApp app;
+      InstallStartupHooks(app);
+      plat::FakeWindowFactory windows;
+      plat::ScopedWindowFactory scope(windows);
+      windows.QueueScript(CUserMode::IDD, [](FakeDialogWindow& w) {
+        w.At(CUserMode::IDC_BEGINNER).check = 0;
+        w.At(CUserMode::IDC_ADVANCED).check = 1;
+        w.At(CUserMode::IDC_ALWAYS_ADVANCED).check = 1;
+        w.Click(1);
+      });
+      ASSERT_TRUE(app.InitInstance({}));
+      close();
+      EXPECT_EQ(windows.Built(), (std::vector<unsigned>{102, 1201, 156}));
+      app.DestroyMainFrame();
+      app.ExitInstance();
+    }
+    EXPECT_EQ(m_folder.Services().ProfileInt("UserMode", "StartupUserMode"), 1);
+    {
+      CVARDOwinApp app;
+      InstallStartupHooks(app);
+      plat::FakeWindowFactory windows;
+      plat::ScopedWindowFactory scope(windows);
+      ASSERT_TRUE(app.InitInstance({}));
+      close();
+      EXPECT_EQ(windows.Built(), (std::vector<unsigned>{102, 156}));
+      app.DestroyMainFrame();
+      app.ExitInstance();
+    }
+  }
+}
+
+TEST_F(Startup, UserModeCancelShowsHelpAndStaysOpen) {
+  bool openAfterCancel = false;
+  m_windows.QueueScript(CUserMode::IDD, [&](FakeDialogWindow& w) {
+    EXPECT_FALSE(w.m_centred);  // keeps its place
+    EXPECT_EQ(w.At(CUserMode::IDC_BEGINNER).check, 1);
+    m_folder.Services().Clear();
+    w.Click(2);
+    openAfterCancel = !w.Ended();
+    w.At(CUserMode::IDC_BEGINNER).check = 0;
+    w.At(CUserMode::IDC_ADVANCED).check = 1;
+    w.Click(1);
+  });
+  CUserMode mode;
+  EXPECT_EQ(mode.DoModal(), CDialog::IDOK);
+  EXPECT_TRUE(openAfterCancel);
+  EXPECT_EQ(mode.m_nUserMode, 1);
+  EXPECT_EQ(mode.m_bAlwaysAdvanced, 0);
+  const auto calls = m_folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, "ShellOpen");
+  EXPECT_NE(calls[0].target.find("VARDOWinHelpExtraPages.pdf"), std::string::npos);
+}
+
+TEST_F(Startup, DisclaimerLinksOpenTheirAddressesAndTheMailGetsItsSubject) {
+  m_windows.TakeScript(CDisclm::IDD);
+  m_windows.QueueScript(CDisclm::IDD, [](FakeDialogWindow& w) {
+    EXPECT_TRUE(w.m_centred);
+    for (int id : {CDisclm::IDC_LINK_INFO, CDisclm::IDC_LINK_MAIL, CDisclm::IDC_LINK_REPORTS}) {
+      EXPECT_FALSE(w.At(id).text.empty()) << id;
+      EXPECT_EQ(w.m_linkColours.count(id), 1u) << id;
+      w.Click(id);
+    }
+    EXPECT_FALSE(w.Ended());
+    w.Click(1);
+  });
+  m_folder.Services().Clear();
+  CDisclm disclaimer;
+  EXPECT_EQ(disclaimer.DoModal(), CDialog::IDOK);
+  std::vector<std::string> opened;
+  for (const auto& c : m_folder.Services().Calls()) opened.push_back(c.target);
+  EXPECT_EQ(opened, (std::vector<std::string>{kInfoSite, std::string("mailto:") + kSupportMail +
+                                                              "?Subject=VARDO Question",
+                                              kReportsSite}));
+  // The close box ends it too.
+  CDisclm again;
+  EXPECT_EQ(again.DoModal(), CDialog::IDCANCEL);
+}
+
+TEST_F(Startup, AboutBoxShowsTheVersionTextLineByLine) {
+  const struct {
+    std::string given;
+    std::string shown;
+  } cases[] = {
+      {"VARDO 2.0\r\nBuild 7\r\n", "VARDO 2.0\nBuild 7\n"},
+      {"one\rtwo\nthree", "one\ntwo\nthree"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string shown = "untouched";
+    m_windows.QueueScript(CAboutDlg::IDD, [&](FakeDialogWindow& w) {
+      EXPECT_TRUE(w.m_centred);
+      shown = w.At(CAboutDlg::IDC_VERSION).text;
+      w.Click(1);
+    });
+    m_app.m_strVersionText = c.given;
+    EXPECT_TRUE(m_app.OnCommand(res::ID_APP_ABOUT));
+    EXPECT_EQ(shown, c.shown);
+  }
+  EXPECT_EQ(CAboutDlg().m_strVersionText, "VARDOwin32\nLead Model Version 2\nBuild 1");
+}
+
+// --- The same dialogs on their real layouts.
+
+void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
+  QTimer::singleShot(10, [=] {
+    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
+    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
+    if (tries > 0) return WhenModal(title, act, tries - 1);
+    ADD_FAILURE() << "no dialog " << title.toStdString();
+    if (w) w->done(2);
+  });
+}
+
+template <class T>
+T* Control(plat::QtDialogWindow& w, int id) {
+  return qobject_cast<T*>(w.Control(id));
+}
+
+struct RealWindows : ::testing::Test {
+  RealWindows() { RegisterStartupDialogTemplates(); }
+  ProgramFolder folder;
+  plat::QtWindowFactory factory;
+  plat::ScopedWindowFactory scope{factory};
+};
+
+TEST_F(RealWindows, UserModeRadiosExcludeEachOtherAndEscKeepsItOpen) {
+  bool stillOpen = false;
+  WhenModal("Choose User Mode", [&](plat::QtDialogWindow& w) {
+    auto* beginner = Control<QRadioButton>(w, CUserMode::IDC_BEGINNER);
+    auto* advanced = Control<QRadioButton>(w, CUserMode::IDC_ADVANCED);
+    ASSERT_TRUE(beginner && advanced);
+    EXPECT_TRUE(beginner->isChecked());
+    QTest::mouseClick(advanced, Qt::LeftButton);
+    EXPECT_FALSE(beginner->isChecked());
+    EXPECT_EQ(Control<QPushButton>(w, 2)->text(), "Help?");
+    QTest::keyClick(&w, Qt::Key_Escape);
+    stillOpen = w.isVisible();
+    Control<QCheckBox>(w, CUserMode::IDC_ALWAYS_ADVANCED)->setChecked(true);
+    QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
+  });
+  CUserMode mode;
+  EXPECT_EQ(mode.DoModal(), CDialog::IDOK);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(mode.m_nUserMode, 1);
+  EXPECT_EQ(mode.m_bAlwaysAdvanced, 1);
+  EXPECT_EQ(folder.Services().Calls().size(), 1u);  // the help
+}
+
+TEST_F(RealWindows, DisclaimerShowsItsLinksAndClosesWithClose) {
+  WhenModal("Disclaimer", [&](plat::QtDialogWindow& w) {
+    EXPECT_EQ(Control<QLabel>(w, CDisclm::IDC_LINK_MAIL)->text(), kSupportMail);
+    EXPECT_TRUE(Control<QLabel>(w, CDisclm::IDC_LINK_INFO)->font().underline());
+    QTest::mouseClick(Control<QLabel>(w, CDisclm::IDC_LINK_MAIL), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
+  });
+  CDisclm disclaimer;
+  EXPECT_EQ(disclaimer.DoModal(), CDialog::IDOK);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].target, std::string("mailto:") + kSupportMail + "?Subject=VARDO Question");
+}
+
+TEST_F(RealWindows, AboutBoxShowsVersionTxtAsReadAtStartUp) {
+  folder.Services().SetModuleFolder(folder.Path(""));
+  folder.Write("Version.txt", "VARDO Lead Model\r\nVersion 2.0 \xB5 Build 1\r\n");
+  CVARDOwinApp app;
+  ASSERT_TRUE(app.InitInstance({}));
+  QString shown;
+  WhenModal("About VARDO Lead Model ", [&](plat::QtDialogWindow& w) {
+    shown = Control<QLabel>(w, CAboutDlg::IDC_VERSION)->text();
+    QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
+  });
+  EXPECT_TRUE(app.OnCommand(res::ID_APP_ABOUT));
+  EXPECT_EQ(shown, QString::fromUtf8("VARDO Lead Model\nVersion 2.0 \xC2\xB5 Build 1\n"));
+  app.DestroyMainFrame();
+  app.ExitInstance();
+}
+
+// Pictures for a person to look at, only when asked for with
+// VARDO_SCREENSHOT_DIR; nothing is checked.
+TEST_F(RealWindows, Screenshots) {
+  const char* dir = std::getenv("VARDO_SCREENSHOT_DIR");
+  if (!dir) GTEST_SKIP() << "VARDO_SCREENSHOT_DIR not set";
+  const QString folder = QString::fromLocal8Bit(dir) + QLatin1Char('/');
+  CSplashWnd::LoadSplashBitmap().save(folder + "splash.png");
+  const struct {
+    const char* title;
+    const char* file;
+    std::function<void()> open;
+  } shots[] = {
+      {"Disclaimer", "disclaimer.png", [] { CDisclm().DoModal(); }},
+      {"Choose User Mode", "usermode.png", [] { CUserMode().DoModal(); }},
+      {"About VARDO Lead Model ", "about.png", [] { ShowAboutBox("VARDOwin32\nLead Model Version 2\nBuild 1"); }},
+  };
+  for (const auto& shot : shots) {
+    WhenModal(shot.title, [&](plat::QtDialogWindow& w) {
+      w.grab().save(folder + shot.file);
+      w.done(1);
+    });
+    shot.open();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
