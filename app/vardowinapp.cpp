@@ -202,6 +202,16 @@ CDocument* CVARDOwinApp::OpenDocumentFile(const std::string& given) {
 
 void CVARDOwinApp::OpenResultFile(std::string path) { OpenDocumentFile(path); }
 
+void CVARDOwinApp::ShowFrameBars(bool show) {
+  if (!m_pMainFrame) return;
+  m_pMainFrame->ShowToolBar(show);
+  if (QWidget* bar = m_pMainFrame->menuWidget()) bar->setVisible(show);
+}
+
+void CVARDOwinApp::CloseAllDocuments() {
+  if (m_pMainFrame && m_pMainFrame->MdiArea()) m_pMainFrame->MdiArea()->closeAllSubWindows();
+}
+
 void CVARDOwinApp::ShowGraphDocument() {
   if (g_szGraphFile[0] == '\0') {
     plat::MessageBox("A file is needed before display!");

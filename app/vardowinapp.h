@@ -52,6 +52,8 @@ public:
   CDocument* OpenDocumentFile(const std::string& path);
   void OpenResultFile(std::string path) override;
   void ShowGraphDocument() override;
+  void ShowFrameBars(bool show) override;
+  void CloseAllDocuments() override;
 
   // Help.
   void* ShowHelpPage(void* window, const std::string& file, unsigned command, std::uintptr_t data);

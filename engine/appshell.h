@@ -17,6 +17,10 @@ public:
   virtual ~IAppShell() = default;
   virtual void OpenResultFile(std::string path) = 0;
   virtual void ShowGraphDocument() = 0;
+  // The main frame's toolbar and menu bar, hidden while the beginner wizard is up.
+  virtual void ShowFrameBars(bool /*show*/) {}
+  // Closes every open result window.
+  virtual void CloseAllDocuments() {}
 };
 
 IAppShell& AppShell();

@@ -42,12 +42,31 @@ bool SectionOk(CGenBase& w, const char* message) {
   return false;
 }
 
+std::function<void(bool)>& WaitCursorHook() {
+  static std::function<void(bool)> hook;
+  return hook;
+}
+
+// The busy cursor for a scope, ended on every way out.
+struct WaitCursor {
+  WaitCursor() {
+    if (WaitCursorHook()) WaitCursorHook()(true);
+  }
+  ~WaitCursor() {
+    if (WaitCursorHook()) WaitCursorHook()(false);
+  }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 void ClearConValues() {
   g_pConValues.reset();
   g_nConValueCount = 0;
 }
 
 }  // namespace
+
+void SetMultiRunWaitCursor(std::function<void(bool)> show) { WaitCursorHook() = std::move(show); }
 
 CMultiRun::CMultiRun(CWnd* parent) : CDialog(IDD, parent), m_pAir(std::make_unique<CAir>()) {
   m_bChanged = 0;
@@ -193,6 +212,7 @@ std::string CMultiRun::ResultPath(const char* extension) const {
 }
 
 int CMultiRun::RunAll() {
+  const WaitCursor busy;
   auto fail = [this] {
     RestoreSweepMedium();
     ClearConValues();

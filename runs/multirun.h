@@ -4,6 +4,7 @@
 // graph, <name>.lay; after the last step <name>.con lists the concentrations.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,10 @@
 // so far and the array of one value per step (none outside a sweep).
 extern int g_nConValueCount;
 extern std::unique_ptr<float[]> g_pConValues;
+
+// Shows a busy cursor while a sweep runs (true) and ends it (false); the
+// layout installs it, so the sweep itself stays free of Qt.
+void SetMultiRunWaitCursor(std::function<void(bool)> show);
 
 // The four media a sweep offers, in list order.
 extern const char* const g_szMultiRunMedia[4];

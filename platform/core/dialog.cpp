@@ -179,6 +179,15 @@ bool CDialog::Create(UINT templateId, CWnd* parent) {
   return true;
 }
 
+bool CDialog::CreateModeless(CWnd* parent) {
+  plat::IWindowFactory* factory = plat::WindowFactory();
+  if (!factory) return false;
+  m_window = factory->CreateDialogWindow(m_nIDTemplate, *this, parent ? parent->Window() : nullptr, false);
+  if (!m_window) return false;
+  WindowInit();
+  return true;
+}
+
 void CDialog::DestroyWindow() {
   if (m_modal) {
     EndDialog(IDCANCEL);

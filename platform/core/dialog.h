@@ -67,6 +67,9 @@ public:
   virtual int DoModal();
   // Builds the window as a child page of parent (hidden); false on failure.
   bool Create(UINT templateId, CWnd* parent);
+  // Builds the window as a top-level window that is not modal (hidden until
+  // shown); false on failure.
+  bool CreateModeless(CWnd* parent);
   void DestroyWindow();
 
   void EndDialog(int result);

@@ -49,6 +49,7 @@ QtDialogWindow::QtDialogWindow(unsigned templateId, IDialogEvents& events, QWidg
     : QDialog(parent), m_events(events), m_child(child) {
   if (child) setWindowFlags(Qt::Widget);
   Templates()[templateId](*this);
+  if (child) adjustSize();  // a page is placed by its size before it is shown
   for (QWidget* w : findChildren<QWidget*>()) {
     const int id = ControlId(w);
     if (id >= 0 && !m_controls.contains(id)) m_controls.insert(id, w);
@@ -130,7 +131,7 @@ void QtDialogWindow::SetText(int id, const std::string& text) {
   }
   QWidget* w = Control(id);
   if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(q);
-  else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(q);
+  else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(QString(q).replace(QLatin1String("\r\n"), QLatin1String("\n")));
   else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(q);
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(q);
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(q);

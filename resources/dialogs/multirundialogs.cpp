@@ -1,5 +1,6 @@
 #include "resources/dialogs/multirundialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -75,4 +76,12 @@ void BuildMultiRun(QDialog& d) {
 
 }  // namespace
 
-void RegisterMultiRunDialogTemplates() { plat::RegisterDialogTemplate(CMultiRun::IDD, BuildMultiRun); }
+void RegisterMultiRunDialogTemplates() {
+  plat::RegisterDialogTemplate(CMultiRun::IDD, BuildMultiRun);
+  SetMultiRunWaitCursor([](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  });
+}

@@ -304,6 +304,20 @@ TEST(MultiRunFailure, AnUnwritableFileFailsTheSweepAndEmptiesTheList) {
   }
 }
 
+TEST(MultiRunFailure, TheBusyCursorEndsOnEveryWayOut) {
+  std::vector<bool> shown;
+  SetMultiRunWaitCursor([&shown](bool busy) { shown.push_back(busy); });
+  for (bool blocked : {false, true}) {
+    RunFolder folder;
+    if (blocked) fs::create_directory(folder.Path("Output/MultiRun.txt"));
+    CMultiRun run;
+    run.m_nRuns = 2;
+    EXPECT_EQ(run.RunAll(), blocked ? 0 : 1);
+  }
+  SetMultiRunWaitCursor(nullptr);
+  EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST(MultiRunFailure, AFullDeviceFailsTheStep) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   for (const char* file : {"MultiRun.txt", "MultiRun.tab", "MultiRun.lay", "MultiRun.con"}) {

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "app/modedialog.h"
 #include "app/startupdialogs.h"
+#include "engine/runmode.h"
 #include "app/vardowinapp.h"
 #include "platform/core/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
@@ -358,6 +360,38 @@ TEST_F(Startup, AboutBoxShowsTheVersionTextLineByLine) {
     EXPECT_EQ(shown, c.shown);
   }
   EXPECT_EQ(CAboutDlg().m_strVersionText, "VARDOwin32\nLead Model Version 2\nBuild 1");
+}
+
+TEST_F(Startup, RunModeChoiceAndItsCancels) {
+  m_app.m_hooks = {};  // no splash here
+  ASSERT_TRUE(Start());
+  const QString title = m_app.m_pMainFrame->windowTitle();
+  auto choose = [&](int radio, int button) {
+    m_windows.QueueScript(CMode::IDD, [=](FakeDialogWindow& w) {
+      EXPECT_TRUE(w.m_centred);
+      for (int id : {CMode::IDC_RESEARCH, CMode::IDC_SITE_RISK}) w.At(id).check = id == radio;
+      w.Click(radio);
+      w.Click(button);
+    });
+  };
+  g_nRunMode = kRunModeSiteRisk;
+  choose(CMode::IDC_RESEARCH, CDialog::IDCANCEL);
+  m_app.OnCommand(res::ID_SELECT_RUN_MODE);
+  EXPECT_EQ(g_nRunMode, kRunModeSiteRisk);
+  EXPECT_EQ(m_app.m_pMainFrame->windowTitle(), title);
+
+  choose(CMode::IDC_RESEARCH, CDialog::IDOK);
+  m_app.OnCommand(res::ID_SELECT_RUN_MODE);
+  EXPECT_EQ(g_nRunMode, kRunModeResearch);
+  EXPECT_EQ(m_app.m_pMainFrame->windowTitle(), "VARDO Model :: Run Mode = Research");
+
+  // Site risk assessment asks for the user information; cancelling it keeps the mode.
+  const size_t built = m_windows.Built().size();
+  choose(CMode::IDC_SITE_RISK, CDialog::IDOK);
+  m_app.OnCommand(res::ID_SELECT_RUN_MODE);
+  EXPECT_EQ(g_nRunMode, kRunModeResearch);
+  EXPECT_EQ(m_windows.Built().back(), 171u);
+  EXPECT_EQ(m_windows.Built().size(), built + 2);
 }
 
 // --- The same dialogs on their real layouts.

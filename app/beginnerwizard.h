@@ -1,0 +1,81 @@
+// The beginner wizard: a hidden host owning the sheet, which leads through the
+// welcome page, outdoor soil, indoor dust, air, diet, drinking water, GI values
+// and a calculation page. Modeless; the frame's bars are hidden meanwhile.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "inputs/controls.h"
+#include "inputs/wizard.h"
+
+class CMasterDlg;
+class CSoil2Beginner;
+class CAirBeginner;
+class CWaterBeginner;
+class CDietBeginner;
+class CGiBioBeginner;
+
+class CBlankDialog : public CNewWizPage {
+public:
+  enum { IDD = 1214 };
+  CBlankDialog() : CNewWizPage(IDD) {}
+  void OnReset() override { EndDialog(3); }
+};
+
+class CCalculateBeginner : public CNewWizPage {
+public:
+  enum { IDD = 1209, IDC_RISK = 1272, IDC_PRG = 1276 };
+  explicit CCalculateBeginner(CMasterDlg* sheet) : CNewWizPage(IDD), m_pSheet(sheet) {}
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override {}
+
+  CMasterDlg* m_pSheet;
+};
+
+class CMasterDlg : public CNewWizDialog {
+public:
+  enum { IDD = 1212, IDC_PLACEHOLDER = 1486, IDC_LINK = 1488 };
+  CMasterDlg(int* restartFlag, CWnd* parent);
+  ~CMasterDlg() override;
+
+  bool OnInitDialog() override;
+  void OnCancel() override;
+  void OnWizardFinish() override;
+  void OnResetAll() override;
+
+  // The text panel's text.
+  void SetPanelText(const std::string& text) { SetDlgItemText(IDC_DESCRIPTION, text); }
+
+  int* m_pRestartFlag;
+  CStaticLink m_link;
+  std::unique_ptr<CBlankDialog> m_pBlankPage;
+  std::unique_ptr<CSoil2Beginner> m_pSoilPage, m_pDustPage;
+  std::unique_ptr<CAirBeginner> m_pAirPage;
+  std::unique_ptr<CWaterBeginner> m_pWaterPage;
+  std::unique_ptr<CDietBeginner> m_pDietPage;
+  std::unique_ptr<CGiBioBeginner> m_pGiBioPage;
+  std::unique_ptr<CCalculateBeginner> m_pCalculatePage;
+};
+
+class CBeginnerWizzard : public CDialog {
+public:
+  enum { IDD = 1208 };
+  CBeginnerWizzard() : CDialog(IDD) {}
+  ~CBeginnerWizzard() override;
+
+  // Builds the hidden host and, with it, the hidden sheet; false on failure.
+  bool CreateHost();
+  bool OnInitDialog() override;
+  // Hides the frame's bars and shows the sheet.
+  bool ShowWizard();
+
+  std::unique_ptr<CMasterDlg> m_pMasterDlg;
+  int m_nRestart = 0;
+};
+
+// What the calculation page runs for "Calculate PRG": the soil concentration
+// search, centred in the given rectangle. Empty until that dialog exists.
+extern std::function<void(const plat::Rect&)> g_runBeginnerSoilSearch;
