@@ -6,9 +6,8 @@
 #include "inputs/gibio.h"
 #include "inputs/soil2.h"
 #include "inputs/water.h"
+#include "runs/findsoilconc.h"
 #include "runs/runmodelbeginner.h"
-
-std::function<void(const plat::Rect&)> g_runBeginnerSoilSearch;
 
 namespace {
 
@@ -62,7 +61,8 @@ void CCalculateBeginner::OnOK() {
        "The defaults shown will calculate a soil PRG that meets the ZAQ risk reduction goal for the media exposures "
        "set by the user.",
        "Depending on the values enter, calculating PRG may take a few moments.", kGuide}));
-  if (g_runBeginnerSoilSearch) g_runBeginnerSoilSearch(rect);
+  FindSoilConcBeginner search(rect.left, rect.top, rect.right, rect.bottom);
+  search.DoModal();
 }
 
 CMasterDlg::CMasterDlg(int* restartFlag, CWnd* parent) : CNewWizDialog(IDD, parent), m_pRestartFlag(restartFlag) {}
@@ -162,9 +162,13 @@ void CMasterDlg::OnResetAll() {
 }
 
 CBeginnerWizzard::~CBeginnerWizzard() {
-  // The sheet's window (and its pages') go before the host's.
-  if (m_pMasterDlg) m_pMasterDlg->DestroyWindow();
+  OnDestroy();
   m_pMasterDlg.reset();
+}
+
+void CBeginnerWizzard::OnDestroy() {
+  // The sheet's window (and its pages') go before the host's, which holds it.
+  if (m_pMasterDlg) m_pMasterDlg->DestroyWindow();
 }
 
 bool CBeginnerWizzard::CreateHost() { return CreateModeless(nullptr); }

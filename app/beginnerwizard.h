@@ -69,13 +69,10 @@ public:
   // Builds the hidden host and, with it, the hidden sheet; false on failure.
   bool CreateHost();
   bool OnInitDialog() override;
+  void OnDestroy() override;
   // Hides the frame's bars and shows the sheet.
   bool ShowWizard();
 
   std::unique_ptr<CMasterDlg> m_pMasterDlg;
   int m_nRestart = 0;
 };
-
-// What the calculation page runs for "Calculate PRG": the soil concentration
-// search, centred in the given rectangle. Empty until that dialog exists.
-extern std::function<void(const plat::Rect&)> g_runBeginnerSoilSearch;

@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include <fstream>
 #include <iterator>
 
+#include "app/beginnerwizard.h"
 #include "app/inputcommands.h"
 #include "app/runcommands.h"
 #include "app/localedate.h"
@@ -23,6 +25,7 @@
 #include "engine/graphrequest.h"
 #include "resources/dialogs/graphdialogs.h"
 #include "resources/dialogs/inputdialogs.h"
+#include "resources/dialogs/wizarddialogs.h"
 #include "views/graphview.h"
 #include "resources/dialogs/rundialogs.h"
 #include "resources/dialogs/batchdialogs.h"
@@ -68,6 +71,7 @@ QString SamePathKey(const std::string& path) {
 CVARDOwinApp::CVARDOwinApp() { theApp = this; }
 
 CVARDOwinApp::~CVARDOwinApp() {
+  m_pBeginnerWizard.reset();
   if (qApp) qApp->removeEventFilter(this);
   if (&AppShell() == this) SetAppShell(nullptr);
   DestroyMainFrame();
@@ -276,6 +280,7 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
     case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
     case ID_APP_ABOUT: ShowAboutBox(m_strVersionText); return true;
+    case ID_BEGINNER_WIZARD: OnStartBeginnerWizard(); return true;
     case ID_LOAD_INPUT_SET:
     case ID_TB_LOAD: LoadInputSet(*this); return true;
     case ID_SAVE_INPUT_SET:
@@ -314,6 +319,7 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_TOGGLE_STARTUP_PROMPT:
     case ID_SELECT_RUN_MODE:
     case ID_APP_ABOUT:
+    case ID_BEGINNER_WIZARD:
     case ID_LOAD_INPUT_SET:
     case ID_TB_LOAD:
     case ID_SAVE_INPUT_SET:
@@ -367,6 +373,12 @@ void CVARDOwinApp::OnOpenGraph(int type, const char* extension) {
   ShowGraphDocument();
 }
 
+void CVARDOwinApp::OnStartBeginnerWizard() {
+  m_pBeginnerWizard.reset();
+  m_pBeginnerWizard = std::make_unique<CBeginnerWizzard>();
+  if (m_pBeginnerWizard->CreateHost()) m_pBeginnerWizard->ShowWizard();
+}
+
 void CVARDOwinApp::OnSelectRunMode() {
   CMode mode;
   if (mode.DoModal() != CDialog::IDOK) return;
@@ -376,6 +388,26 @@ void CVARDOwinApp::OnSelectRunMode() {
     m_pMainFrame->setWindowTitle(g_nRunMode == kRunModeSiteRisk
                                      ? QStringLiteral("VARDO Model :: Run Mode = Site Risk Assessment")
                                      : QStringLiteral("VARDO Model :: Run Mode = Research"));
+}
+
+void InstallWizardHooks(CVARDOwinApp& app) {
+  CVARDOwinApp* a = &app;
+  app.m_hooks.createBeginnerWizard = [a] {
+    a->m_pBeginnerWizard = std::make_unique<CBeginnerWizzard>();
+    a->m_pBeginnerWizard->CreateHost();
+  };
+  app.m_hooks.showBeginnerWizard = [a] {
+    if (a->m_pBeginnerWizard) a->m_pBeginnerWizard->ShowWizard();
+  };
+  app.m_hooks.destroyWizardWindow = [a] {
+    if (a->m_pBeginnerWizard) a->m_pBeginnerWizard->DestroyWindow();
+  };
+  app.m_hooks.rebuildWizardIfAsked = [a] {
+    if (!a->m_pBeginnerWizard || !a->m_pBeginnerWizard->m_nRestart) return;
+    a->m_pBeginnerWizard->m_nRestart = 0;
+    // Not from inside the event being delivered, which may be the old wizard's own.
+    QTimer::singleShot(0, a, [a] { a->OnStartBeginnerWizard(); });
+  };
 }
 
 void RegisterDialogTemplates() {
@@ -388,6 +420,7 @@ void RegisterDialogTemplates() {
   RegisterBloodLeadDialogTemplates();
   RegisterGraphDialogTemplates();
   RegisterStartupDialogTemplates();
+  RegisterWizardDialogTemplates();
 }
 
 int RunApplication(QApplication& qapp) {
@@ -404,6 +437,7 @@ int RunApplication(QApplication& qapp) {
   {
     CVARDOwinApp app;
     InstallStartupHooks(app);  // the tests start the application without splash and dialogs
+    InstallWizardHooks(app);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (app.InitInstance(arguments)) rc = qapp.exec();

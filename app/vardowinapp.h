@@ -16,6 +16,7 @@
 #include "views/document.h"
 
 class CUserInfo;
+class CBeginnerWizzard;
 class QApplication;
 
 // Places in the start-up sequence for the parts that arrive later (the
@@ -67,6 +68,8 @@ public:
   void OnFileOpen();
   void OnToggleStartupPrompt();
   void OnSelectRunMode();
+  // A new beginner wizard in place of the old one, shown.
+  void OnStartBeginnerWizard();
   // A Graph menu command: the graph type, then a file of that kind from Output.
   void OnOpenGraph(int type, const char* extension);
   // Chooses a result file of the extension and offers to rename it.
@@ -83,6 +86,7 @@ public:
   CMainFrame* m_pMainFrame = nullptr;
   std::string m_strVersionText;
   std::unique_ptr<CUserInfo> m_pUserInfo;
+  std::unique_ptr<CBeginnerWizzard> m_pBeginnerWizard;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +97,9 @@ private:
 
 // The one application object while it exists.
 extern CVARDOwinApp* theApp;
+
+// The beginner wizard's places in start-up and in the event hook.
+void InstallWizardHooks(CVARDOwinApp& app);
 
 // Registers the layouts of every dialog template.
 void RegisterDialogTemplates();

@@ -1,6 +1,8 @@
 #include "platform/qt/qtdialogwindow.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -340,9 +342,24 @@ std::string QtDialogWindow::GetItemText(int id, int index) {
 void QtDialogWindow::CenterWindow() {
   adjustSize();
   QRect area;
-  if (QWidget* p = parentWidget(); p && !m_child) area = p->window()->frameGeometry();
+  QWidget* over = parentWidget() && !m_child ? parentWidget()->window() : nullptr;
+  if (!over || !over->isVisible()) {
+    // A hidden owner (the wizard's host) gives no place: centre over the main window.
+    over = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != this && w->isVisible() && w->inherits("QMainWindow")) over = w;
+  }
+  if (over) area = over->frameGeometry();
   else if (QScreen* s = screen()) area = s->availableGeometry();
-  if (area.isValid()) move(area.center() - rect().center());
+  if (!area.isValid()) return;
+  QPoint topLeft = area.center() - rect().center();
+  if (QScreen* s = screen(); s && !m_child) {
+    // A window larger than its owner still starts on the screen.
+    const QRect avail = s->availableGeometry();
+    topLeft.setX(std::max(avail.left(), std::min(topLeft.x(), avail.right() - width())));
+    topLeft.setY(std::max(avail.top(), std::min(topLeft.y(), avail.bottom() - height())));
+  }
+  move(topLeft);
 }
 
 Rect QtDialogWindow::GetWindowRect() {

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/beginnerwizard.h"
+#include "engine/appshell.h"
+#include "inputs/air.h"
+#include "inputs/diet.h"
+#include "inputs/gibio.h"
+#include "inputs/soil2.h"
+#include "inputs/water.h"
+#include "platform/core/fakewindow.h"
+#include "tests/support/programfolder.h"
+
+namespace {
+
+// Records what the wizard asks of the frame.
+struct Shell : IAppShell {
+  void OpenResultFile(std::string path) override { opened.push_back(path); }
+  void ShowGraphDocument() override {}
+  void ShowFrameBars(bool show) override { bars.push_back(show); }
+  std::vector<std::string> opened;
+  std::vector<bool> bars;
+};
+
+struct Wizard {
+  ProgramFolder folder;
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory windows{factory};
+  Shell shell;
+  IAppShell* previous = SetAppShell(&shell);
+  ~Wizard() { SetAppShell(previous); }
+};
+
+TEST(BeginnerWizard, PagesInOrderWithTheirTexts) {
+  Wizard w;
+  CBeginnerWizzard host;
+  ASSERT_TRUE(host.CreateHost());
+  ASSERT_TRUE(host.ShowWizard());
+  EXPECT_EQ(w.shell.bars, std::vector<bool>{false});
+  CMasterDlg& sheet = *host.m_pMasterDlg;
+  std::vector<unsigned> ids;
+  for (CNewWizPage* p : sheet.m_pages) ids.push_back(p->m_nDialogID);
+  EXPECT_EQ(ids, (std::vector<unsigned>{1214, 156, 156, 101, 103, 104, 108, 1209}));
+
+  // The welcome page first, with an empty panel and Back disabled.
+  EXPECT_TRUE(sheet.m_pBlankPage->m_bActive);
+  EXPECT_EQ(sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION), "");
+  EXPECT_FALSE(sheet.IsControlEnabled(CNewWizDialog::ID_WIZBACK));
+
+  sheet.OnWizardNext();
+  EXPECT_TRUE(sheet.m_pSoilPage->m_bActive);
+  const std::string soilText = sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION);
+  EXPECT_EQ(soilText.rfind("\r\n\r\n\r\nEnter outdoor soil lead concentration", 0), 0u);
+  EXPECT_NE(soilText.find("typically used.\r\n\r\nConstant value option"), std::string::npos);
+}
+
+TEST(BeginnerWizard, ResetAllAsksForANewWizardAndKeepsTheBarsHidden) {
+  Wizard w;
+  CBeginnerWizzard host;
+  ASSERT_TRUE(host.CreateHost());
+  host.ShowWizard();
+  CMasterDlg& sheet = *host.m_pMasterDlg;
+  sheet.OnWizardNext();  // the soil page exists now
+  w.folder.Write("Soil.tmp", "x");
+  sheet.OnResetAll();
+  EXPECT_EQ(host.m_nRestart, 1);
+  EXPECT_FALSE(std::filesystem::exists(w.folder.Path("Soil.tmp")));
+  EXPECT_EQ(w.shell.bars, std::vector<bool>{false});
+}
+
+TEST(BeginnerWizard, EndWizardShowsTheBarsAgain) {
+  Wizard w;
+  CBeginnerWizzard host;
+  ASSERT_TRUE(host.CreateHost());
+  host.ShowWizard();
+  host.m_pMasterDlg->OnCancel();
+  EXPECT_EQ(w.shell.bars, (std::vector<bool>{false, true}));
+}
+
+TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
+  Wizard w;
+  CBeginnerWizzard host;
+  ASSERT_TRUE(host.CreateHost());
+  host.ShowWizard();
+  CMasterDlg& sheet = *host.m_pMasterDlg;
+  for (int i = 0; i < 7; ++i) sheet.OnWizardNext();
+  ASSERT_TRUE(sheet.m_pCalculatePage->m_bActive);
+  // The run: the result name, then Run; the choice: the text.
+  w.factory.QueueScript(126, [](plat::FakeDialogWindow& win) {
+    win.AddString(1228, "1 - Every 4 Hours (6 times a day).");
+    win.SetCurSel(1228, 0);
+    win.SetText(1158, "Beginner");
+    win.Click(1223);
+  });
+  w.factory.QueueScript(154, [](plat::FakeDialogWindow& win) {
+    win.SetCheck(1263, 1);
+    win.Click(1);
+  });
+  sheet.m_pCalculatePage->OnOK();
+  EXPECT_TRUE(std::filesystem::exists(w.folder.Path("Output/Beginner.txt")));
+  ASSERT_EQ(w.shell.opened.size(), 1u);
+  EXPECT_EQ(w.shell.opened[0], w.folder.Path("Output/Beginner.txt"));
+  EXPECT_EQ(w.shell.bars, (std::vector<bool>{false, true, true}));  // shown by the run, then by End Wizard
+  EXPECT_NE(sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION).find("three alternatives for risk calculation"),
+            std::string::npos);
+}
+
+}  // namespace
