@@ -1,5 +1,7 @@
 #include "runs/batchrun.h"
 
+#include "runs/resultcommon.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,11 +55,6 @@ BatchHeaderValues HeaderValues(const CBatchRun& run, const std::string& file) {
   v.cutoff = run.m_fCutoff;
   v.inputFile = file;
   return v;
-}
-
-// A name that would put the results outside the Output folder.
-bool NameLeavesOutputFolder(const std::string& name) {
-  return name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -131,9 +128,7 @@ int CBatchRun::ValidateInputs() {
   if (m_strResultName.size() >= 129) return fail("File name is too long", "File Name", IDC_RESULTNAME);
   if (m_strResultName.empty()) return fail("Please enter the result File name", "File Name", IDC_RESULTNAME);
   if (NameLeavesOutputFolder(m_strResultName))
-    return fail("The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\n"
-                "Please enter a plain file name.",
-                "File Name", IDC_RESULTNAME);
+    return fail(g_szNameIsAPath, "File Name", IDC_RESULTNAME);
   m_strTabName = m_strResultName + ".tab";
   m_strTextName = m_strResultName + ".txt";
   return CheckAllInputs();

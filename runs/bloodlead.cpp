@@ -29,11 +29,6 @@ const char kGraphWriteError[] = "I/O Error: \n\tUnable Write to Blood vs. Media 
 std::string T(float value) { return CGenBase::FloatToText(value); }
 std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
 
-// A name that could put the results outside the Output folder.
-bool NameLeavesOutputFolder(const std::string& name) {
-  return name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos;
-}
-
 // Closes the output stream; false (after the message) when anything written was lost.
 bool CloseWritten(CGenBase& w, const char* message) {
   w.m_outFile.flush();
@@ -151,8 +146,7 @@ int CBloodLead::CheckRunInputs() {
   }
   // The name is a file name in the Output folder, never a path.
   if (NameLeavesOutputFolder(m_strResultName)) {
-    g_strMessage = "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\n"
-                   "Please enter a plain file name.";
+    g_strMessage = g_szNameIsAPath;
     return 0;
   }
   if (m_fStartValue < 0) {

@@ -29,11 +29,6 @@ std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
 std::string TextRow(int year) { return year == 0 ? "        6-12" : "\n     " + YearLabel(year); }
 std::string SheetRow(int year) { return year == 0 ? "6-12\t" : "\n" + YearLabel(year) + "\t"; }
 
-// A name that could put the results outside the Output folder.
-bool NameLeavesOutputFolder(const std::string& name) {
-  return name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos;
-}
-
 // Ends a section: false (after its message) when the stream lost data.
 bool SectionOk(CGenBase& w, const char* message) {
   w.m_outFile.flush();
@@ -115,8 +110,7 @@ int CMultiRun::CheckRunInputs() {
   }
   // The name is a file name in the Output folder, never a path.
   if (NameLeavesOutputFolder(m_strResultName)) {
-    g_strMessage = "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\n"
-                   "Please enter a plain file name.";
+    g_strMessage = g_szNameIsAPath;
     return 0;
   }
   if (m_nRuns >= 8) {

@@ -10,6 +10,13 @@ const char* const g_szSpreadsheetNotice =
     "folder.  Please\nconsult the VARDO Model User Guide on opening\na spreadsheet file using a Spreadsheet "
     "Application";
 
+const char* const g_szNameIsAPath =
+    "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\nPlease enter a plain file name.";
+
+bool NameLeavesOutputFolder(const std::string& name) {
+  return name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos;
+}
+
 std::string YearLabel(int year) {
   if (year == 0) return "6-12";
   return std::to_string(12 * year) + "-" + std::to_string(12 * year + 12);

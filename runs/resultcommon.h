@@ -18,6 +18,12 @@ std::string Field(const std::string& text, int width);
 // the stream failed.
 BOOL WriteSpreadsheetHeader(CGenBase& writer);
 
+// A result name that would put files outside the Output folder: it holds a
+// separator or "..". Result names are file names, never paths.
+bool NameLeavesOutputFolder(const std::string& name);
+// What the run dialogs say when they refuse such a name.
+extern const char* const g_szNameIsAPath;
+
 // True when any of the values is above 30 µg/dL (30 itself is not).
 bool AnyHighPbB(const float* values, int count);
 

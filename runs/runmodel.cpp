@@ -35,11 +35,6 @@ std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
 std::string TextRowStart(int year) { return year == 0 ? "       6-12 " : "\n     " + YearLabel(year); }
 std::string SheetRowStart(int year) { return year == 0 ? "6-12\t" : "\n" + YearLabel(year) + "\t"; }
 
-// A name that could put the results outside the Output folder (any "..", as the message says).
-bool NameLeavesOutputFolder(const std::string& name) {
-  return name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos;
-}
-
 // Ends a section: false (after its message) when the stream lost data.
 bool SectionOk(CGenBase& w, const char* message) {
   w.m_outFile.flush();
@@ -95,8 +90,7 @@ int CRunModel::CheckResultFileName() {
   }
   // The name is a file name in the Output folder, never a path.
   if (NameLeavesOutputFolder(m_strResultName)) {
-    g_strMessage = "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\n"
-                   "Please enter a plain file name.";
+    g_strMessage = g_szNameIsAPath;
     return 0;
   }
   return CheckAllInputs();
