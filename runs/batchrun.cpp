@@ -1,7 +1,5 @@
 #include "runs/batchrun.h"
 
-#include "runs/resultcommon.h"
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "inputs/userinfo.h"
 #include "inputs/water.h"
 #include "platform/core/services.h"
+#include "runs/resultcommon.h"
 
 char g_szBatchLine[255];
 int g_nBatchLineCount = 0;
