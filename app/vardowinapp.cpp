@@ -32,6 +32,7 @@
 #include "resources/dialogs/multirundialogs.h"
 #include "resources/dialogs/findsoildialogs.h"
 #include "resources/dialogs/bloodleaddialogs.h"
+#include "resources/dialogs/predpbdialogs.h"
 #include "resources/dialogs/shelldialogs.h"
 #include "runs/batchrename.h"
 #include "runs/runmodel.h"
@@ -418,6 +419,7 @@ void RegisterDialogTemplates() {
   RegisterMultiRunDialogTemplates();
   RegisterFindSoilDialogTemplates();
   RegisterBloodLeadDialogTemplates();
+  RegisterPredPbDialogTemplates();
   RegisterGraphDialogTemplates();
   RegisterStartupDialogTemplates();
   RegisterWizardDialogTemplates();

@@ -1,0 +1,4 @@
+// Layout of the known-media prediction dialog.
+#pragma once
+
+void RegisterPredPbDialogTemplates();
