@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include "dockframe.h"
+#include "toolkit/colors.h"
+
+namespace {
+
+QVector<int> Rows(const CGuiDockBarBase* dockBar, const QVector<CGuiBar*>& bars) {
+  QVector<int> rows;
+  for (CGuiBar* bar : bars) rows.push_back(dockBar->RowOf(bar));
+  return rows;
+}
+
+}  // namespace
+
+// Toolkit toolbars and the menu bar touch their neighbours; other bars overlap by 2.
+TEST(DockBarLayout, NeighboursOverlapByKind) {
+  struct Case {
+    GuiBarKind kind;
+    int secondLeft;  // first bar at -2, 50 wide
+    int height;      // of the dock bar for a 22-high row
+  };
+  const Case cases[] = {
+      {GuiBarKind::ToolBar, 48, 20},
+      {GuiBarKind::MenuBar, 48, 20},
+      {GuiBarKind::Other, 46, 18},
+  };
+  for (const Case& c : cases) {
+    TestDockFrame frame;
+    CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
+    TestBar a(c.kind, 1, QSize(50, 22)), b(c.kind == GuiBarKind::MenuBar ? GuiBarKind::ToolBar : c.kind, 2, QSize(50, 22));
+    top->DockControlBar(&a);
+    const QRect at(60, 0, 50, 22);
+    top->DockControlBar(&b, &at);
+    b.move(0, 0);  // let the layout place it right after the first
+    const QSize size = top->CalcFixedLayout(true, true, QRect(0, 0, 600, 400));
+    EXPECT_EQ(a.geometry(), QRect(-2, -2, 50, 22));
+    EXPECT_EQ(b.geometry().left(), c.secondLeft) << int(c.kind);
+    EXPECT_EQ(size.height(), c.height) << int(c.kind);
+    EXPECT_EQ(a.m_rectMRUDockPos, a.geometry());
+  }
+}
+
+// A bar keeps its place further along the row, and is pulled back before the end.
+TEST(DockBarLayout, KeepsPositionAndPullsBackAtTheEnd) {
+  TestDockFrame frame;
+  CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
+  TestBar a(GuiBarKind::ToolBar, 1, QSize(50, 22)), b(GuiBarKind::ToolBar, 2, QSize(60, 22));
+  top->DockControlBar(&a);
+  QRect at(200, 0, 60, 22);
+  top->DockControlBar(&b, &at);
+  top->CalcFixedLayout(true, true, QRect(0, 0, 600, 40));
+  EXPECT_EQ(b.geometry().topLeft(), QPoint(200, -2));
+  b.move(570, 0);
+  top->CalcFixedLayout(true, true, QRect(0, 0, 600, 40));
+  EXPECT_EQ(b.geometry().left(), 540);  // 600 - 60
+  EXPECT_EQ(top->RowOf(&b), 0);
+}
+
+// Wrapping: the limit is the extent less twice the border in edge dock bars, less the
+// overlap in standard ones.
+TEST(DockBarLayout, WrapLimitByDockBarClass) {
+  struct Case {
+    bool edge;
+    GuiBarKind kind;
+    int firstWidth;  // second bar starts at firstWidth - 2 - overlap
+    bool wraps;
+  };
+  const Case cases[] = {
+      {true, GuiBarKind::ToolBar, 100, true},   // left 98 = 100 - 2
+      {true, GuiBarKind::ToolBar, 99, false},   // left 97
+      {false, GuiBarKind::ToolBar, 100, false}, // left 98 < 100 - 0
+      {false, GuiBarKind::ToolBar, 102, true},  // left 100
+      {false, GuiBarKind::Other, 102, true},    // left 98 = 100 - 2
+      {false, GuiBarKind::Other, 101, false},
+  };
+  for (const Case& c : cases) {
+    TestDockFrame frame;
+    CGuiDockBarBase* dock = c.edge ? frame.Edge(kCbrsAlignTop) : frame.Standard(kCbrsAlignTop);
+    TestBar a(c.kind, 1, QSize(c.firstWidth, 22)), b(c.kind, 2, QSize(30, 22));
+    dock->DockControlBar(&a);
+    const QRect at(c.firstWidth, 0, 30, 22);
+    dock->DockControlBar(&b, &at);
+    b.move(0, 0);
+    dock->CalcFixedLayout(true, true, QRect(0, 0, 100, 100));
+    EXPECT_EQ(dock->RowOf(&b), c.wraps ? 1 : 0) << c.edge << " " << c.firstWidth;
+    if (c.wraps) {
+      EXPECT_EQ(b.geometry().left(), -GuiBarOverlap(&b));
+      EXPECT_EQ(b.geometry().top(), -2 + 22 - GuiBarOverlap(&a));
+    }
+  }
+}
+
+// In a left or right edge dock bar, a bar whose top lies at or below the available
+// height less 2 starts a new column.
+TEST(DockBarLayout, VerticalEdgeWrapsIntoNewColumn) {
+  for (int firstHeight : {100, 99}) {
+    TestDockFrame frame;
+    CGuiDockBarBase* left = frame.Edge(kCbrsAlignLeft);
+    TestBar a(GuiBarKind::ToolBar, 1, QSize(firstHeight, 24)), b(GuiBarKind::ToolBar, 2, QSize(30, 24));
+    left->DockControlBar(&a);
+    const QRect at(0, firstHeight, 24, 30);
+    left->DockControlBar(&b, &at);
+    b.move(0, 0);
+    EXPECT_EQ(a.BarStyle() & kCbrsAlignAny, kCbrsAlignLeft);
+    const QSize size = left->CalcFixedLayout(true, false, QRect(0, 0, 100, 100));
+    EXPECT_EQ(a.geometry().size(), QSize(24, firstHeight));  // vertical layout
+    const bool wraps = firstHeight == 100;
+    EXPECT_EQ(left->RowOf(&b), wraps ? 1 : 0);
+    EXPECT_EQ(b.geometry().left(), wraps ? 22 : -2);
+    EXPECT_EQ(size.width(), wraps ? 46 : 22);
+  }
+}
+
+// The menu bar begins a row of an edge dock bar even with room beside it.
+TEST(DockBarLayout, MenuBarStartsRowOnlyInEdgeDockBars) {
+  for (bool edge : {true, false}) {
+    TestDockFrame frame;
+    CGuiDockBarBase* dock = edge ? frame.Edge(kCbrsAlignTop) : frame.Standard(kCbrsAlignTop);
+    TestBar tool(GuiBarKind::ToolBar, 0xE800, QSize(80, 22));
+    TestBar menu(GuiBarKind::MenuBar, kGuiMenuBarId, QSize(120, 22));
+    dock->DockControlBar(&tool);
+    const QRect at(100, 0, 120, 22);
+    dock->DockControlBar(&menu, &at);
+    ASSERT_EQ(Rows(dock, {&tool, &menu}), (QVector<int>{0, 0}));
+    dock->CalcFixedLayout(true, true, QRect(0, 0, 600, 100));
+    EXPECT_EQ(Rows(dock, {&tool, &menu}), (QVector<int>{0, edge ? 1 : 0})) << edge;
+    EXPECT_EQ(dock->IsFirstInRow(&menu), edge);
+  }
+}
+
+// A layout query computes the size but moves nothing.
+TEST(DockBarLayout, QueryMovesNothing) {
+  TestDockFrame frame;
+  CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
+  TestBar a(GuiBarKind::ToolBar, 1, QSize(50, 30));
+  top->DockControlBar(&a);
+  a.move(7, 7);
+  EXPECT_EQ(top->CalcFixedLayout(true, true, QRect(0, 0, 600, 400), true).height(), 28);
+  EXPECT_EQ(a.pos(), QPoint(7, 7));
+  EXPECT_EQ(a.m_rectMRUDockPos, QRect());
+}
+
+// An edge dock bar hands a docking pane to the standard dock bar of its side.
+TEST(DockBarLayout, EdgeDockBarPassesPanesToStandardDockBar) {
+  TestDockFrame frame;
+  TestBar tool(GuiBarKind::ToolBar, 0xE800, QSize(80, 22));
+  TestBar pane(GuiBarKind::ControlBar, 100, QSize(150, 60));
+  frame.Edge(kCbrsAlignBottom)->DockControlBar(&tool);
+  frame.Edge(kCbrsAlignBottom)->DockControlBar(&pane);
+  frame.RecalcLayout();
+  EXPECT_EQ(pane.DockBar(), frame.Standard(kCbrsAlignBottom));
+  EXPECT_EQ(tool.DockBar(), frame.Edge(kCbrsAlignBottom));
+  EXPECT_EQ(frame.Edge(kCbrsAlignBottom)->Entries(), (QVector<CGuiBar*>{nullptr, &tool, nullptr}));
+  EXPECT_EQ(pane.parentWidget(), frame.Standard(kCbrsAlignBottom));
+}
+
+// The frame gives each dock bar its band, outermost first.
+TEST(DockBarLayout, FrameBandsFollowCreationOrder) {
+  TestDockFrame frame;
+  TestBar menu(GuiBarKind::MenuBar, kGuiMenuBarId, QSize(120, 22));
+  TestBar tool(GuiBarKind::ToolBar, 0xE800, QSize(80, 22));
+  TestBar pane(GuiBarKind::ControlBar, 100, QSize(100, 60));
+  frame.Edge(kCbrsAlignTop)->DockControlBar(&menu);
+  frame.Edge(kCbrsAlignTop)->DockControlBar(&tool);
+  frame.Standard(kCbrsAlignLeft)->DockControlBar(&pane);
+  frame.RecalcLayout();
+  // Rows from -2: the first ends at 20, the second (starting at 0 after a toolbar) at 42.
+  EXPECT_EQ(frame.Edge(kCbrsAlignTop)->geometry(), QRect(0, 0, 600, 42));
+  EXPECT_EQ(frame.Edge(kCbrsAlignBottom)->geometry(), QRect(0, 400, 600, 0));
+  EXPECT_EQ(frame.Edge(kCbrsAlignLeft)->geometry(), QRect(0, 42, 0, 358));
+  EXPECT_EQ(frame.Standard(kCbrsAlignTop)->geometry(), QRect(3, 45, 594, 0));
+  EXPECT_EQ(frame.Standard(kCbrsAlignLeft)->geometry(), QRect(3, 45, 56, 352));  // -2 + 60 - 2
+  EXPECT_EQ(frame.Central(), QRect(59, 45, 538, 352));
+  EXPECT_EQ(tool.geometry().topLeft(), QPoint(0, 20));
+}
+
+// Both kinds of dock bar paint their surface in the face colour of the visual style.
+TEST(DockBarPaint, FillsWithFaceColour) {
+  const int saved = g_nVisualStyle;
+  for (int style : {kGuiStyleFlat, kGuiStyleGradient}) {
+    g_nVisualStyle = style;
+    TestDockFrame frame;
+    TestBar tool(GuiBarKind::ToolBar, 0xE800, QSize(80, 22));
+    TestBar pane(GuiBarKind::ControlBar, 100, QSize(100, 60));
+    frame.Edge(kCbrsAlignTop)->DockControlBar(&tool);
+    frame.Standard(kCbrsAlignLeft)->DockControlBar(&pane);
+    frame.Edge(kCbrsAlignTop)->SetStyle(style);
+    frame.RecalcLayout();
+    const QImage image = frame.grab().toImage();
+    const QColor face = GuiDrawLayer::GetFaceColor(style);
+    EXPECT_EQ(image.pixelColor(300, 10), face) << style;  // edge top beside the toolbar
+    EXPECT_EQ(image.pixelColor(20, 300), face) << style;  // standard left below the pane
+  }
+  g_nVisualStyle = saved;
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+
+#include "resources/ids.h"
+#include "toolkit/colors.h"
+#include "toolkit/coolmenu.h"
+#include "toolkit/menuhook.h"
+#include "toolkit/newmenu.h"
+
+namespace {
+
+using namespace res;
+
+class ToolkitMenus : public ::testing::Test {
+protected:
+  void SetUp() override {
+    m_file = m_frame.menuBar()->addMenu(QStringLiteral("&File"));
+    m_print = Add(m_file, ID_FILE_PRINT, "&Print...");
+    m_save = Add(m_file, ID_FILE_SAVE, "&Save");
+    m_setup = Add(m_file, ID_FILE_PRINT_SETUP, "P&rint Setup...");
+    m_setup->setEnabled(false);
+    m_file->addSeparator();
+    m_toggle = Add(m_file, ID_VIEW_TOOLBAR, "&Toolbar");
+    m_toggle->setCheckable(true);
+    m_toggle->setChecked(true);
+    m_foreign = m_file->addAction(QStringLiteral("Fo&reign"));
+    m_foreign->setData(42);
+    Add(m_file, ID_APP_EXIT, "E&xit");
+    QImage strip(32, 16, QImage::Format_RGB32);
+    strip.fill(qRgb(255, 0, 255));
+    QPainter(&strip).fillRect(3, 3, 10, 10, Qt::darkBlue);
+    QPainter(&strip).fillRect(19, 3, 10, 10, Qt::darkGreen);
+    m_manager.LoadToolbar(1180, strip, QSize(16, 16), {ID_FILE_SAVE, 0, ID_FILE_PRINT_SETUP});
+    m_manager.Install(&m_frame);
+    m_frame.resize(400, 300);
+    m_frame.show();
+  }
+  void TearDown() override { m_file->hide(); }
+
+  QAction* Add(QMenu* menu, int id, const char* text) {
+    QAction* action = menu->addAction(QString::fromLatin1(text));
+    action->setProperty(CCoolMenuManager::kCommandIdProperty, id);
+    return action;
+  }
+  void Open() {
+    m_file->popup(m_frame.mapToGlobal(QPoint(10, 30)));
+    QApplication::processEvents();
+  }
+
+  QMainWindow m_frame;
+  CCoolMenuManager m_manager;
+  QMenu* m_file = nullptr;
+  QAction *m_print = nullptr, *m_save = nullptr, *m_setup = nullptr, *m_toggle = nullptr, *m_foreign = nullptr;
+};
+
+TEST_F(ToolkitMenus, AcceleratorTextsComeFromTheTableOnceHoweverOftenOpened) {
+  for (int i = 0; i < 3; ++i) {
+    Open();
+    ASSERT_TRUE(CCoolMenuManager::IsOurs(m_print));
+    EXPECT_EQ(m_print->data().value<CoolMenuItemData>().text, "&Print...\tCtrl+P");
+    m_file->hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(m_print->data().isValid());  // back to a plain item when the menu closes
+    EXPECT_EQ(m_print->text(), "&Print...\tCtrl+P");
+    EXPECT_EQ(m_manager.ConvertedCount(), 0);
+  }
+  EXPECT_EQ(m_foreign->data().toInt(), 42);  // others' items are never touched
+  EXPECT_EQ(m_foreign->text(), "Fo&reign");
+}
+
+TEST_F(ToolkitMenus, AcceleratorTextsListEveryKeyOfACommand) {
+  m_manager.BuildAccelCopy();
+  const struct {
+    int command;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {ID_EDIT_COPY, "&Copy\told", "&Copy\tCtrl+Ins, Ctrl+C"},
+      {ID_EDIT_CUT, "Cu&t", "Cu&t\tShift+Del, Ctrl+X"},
+      {ID_EDIT_UNDO, "&Undo", "&Undo\tAlt+Backspace, Ctrl+Z"},
+      {ID_NEXT_PANE, "Next", "Next\tF6"},
+  };
+  for (const auto& c : cases) {
+    QString text = QString::fromLatin1(c.text);
+    EXPECT_TRUE(m_manager.GetAccelText(text, c.command)) << c.text;
+    EXPECT_EQ(text, c.expected);
+  }
+  QString none = QStringLiteral("E&xit\tAlt+F4");
+  EXPECT_FALSE(m_manager.GetAccelText(none, ID_APP_EXIT));
+  EXPECT_EQ(none, "E&xit");
+}
+
+TEST_F(ToolkitMenus, ToolbarImagesMapByCommandAndSizesMustAgree) {
+  EXPECT_EQ(m_manager.ImageIndex(ID_FILE_SAVE), 0);
+  EXPECT_EQ(m_manager.ImageIndex(ID_FILE_PRINT_SETUP), 1);
+  EXPECT_EQ(m_manager.ImageIndex(ID_FILE_PRINT), -1);
+  EXPECT_FALSE(m_manager.LoadToolbar(7, QImage(30, 15, QImage::Format_RGB32), QSize(15, 15), {ID_FILE_PRINT}));
+  EXPECT_FALSE(m_manager.LoadToolbar(8, QImage(), QSize(16, 16), {ID_FILE_PRINT}));
+  EXPECT_EQ(m_manager.ImageIndex(ID_FILE_PRINT), -1);
+  m_manager.Refresh();
+  EXPECT_EQ(m_manager.ImageIndex(ID_FILE_PRINT_SETUP), 1);
+}
+
+TEST_F(ToolkitMenus, LettersSelectTheNextOfSeveralOrRunTheOnlyOne) {
+  Open();
+  const QList<QAction*> actions = m_file->actions();
+  const int print = static_cast<int>(actions.indexOf(m_print));
+  const int save = static_cast<int>(actions.indexOf(m_save));
+  const int toggle = static_cast<int>(actions.indexOf(m_toggle));
+  EXPECT_EQ(m_manager.OnMenuChar(m_file, QChar('s')), (2 << 16) | save);
+  EXPECT_EQ(m_manager.OnMenuChar(m_file, QChar('T')), (2 << 16) | toggle);
+  EXPECT_EQ(m_manager.OnMenuChar(m_file, QChar('q')), 0);
+  // "Fo&reign" belongs to other code, so P&rint Setup is the only r.
+  EXPECT_EQ(m_manager.OnMenuChar(m_file, QChar('r')), (2 << 16) | static_cast<int>(actions.indexOf(m_setup)));
+  // A second P item: the letter steps from the highlighted one to the next.
+  QAction* twin = Add(m_file, ID_FILE_PRINT, "&Preview");
+  m_manager.ConvertMenu(m_file, false, true);
+  const int twinPos = static_cast<int>(m_file->actions().indexOf(twin));
+  EXPECT_EQ(m_manager.OnMenuChar(m_file, QChar('p')), (3 << 16) | print);
+  m_file->setActiveAction(m_print);
+  EXPECT_EQ(m_manager.OnMenuChar(m_file, QChar('p')), (3 << 16) | twinPos);
+  m_file->setActiveAction(twin);
+  EXPECT_EQ(m_manager.OnMenuChar(m_file, QChar('p')), (3 << 16) | print);
+}
+
+TEST_F(ToolkitMenus, EveryShownPopupGetsARecordThatGoesWhenItHides) {
+  CNewMenuHook& hook = CNewMenuHook::Instance();
+  EXPECT_EQ(hook.GetThemeId(), 2);
+  for (int i = 0; i < 2; ++i) {
+    Open();
+    ASSERT_NE(hook.HookData(m_file), nullptr);
+    EXPECT_EQ(m_file->contentsMargins(), QMargins(2, 2, 5, 6));
+    QTest::keyClick(m_file, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(hook.HookData(m_file), nullptr);
+  }
+  QWidget plain(nullptr, Qt::ToolTip);
+  EXPECT_FALSE(hook.SubclassMenuWindow(&plain, false));
+  EXPECT_EQ(hook.HookData(&plain), nullptr);
+}
+
+TEST_F(ToolkitMenus, FramesShadowsAndTitleGap) {
+  CMenuThemeXP plain(2, 1, false), shadowed(2, 1, true);
+  EXPECT_EQ(plain.OnWindowPosChanging(QRect(10, 10, 100, 50)), QRect(10, 9, 102, 52));
+  EXPECT_EQ(shadowed.OnWindowPosChanging(QRect(10, 10, 100, 50)), QRect(10, 9, 98, 48));
+  EXPECT_EQ(shadowed.OnCalcFrameRect(QRect(0, 0, 100, 50)), QRect(2, 2, 96, 46));
+
+  QImage image(60, 40, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  CMenuHookData data;
+  data.titleGap = QRect(0, 0, 40, 20);
+  {
+    QPainter p(&image);
+    plain.OnNcPaint(p, image.size(), &data);
+  }
+  EXPECT_EQ(QColor(image.pixel(0, 0)), GuiDrawLayer::HighlightTintDark());
+  EXPECT_EQ(QColor(image.pixel(5, 0)), MenuSysColor(g_nMenuColorIndex));     // the joined title
+  EXPECT_EQ(QColor(image.pixel(40, 0)), GuiDrawLayer::HighlightTintDark());  // past it
+  EXPECT_EQ(qAlpha(image.pixel(58, 1)), 0);                                  // shadow starts lower
+  EXPECT_EQ(qAlpha(image.pixel(58, 20)), 30);                                // 15 x column 2
+  EXPECT_EQ(qAlpha(image.pixel(20, 36)), 60);                                // 15 x row 4
+}
+
+TEST_F(ToolkitMenus, RendersTheOpenPopup) {
+  Open();
+  QImage canvas(m_file->size() + QSize(20, 20), QImage::Format_ARGB32);
+  canvas.fill(Qt::white);
+  m_file->setActiveAction(m_save);
+  QApplication::processEvents();
+  {
+    QPainter p(&canvas);
+    m_file->render(&p, QPoint(10, 10));
+  }
+  if (const char* dir = getenv("TOOLKIT_MENUS_PNG")) canvas.save(QString::fromLocal8Bit(dir) + "/file.png");
+  // The image margin is tinted, the face beside it lighter, and the shadow darkens.
+  const QRect print = m_file->actionGeometry(m_print).translated(10, 10);
+  EXPECT_EQ(QColor(canvas.pixel(print.left() + 5, print.center().y())), GuiDrawLayer::LightFaceTint());
+  EXPECT_EQ(QColor(canvas.pixel(print.left() + 30, print.top() + 1)), GuiDrawLayer::FaceTintSubtle());
+  EXPECT_LT(qGray(canvas.pixel(10 + m_file->width() - 2, 10 + m_file->height() / 2)), 255);
+}
+
+TEST(ToolkitNewMenu, LoadsTheFrameMenuAsOwnItems) {
+  CNewMenu menu;
+  EXPECT_FALSE(menu.LoadMenu(4711));
+  ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+  ASSERT_FALSE(menu.Items().empty());
+  EXPECT_EQ(menu.Items().size(), menu.SubMenus().size());
+  EXPECT_EQ(menu.Items().front().menuFlags & 0x100, 0x100);
+  menu.DestroyMenu();
+  EXPECT_EQ(menu.Menu(), nullptr);
+  EXPECT_EQ(GetWinVersionClass(), 1);
+}
+
+}  // namespace

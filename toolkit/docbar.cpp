@@ -1,0 +1,361 @@
+#include "toolkit/docbar.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "toolkit/colors.h"
+#include "toolkit/dragtracker.h"
+
+namespace {
+
+// Not explicitly hidden: a bar docked in a frame that is not shown yet still counts.
+bool BarIsVisible(const CGuiBar* bar) {
+  return bar->parentWidget() ? bar->isVisibleTo(bar->parentWidget()) : bar->isVisible();
+}
+
+}  // namespace
+
+int GuiBarOverlap(const CGuiBar* bar) { return bar->IsToolBarLike() ? 0 : 2; }
+
+unsigned GuiDockSideStyle(unsigned align) {
+  switch (align) {
+    case kCbrsAlignTop: return 0x2800;
+    case kCbrsAlignBottom: return 0x8200;
+    case kCbrsAlignLeft: return 0x1400;
+    case kCbrsAlignRight: return 0x4100;
+    default: return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------- CGuiBar
+
+CGuiBar::CGuiBar(int id, QWidget* parent) : QWidget(parent), m_nId(id) {}
+
+CGuiBar::~CGuiBar() {
+  if (m_pDockBar) m_pDockBar->RemoveControlBar(this);
+  delete m_pDockContext;
+}
+
+void CGuiBar::EnableDocking(unsigned dockStyle, IGuiDockFrame* frame) {
+  m_dwDockStyle = dockStyle;
+  if (!m_pDockContext && frame) m_pDockContext = new CGuiDockContext(this, frame);
+}
+
+QSize CGuiBar::CalcFixedLayout(bool, bool horz) {
+  const QSize hint = sizeHint().expandedTo(QSize(1, 1));
+  return horz ? hint : hint.transposed();
+}
+
+QSize CGuiBar::CalcDynamicLayout(int length, unsigned mode) {
+  const bool stretch = (mode & kLmStretch) != 0;
+  if (length == -1 && !(mode & (kLmMruWidth | kLmCommit)) && (mode & (kLmHorzDock | kLmVertDock)))
+    return CalcFixedLayout(stretch, (mode & kLmHorzDock) != 0);
+  return CalcFixedLayout(stretch, (mode & kLmHorz) != 0);
+}
+
+bool CGuiBar::IsGripper(const QPoint&) const { return true; }
+
+void CGuiBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_pDockContext && IsGripper(event->position().toPoint())) {
+    m_pDockContext->StartDrag(event->globalPosition().toPoint());
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CGuiBar::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_pDockContext && IsGripper(event->position().toPoint())) {
+    m_pDockContext->ToggleDocking();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(event);
+}
+
+// --------------------------------------------------------------------- CGuiDockBarBase
+
+CGuiDockBarBase::CGuiDockBarBase(IGuiDockFrame* frame, unsigned sideStyle, int id, QWidget* parent)
+    : QWidget(parent), m_pFrame(frame), m_dwStyle(sideStyle & ~kCbrsBorderAny), m_nId(id) {
+  m_entries.push_back(nullptr);  // every row, the first included, follows a null entry
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CGuiDockBarBase::~CGuiDockBarBase() {
+  for (CGuiBar* bar : std::as_const(m_entries))
+    if (bar) bar->m_pDockBar = nullptr;
+}
+
+void CGuiDockBarBase::SetStyle(int style) {
+  m_nStyle = style;
+  update();
+}
+
+QVector<CGuiBar*> CGuiDockBarBase::DockedBars() const {
+  QVector<CGuiBar*> bars;
+  for (CGuiBar* bar : m_entries)
+    if (bar && BarIsVisible(bar)) bars.push_back(bar);
+  return bars;
+}
+
+int CGuiDockBarBase::RowOf(const CGuiBar* bar) const {
+  int row = -1;
+  for (int i = 0; i < m_entries.size(); ++i) {
+    if (!m_entries[i]) {
+      if (i + 1 < m_entries.size() && m_entries[i + 1]) ++row;
+    } else if (m_entries[i] == bar) {
+      return row;
+    }
+  }
+  return -1;
+}
+
+bool CGuiDockBarBase::IsFirstInRow(const CGuiBar* bar) const {
+  const int pos = m_entries.indexOf(const_cast<CGuiBar*>(bar));
+  if (pos <= 0) return false;
+  for (int i = pos - 1; i >= 0; --i) {
+    if (!m_entries[i]) return true;
+    if (BarIsVisible(m_entries[i])) return false;
+  }
+  return true;
+}
+
+void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
+  if (bar->m_pDockBar == this && (!rect || bar->geometry() == *rect)) return;
+
+  unsigned style = bar->BarStyle() & ~(kCbrsAlignAny | kCbrsFloating);
+  bar->SetBarStyle(style | (m_dwStyle & kCbrsAlignAny) | kCbrsBorderAny);
+  const bool explicitlyHidden =
+      bar->testAttribute(Qt::WA_WState_ExplicitShowHide) && bar->testAttribute(Qt::WA_WState_Hidden);
+
+  int pos = -1;
+  if (rect) {
+    // Into the row the rectangle's middle lies in, after the bars that begin before it.
+    const bool horz = IsHorzDock();
+    const QPoint mid = rect->center();
+    int posAfter = 0;
+    int rowExtent = 0;
+    int total = 0;
+    for (int i = 0; i < m_entries.size() && pos < 0; ++i) {
+      CGuiBar* other = m_entries[i];
+      if (other && BarIsVisible(other) && other != bar) {
+        const QRect g = other->geometry();
+        rowExtent = std::max(rowExtent, horz ? g.height() : g.width() - 1);
+        if (horz ? rect->left() > g.left() : rect->top() > g.top()) posAfter = i;
+      } else if (!other) {
+        total += rowExtent - (horz ? kCyBorder2 : kCxBorder2);
+        rowExtent = 0;
+        if ((horz ? mid.y() : mid.x()) < total) {
+          if (i == 0) m_entries.insert(posAfter + 1, nullptr);
+          m_entries.insert(posAfter + 1, bar);
+          pos = posAfter + 1;
+        } else {
+          posAfter = i;
+        }
+      }
+    }
+    if (pos < 0) {
+      m_entries.insert(posAfter + 1, nullptr);
+      m_entries.insert(posAfter + 1, bar);
+      pos = posAfter + 1;
+    }
+  } else {
+    m_entries.push_back(bar);
+    m_entries.push_back(nullptr);
+    pos = m_entries.size() - 2;
+  }
+
+  if (bar->parentWidget() != this) bar->setParent(this);
+  if (rect)
+    bar->setGeometry(*rect);
+  else
+    bar->move(-kCxBorder2, -kCyBorder2);
+
+  if (bar->m_pDockBar == this) {
+    // Docked here already: drop the old entry, not the new one.
+    for (int i = 0; i < m_entries.size(); ++i) {
+      if (i != pos && m_entries[i] == bar) {
+        m_entries.removeAt(i);
+        if (m_entries[i - 1] == nullptr && i < m_entries.size() && m_entries[i] == nullptr)
+          m_entries.removeAt(i);
+        break;
+      }
+    }
+  } else if (bar->m_pDockBar) {
+    bar->m_pDockBar->RemoveControlBar(bar);
+  }
+  bar->m_pDockBar = this;
+  if (!explicitlyHidden) bar->show();
+}
+
+bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
+  const int pos = m_entries.indexOf(bar);
+  if (pos <= 0) return false;
+  m_entries.removeAt(pos);
+  if (m_entries[pos - 1] == nullptr && pos < m_entries.size() && m_entries[pos] == nullptr)
+    m_entries.removeAt(pos);
+  if (bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
+  return true;
+}
+
+QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& layoutRect, bool query) {
+  QSize sizeFixed(stretch && horz ? 32767 : 0, stretch && !horz ? 32767 : 0);
+  const QSize sizeMax = layoutRect.isEmpty() ? m_pFrame->ClientArea().size() : layoutRect.size();
+
+  QVector<QPair<CGuiBar*, QRect>> moves;  // applied together at the end
+  QPoint pt(-kCxBorder2, -kCyBorder2);
+  int rowHeight = 0;
+  int b = 2;
+  bool wrapped = false;
+
+  for (int pos = 0; pos < m_entries.size(); ++pos) {
+    CGuiBar* bar = m_entries[pos];
+    if (bar && !LayOutHere(bar)) {
+      --pos;  // the frame took it elsewhere; its entry is gone
+      continue;
+    }
+    if (bar) {
+      b = GuiBarOverlap(bar);
+      if (BarIsVisible(bar)) {
+        unsigned mode = 0;
+        if ((bar->BarStyle() & kCbrsSizeDynamic) && (bar->BarStyle() & kCbrsFloating))
+          mode = kLmHorz | kLmMruWidth;
+        else if (bar->BarStyle() & kCbrsOrientHorz)
+          mode = kLmHorz | kLmHorzDock;
+        else
+          mode = kLmVertDock;
+        const QSize sizeBar = bar->CalcDynamicLayout(-1, mode);
+        QRect rect(pt, sizeBar);
+        const QRect rectBar = bar->geometry();
+        const bool firstInRow = pos > 0 && m_entries[pos - 1] == nullptr;
+
+        if (horz) {
+          if (rectBar.left() > rect.left()) rect.moveLeft(rectBar.left());
+          if (rect.left() + rect.width() > sizeMax.width()) {
+            const int x = std::max(sizeMax.width() - (rect.width() - b), pt.x());
+            rect.moveLeft(x);
+          }
+          if (wrapped) {
+            wrapped = false;
+            rect.moveLeft(-b);
+          } else if (pos > 0 && !firstInRow &&
+                     (rect.left() >= sizeMax.width() - WrapMargin(b) || MustStartRow(bar))) {
+            m_entries.insert(pos, nullptr);
+            bar = nullptr;
+            wrapped = true;
+          }
+          if (!wrapped) {
+            moves.push_back({bar, rect});
+            pt.setX(rect.left() + sizeBar.width() - b);
+            rowHeight = std::max(rowHeight, sizeBar.height());
+          }
+        } else {
+          if (rectBar.top() > rect.top()) rect.moveTop(rectBar.top());
+          if (rect.top() + rect.height() > sizeMax.height()) {
+            const int y = std::max(sizeMax.height() - (rect.height() - b), pt.y());
+            rect.moveTop(y);
+          }
+          if (wrapped) {
+            wrapped = false;
+            rect.moveTop(-b);
+          } else if (pos > 0 && !firstInRow &&
+                     (rect.top() >= sizeMax.height() - WrapMargin(b) || MustStartRow(bar))) {
+            m_entries.insert(pos, nullptr);
+            bar = nullptr;
+            wrapped = true;
+          }
+          if (!wrapped) {
+            moves.push_back({bar, rect});
+            pt.setY(rect.top() + sizeBar.height() - b);
+            rowHeight = std::max(rowHeight, sizeBar.width());
+          }
+        }
+      }
+    }
+    if (!bar && rowHeight != 0) {
+      if (horz) {
+        pt.ry() += rowHeight - b;
+        sizeFixed = sizeFixed.expandedTo(QSize(pt.x(), pt.y()));
+        pt.setX(-b);
+      } else {
+        pt.rx() += rowHeight - b;
+        sizeFixed = sizeFixed.expandedTo(QSize(pt.x(), pt.y()));
+        pt.setY(-b);
+      }
+      rowHeight = 0;
+    }
+  }
+
+  if (!query) {
+    for (const auto& [bar, rect] : moves) {
+      if (!(bar->BarStyle() & kCbrsFloating)) bar->m_rectMRUDockPos = rect;
+      bar->setGeometry(rect);
+    }
+  }
+  // The dock bars carry no border bits, so no inside borders are added.
+  return sizeFixed;
+}
+
+void CGuiDockBarBase::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
+}
+
+void CGuiDockBarBase::changeEvent(QEvent* event) {
+  // The face colour follows the system colours.
+  if (event->type() == QEvent::PaletteChange) update();
+  QWidget::changeEvent(event);
+}
+
+CGuiDocBarExten::CGuiDocBarExten(IGuiDockFrame* frame, unsigned sideStyle, int id, QWidget* parent)
+    : CGuiDockBarBase(frame, sideStyle, id, parent) {
+  setObjectName("CGuiDocBarExten");
+}
+
+CGuiDocBarExtenEx::CGuiDocBarExtenEx(IGuiDockFrame* frame, unsigned sideStyle, int id, QWidget* parent)
+    : CGuiDockBarBase(frame, sideStyle, id, parent) {
+  setObjectName("CGuiDocBarExtenEx");
+}
+
+bool CGuiDocBarExtenEx::LayOutHere(CGuiBar* bar) {
+  if (bar->Kind() != GuiBarKind::ControlBar) return true;
+  Frame()->DockControlBar(bar, nullptr, nullptr);
+  return false;
+}
+
+// --------------------------------------------------------------------------- frame help
+
+QRect GuiRepositionDockBars(const QVector<CGuiDockBarBase*>& dockBars, QRect area) {
+  for (CGuiDockBarBase* dockBar : dockBars) {
+    if (!dockBar->isVisibleTo(dockBar->parentWidget())) continue;
+    const bool horz = dockBar->IsHorzDock();
+    QSize size = dockBar->CalcFixedLayout(true, horz, area);
+    size = size.boundedTo(area.size().expandedTo(QSize(0, 0)));
+    QRect rect = area;
+    const unsigned align = dockBar->BarStyle() & kCbrsAlignAny;
+    if (align & kCbrsAlignTop) {
+      area.setTop(area.top() + size.height());
+    } else if (align & kCbrsAlignBottom) {
+      rect.setTop(area.bottom() + 1 - size.height());
+      area.setBottom(area.bottom() - size.height());
+    } else if (align & kCbrsAlignLeft) {
+      area.setLeft(area.left() + size.width());
+    } else if (align & kCbrsAlignRight) {
+      rect.setLeft(area.right() + 1 - size.width());
+      area.setRight(area.right() - size.width());
+    }
+    rect.setSize(size);
+    dockBar->setGeometry(rect);
+  }
+  return area;
+}
+
+CGuiDockBarBase* GuiDefaultDockBar(const QVector<CGuiDockBarBase*>& dockBars, const CGuiBar* bar) {
+  const unsigned align = bar->BarStyle() & kCbrsAlignAny;
+  for (CGuiDockBarBase* dockBar : dockBars)
+    if (!dockBar->IsEdge() && (dockBar->BarStyle() & kCbrsAlignAny) == align) return dockBar;
+  // A bar that never docked takes the first standard side it may use.
+  for (CGuiDockBarBase* dockBar : dockBars)
+    if (!dockBar->IsEdge() && (dockBar->BarStyle() & bar->DockStyle() & kCbrsAlignAny)) return dockBar;
+  return nullptr;
+}

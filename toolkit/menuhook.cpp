@@ -1,0 +1,399 @@
+#include "toolkit/menuhook.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
+
+#include <algorithm>
+
+#include "toolkit/colors.h"
+
+int g_nMenuColorIndex = 4;  // flat menus are never reported here
+int g_nMenuVisualStyle = kGuiStyleFlat;
+bool g_bMenuSystemDropShadow = false;
+
+namespace {
+
+constexpr const char* kSavedMargins = "OldMenuMargins";
+
+QRect s_pressedTitle;
+bool s_pressedVertical = false;
+QPointer<QMenu> s_pendingMenu;
+
+QColor Pal(QPalette::ColorRole role) { return QGuiApplication::palette().color(QPalette::Active, role); }
+
+// A one-pixel frame whose outer edge is (l, t)-(r, b), right and bottom exclusive.
+void Frame(QPainter& p, int l, int t, int r, int b, const QColor& colour) {
+  if (r <= l || b <= t) return;
+  p.fillRect(l, t, r - l, 1, colour);
+  p.fillRect(l, b - 1, r - l, 1, colour);
+  p.fillRect(l, t, 1, b - t, colour);
+  p.fillRect(r - 1, t, 1, b - t, colour);
+}
+
+}  // namespace
+
+QColor MenuSysColor(int index) {
+  switch (index) {
+    case 5: return Pal(QPalette::Base);
+    default: return Pal(QPalette::Window);  // menu and menu bar
+  }
+}
+
+// ---------------------------------------------------------------- themes
+
+CMenuTheme::CMenuTheme(int id, int flags, bool systemDropShadow)
+    : m_nId(id), m_nFlags(flags), m_bShadow(systemDropShadow),
+      m_insets(systemDropShadow ? QMargins(2, 2, 2, 2) : QMargins(2, 2, 5, 6)) {}
+
+bool CMenuTheme::OnInitWindow(QWidget*, CMenuHookData& data) {
+  if (!DrawsBorder()) return false;
+  data.flags |= 0x02;
+  return true;
+}
+
+void CMenuTheme::OnUninitWindow(QWidget*, CMenuHookData& data) { data.flags &= ~0x02; }
+
+QRect CMenuTheme::OnCalcFrameRect(const QRect& window) const {
+  if (!DrawsBorder()) return window;
+  return window.adjusted(m_insets.left(), m_insets.top(), -m_insets.right(), -m_insets.bottom());
+}
+
+QRect CMenuTheme::OnWindowPosChanging(const QRect& geometry) const {
+  if (!DrawsBorder()) return geometry;
+  const int grow = m_bShadow ? -2 : 2;
+  return QRect(geometry.x(), geometry.y() - 1, geometry.width() + grow, geometry.height() + grow);
+}
+
+bool CMenuTheme::OnNcPaint(QPainter& p, QSize size, CMenuHookData*) const {
+  if (!DrawsBorder()) return false;
+  const int w = size.width(), h = size.height(), s = m_bShadow ? 0 : 4;
+  Frame(p, 1, 1, w - 1 - s, h - 1 - s, MenuSysColor(g_nMenuColorIndex));
+  Frame(p, 0, 0, w - s, h - s, GuiDrawLayer::SysHighlight());
+  if (!m_bShadow) DrawShadow(p, size);
+  return true;
+}
+
+bool CMenuTheme::OnEraseBkgnd(QPainter& p, const QRect& client, const CMenuHookData*) const {
+  p.fillRect(client, MenuSysColor(4));
+  return true;
+}
+
+// Darkening a screen pixel by k parts in 255 is black laid over it at alpha k; the
+// popup is translucent there, so the desktop below shows through.
+void CMenuTheme::DrawShadow(QPainter& p, QSize size) const {
+  const int w = size.width(), h = size.height();
+  auto dark = [&p](int x, int y, int k) {
+    if (k > 0) p.fillRect(x, y, 1, 1, QColor(0, 0, 0, std::min(k, 255)));
+  };
+  for (int c = 1; c <= 4; ++c) {
+    const int x = w - c;
+    for (int y = 0; y < h - 4; ++y) {  // right edge, fading out again into the corner
+      const int k = y < 4 ? 0 : y < 8 ? 3 * c * (y - 3) : 15 * c;
+      dark(x, y, k);
+    }
+    for (int y = h - 4; y < h; ++y) dark(x, y, 15 * c - 3 * c * (y - (h - 5)) - 3 * (4 - c));
+    const int y = h - c;
+    for (int x2 = 0; x2 < w - 4; ++x2) {  // bottom edge
+      const int k = x2 < 4 ? 0 : x2 < 8 ? 3 * c * (x2 - 3) : 15 * c;
+      dark(x2, y, k);
+    }
+  }
+}
+
+bool CMenuThemeXP::OnNcPaint(QPainter& p, QSize size, CMenuHookData* data) const {
+  if (!DrawsBorder()) return false;
+  const int w = size.width(), h = size.height(), s = SystemDropShadow() ? 0 : 4;
+  Frame(p, 1, 1, w - 1 - s, h - 1 - s, Pal(QPalette::Base));
+  Frame(p, 0, 0, w - s, h - s, GuiDrawLayer::HighlightTintDark());
+  if (!SystemDropShadow()) DrawShadow(p, size);
+  p.fillRect(1, 1, 1, std::max(0, h - 4 - 1), GuiDrawLayer::GetFaceColor(kGuiStyleFlat));
+  if (g_nMenuVisualStyle == kGuiStyleGradient && g_bThemeActive &&
+      GuiDrawLayer::HighlightPlus10() != QColor(188, 190, 201))
+    Frame(p, 0, 0, w, h, GuiDrawLayer::HighlightPlus10());
+  // Leave the top (or left) edge open where the popup joins its pressed title.
+  if (data && !data->titleGap.isNull()) {
+    const QColor colour = MenuSysColor(g_nMenuColorIndex);
+    const QRect t = data->titleGap;
+    if (!data->titleVertical) {
+      const int len = (t.right() + 1 - 5) - t.left() - 1;
+      if (len > 0) p.fillRect(1, 0, len, 1, colour);
+    } else {
+      const int len = (t.bottom() + 1 - 3) - t.top() - 1;
+      if (len > 0) p.fillRect(0, 1, 1, len, colour);
+    }
+  }
+  return true;
+}
+
+bool CMenuThemeXP::OnEraseBkgnd(QPainter& p, const QRect& client, const CMenuHookData* data) const {
+  p.fillRect(client, data && data->menu ? MenuSysColor(g_nMenuColorIndex) : MenuSysColor(4));
+  return true;
+}
+
+// ---------------------------------------------------------------- popup style
+
+class CNewMenuHook::MenuStyle : public QProxyStyle {
+public:
+  explicit MenuStyle(CNewMenuHook& hook) : m_hook(hook) {}
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (Themed(widget) && (metric == PM_MenuPanelWidth || metric == PM_MenuHMargin || metric == PM_MenuVMargin))
+      return 0;  // the theme's insets are the menu's contents margins
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_PanelMenu && Themed(widget)) {
+      CMenuTheme* theme = m_hook.CurrentTheme();
+      CMenuHookData* data = m_hook.HookData(widget);
+      painter->save();
+      theme->OnEraseBkgnd(*painter, theme->OnCalcFrameRect(widget->rect()), data);
+      if (!data || data->redraw) theme->OnNcPaint(*painter, widget->size(), data);
+      painter->restore();
+      return;
+    }
+    if (element == PE_FrameMenu && Themed(widget)) return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuEmptyArea && Themed(widget)) {
+      CMenuTheme* theme = m_hook.CurrentTheme();
+      theme->OnEraseBkgnd(*painter, theme->OnCalcFrameRect(widget->rect()), m_hook.HookData(widget));
+      return;
+    }
+    if (element == CE_MenuItem) {
+      const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+      const auto* menu = qobject_cast<const QMenu*>(widget);
+      if (item && menu) {
+        QAction* action = menu->actionAt(item->rect.center());
+        if (action)
+          for (CMenuItemPainter* p : m_hook.Painters())
+            if (p->DrawMenuItem(*painter, menu, action, *item)) return;
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    if (type == CT_MenuItem) {
+      const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+      const auto* menu = qobject_cast<const QMenu*>(widget);
+      if (item && menu) {
+        // The option carries no action: find it by its text before any tab.
+        const QString key = item->text.section(QLatin1Char('\t'), 0, 0);
+        const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
+        for (QAction* action : menu->actions()) {
+          if (!action->isVisible() || action->isSeparator() != separator) continue;
+          if (!separator && action->text().section(QLatin1Char('\t'), 0, 0) != key) continue;
+          QSize measured;
+          for (CMenuItemPainter* p : m_hook.Painters())
+            if (p->MeasureMenuItem(menu, action, *item, measured)) return measured;
+          break;
+        }
+      }
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+  }
+
+private:
+  bool Themed(const QWidget* widget) const {
+    return widget && m_hook.CurrentTheme() && m_hook.CurrentTheme()->DrawsBorder() &&
+           qobject_cast<const QMenu*>(widget);
+  }
+
+  CNewMenuHook& m_hook;
+};
+
+// ---------------------------------------------------------------- the hook
+
+class CNewMenuHook::Filter : public QObject {
+public:
+  explicit Filter(CNewMenuHook& hook) : QObject(qApp), m_hook(hook) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu) return false;
+    switch (event->type()) {
+      case QEvent::Polish:
+        Style(menu);  // before the first sizing, so the insets count from the start
+        break;
+      case QEvent::Show:
+        m_hook.SubclassMenuWindow(menu, true);
+        break;
+      case QEvent::Hide:
+      case QEvent::Destroy:
+        m_hook.UnsubclassMenuWindow(menu);
+        break;
+      case QEvent::Move:
+        if (CMenuHookData* data = m_hook.HookData(menu))
+          if (menu->pos() != QPoint(0, 0)) data->lastPos = menu->pos();
+        break;
+      case QEvent::KeyPress:
+        if (CMenuHookData* data = m_hook.HookData(menu)) {
+          if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) data->flags |= 0x04;
+          data->lastKeyPos = QCursor::pos();
+        }
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+  // Gives a menu the popup style and the current theme's insets, once.
+  bool Style(QMenu* menu) {
+    if (menu->style() == m_hook.PopupStyle()) return false;
+    CMenuTheme* theme = m_hook.CurrentTheme();
+    menu->setProperty(kSavedMargins, QVariant::fromValue(menu->contentsMargins()));
+    menu->setAttribute(Qt::WA_TranslucentBackground, theme && !theme->SystemDropShadow());
+    menu->setStyle(m_hook.PopupStyle());
+    if (theme && theme->DrawsBorder()) menu->setContentsMargins(theme->Insets());
+    return true;
+  }
+
+private:
+  CNewMenuHook& m_hook;
+};
+
+CNewMenuHook& CNewMenuHook::Instance() {
+  static CNewMenuHook hook;
+  return hook;
+}
+
+CNewMenuHook::CNewMenuHook() {
+  const bool shadow = g_bMenuSystemDropShadow;
+  AddTheme(new CMenuTheme(0, 1, shadow));
+  AddTheme(new CMenuTheme(1, 0, shadow));
+  AddTheme(new CMenuThemeXP(2, 1, shadow));
+  AddTheme(new CMenuThemeXP(3, 0, shadow));
+  AddTheme(new CMenuTheme(4, 1, shadow));
+  AddTheme(new CMenuTheme(5, 0, shadow));
+  SelectTheme(2);
+  m_filter.reset(new Filter(*this));
+  m_filter->setParent(nullptr);  // lives as long as the hook, not the application
+  if (qApp) qApp->installEventFilter(m_filter.get());
+}
+
+CNewMenuHook::~CNewMenuHook() {
+  if (qApp && m_filter) qApp->removeEventFilter(m_filter.get());
+  while (!m_themes.empty()) m_themes.pop_back();
+}
+
+bool CNewMenuHook::AddTheme(CMenuTheme* theme) {
+  if (!theme) return false;
+  for (const auto& t : m_themes)
+    if (t.get() == theme) return false;
+  m_themes.emplace_back(theme);
+  return true;
+}
+
+std::unique_ptr<CMenuTheme> CNewMenuHook::RemoveTheme(int id) {
+  for (auto it = m_themes.begin(); it != m_themes.end(); ++it) {
+    if ((*it)->Id() != id) continue;
+    std::unique_ptr<CMenuTheme> theme = std::move(*it);
+    m_themes.erase(it);
+    if (m_pCurrent == theme.get()) m_pCurrent = nullptr;
+    return theme;
+  }
+  return nullptr;
+}
+
+CMenuTheme* CNewMenuHook::FindTheme(int id) const {
+  for (const auto& t : m_themes)
+    if (t->Id() == id) return t.get();
+  return nullptr;
+}
+
+bool CNewMenuHook::SelectTheme(int id) {
+  CMenuTheme* theme = FindTheme(id);
+  if (!theme) return false;
+  m_pCurrent = theme;
+  return true;
+}
+
+int CNewMenuHook::GetThemeId() const { return m_pCurrent ? m_pCurrent->Id() : -1; }
+
+void CNewMenuHook::AddPainter(CMenuItemPainter* painter) {
+  if (std::find(m_painters.begin(), m_painters.end(), painter) == m_painters.end())
+    m_painters.insert(m_painters.begin(), painter);
+}
+
+void CNewMenuHook::RemovePainter(CMenuItemPainter* painter) {
+  m_painters.erase(std::remove(m_painters.begin(), m_painters.end(), painter), m_painters.end());
+}
+
+void CNewMenuHook::SetPressedTitle(const QRect& screenRect, bool vertical) {
+  s_pressedTitle = screenRect;
+  s_pressedVertical = vertical;
+}
+
+QRect CNewMenuHook::PressedTitle() { return s_pressedTitle; }
+
+void CNewMenuHook::SetPendingMenu(QMenu* menu) { s_pendingMenu = menu; }
+
+QStyle* CNewMenuHook::PopupStyle() const {
+  if (!m_style) {
+    auto* self = const_cast<CNewMenuHook*>(this);
+    self->m_style = new MenuStyle(*self);
+    self->m_style->setParent(qApp);  // goes with the application, like the menus using it
+  }
+  return m_style;
+}
+
+bool CNewMenuHook::SubclassMenuWindow(QWidget* window, bool noticedLate) {
+  auto* menu = qobject_cast<QMenu*>(window);
+  if (!menu) return false;
+  if (m_data.count(window)) {
+    if (s_pendingMenu) m_data[window].menu = s_pendingMenu, s_pendingMenu = nullptr;
+    return false;
+  }
+  // A menu polished before the hook existed gets the style now and is resized to it.
+  if (m_filter && m_filter->Style(menu)) menu->adjustSize();
+  CMenuHookData data;
+  data.flags = noticedLate ? 0 : 0x01;
+  data.menu = s_pendingMenu;
+  s_pendingMenu = nullptr;
+  if (!s_pressedTitle.isNull()) {
+    const QScreen* screen = menu->screen();
+    const QRect desk = screen ? screen->geometry() : QRect();
+    const QRect geo = menu->geometry();
+    const bool fits = s_pressedVertical ? geo.right() < desk.right() : geo.bottom() < desk.bottom();
+    if (fits || desk.isNull()) {
+      data.titleGap = s_pressedTitle;
+      data.titleVertical = s_pressedVertical;
+    }
+    s_pressedTitle = QRect();  // later popups and submenus get complete borders
+  }
+  if (m_pCurrent) {
+    m_pCurrent->OnInitWindow(menu, data);
+    const QRect geo = m_pCurrent->OnWindowPosChanging(menu->geometry());
+    if (geo != menu->geometry()) menu->setGeometry(geo);
+  }
+  data.lastPos = menu->pos();
+  m_data.emplace(window, data);
+  return true;
+}
+
+void CNewMenuHook::UnsubclassMenuWindow(QWidget* window) {
+  auto it = m_data.find(window);
+  if (it == m_data.end()) return;
+  if (m_pCurrent) m_pCurrent->OnUninitWindow(window, it->second);
+  m_data.erase(it);
+}
+
+CMenuHookData* CNewMenuHook::HookData(const QWidget* window) {
+  auto it = m_data.find(window);
+  return it == m_data.end() ? nullptr : &it->second;
+}

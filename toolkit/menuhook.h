@@ -1,0 +1,146 @@
+// Gives every popup menu of the application the toolkit's frame, drawn shadow and
+// background. One application event filter notices each QMenu as it is polished
+// or shown (the creation of a popup window), puts the popup style on it and keeps
+// a record for it while it is shown; the current menu theme computes the insets
+// and paints frame, shadow and background. Item painters (the cool menu manager)
+// register with the hook so that their items are measured and drawn through the
+// same style.
+#pragma once
+
+#include <QColor>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPainter;
+class QStyle;
+class QStyleOptionMenuItem;
+class QWidget;
+
+// Colour index of the menu background: 4 menu, 30 menu bar (flat menus only).
+extern int g_nMenuColorIndex;
+// Visual style of menus; only the frame's style switch changes it.
+extern int g_nMenuVisualStyle;
+
+// The system colour of a menu colour index (4 menu, 30 menu bar, 5 window).
+QColor MenuSysColor(int index);
+
+// Whether the platform draws drop shadows under menus itself. Qt on Linux does
+// not, so popups get the drawn shadow unless a test or platform says otherwise.
+extern bool g_bMenuSystemDropShadow;
+
+// Measures and draws items of popups; answers false for items it does not own.
+class CMenuItemPainter {
+public:
+  virtual ~CMenuItemPainter() = default;
+  virtual bool MeasureMenuItem(const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option,
+                               QSize& size) = 0;
+  virtual bool DrawMenuItem(QPainter& painter, const QMenu* menu, QAction* action,
+                            const QStyleOptionMenuItem& option) = 0;
+};
+
+// One record per shown popup.
+struct CMenuHookData {
+  QPoint lastPos;        // screen position from the last move with non-zero x or y
+  int flags = 0;         // 0x02 theme changed the frame, 0x04 closed with Esc
+  bool redraw = true;
+  QMenu* menu = nullptr; // the owner-drawn menu object, when one opened the popup
+  QRect titleGap;        // the pressed menu-bar title this popup joins (screen), or null
+  bool titleVertical = false;
+  QPoint lastKeyPos;
+};
+
+class CMenuTheme {
+public:
+  CMenuTheme(int id, int flags, bool systemDropShadow);
+  virtual ~CMenuTheme() = default;
+  CMenuTheme(const CMenuTheme&) = delete;
+  CMenuTheme& operator=(const CMenuTheme&) = delete;
+
+  int Id() const { return m_nId; }
+  bool DrawsBorder() const { return (m_nFlags & 0x01) != 0; }
+  bool SystemDropShadow() const { return m_bShadow; }
+  QMargins Insets() const { return m_insets; }
+
+  virtual bool OnInitWindow(QWidget* popup, CMenuHookData& data);
+  virtual void OnUninitWindow(QWidget* popup, CMenuHookData& data);
+  // The client rectangle inside the window rectangle.
+  QRect OnCalcFrameRect(const QRect& window) const;
+  // The window geometry the popup takes; unchanged for themes without border.
+  QRect OnWindowPosChanging(const QRect& geometry) const;
+  // Frame and shadow over a window of the given size; false when not drawn.
+  virtual bool OnNcPaint(QPainter& painter, QSize size, CMenuHookData* data) const;
+  virtual bool OnEraseBkgnd(QPainter& painter, const QRect& client, const CMenuHookData* data) const;
+
+protected:
+  void DrawShadow(QPainter& painter, QSize size) const;
+
+private:
+  int m_nId;
+  int m_nFlags;
+  bool m_bShadow;
+  QMargins m_insets;
+};
+
+class CMenuThemeXP : public CMenuTheme {
+public:
+  using CMenuTheme::CMenuTheme;
+  bool OnNcPaint(QPainter& painter, QSize size, CMenuHookData* data) const override;
+  bool OnEraseBkgnd(QPainter& painter, const QRect& client, const CMenuHookData* data) const override;
+};
+
+class CNewMenuHook {
+public:
+  // The process-wide hook, made on first use (after the QApplication exists):
+  // six themes, theme 2 current, the filter installed.
+  static CNewMenuHook& Instance();
+  ~CNewMenuHook();
+  CNewMenuHook(const CNewMenuHook&) = delete;
+  CNewMenuHook& operator=(const CNewMenuHook&) = delete;
+
+  bool AddTheme(CMenuTheme* theme);  // takes ownership; false for one already listed
+  std::unique_ptr<CMenuTheme> RemoveTheme(int id);
+  CMenuTheme* FindTheme(int id) const;
+  bool SelectTheme(int id);
+  int GetThemeId() const;
+  CMenuTheme* CurrentTheme() const { return m_pCurrent; }
+
+  void AddPainter(CMenuItemPainter* painter);
+  void RemovePainter(CMenuItemPainter* painter);
+  const std::vector<CMenuItemPainter*>& Painters() const { return m_painters; }
+
+  // The menu bar records the screen rectangle of the pressed title before its
+  // popup shows; the next hooked popup takes it and the record is cleared.
+  static void SetPressedTitle(const QRect& screenRect, bool vertical);
+  static QRect PressedTitle();
+  // The owner-drawn menu object whose popup shows next.
+  static void SetPendingMenu(QMenu* menu);
+
+  // Puts the popup style on a menu and records it (false for non-menus).
+  bool SubclassMenuWindow(QWidget* window, bool noticedLate);
+  void UnsubclassMenuWindow(QWidget* window);
+  CMenuHookData* HookData(const QWidget* window);
+  int HookedCount() const { return static_cast<int>(m_data.size()); }
+
+  QStyle* PopupStyle() const;
+
+private:
+  CNewMenuHook();
+  class Filter;
+  class MenuStyle;
+  friend class Filter;
+
+  std::vector<std::unique_ptr<CMenuTheme>> m_themes;
+  CMenuTheme* m_pCurrent = nullptr;
+  std::vector<CMenuItemPainter*> m_painters;
+  std::map<const QWidget*, CMenuHookData> m_data;
+  std::unique_ptr<Filter> m_filter;
+  QStyle* m_style = nullptr;  // owned, made on first use
+};
