@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "toolkit/menubar.h"
+#include "toolkit/colors.h"
+#include "toolkit/menuhook.h"
+
+namespace {
+
+// A frame holding a bar with three popups and one plain command.
+class MenuFrame : public QWidget {
+public:
+  MenuFrame() : bar(this) {
+    for (const char* title : {"&File", "Edit", "&View"}) {
+      auto* popup = new QMenu(QString::fromLatin1(title), &root);
+      popup->addAction(QStringLiteral("One"));
+      if (QString::fromLatin1(title) == QLatin1String("Edit")) popup->addMenu(QStringLiteral("Cascade"))->addAction("x");
+      popups.push_back(popup);
+      root.addMenu(popup);
+    }
+    command = root.addAction(QStringLiteral("He&lp"));
+    bar.LoadMenuBar(&root);
+    resize(400, 200);
+    bar.setGeometry(0, 0, 400, bar.sizeHint().height());
+    show();
+    activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(this));
+  }
+  ~MenuFrame() override { CloseAll(); }
+
+  // Feeds a key through the frame's forwarding, as the frame's pre-translation does.
+  bool Key(QEvent::Type type, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent event(type, key, mods);
+    return bar.TranslateFrameMessage(this, &event);
+  }
+  void AltTap() {
+    Key(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    Key(QEvent::KeyRelease, Qt::Key_Alt);
+  }
+  QMenu* OpenPopup() const { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+  static void CloseAll() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QCoreApplication::processEvents();
+  }
+
+  QMenu root;
+  CMenuBar bar;
+  std::vector<QMenu*> popups;
+  QAction* command = nullptr;
+};
+
+QPoint Centre(const CMenuBar& bar, int index) { return bar.Item(index)->rect.center(); }
+
+}  // namespace
+
+TEST(MenuBar, TitlesAreLaidOutWithTheirMnemonics) {
+  MenuFrame frame;
+  ASSERT_EQ(frame.bar.ItemCount(), 4);
+  EXPECT_EQ(frame.bar.Kind(), GuiBarKind::MenuBar);
+  EXPECT_EQ(frame.bar.BarId(), 59398);
+  const QFontMetrics metrics(CMenuBar::MenuFont());
+  struct Case { int index; const char* plain; QChar mnemonic; };
+  const Case cases[] = {{0, "File", 'F'}, {1, "Edit", 'E'}, {2, "View", 'V'}, {3, "Help", 'l'}};
+  int x = 0;
+  for (const Case& c : cases) {
+    const CMenuItem* item = frame.bar.Item(c.index);
+    EXPECT_EQ(item->mnemonic, c.mnemonic) << c.plain;
+    EXPECT_EQ(item->rect.width(), metrics.horizontalAdvance(QString::fromLatin1(c.plain)) + 18) << c.plain;
+    EXPECT_EQ(item->rect.left(), x) << c.plain;
+    EXPECT_TRUE(item->state & kMbHorz);
+    x = item->rect.right() + 1;
+  }
+  CMenuBar empty;
+  EXPECT_FALSE(empty.LoadMenuBar(nullptr));
+  EXPECT_EQ(empty.ItemCount(), 0);
+}
+
+TEST(MenuBar, NarrowBarWrapsTitlesIntoRows) {
+  MenuFrame frame;
+  const QSize oneRow = frame.bar.CalcDynamicLayout(-1, kLmHorz);
+  const int narrow = frame.bar.Item(0)->rect.width() + frame.bar.Item(1)->rect.width();
+  const QSize wrapped = frame.bar.CalcDynamicLayout(narrow, kLmHorz | kLmCommit);
+  EXPECT_GT(wrapped.height(), oneRow.height());
+  EXPECT_EQ(frame.bar.Item(2)->rect.left(), 0);
+  EXPECT_EQ(frame.bar.Item(2)->rect.top(), frame.bar.Item(0)->rect.bottom() + 1);
+}
+
+TEST(MenuBar, KeyboardProtocol) {
+  // Each step: a key (press, or a release for Alt and F10), the expected state,
+  // current title and whether the bar consumed it.
+  struct Step { QEvent::Type type; int key; Qt::KeyboardModifiers mods; int state; int index; bool consumed; };
+  const QEvent::Type P = QEvent::KeyPress, R = QEvent::KeyRelease;
+  const Step steps[] = {
+      {P, Qt::Key_Alt, Qt::AltModifier, kTrackNone, -1, true},
+      {R, Qt::Key_Alt, Qt::NoModifier, kTrackButton, 0, true},     // Alt alone: first title
+      {P, Qt::Key_Right, Qt::NoModifier, kTrackButton, 1, true},
+      {P, Qt::Key_Left, Qt::NoModifier, kTrackButton, 0, true},
+      {P, Qt::Key_Left, Qt::NoModifier, kTrackButton, 3, true},    // wraps to the last
+      {P, Qt::Key_Escape, Qt::NoModifier, kTrackNone, -1, true},
+      {R, Qt::Key_F10, Qt::NoModifier, kTrackButton, 0, true},
+      {R, Qt::Key_F10, Qt::NoModifier, kTrackNone, -1, true},      // again: off
+      {R, Qt::Key_F10, Qt::ShiftModifier, kTrackNone, -1, false},  // Shift+F10 is no menu key
+      {R, Qt::Key_Alt, Qt::NoModifier, kTrackButton, 0, true},
+      {P, Qt::Key_Q, Qt::NoModifier, kTrackButton, 0, true},       // no such mnemonic: swallowed
+      {P, Qt::Key_Tab, Qt::NoModifier, kTrackNone, -1, false},     // any other key ends button mode
+      {P, Qt::Key_Right, Qt::NoModifier, kTrackNone, -1, false},   // arrows mean nothing at rest
+  };
+  MenuFrame frame;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(QTest::toString(QKeySequence(s.key)));
+    EXPECT_EQ(frame.Key(s.type, s.key, s.mods), s.consumed);
+    EXPECT_EQ(frame.bar.TrackingState(), s.state);
+    EXPECT_EQ(frame.bar.CurrentIndex(), s.index);
+  }
+  EXPECT_EQ(frame.OpenPopup(), nullptr);
+}
+
+TEST(MenuBar, KeysOpenTheTitlesPopup) {
+  struct Case { int key; Qt::KeyboardModifiers mods; bool fromButtonMode; int index; };
+  const Case cases[] = {
+      {Qt::Key_Down, Qt::NoModifier, true, 0},
+      {Qt::Key_Space, Qt::NoModifier, true, 0},
+      {Qt::Key_V, Qt::AltModifier, false, 2},  // Alt with a mnemonic
+      {Qt::Key_E, Qt::AltModifier, false, 1},  // a caption without "&" by its first letter
+      {Qt::Key_V, Qt::NoModifier, true, 2},    // mnemonic in button mode
+  };
+  for (const Case& c : cases) {
+    MenuFrame frame;
+    if (c.fromButtonMode) frame.AltTap();
+    EXPECT_TRUE(frame.Key(QEvent::KeyPress, c.key, c.mods));
+    EXPECT_EQ(frame.bar.TrackingState(), kTrackPopup);
+    EXPECT_EQ(frame.bar.CurrentIndex(), c.index);
+    EXPECT_EQ(frame.OpenPopup(), frame.popups[static_cast<size_t>(c.index)]);
+    EXPECT_TRUE(frame.bar.Item(c.index)->state & kMbPressed);
+  }
+}
+
+TEST(MenuBar, PopupSitsUnderTheTitleAndTellsTheHook) {
+  MenuFrame frame;
+  frame.bar.TrackPopup(1);
+  QMenu* popup = frame.OpenPopup();
+  ASSERT_EQ(popup, frame.popups[1]);
+  const QRect title = frame.bar.Item(1)->rect;
+  EXPECT_EQ(CNewMenuHook::PressedTitle(), QRect(frame.bar.mapToGlobal(title.topLeft()), title.size()));
+  EXPECT_EQ(popup->pos(), frame.bar.mapToGlobal(QPoint(title.left() - 1 + 1, title.bottom() + 1 - 2)));
+  EXPECT_EQ(CMenuBar::TrackingBar(), &frame.bar);
+
+  QTest::keyClick(popup, Qt::Key_Escape);
+  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  EXPECT_EQ(CMenuBar::Attachment().orientation, -1);
+  EXPECT_EQ(CMenuBar::TrackingBar(), nullptr);
+}
+
+TEST(MenuBar, ArrowsInsideAPopupMoveToTheNeighbouringTitle) {
+  MenuFrame frame;
+  frame.bar.TrackPopup(1);  // "Edit": its entry with a cascade does not keep Right
+  QMenu* popup = frame.OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup, Qt::Key_Down);
+  QTest::keyClick(popup, Qt::Key_Right);
+  EXPECT_EQ(frame.bar.CurrentIndex(), 2);  // moved at once, before the popup closes
+  QTRY_COMPARE(frame.OpenPopup(), frame.popups[2]);
+  EXPECT_EQ(frame.bar.CurrentIndex(), 2);
+  EXPECT_EQ(frame.bar.TrackingState(), kTrackPopup);
+  QTest::keyClick(frame.OpenPopup(), Qt::Key_Left);
+  QTRY_COMPARE(frame.OpenPopup(), frame.popups[1]);
+}
+
+TEST(MenuBar, AltInsideAPopupDoesNotHighlightATitleOnRelease) {
+  MenuFrame frame;
+  EXPECT_TRUE(frame.Key(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier));
+  QMenu* popup = frame.OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyPress(popup, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_TRUE(frame.bar.IsAltUsed());
+  MenuFrame::CloseAll();
+  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  EXPECT_TRUE(frame.Key(QEvent::KeyRelease, Qt::Key_Alt));
+  EXPECT_EQ(frame.bar.TrackingState(), kTrackNone);
+  frame.AltTap();  // the next tap highlights again
+  EXPECT_EQ(frame.bar.TrackingState(), kTrackButton);
+}
+
+TEST(MenuBar, HoverHighlightsUntilThePointerLeaves) {
+  MenuFrame frame;
+  QTest::mouseMove(&frame.bar, Centre(frame.bar, 2));
+  EXPECT_EQ(frame.bar.TrackingState(), kTrackHot);
+  EXPECT_EQ(frame.bar.CurrentIndex(), 2);
+  EXPECT_TRUE(frame.bar.Item(2)->state & kMbHot);
+  QCursor::setPos(frame.bar.mapToGlobal(Centre(frame.bar, 2)));
+  QTest::qWait(3 * CMenuBar::kHotTimerMs);
+  EXPECT_EQ(frame.bar.TrackingState(), kTrackHot);  // still inside
+  QCursor::setPos(frame.mapToGlobal(QPoint(200, 150)));
+  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  EXPECT_FALSE(frame.bar.Item(2)->state & kMbHot);
+}
+
+TEST(MenuBar, ClicksOpenPopupsAndMovingOverTitlesSwitchesThem) {
+  MenuFrame frame;
+  QTest::mouseClick(&frame.bar, Qt::LeftButton, {}, Centre(frame.bar, 0));
+  ASSERT_EQ(frame.OpenPopup(), frame.popups[0]);
+  // Moving onto another title while a popup is open reopens there.
+  QMouseEvent move(QEvent::MouseMove, QPointF(), frame.bar.mapToGlobal(QPointF(Centre(frame.bar, 2))), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(frame.OpenPopup(), &move);
+  QTRY_COMPARE(frame.OpenPopup(), frame.popups[2]);
+  EXPECT_EQ(frame.bar.CurrentIndex(), 2);
+  // A press on the open title closes the popup without reopening.
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(), frame.bar.mapToGlobal(QPointF(Centre(frame.bar, 2))),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame.OpenPopup(), &press);
+  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  EXPECT_EQ(frame.OpenPopup(), nullptr);
+}
+
+TEST(MenuBar, PlainCommandTitleTriggersItsCommand) {
+  MenuFrame frame;
+  QSignalSpy triggered(frame.command, &QAction::triggered);
+  QTest::mouseClick(&frame.bar, Qt::LeftButton, {}, Centre(frame.bar, 3));
+  EXPECT_EQ(triggered.count(), 1);
+  EXPECT_EQ(frame.bar.TrackingState(), kTrackNone);
+  EXPECT_EQ(frame.OpenPopup(), nullptr);
+}
+
+TEST(MenuBar, PaintsHotAndPressedTitles) {
+  MenuFrame frame;
+  frame.AltTap();  // "File" highlighted
+  QImage hot = frame.bar.grab().toImage();
+  const QRect file = frame.bar.Item(0)->rect;
+  EXPECT_EQ(hot.pixelColor(file.left(), file.top()), GuiDrawLayer::HighlightPlus10());
+  EXPECT_EQ(hot.pixelColor(file.left() + 3, file.top() + 2), GuiDrawLayer::HighlightTintLight());
+  EXPECT_EQ(CMenuBar::Attachment().orientation, 0);
+  EXPECT_EQ(CMenuBar::Attachment().edge, file.right() + 1 - 5);
+  frame.Key(QEvent::KeyPress, Qt::Key_Escape);
+  const QImage rest = frame.bar.grab().toImage();
+  EXPECT_EQ(rest.pixelColor(file.left(), file.top()), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
+  if (qEnvironmentVariableIsSet("MENUBAR_PNG")) hot.save(qEnvironmentVariable("MENUBAR_PNG"));
+}
+
+TEST(MenuBar, BarDockedOnTheLeftStacksTitlesAndOpensToTheRight) {
+  MenuFrame frame;
+  frame.bar.SetBarStyle(kCbrsAlignLeft);
+  const QSize size = frame.bar.CalcFixedLayout(false, false);
+  frame.bar.setGeometry(QRect(QPoint(0, 0), size));
+  const CMenuItem* file = frame.bar.Item(0);
+  const CMenuItem* edit = frame.bar.Item(1);
+  EXPECT_FALSE(file->state & kMbHorz);
+  EXPECT_EQ(file->rect.size(), file->size.transposed());
+  EXPECT_EQ(edit->rect.topLeft(), QPoint(0, file->rect.bottom() + 1));
+  frame.bar.TrackPopup(1);
+  QMenu* popup = frame.OpenPopup();
+  ASSERT_EQ(popup, frame.popups[1]);
+  EXPECT_EQ(popup->pos(), frame.bar.mapToGlobal(QPoint(edit->rect.right() + 2 - 2, edit->rect.top() - 1 + 2)));
+  // Up and Down move between titles in button mode of a vertical bar.
+  MenuFrame::CloseAll();
+  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  frame.AltTap();
+  frame.Key(QEvent::KeyPress, Qt::Key_Down);
+  EXPECT_EQ(frame.bar.CurrentIndex(), 1);
+  frame.Key(QEvent::KeyPress, Qt::Key_Right);
+  EXPECT_EQ(frame.OpenPopup(), frame.popups[1]);
+}

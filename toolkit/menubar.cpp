@@ -1,0 +1,480 @@
+#include "toolkit/menubar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include "toolkit/colors.h"
+#include "toolkit/menuhook.h"
+
+namespace {
+
+CMenuBarAttachment g_attachment;
+CMenuBar* g_trackingBar = nullptr;
+
+QColor FaceColor() { return GuiDrawLayer::GetFaceColor(g_nVisualStyle); }
+
+int TextWidth(const QString& caption) {
+  QString plain = caption;
+  plain.remove(QLatin1Char('&'));  // the mark takes no width
+  return QFontMetrics(CMenuBar::MenuFont()).horizontalAdvance(plain);
+}
+
+QChar MnemonicOf(const QString& caption) {
+  const int amp = caption.indexOf(QLatin1Char('&'));
+  if (amp < 0) return caption.isEmpty() ? QChar() : caption.at(0);
+  return amp + 1 < caption.size() ? caption.at(amp + 1) : QChar();
+}
+
+bool IsMouseButtonEvent(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+         type == QEvent::MouseButtonRelease || type == QEvent::Wheel;
+}
+
+}  // namespace
+
+// Stands in for the message-filter hook of the menu loop while a popup is open.
+class CMenuBar::PopupFilter : public QObject {
+public:
+  explicit PopupFilter(CMenuBar* bar) : m_bar(bar) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return m_bar->OnPopupEvent(watched, event);
+  }
+
+private:
+  CMenuBar* m_bar;
+};
+
+void CMenuItem::Layout(QPoint pos, bool horz) {
+  state = horz ? (state | kMbHorz) : (state & ~kMbHorz);
+  if (state & kMbHidden) {
+    rect = QRect();
+    return;
+  }
+  rect = QRect(pos, horz ? size : size.transposed());
+}
+
+CMenuButton::CMenuButton(QAction* a) : action(a) {
+  style = kMbTrackable | kMbWrapable;
+  caption = a->text();
+  const int textHeight = QFontMetrics(CMenuBar::MenuFont()).height();
+  size = QSize(TextWidth(caption) + 18, 2 * CMenuBar::Margin() + textHeight + 1);
+  mnemonic = MnemonicOf(caption);
+  if (!a->isVisible()) state |= kMbHidden;
+}
+
+QMenu* CMenuButton::Popup() const { return action ? action->menu() : nullptr; }
+
+void CMenuButton::Paint(QPainter& painter, const CMenuBar& bar) {
+  if (state & kMbHidden) return;
+  const bool horz = (state & kMbHorz) != 0;
+  painter.fillRect(rect, FaceColor());
+  const QColor text = (state & kMbInactive) ? QApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
+                                            : QApplication::palette().color(QPalette::WindowText);
+  QRect textRect = rect;
+  if (state & (kMbHot | kMbPressed)) {
+    QRect frame = horz ? rect.adjusted(0, 0, -4, 0) : rect.adjusted(0, 0, 0, -2);
+    if (state & kMbHot) {
+      painter.fillRect(frame, GuiDrawLayer::HighlightTintLight());
+      painter.setPen(GuiDrawLayer::HighlightPlus10());
+      painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    } else {
+      frame = horz ? frame.adjusted(0, 0, 0, 1) : frame.adjusted(0, 0, 0, -1);
+      if (bar.VisualStyle() == kGuiStyleGradient)
+        painter.fillRect(frame, GuiDrawLayer::MenuFaceTint());
+      painter.setPen(bar.VisualStyle() == kGuiStyleFlat ? GuiDrawLayer::HighlightTintDark()
+                                                        : GuiDrawLayer::GetBorderColor(bar.VisualStyle()));
+      painter.drawRect(frame.adjusted(0, 0, -1, -1));
+      // Open towards the popup.
+      painter.setPen(FaceColor());
+      if (horz)
+        painter.drawLine(frame.left() + 1, frame.bottom(), frame.right() - 1, frame.bottom());
+      else
+        painter.drawLine(frame.right(), frame.top() + 1, frame.right(), frame.bottom() - 1);
+      if (!horz) textRect.translate(1, 1);
+    }
+    if (horz) textRect = textRect.adjusted(0, 0, -1, 0).translated(1, 0);
+    g_attachment.orientation = horz ? 0 : 1;
+    g_attachment.rect = rect;
+    g_attachment.edge = horz ? rect.right() + 1 - 5 : rect.bottom() + 1 - 3;
+  }
+  painter.setFont(CMenuBar::MenuFont());
+  painter.setPen(text);
+  if (horz) {
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
+  } else {
+    painter.save();
+    painter.translate(textRect.right() + 1 - CMenuBar::Margin(), textRect.top() + 5);
+    painter.rotate(90);
+    painter.drawText(QRect(0, 0, textRect.height(), textRect.width()), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                     caption);
+    painter.restore();
+  }
+}
+
+void CMenuButton::OpenPopup(CMenuBar& bar) {
+  QMenu* menu = Popup();
+  if (!menu) {
+    if (action) action->trigger();
+    bar.PopupClosed();
+    return;
+  }
+  const bool side = !bar.IsHorz() && !bar.IsFloating();
+  QPoint at = side ? QPoint(rect.right() + 2, rect.top() - 1) : QPoint(qMax(rect.left() - 1, -1), rect.bottom() + 1);
+  at += side ? QPoint(-2, 2) : QPoint(1, -2);
+  CNewMenuHook::SetPressedTitle(QRect(bar.mapToGlobal(rect.topLeft()), rect.size()), !(state & kMbHorz));
+  bar.m_openPopup = menu;
+  QObject::connect(
+      menu, &QMenu::aboutToHide, &bar,
+      [&bar] { QMetaObject::invokeMethod(&bar, [&bar] { bar.PopupClosed(); }, Qt::QueuedConnection); },
+      Qt::SingleShotConnection);
+  menu->popup(bar.mapToGlobal(at));
+}
+
+CMenuBar::CMenuBar(QWidget* parent, int id) : CGuiBar(id, parent) {
+  setObjectName(QStringLiteral("MenuBar"));
+  setMouseTracking(true);
+  SetBarStyle(kCbrsAlignTop);
+}
+
+CMenuBar::~CMenuBar() {
+  if (g_trackingBar == this) g_trackingBar = nullptr;
+  if (m_filter) qApp->removeEventFilter(m_filter.get());
+}
+
+QFont CMenuBar::MenuFont() { return QApplication::font("QMenuBar"); }
+
+int CMenuBar::BarHeight() {
+  const int text = QFontMetrics(MenuFont()).height();
+  return qMax(text + 8, 16);  // the menu line's height, at least a small icon
+}
+
+int CMenuBar::Margin() { return (BarHeight() - QFontMetrics(MenuFont()).height()) / 2; }
+
+CMenuBarAttachment& CMenuBar::Attachment() { return g_attachment; }
+CMenuBar* CMenuBar::TrackingBar() { return g_trackingBar; }
+
+bool CMenuBar::LoadMenuBar(QMenu* menu) {
+  m_menu = menu;
+  RebuildItems();
+  return menu != nullptr;
+}
+
+QMenu* CMenuBar::SetMenu(QMenu* menu) {
+  QMenu* previous = m_menu;
+  m_menu = menu;
+  RebuildItems();
+  return previous;
+}
+
+void CMenuBar::RebuildItems() {
+  m_items.clear();
+  m_nCurIndex = -1;
+  if (m_menu)
+    for (QAction* action : m_menu->actions())
+      if (!action->isSeparator()) m_items.push_back(std::make_unique<CMenuButton>(action));
+  DoLayout(width() > 0 ? width() : 32767, IsHorz() || IsFloating(), true);
+  UpdateBar();
+}
+
+CMenuItem* CMenuBar::Item(int index) const {
+  return index >= 0 && index < ItemCount() ? m_items[static_cast<size_t>(index)].get() : nullptr;
+}
+
+int CMenuBar::HitTest(QPoint local) const {
+  for (int i = 0; i < ItemCount(); ++i)
+    if (m_items[static_cast<size_t>(i)]->IsTrackable() && m_items[static_cast<size_t>(i)]->rect.contains(local)) return i;
+  return -1;
+}
+
+int CMenuBar::NextItem(int index, bool forward) const {
+  const int n = ItemCount();
+  if (n == 0) return -1;
+  int i = index;
+  for (int step = 0; step < n; ++step) {
+    i = forward ? (i + 1 >= n ? 0 : i + 1) : (i - 1 < 0 ? n - 1 : i - 1);
+    if (Item(i)->IsTrackable()) return i;
+  }
+  return -1;
+}
+
+int CMenuBar::FirstTitle() const {
+  if (Item(0) && Item(0)->IsTrackable()) return 0;
+  return NextItem(0, true);
+}
+
+void CMenuBar::SetTrackingState(int state, int index) {
+  if (m_nTrackingState == kTrackHot && state != kTrackHot) m_bAltUsed = false;
+  if (CMenuItem* prev = Item(m_nCurIndex)) {
+    prev->state &= ~(kMbHot | kMbPressed);
+    update(prev->rect);
+  }
+  m_nCurIndex = -1;
+  m_nTrackingState = state;
+  if (state == kTrackNone || !Item(index)) {
+    if (state != kTrackNone) m_nTrackingState = kTrackNone;
+    return;
+  }
+  m_nCurIndex = index;
+  CMenuItem* item = Item(index);
+  item->state &= ~(kMbHot | kMbPressed);
+  item->state |= state == kTrackPopup ? kMbPressed : kMbHot;
+  update(item->rect);
+}
+
+void CMenuBar::TrackPopup(int index) {
+  if (!Item(index)) return;
+  m_nCurIndex = index;
+  m_bReopen = true;
+  OpenStep();
+}
+
+void CMenuBar::OpenStep() {
+  const int index = m_nCurIndex;
+  SetTrackingState(kTrackPopup, index);
+  repaint();
+  g_trackingBar = this;
+  m_bReopen = false;
+  m_lastPos = QPoint(-1, -1);
+  if (!m_filter) m_filter = std::make_unique<PopupFilter>(this);
+  qApp->installEventFilter(m_filter.get());
+  if (CMenuItem* item = Item(index)) item->OpenPopup(*this);
+}
+
+void CMenuBar::PopupClosed() {
+  if (m_filter) qApp->removeEventFilter(m_filter.get());
+  g_attachment = CMenuBarAttachment();
+  m_openPopup = nullptr;
+  if (g_trackingBar == this) g_trackingBar = nullptr;
+  if (m_bReopen && Item(m_nCurIndex)) {
+    OpenStep();
+    return;
+  }
+  SetTrackingState(kTrackNone);
+}
+
+void CMenuBar::CancelPopups() {
+  for (int guard = 0; guard < 16; ++guard) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) break;
+    popup->close();
+  }
+  if (m_openPopup && m_openPopup->isVisible()) m_openPopup->close();
+}
+
+bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
+  if (!qobject_cast<QMenu*>(target) && target != this) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Alt) {
+        m_bAltUsed = true;
+        return false;
+      }
+      if (IsHorz() && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+        const int next = NextItem(m_nCurIndex, key->key() == Qt::Key_Right);
+        CancelPopups();
+        SetTrackingState(kTrackNone);
+        m_nCurIndex = next;
+        m_bReopen = true;
+        return true;
+      }
+      return false;
+    }
+    case QEvent::MouseMove: {
+      const QPoint pos = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+      if (pos == m_lastPos) return false;
+      m_lastPos = pos;
+      const int hit = HitTest(pos);
+      if (hit >= 0 && hit != m_nCurIndex) {
+        CancelPopups();
+        SetTrackingState(kTrackButton, hit);
+        SetTrackingState(kTrackNone);
+        m_nCurIndex = hit;
+        m_bReopen = true;
+      }
+      return false;
+    }
+    case QEvent::MouseButtonPress: {
+      const QPoint pos = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+      if (m_nCurIndex < 0 || HitTest(pos) != m_nCurIndex) return false;
+      const int current = m_nCurIndex;
+      CancelPopups();
+      SetTrackingState(kTrackButton, current);
+      m_bReopen = false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (IsMouseButtonEvent(type)) {
+    if (m_nTrackingState > kTrackNone && m_nTrackingState != kTrackPopup && target != this)
+      SetTrackingState(kTrackNone);
+    return false;
+  }
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  // The popup's own handling owns the keyboard while it is open.
+  if (m_nTrackingState == kTrackPopup) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int k = key->key();
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  const bool altHeld = (mods & Qt::AltModifier) != 0;
+  const bool menuKey =
+      k == Qt::Key_Alt || (k == Qt::Key_F10 && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)));
+  if (menuKey) {
+    if (type == QEvent::KeyRelease && !key->isAutoRepeat()) {
+      if (m_nTrackingState == kTrackNone) {
+        if (m_bAltUsed)
+          m_bAltUsed = false;
+        else
+          SetTrackingState(kTrackButton, FirstTitle());
+      } else if (m_nTrackingState == kTrackButton) {
+        SetTrackingState(kTrackNone);
+      }
+    }
+    return true;
+  }
+  if (type == QEvent::KeyRelease) return false;
+  if (m_nTrackingState == kTrackButton) {
+    const bool horz = IsHorz() || IsFloating();
+    const int open1 = Qt::Key_Space, open2 = horz ? Qt::Key_Up : Qt::Key_Left, open3 = horz ? Qt::Key_Down : Qt::Key_Right;
+    const int prev = horz ? Qt::Key_Left : Qt::Key_Up, next = horz ? Qt::Key_Right : Qt::Key_Down;
+    if (k == Qt::Key_Escape) {
+      SetTrackingState(kTrackNone);
+      return true;
+    }
+    if (k == open1 || k == open2 || k == open3) {
+      TrackPopup(m_nCurIndex);
+      return true;
+    }
+    if (k == prev || k == next) {
+      SetTrackingState(kTrackButton, NextItem(m_nCurIndex, k == next));
+      return true;
+    }
+  }
+  if ((altHeld || m_nTrackingState == kTrackButton) &&
+      ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))) {
+    for (int i = 0; i < ItemCount(); ++i) {
+      CMenuItem* item = Item(i);
+      if (item->IsTrackable() && !item->mnemonic.isNull() && item->mnemonic.toUpper() == QChar(k)) {
+        SetTrackingState(kTrackButton, i);
+        SetTrackingState(kTrackNone);
+        TrackPopup(i);
+        return true;
+      }
+    }
+    if (m_nTrackingState == kTrackButton && !altHeld) return true;
+  }
+  if (m_nTrackingState == kTrackButton) SetTrackingState(kTrackNone);
+  return false;
+}
+
+QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
+  QPoint pos(0, 0);
+  int rowHeight = 0, extent = 0;
+  for (auto& item : m_items) {
+    if (item->state & kMbHidden) {
+      if (apply) item->Layout(pos, horz);
+      continue;
+    }
+    if (horz) {
+      if (pos.x() > 0 && pos.x() + item->size.width() > wrap && (item->style & kMbWrapable)) {
+        pos = QPoint(0, pos.y() + rowHeight);
+        rowHeight = 0;
+      }
+      if (apply) item->Layout(pos, true);
+      pos.rx() += item->size.width();
+      rowHeight = qMax(rowHeight, item->size.height());
+      extent = qMax(extent, pos.x());
+    } else {
+      if (apply) item->Layout(pos, false);
+      pos.ry() += item->size.width();
+      extent = qMax(extent, item->size.height());
+    }
+  }
+  return horz ? QSize(extent, pos.y() + rowHeight) : QSize(extent, pos.y());
+}
+
+QSize CMenuBar::CalcFixedLayout(bool, bool horz) {
+  const int length = horz ? (parentWidget() ? parentWidget()->width() : 32767) : 32767;
+  QSize size = DoLayout(length, horz, true);
+  if (horz) return QSize(qMax(size.width(), length == 32767 ? size.width() : length), qMax(size.height(), BarHeight()) + 5);
+  return QSize(qMax(size.width(), BarHeight()) + 3, size.height());
+}
+
+QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
+  const bool horz = (mode & kLmHorz) != 0;
+  if (!horz) return CalcFixedLayout(false, false);
+  // Halve between one row and the narrowest arrangement until the length fits.
+  const int widest = DoLayout(32767, true, false).width();
+  int wrap = length < 0 ? widest : length;
+  QSize size = DoLayout(wrap, true, (mode & kLmCommit) != 0 || length < 0);
+  if (length < 0 || (mode & kLmCommit)) DoLayout(wrap, true, true);
+  return QSize(size.width(), qMax(size.height(), BarHeight()) + 5);
+}
+
+QSize CMenuBar::sizeHint() const {
+  QSize size = const_cast<CMenuBar*>(this)->DoLayout(32767, true, false);
+  return QSize(size.width(), qMax(size.height(), BarHeight()) + 5);
+}
+
+void CMenuBar::UpdateBar() {
+  update();
+  if (auto* frame = DockBar() ? DockBar()->Frame() : nullptr) frame->RecalcLayout();
+}
+
+void CMenuBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), FaceColor());
+  for (auto& item : m_items) item->Paint(painter, *this);
+}
+
+void CMenuBar::resizeEvent(QResizeEvent*) { DoLayout(IsHorz() || IsFloating() ? width() : height(), IsHorz() || IsFloating(), true); }
+
+void CMenuBar::mouseMoveEvent(QMouseEvent* event) {
+  if (!window()->isActiveWindow() || !isEnabled() || m_nTrackingState == kTrackPopup) return;
+  const int hit = HitTest(event->position().toPoint());
+  if (hit < 0) {
+    if (m_nTrackingState != kTrackNone) SetTrackingState(kTrackNone);
+  } else if (hit != m_nCurIndex) {
+    SetTrackingState(kTrackHot, hit);
+    if (!m_hotTimer.isActive()) m_hotTimer.start(kHotTimerMs, this);
+  }
+}
+
+void CMenuBar::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != m_hotTimer.timerId()) return CGuiBar::timerEvent(event);
+  if (m_nTrackingState == kTrackHot && !QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos())) {
+    SetTrackingState(kTrackNone);
+    m_hotTimer.stop();
+  } else if (m_nTrackingState != kTrackHot) {
+    m_hotTimer.stop();
+  }
+}
+
+void CMenuBar::mousePressEvent(QMouseEvent* event) {
+  const int hit = event->button() == Qt::LeftButton ? HitTest(event->position().toPoint()) : -1;
+  if (hit >= 0) {
+    SetTrackingState(kTrackButton, hit);
+    TrackPopup(hit);
+    return;
+  }
+  if (event->button() == Qt::LeftButton) CGuiBar::mousePressEvent(event);
+}
+
+void CMenuBar::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void CMenuBar::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) update();
+  CGuiBar::changeEvent(event);
+}

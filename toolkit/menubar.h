@@ -1,0 +1,150 @@
+// The frame's menu shown as a dockable bar: a row of flat titles with keyboard
+// access (Alt, F10, Esc, arrows, mnemonics) and QMenu popups opened under the
+// titles. While a popup is open an application event filter plays the part of
+// the menu loop's message filter, so arrows and mouse moves hop between titles.
+#pragma once
+
+#include <QBasicTimer>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "toolkit/docbar.h"
+
+class QAction;
+class QMenu;
+class QPainter;
+
+// Item state bits.
+inline constexpr int kMbHot = 0x01;
+inline constexpr int kMbPressed = 0x02;
+inline constexpr int kMbHorz = 0x04;
+inline constexpr int kMbHidden = 0x08;
+inline constexpr int kMbWrap = 0x10;
+inline constexpr int kMbInactive = 0x20;
+// Item style bits.
+inline constexpr int kMbTrackable = 0x01;
+inline constexpr int kMbWrapable = 0x02;
+
+// Tracking states of the bar.
+enum MenuBarTrack { kTrackNone = 0, kTrackButton = 1, kTrackPopup = 2, kTrackHot = 3 };
+
+class CMenuBar;
+
+class CMenuItem {
+public:
+  virtual ~CMenuItem() = default;
+  virtual void Paint(QPainter& painter, const CMenuBar& bar) = 0;
+  // Places the rectangle at (x, y); a vertical layout transposes the size.
+  virtual void Layout(QPoint pos, bool horz);
+  virtual void OpenPopup(CMenuBar& bar) = 0;
+
+  int style = 0;
+  int state = 0;
+  QRect rect;
+  QSize size;          // horizontal size
+  QChar mnemonic;      // null when none
+  bool IsTrackable() const { return (style & kMbTrackable) && !(state & kMbHidden); }
+};
+
+// One top-level entry of the menu: a popup title or a plain command.
+class CMenuButton : public CMenuItem {
+public:
+  explicit CMenuButton(QAction* action);
+  void Paint(QPainter& painter, const CMenuBar& bar) override;
+  void OpenPopup(CMenuBar& bar) override;
+
+  QString caption;     // with "&"
+  QPointer<QAction> action;
+  QMenu* Popup() const;
+};
+
+struct CMenuBarAttachment {
+  int orientation = -1;  // -1 none, 0 horizontal, 1 vertical
+  QRect rect;            // the title (bar coordinates)
+  int edge = 0;          // right - 5 or bottom - 3
+};
+
+class CMenuBar : public CGuiBar {
+  Q_OBJECT
+
+public:
+  explicit CMenuBar(QWidget* parent = nullptr, int id = kGuiMenuBarId);
+  ~CMenuBar() override;
+
+  GuiBarKind Kind() const override { return GuiBarKind::MenuBar; }
+
+  // Shows the top-level entries of menu (not owned); false and an empty bar when
+  // there is no menu.
+  bool LoadMenuBar(QMenu* menu);
+  // Replaces the menu; returns the previous one.
+  QMenu* SetMenu(QMenu* menu);
+  QMenu* Menu() const { return m_menu; }
+
+  // The frame forwards its key and mouse events here; true when consumed.
+  bool TranslateFrameMessage(QObject* target, QEvent* event);
+
+  int TrackingState() const { return m_nTrackingState; }
+  int CurrentIndex() const { return m_nCurIndex; }
+  int ItemCount() const { return static_cast<int>(m_items.size()); }
+  CMenuItem* Item(int index) const;
+  int HitTest(QPoint local) const;  // -1 when no trackable item there
+  // Opens the popup of a title and keeps tracking until no popup is open.
+  void TrackPopup(int index);
+  bool IsAltUsed() const { return m_bAltUsed; }
+  int VisualStyle() const { return m_nStyle; }
+  void SetVisualStyle(int style) { m_nStyle = style; update(); }
+
+  QSize CalcFixedLayout(bool stretch, bool horz) override;
+  QSize CalcDynamicLayout(int length, unsigned mode) override;
+  QSize sizeHint() const override;
+
+  // Shared values of all bars.
+  static QFont MenuFont();
+  static int BarHeight();
+  static int Margin();
+  static CMenuBarAttachment& Attachment();
+  static CMenuBar* TrackingBar();
+
+  static constexpr int kHotTimerMs = 100;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  class PopupFilter;
+  friend class PopupFilter;
+  friend class CMenuButton;
+
+  void RebuildItems();
+  void SetTrackingState(int state, int index = -1);
+  int NextItem(int index, bool forward) const;
+  int FirstTitle() const;
+  void OpenStep();
+  void PopupClosed();
+  void CancelPopups();
+  bool OnPopupEvent(QObject* target, QEvent* event);
+  QSize DoLayout(int wrap, bool horz, bool apply);
+  void UpdateBar();
+
+  int m_nStyle = 0x8001;
+  bool m_bReopen = false;
+  int m_nCurIndex = -1;
+  bool m_bAltUsed = false;
+  std::vector<std::unique_ptr<CMenuItem>> m_items;
+  int m_nTrackingState = kTrackNone;
+  QPointer<QMenu> m_menu;
+  QPoint m_lastPos{-1, -1};
+  QBasicTimer m_hotTimer;
+  std::unique_ptr<PopupFilter> m_filter;
+  QPointer<QMenu> m_openPopup;
+};

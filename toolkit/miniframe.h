@@ -1,0 +1,98 @@
+// The floating frame of a toolkit bar dragged out of its dock bar: a tool window
+// without a system caption that draws its own flat caption (title and close button)
+// in the toolkit's colours, moves and resizes its bar through the bar's drag context
+// and docks it again on a caption double click.
+#pragma once
+
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+#include "toolkit/captionbutton.h"
+
+class CGuiBar;
+class IGuiDockFrame;
+
+// Hit-test codes of the frame besides the edge codes of the drag context.
+inline constexpr int kHitNowhere = 0;
+inline constexpr int kHitClient = 1;
+inline constexpr int kHitCaption = 2;
+inline constexpr int kHitClose = 20;
+
+// Height of a small caption; with the 4-pixel border it makes the 21-pixel top border.
+inline constexpr int kGuiSmallCaptionHeight = 17;
+
+class CGuiMiniFrame : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit CGuiMiniFrame(QWidget* parent = nullptr);
+  ~CGuiMiniFrame() override;
+
+  // Sets up the close button and starts the first-paint timer; false leaves it unset.
+  bool Create(unsigned barStyle);
+
+  // What a frame's FloatControlBar does: puts the bar into its floating frame (a new
+  // one, or the one it already floats in) at topLeft, laid out along style.
+  static CGuiMiniFrame* FloatBar(CGuiBar* bar, QPoint topLeft, unsigned style);
+  // The floating frame that holds bar, or null.
+  static CGuiMiniFrame* FrameOf(const CGuiBar* bar);
+
+  CGuiBar* Bar() const { return m_pBar; }
+  // Takes the bar as its content; the bar is not owned.
+  void HoldBar(CGuiBar* bar);
+  // Takes the held bar's title (at most 259 characters) as the frame's.
+  void RecalcLayout();
+
+  int HitTest(const QPoint& local) const;
+  QRect ClientRect() const;  // the bar's place, in frame coordinates
+
+  // -1 not yet known, 0 another bar, 1 a docking pane.
+  int Content() const { return m_nContent; }
+  bool IsMenuBarFrame() const { return m_bMenuBar; }
+  bool IsToolBarFrame() const { return m_bToolBar; }
+  int CloseState() const { return m_nCloseState; }
+  QRect CloseRect() const { return m_rcClose; }
+  const CGuiCaptionButton& CloseButton() const { return m_btnClose; }
+  bool FirstPaintPending() const { return m_firstPaint.isActive(); }
+  bool HoverTimerActive() const { return m_hover.isActive(); }
+  // The title as the caption shows it, cut to the caption's width.
+  QString VisibleTitle() const;
+
+  // Steps of the mouse handling, public so tests and frames can drive them.
+  void NcMouseMove(int hit);
+  void NcButtonDown(int hit, const QPoint& globalPos);
+  void NcButtonUp(int hit);
+  void NcDoubleClick(int hit);
+  void HoverTick(const QPoint& globalCursor);
+
+protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  void DecideContent();
+  void SetCloseState(int state);
+  void HideBar();
+  void DrawCaption(QPainter& painter, const QRect& client);
+  QRect CaptionTextRect() const;
+  QRect CloseButtonRect() const;
+
+  CGuiBar* m_pBar = nullptr;
+  int m_nContent = -1;
+  CGuiCaptionButton m_btnClose;
+  QRect m_rcClose;
+  int m_nCloseState = CGuiCaptionButton::Normal;
+  bool m_bMenuBar = false;
+  bool m_bToolBar = false;
+  bool m_bInLayout = false;
+  QTimer m_firstPaint;  // the first toolkit caption shortly after creation
+  QTimer m_hover;       // watches the cursor while the close button is hot or pressed
+};
