@@ -2,6 +2,9 @@
 
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
+#include "inputs/diet.h"
+#include "inputs/multi.h"
+#include "inputs/soil2.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
 
@@ -63,4 +66,44 @@ void WriteHighPbBWarning(std::ostream& out, bool indented) {
   out << (indented ? "\n\n     " : "\n\n");
   for (int i = 0; i < 5; ++i) out << lines[i] << sep;
   out << (indented ? "\n\n     " : "\n\n");
+}
+
+namespace {
+std::string T(float value) { return CGenBase::FloatToText(value); }
+}  // namespace
+
+void WriteSheetMultiSourceBlock(std::ostream& o) {
+  if (g_nDustOption != 2) return;
+  CMulti multi;
+  o << "\n\nMultiple Source Analysis Used"
+    << "\nAverage multiple source concentration:\t" << T(g_fMsaAverageDust) << " \xB5g/g\n"
+    << "\nMass fraction of outdoor soil to indoor dust conversion factor:\t" << T(g_fMsdSoilToDust)
+    << "\nOutdoor airborne lead to indoor household dust lead concentration:\t" << T(g_fAirToDustFactor)
+    << "\nUse alternate indoor dust Pb sources?\t" << (g_nAltDustSourceOption == 1 ? "Yes" : "No");
+  if (g_nAltDustSourceOption == 1) {
+    o << "\n\nHousehold dust concentration:\t" << T(g_fHouseholdDustConc) << "\t\xB5g/g"
+      << "\nSecondary occupational dust Pb concentration:\t" << T(g_fOccupationalDustConc) << "\t\xB5g/g"
+      << "\nDust at school Pb concentration:\t" << T(g_fSchoolDustConc) << "\t\xB5g/g"
+      << "\nDust at daycare Pb concentration:\t" << T(g_fDaycareDustConc) << "\t\xB5g/g"
+      << "\nSecond home dust Pb concentration:\t" << T(g_fSecondHomeDustConc) << "\t\xB5g/g"
+      << "\nLead-based paint in home Pb concentration:\t" << T(g_fPaintDustConc) << "\t\xB5g/g"
+      << "\nHousehold dust (average) exposure factor:\t" << T(g_fHouseholdFraction * 100) << "\t%"
+      << "\nSecondary occupational dust exposure factor:\t" << T(g_fOccupationalFraction * 100) << "\t%"
+      << "\nDust at school exposure factor:\t" << T(g_fSchoolFraction * 100) << "\t%"
+      << "\nDust at daycare exposure factor:\t" << T(g_fDaycareFraction * 100) << "\t%"
+      << "\nSecond home dust exposure factor:\t" << T(g_fSecondHomeFraction * 100) << "\t%"
+      << "\nLead-based paint in home exposure factor:\t" << T(g_fPaintFraction * 100) << "%\n";
+  }
+}
+
+void WriteSheetAltDietBlock(std::ostream& o) {
+  o << "\nAlternative Dietary Values"
+    << "\nHome grown fruits concentration:\t" << T(g_fHomeFruitConc) << " \xB5g/g"
+    << "\nHome grown vegetables concentration:\t" << T(g_fHomeVegConc) << " \xB5g/g"
+    << "\nFish from fishing concentration\t" << T(g_fFishConc) << " \xB5g/g"
+    << "\nGame animals from hunting concentration\t" << T(g_fGameConc) << " \xB5g/g"
+    << "\nHome grown fruits factor\t" << T(g_fHomeFruitPercent) << "\t% of all fruits"
+    << "\nHome grown vegetables factor\t" << T(g_fHomeVegPercent) << "\t% of all vegetables"
+    << "\nFish from fishing factor\t" << T(g_fFishPercent) << "\t%of all meat"
+    << "\nGame animals from hunting factor\t" << T(g_fGamePercent) << "\t% of all meat";
 }

@@ -316,15 +316,7 @@ int CRunModel::WriteSpreadsheetInputs() {
       << "Age\tDiet Intake (\xB5g/day)\n";
     for (int y = 0; y < kYears; ++y) o << SheetRowStart(y) << T(m_fDietIntake[y]);
     if (g_nAltDietOption == 1 && m_nDietSource != 0) {
-      o << "\nAlternative Dietary Values"
-        << "\nHome grown fruits concentration:\t" << T(g_fHomeFruitConc) << " \xB5g/g"
-        << "\nHome grown vegetables concentration:\t" << T(g_fHomeVegConc) << " \xB5g/g"
-        << "\nFish from fishing concentration\t" << T(g_fFishConc) << " \xB5g/g"
-        << "\nGame animals from hunting concentration\t" << T(g_fGameConc) << " \xB5g/g"
-        << "\nHome grown fruits factor\t" << T(g_fHomeFruitPercent) << "\t% of all fruits"
-        << "\nHome grown vegetables factor\t" << T(g_fHomeVegPercent) << "\t% of all vegetables"
-        << "\nFish from fishing factor\t" << T(g_fFishPercent) << "\t%of all meat"
-        << "\nGame animals from hunting factor\t" << T(g_fGamePercent) << "\t% of all meat";
+      WriteSheetAltDietBlock(o);
     }
   }
 
@@ -347,28 +339,7 @@ int CRunModel::WriteSpreadsheetInputs() {
   }
 
   o << "\n\n*** Soil & Dust ***\n\n";
-  if (g_nDustOption == 2) {
-    CMulti multi;
-    o << "\n\nMultiple Source Analysis Used"
-      << "\nAverage multiple source concentration:\t" << T(g_fMsaAverageDust) << " \xB5g/g\n"
-      << "\nMass fraction of outdoor soil to indoor dust conversion factor:\t" << T(g_fMsdSoilToDust)
-      << "\nOutdoor airborne lead to indoor household dust lead concentration:\t" << T(g_fAirToDustFactor)
-      << "\nUse alternate indoor dust Pb sources?\t" << (g_nAltDustSourceOption == 1 ? "Yes" : "No");
-    if (g_nAltDustSourceOption == 1) {
-      o << "\n\nHousehold dust concentration:\t" << T(g_fHouseholdDustConc) << "\t\xB5g/g"
-        << "\nSecondary occupational dust Pb concentration:\t" << T(g_fOccupationalDustConc) << "\t\xB5g/g"
-        << "\nDust at school Pb concentration:\t" << T(g_fSchoolDustConc) << "\t\xB5g/g"
-        << "\nDust at daycare Pb concentration:\t" << T(g_fDaycareDustConc) << "\t\xB5g/g"
-        << "\nSecond home dust Pb concentration:\t" << T(g_fSecondHomeDustConc) << "\t\xB5g/g"
-        << "\nLead-based paint in home Pb concentration:\t" << T(g_fPaintDustConc) << "\t\xB5g/g"
-        << "\nHousehold dust (average) exposure factor:\t" << T(g_fHouseholdFraction * 100) << "\t%"
-        << "\nSecondary occupational dust exposure factor:\t" << T(g_fOccupationalFraction * 100) << "\t%"
-        << "\nDust at school exposure factor:\t" << T(g_fSchoolFraction * 100) << "\t%"
-        << "\nDust at daycare exposure factor:\t" << T(g_fDaycareFraction * 100) << "\t%"
-        << "\nSecond home dust exposure factor:\t" << T(g_fSecondHomeFraction * 100) << "\t%"
-        << "\nLead-based paint in home exposure factor:\t" << T(g_fPaintFraction * 100) << "%\n";
-    }
-  }
+  WriteSheetMultiSourceBlock(o);
   o << "Age\tSoil (\xB5g Pb/g)\tHouse Dust (\xB5g Pb/g)\n";
   for (int y = 0; y < kYears; ++y)
     o << SheetRowStart(y) << T(m_fSoilConcByYear[y]) << "\t" << T(m_fDustConcByYear[y]);
