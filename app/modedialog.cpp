@@ -16,5 +16,5 @@ bool CMode::OnInitDialog() {
 void CMode::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, {IDC_RESEARCH, IDC_SITE_RISK}, m_nRunMode); }
 
 void CMode::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+  help::ShowContextHelp(id);
 }

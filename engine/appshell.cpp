@@ -52,4 +52,8 @@ void* ShowHelpPage(void*, const std::string&, unsigned, std::uintptr_t) {
   return nullptr;
 }
 
+void ShowContextHelp(int controlId) {
+  if (controlId != 0) ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(controlId));
+}
+
 }  // namespace help

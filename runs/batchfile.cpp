@@ -67,7 +67,7 @@ bool CBatchFile::OnInitDialog() {
 }
 
 void CBatchFile::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+  help::ShowContextHelp(id);
 }
 
 void CBatchFile::RecoverInputsFromOutputFolder(const char* pattern) {

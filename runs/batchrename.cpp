@@ -51,7 +51,7 @@ void CBatchRename::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CBatchRename::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+  help::ShowContextHelp(id);
 }
 
 void CBatchRename::OnInfo() {

@@ -111,7 +111,7 @@ void CBloodLead::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CBloodLead::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+  help::ShowContextHelp(id);
 }
 
 void CBloodLead::OnSelchangeMedium() {

@@ -90,7 +90,7 @@ void CMultiRun::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CMultiRun::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+  help::ShowContextHelp(id);
 }
 
 void CMultiRun::OnSelChangeMedium() {

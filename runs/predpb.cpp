@@ -84,7 +84,7 @@ void CPredPb::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CPredPb::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+  help::ShowContextHelp(id);
 }
 
 int CPredPb::CheckRunInputs() {

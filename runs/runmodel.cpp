@@ -65,7 +65,7 @@ void CRunModel::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CRunModel::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+  help::ShowContextHelp(id);
 }
 
 int CRunModel::ReadTimeStep() {

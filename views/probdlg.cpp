@@ -80,7 +80,7 @@ bool CProbDlg::OnInitDialog() {
 void CProbDlg::OnOK() { OnShowGraph(); }
 
 void CProbDlg::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(id));
+  help::ShowContextHelp(id);
 }
 
 int CProbDlg::CheckGsd(float gsd) {
