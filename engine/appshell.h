@@ -29,7 +29,12 @@ IAppShell* SetAppShell(IAppShell* shell);
 
 // Help. Every launcher starts the help viewer with its parameters; see help.cpp.
 namespace help {
-constexpr const char* kViewer = "SumatraPDF-3.2-64.exe";
+// Our own viewer, built beside the executable: "VARDOhelp [-page N] FILE".
+#ifdef _WIN32
+constexpr const char* kViewer = "VARDOhelp.exe";
+#else
+constexpr const char* kViewer = "VARDOhelp";
+#endif
 constexpr const char* kMainDocument = "VARDOwinHelp.pdf";
 constexpr const char* kExtraPages = "VARDOWinHelpExtraPages.pdf";
 

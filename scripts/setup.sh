@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-pdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation locales
+  poppler-utils
 )
 
 missing=()

@@ -352,7 +352,7 @@ TEST_F(Shell, HelpGoesToTheViewerOrTheDesktop) {
   const std::string dir = AppValues().m_strProgramDir;
   m_app.OnCommand(ID_FILE_EXTENSIONS);
   m_app.OnCommand(ID_VIEW_HELP);
-  m_folder.Write("SumatraPDF-3.2-64.exe", "");
+  m_folder.Write(help::kViewer, "");
   m_app.OnCommand(ID_VIEW_HELP);
   m_app.OnCommand(ID_MENU_INFORMATION);
   m_app.OnCommand(ID_SIGNIFICANT_FIGURES);
@@ -367,11 +367,11 @@ TEST_F(Shell, HelpGoesToTheViewerOrTheDesktop) {
   const std::vector<std::string> expected = {
       "VARDOWinHelpExtraPages.pdf|",
       "VARDOwinHelp.pdf|",
-      "SumatraPDF-3.2-64.exe|VARDOwinHelp.pdf",
-      "SumatraPDF-3.2-64.exe| -page 1 VARDOWinHelpExtraPages.pdf",
-      "SumatraPDF-3.2-64.exe| -page 3 VARDOWinHelpExtraPages.pdf",
-      "SumatraPDF-3.2-64.exe| -page 4 VARDOWinHelpExtraPages.pdf",
-      "SumatraPDF-3.2-64.exe| -page 4 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "|VARDOwinHelp.pdf",
+      std::string(help::kViewer) + "| -page 1 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "| -page 3 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "| -page 4 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "| -page 4 VARDOWinHelpExtraPages.pdf",
   };
   EXPECT_EQ(got, expected);
 }
