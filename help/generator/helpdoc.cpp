@@ -70,6 +70,7 @@ void Style(QTextDocument& doc) {
     tf.setCellSpacing(0);
     tf.setCellPadding(3);
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    tf.setColumnWidthConstraints({});
     table->setFormat(tf);
     for (int c = 0; c < table->columns(); ++c) {
       QTextCursor head = table->cellAt(0, c).firstCursorPosition();

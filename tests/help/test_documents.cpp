@@ -91,6 +91,21 @@ TEST(HelpDocuments, ContactPageHasTheDisclaimersAddresses) {
     EXPECT_TRUE(page.contains(QLatin1String(address))) << address;
 }
 
+TEST(HelpDocuments, UserGuideCoversEverySubjectWithTheProgramsOwnLimits) {
+  ASSERT_GT(PageCount(kGuide), 8);
+  const QString all = Squeezed(Tool(QStringLiteral("pdftotext"), {kGuide, "-"}));
+  for (const char* heading : {"1. What the model computes", "3. Inputs, medium by medium", "4. Runs and their results",
+                              "5. Graphs", "6. The beginner wizard", "7. Batch runs", "Record layout",
+                              "8. Site risk assessment and change comments"})
+    EXPECT_TRUE(all.contains(Squeezed(heading))) << heading;
+  // Limits the dialogs check, as a reader must find them.
+  for (const char* fact : {"Outdoor soil lead concentration (µg/g)", "0 to 9100", "0 to 27000",
+                           "GSD 1.6 1.3 to 1.8", "number of runs (2 to 7; default 7)", "(2 to 15; default 8)",
+                           "Mother's blood lead concentration at childbirth (µg Pb/dL) 1.0 0 or more",
+                           "4 AGE age (whole number, 1 to 84) months"})
+    EXPECT_TRUE(all.contains(Squeezed(QString::fromUtf8(fact)))) << fact;
+}
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
