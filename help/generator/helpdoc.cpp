@@ -16,7 +16,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -40,13 +42,14 @@ void SetFont(QTextCursor& cursor, qreal points, bool bold) {
 
 // Headings: a page break before each top-level one after the first, fixed
 // sizes and room above; tables: thin ruled cells across the page width.
-void Style(QTextDocument& doc) {
+void Style(QTextDocument& doc, const QSet<int>& breakBefore) {
   bool firstTop = true;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const int level = block.blockFormat().headingLevel();
     if (level == 0) continue;
     QTextCursor cursor(block);
     QTextBlockFormat bf = block.blockFormat();
+    if (breakBefore.contains(block.blockNumber())) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (level == 1) {
       if (!firstTop) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       firstTop = false;
@@ -83,6 +86,27 @@ void Style(QTextDocument& doc) {
   }
 }
 
+// The first heading left alone at the foot of a page, its text on the next;
+// -1 when there is none.
+int OrphanHeading(const QTextDocument& doc) {
+  const qreal pageHeight = doc.pageSize().height();
+  // The page of a block's first line (a block's own top may stay on the page before).
+  const auto page = [&](const QTextBlock& b) {
+    qreal y = doc.documentLayout()->blockBoundingRect(b).top();
+    if (b.layout() && b.layout()->lineCount() > 0) y += b.layout()->lineAt(0).rect().bottom();
+    return static_cast<int>(y / pageHeight);
+  };
+  for (QTextBlock block = doc.begin(); block.isValid() && block.next().isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() < 2) continue;
+    // Over a table, the heading goes with the table's header and first row.
+    QTextBlock text = block.next();
+    if (QTextTable* table = QTextCursor(text).currentTable(); table && table->rows() > 1)
+      text = table->cellAt(1, 0).firstCursorPosition().block();
+    if (page(block) != page(text)) return block.blockNumber();
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,18 +139,26 @@ int main(int argc, char** argv) {
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("VARDO help build"));
 
-    QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&writer);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(10);
-    doc.setDefaultFont(font);
-    doc.setDocumentMargin(0);
-    doc.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
-    Style(doc);
-
     const qreal footer = writer.resolution() * 0.35;  // a little over a line of the footer font
     const QSizeF body(writer.width(), writer.height() - footer);
-    doc.setPageSize(body);
+    // Laid out afresh for every heading that must move to the next page: Qt's
+    // layout does not take a page break added to a laid-out document reliably.
+    QTextDocument doc;
+    QSet<int> breakBefore;
+    for (;;) {
+      doc.clear();
+      doc.documentLayout()->setPaintDevice(&writer);
+      doc.setDefaultFont(font);
+      doc.setDocumentMargin(0);
+      doc.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
+      Style(doc, breakBefore);
+      doc.setPageSize(body);
+      const int orphan = OrphanHeading(doc);
+      if (orphan < 0 || breakBefore.contains(orphan)) break;
+      breakBefore.insert(orphan);
+    }
     pages = doc.pageCount();
     if (wantedPages && pages != wantedPages)
       return Fail(QStringLiteral("%1 comes out at %2 pages instead of %3").arg(args[1]).arg(pages).arg(wantedPages));
