@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -10,6 +12,7 @@
 
 #include <fstream>
 
+#include "engine/appshell.h"
 #include "helpviewer/helpviewer.h"
 
 namespace {
@@ -17,6 +20,16 @@ namespace {
 const QString kExtraPages = QStringLiteral(VARDO_PROGRAM_DIR "/VARDOWinHelpExtraPages.pdf");
 
 }  // namespace
+
+// The launchers look for the viewer and the documents in the program folder by
+// these names; the build must put them there.
+TEST(HelpViewer, ProgramFolderHoldsWhatTheLaunchersStart) {
+  const QDir folder(QStringLiteral(VARDO_PROGRAM_DIR));
+  const QFileInfo viewer(folder.filePath(QString::fromLatin1(help::kViewer)));
+  EXPECT_TRUE(viewer.isFile() && viewer.isExecutable()) << help::kViewer;
+  for (const char* document : {help::kMainDocument, help::kExtraPages})
+    EXPECT_TRUE(folder.exists(QString::fromLatin1(document))) << document;
+}
 
 TEST(HelpViewer, CommandLineIsAnOptionalPageThenTheFile) {
   struct Case {
