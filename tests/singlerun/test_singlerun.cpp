@@ -308,6 +308,20 @@ TEST(RunDialog, CommentAskedOnlyOffCodeOneInSiteRiskAssessment) {
   }
 }
 
+TEST(RunDialog, TimeStepHelpExplainsDraftResults) {
+  // No button of the layout reaches it; the handler still answers its id.
+  RunFolder folder;
+  FakeRun fake(folder);
+  fake.factory.QueueScript(CRunModel::IDD, [](plat::FakeDialogWindow& w) { w.Click(CRunModel::IDC_TIMESTEP_INFO); });
+  CRunModel().DoModal();
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].title, "Select Timesteps");
+  EXPECT_EQ(calls[0].text,
+            "Results of model runs using timesteps greater than\nevery 3 Hours (8 times a day) will be considered\n"
+            "draft. To change the time steps, select from the list box.\n\nTo run the model, click <Run>.");
+}
+
 TEST(RunDialog, CancelledCommentWritesNothingAndStaysOpen) {
   RunFolder folder;
   g_nRunMode = kRunModeSiteRisk;
