@@ -87,11 +87,12 @@ std::string SheetBlock(const std::string& conc, const std::string& pbb) {
          conc + "\r\nGeometric Mean Blood Pb = " + pbb + "\r\n";
 }
 
-const std::string kIndentedWarning() {
+// The plain block: only the single run's text result indents it.
+const std::string kPlainWarning() {
   const auto& l = AppValues().m_szHighPbBWarning;
-  std::string s = "\r\n\r\n     ";
-  for (int i = 0; i < 5; ++i) s += std::string(l[i]) + "\r\n     ";
-  return s + "\r\n\r\n     ";
+  std::string s = "\r\n\r\n";
+  for (int i = 0; i < 5; ++i) s += std::string(l[i]) + "\r\n";
+  return s + "\r\n\r\n";
 }
 
 }  // namespace
@@ -233,7 +234,7 @@ TEST(PredPbFiles, WarningBlockAndNoticeOnlyAboveThirty) {
     ASSERT_EQ(run.WriteTextResult(), 1);
     const std::string text = folder.Read("Output/PredPb.txt");
     const std::string tail = "     Geometric Mean Blood Pb = " + CGenBase::FloatToTextPrec(c.pbb, 1) + "\r\n";
-    EXPECT_TRUE(text.ends_with(tail + (c.warned ? kIndentedWarning() : ""))) << text.substr(text.size() - 80);
+    EXPECT_TRUE(text.ends_with(tail + (c.warned ? kPlainWarning() : ""))) << text.substr(text.size() - 80);
   }
 }
 
