@@ -566,3 +566,17 @@ TEST(MultiRunDialog, InformationButtonsExplainTheirInputs) {
   EXPECT_TRUE(calls[2].text.ends_with("then\nonly <Yes> is acceptable here."));
   EXPECT_TRUE(calls[3].text.ends_with("replace the default\nvalue in the input box."));
 }
+
+TEST(MultiRunDialog, BloodLeadBeyondTheModelFailsTheSweep) {
+  RunFolder folder;
+  folder.Write("Maternal.tmp", "\r\n\r\n3e38\r\n");
+  FakeMultiRun fake(folder);
+  EXPECT_EQ(fake.Run(Answers{}), CDialog::IDCANCEL);
+  EXPECT_TRUE(fake.stayedOpen);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].title, "Model Error");
+  EXPECT_EQ(calls[1].text, IoError(AppValues().m_strOutputDir));
+  EXPECT_TRUE(fs::is_empty(folder.Path("Output")));
+  EXPECT_EQ(g_nConValueCount, 0);
+}

@@ -281,6 +281,21 @@ TEST(PredPbDialog, ViewWithoutTheTextResultOrWithARefusedNameOpensNothing) {
   }
 }
 
+TEST(PredPbDialog, BloodLeadBeyondTheModelFailsTheRun) {
+  RunFolder folder;
+  folder.Write("Maternal.tmp", "\r\n\r\n3e38\r\n");
+  FakePredPb fake;
+  fake.Run({Form{}});
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].title, "Model Error");
+  EXPECT_EQ(calls[1].text.rfind("I/O Error:\n\nUnable to write Finding Blood Pb results to folder ", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(folder.Path("Output")));
+  EXPECT_FALSE(fake.viewEnabled);
+  EXPECT_EQ(fake.shown, "");
+  EXPECT_EQ(fake.dialog.m_nRuns, 0);
+}
+
 TEST(PredPbFiles, FailedWritesAreReportedWithTheFolderMessage) {
   RunFolder folder;
   fs::remove_all(folder.Path("Output"));
