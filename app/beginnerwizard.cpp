@@ -79,10 +79,10 @@ bool CMasterDlg::OnInitDialog() {
   m_pGiBioPage = std::make_unique<CGiBioBeginner>();
   m_pCalculatePage = std::make_unique<CCalculateBeginner>(this);
 
-  if (m_link.SubclassDlgItem(IDC_LINK, this)) {
-    SetDlgItemText(IDC_LINK, "");
-    ShowControl(IDC_LINK, false);
-  }
+  // The link under the text panel: the bioavailability guidance, shown only
+  // with the GI page, whose text points to it.
+  SetDlgItemText(IDC_LINK, kBioGuidanceSite);
+  if (m_link.SubclassDlgItem(IDC_LINK, this)) ShowControl(IDC_LINK, false);
 
   m_pSoilPage->m_strDescription = PanelText(
       {"Enter outdoor soil lead concentration in the highlighted window.  A site-specific soil lead concentration "
@@ -124,8 +124,7 @@ bool CMasterDlg::OnInitDialog() {
                  "model are absolute bioavailability values.",
                  "The other inputs on this window are not typically changed.",
                  "Consult the VARDO Model User Guide and Bioavailability guidance and URL below for more detailed "
-                 "information."}) +
-      "\r\n\r\n(address of the bioavailability guidance)";
+                 "information."});
   m_pCalculatePage->m_strDescription = PanelText(
       {"At this point, users have the option to calculate risk or to use the information entered to calculate a soil "
        "PRG. PRGs for other media may be calculated using the menus available on the VARDO toolbar.",
@@ -153,6 +152,20 @@ void CMasterDlg::OnCancel() {
 void CMasterDlg::OnWizardFinish() {
   CNewWizDialog::OnWizardFinish();
   AppShell().ShowFrameBars(true);
+}
+
+void CMasterDlg::OnWizardBack() {
+  CNewWizDialog::OnWizardBack();
+  ShowGuidanceLink();
+}
+
+void CMasterDlg::OnWizardNext() {
+  CNewWizDialog::OnWizardNext();
+  ShowGuidanceLink();
+}
+
+void CMasterDlg::ShowGuidanceLink() {
+  ShowControl(IDC_LINK, m_pGiBioPage && GetActivePage() == m_pGiBioPage.get());
 }
 
 void CMasterDlg::OnResetAll() {

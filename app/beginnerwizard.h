@@ -45,6 +45,10 @@ public:
   void OnCancel() override;
   void OnWizardFinish() override;
   void OnResetAll() override;
+  void OnWizardBack() override;
+  void OnWizardNext() override;
+  // The guidance link shows while the GI page is active.
+  void ShowGuidanceLink();
 
   // The text panel's text.
   void SetPanelText(const std::string& text) { SetDlgItemText(IDC_DESCRIPTION, text); }

@@ -13,10 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder of its own with the default inputs the build laid out next
-// to this executable.
+// A program folder of its own with the shipped default inputs.
 std::string SingleRunFolder() {
-  const fs::path shipped = fs::read_symlink("/proc/self/exe").parent_path() / "Input";
+  const fs::path shipped = VARDO_DEFAULT_INPUT_DIR;
   const fs::path root = fs::temp_directory_path() / "vardo-bench-singlerun";
   fs::remove_all(root);
   fs::create_directories(root / "Output");

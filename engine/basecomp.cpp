@@ -1,7 +1,9 @@
 #include "engine/basecomp.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "inputs/gibio.h"
 #include "platform/core/services.h"
@@ -21,6 +23,30 @@ int SubStepsForCode(int code) {
 }
 
 namespace {
+
+// Extreme inputs can drive the integration beyond what it can compute (a
+// monthly step that overshoots, or an overflow). Such blood lead is never
+// reported: the run fails with a message instead. The ceiling keeps every sum
+// of the months, and so every mean, finite.
+BOOL MonthlyPbBIsSound(const float* pbb, int months) {
+  constexpr float kCeiling = std::numeric_limits<float>::max() / 128;
+  for (int m = 0; m < months; ++m) {
+    const float x = pbb[m];
+    if (x >= 0 && x <= kCeiling) continue;
+    char value[64];
+    if (std::isnan(x)) std::snprintf(value, sizeof value, "not a number");
+    else if (std::isinf(x)) std::snprintf(value, sizeof value, "infinite");
+    else std::snprintf(value, sizeof value, "%.6g \xB5g/dL", static_cast<double>(x));
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "The model cannot compute blood lead for these inputs:\nin month %d it is %s.\n\n"
+                  "Please check the input values.",
+                  m, value);
+    plat::MessageBox(text, "Model Error", plat::MB_OK);
+    return 0;
+  }
+  return 1;
+}
 
 // Rising logistic A / (exp((a - c) / -w) + 1): the exponent's argument in
 // single precision, the exponential in double, the rest single.
@@ -256,7 +282,7 @@ BOOL BaseComp::RunBiokinetics(int timeStepCode) {
     }
     m_fMonthlyPbB[j] = sum / fN;
   }
-  return 1;
+  return MonthlyPbBIsSound(m_fMonthlyPbB, kMonths);
 }
 
 BOOL BaseComp::ComputeYearlyPbB() {

@@ -15,6 +15,8 @@ float g_fHalfSaturation = 0;
 float g_fSoilAbsPercent = 0;
 float g_fWaterAbsPercent = 0;
 
+const char* const kBioGuidanceSite = "https://www.example.org/vardo/bioavailability/";
+
 namespace {
 const char kMedium[] = "GiBio";
 const char kErrorTitle[] = "Gi-Bioavailability Data Entry Error";
@@ -202,6 +204,8 @@ bool CGiBioBeginner::OnInitDialog() {
 bool GIBIODisclaimer::OnInitDialog() {
   CDialog::OnInitDialog();
   CenterWindow();
+  // The text first: the link opens the address it shows.
+  SetDlgItemText(IDC_LINK, kBioGuidanceSite);
   m_link.SubclassDlgItem(IDC_LINK, this);
   return true;
 }

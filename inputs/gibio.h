@@ -72,6 +72,10 @@ public:
   CStaticLink m_link;
 };
 
+// The address of the guidance on site-specific bioavailability: a neutral
+// placeholder until the sponsoring agency's real address is known.
+extern const char* const kBioGuidanceSite;
+
 // The information note shown before the GI dialog, with a link to guidance on
 // site-specific bioavailability.
 class GIBIODisclaimer : public CDialog {

@@ -25,6 +25,14 @@ std::string LastThreeLower(const std::string& name) {
   return ext;
 }
 
+// A new name typed without a folder stays beside the old file, not in the
+// folder the program was started from.
+std::string ResolvedNewName(const std::string& oldName, const std::string& newName) {
+  if (newName.find('/') != std::string::npos) return newName;
+  const size_t slash = oldName.find_last_of('/');
+  return slash == std::string::npos ? newName : oldName.substr(0, slash + 1) + newName;
+}
+
 // Both names are the same file (the names may differ in spelling).
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
@@ -70,20 +78,22 @@ void CBatchRename::OnOK() {
     g_strMessage.clear();
     return;
   }
-  const std::string oldBase = RenameBaseName(m_strOldName), newBase = RenameBaseName(m_strNewName);
-  const bool same = SameFile(m_strOldName, m_strNewName);
+  const std::string newName = ResolvedNewName(m_strOldName, m_strNewName);
+  const std::string oldBase = RenameBaseName(m_strOldName), newBase = RenameBaseName(newName);
+  const bool same = SameFile(m_strOldName, newName);
   std::vector<std::string> replaced;
-  if (FileExists(m_strNewName)) {
-    if (plat::MessageBox(Printf("The file %s already exists.\nDo you want to replace it?", m_strNewName), "",
+  if (FileExists(newName)) {
+    if (plat::MessageBox(Printf("The file %s already exists.\nDo you want to replace it?", newName), "",
                          plat::MB_YESNO) != plat::IDYES)
       return;
     // The file replaced goes with its companions, whether the old file has them or not.
-    if (!same) replaced = {m_strNewName, newBase + ".con", newBase + ".cmt"};
+    if (!same) replaced = {newName, newBase + ".con", newBase + ".cmt"};
   }
   UpdateData(true);
+  m_strNewName = newName;
   EndDialog(IDOK);
   if (!same) {
-    std::vector<plat::FileMove> moves{{m_strOldName, m_strNewName}};
+    std::vector<plat::FileMove> moves{{m_strOldName, newName}};
     for (const char* ext : {".con", ".cmt"})
       if (FileExists(oldBase + ext)) moves.push_back({oldBase + ext, newBase + ext});
     // Renaming is all or nothing: a failure puts every file back where it was.
@@ -97,5 +107,5 @@ void CBatchRename::OnOK() {
       return;
     }
   }
-  plat::MessageBox(Printf("The file has been successfully renamed to:\n\n\t%s", m_strNewName));
+  plat::MessageBox(Printf("The file has been successfully renamed to:\n\n\t%s", newName));
 }

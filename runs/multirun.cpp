@@ -69,6 +69,10 @@ CMultiRun::CMultiRun(CWnd* parent) : CDialog(IDD, parent), m_pAir(std::make_uniq
   OnClicked(IDC_RUN, [this] { OnRun(); });
   OnNotify(IDC_MEDIUM, plat::CBN_SELCHANGE, [this] { OnSelChangeMedium(); });
   OnClicked(IDC_HELP, [] { help::ShowHelpPage(nullptr, "", 0, 102); });
+  OnClicked(IDC_INFO_RANGE, [this] { OnInfoRange(); });
+  OnClicked(IDC_INFO_OVERLAY, [this] { OnInfoOverlay(); });
+  OnClicked(IDC_INFO_SUMMARY, [this] { OnInfoSummary(); });
+  OnClicked(IDC_INFO_RUNCOUNT, [this] { OnInfoRunCount(); });
 }
 
 CMultiRun::~CMultiRun() = default;
@@ -91,6 +95,39 @@ void CMultiRun::DoDataExchange(CDataExchange* pDX) {
 
 void CMultiRun::OnHelpKey(int id) {
   help::ShowContextHelp(id);
+}
+
+void CMultiRun::OnInfoRange() {
+  plat::MessageBox(
+      "Values entered into the start value and the end value\ninput boxes pertain to a constant concentration in the\n"
+      "selected medium and use the same units that are used\nfor the medium. The following are valid input ranges\n"
+      "for each medium:\nSoil:  >=0.0\nDust:  >=0.0\nWater: >=0.0\nAir:   >=0.0\nDiet:  >=0.0\n"
+      "Note: For Diet only: \n\tValues pertain to 6-7 year olds.\n\tOther age groups are scaled proportionately\n"
+      "\tto the dietary intake of 6-7 year olds.\n\nTo change the values for start and end values,\n"
+      "replace the default values in the input boxes.",
+      "Enter Range", plat::MB_OK);
+}
+
+void CMultiRun::OnInfoOverlay() {
+  plat::MessageBox(
+      "Select <Yes> to send results of each VARDO Model run\nto an overlay file. Select <No> if you do not want\n"
+      "to graph or save the results to a file.",
+      "Send to Overlay", plat::MB_OK);
+}
+
+void CMultiRun::OnInfoSummary() {
+  plat::MessageBox(
+      "Select <Yes> to display the summary results after each run.\nNote: If you select <No> for 'Send to Overlay "
+      "File', then\nonly <Yes> is acceptable here.",
+      "Display Summary Outputs", plat::MB_OK);
+}
+
+void CMultiRun::OnInfoRunCount() {
+  plat::MessageBox(
+      "Enter the number of model runs to perform for the\nselected range. The minimum is 2 and the maximum is 7.\n"
+      "This number of runs is used to divide the range\ninto equal concentration increments.\n\n"
+      "To change the default range, replace the default\nvalue in the input box.",
+      "Number of Runs for Range", plat::MB_OK);
 }
 
 void CMultiRun::OnSelChangeMedium() {

@@ -52,6 +52,11 @@ public:
   void OnHelpKey(int id) override;
   void OnSelChangeMedium();
   void OnRun();
+  // The explanations of the four "?" buttons (hidden and disabled in the layout).
+  void OnInfoRange();
+  void OnInfoOverlay();
+  void OnInfoSummary();
+  void OnInfoRunCount();
 
   // The checks of a Run after the medium is selected; 0 with the first failing
   // text in g_strMessage. Marks non-default choices as changed.

@@ -184,7 +184,7 @@ int CPredPb::WriteTextResult() {
     << "     The age range is: " << m_strAgeRange << "\n\n"
     << "     Media Pb Concentration = " << T(m_fKnownConc) << "\n"
     << "     Geometric Mean Blood Pb = " << B(m_fAgeRangePbB) << "\n";
-  if (AnyHighPbB(&m_fAgeRangePbB, 1) && AllowHighPbBWarning()) WriteHighPbBWarning(o, true);
+  if (AnyHighPbB(&m_fAgeRangePbB, 1) && AllowHighPbBWarning()) WriteHighPbBWarning(o, false);
   return CloseWritten(*this, kTextWriteError) ? 1 : 0;
 }
 

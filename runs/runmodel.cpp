@@ -49,6 +49,7 @@ CRunModel::CRunModel(CWnd* parent) : CDialog(IDD, parent), m_pAir(std::make_uniq
   g_strMessage.clear();
   OnClicked(IDC_RUN, [this] { OnRun(); });
   OnClicked(IDC_HELP, [] { help::ShowHelpPage(nullptr, "", 0, 91); });
+  OnClicked(IDC_TIMESTEP_INFO, [this] { OnTimeStepHelp(); });
 }
 
 CRunModel::~CRunModel() = default;
@@ -66,6 +67,13 @@ void CRunModel::DoDataExchange(CDataExchange* pDX) {
 
 void CRunModel::OnHelpKey(int id) {
   help::ShowContextHelp(id);
+}
+
+void CRunModel::OnTimeStepHelp() {
+  plat::MessageBox(
+      "Results of model runs using timesteps greater than\nevery 3 Hours (8 times a day) will be considered\n"
+      "draft. To change the time steps, select from the list box.\n\nTo run the model, click <Run>.",
+      "Select Timesteps", plat::MB_OK);
 }
 
 int CRunModel::ReadTimeStep() {

@@ -27,6 +27,7 @@ public:
     IDC_HELP = 1403,
     IDC_TIMESTEP_LABEL = 1404,
     IDC_RESULTNAME_LABEL = 1405,
+    IDC_TIMESTEP_INFO = 1189,  // routed, though the template has no such button
   };
 
   explicit CRunModel(CWnd* parent = nullptr);
@@ -36,6 +37,7 @@ public:
   void DoDataExchange(CDataExchange* pDX) override;
   void OnRun();
   void OnHelpKey(int id) override;
+  void OnTimeStepHelp();
 
   int ReadTimeStep();
   int CheckResultFileName();

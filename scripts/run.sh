@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the application.
+# Installs what is missing, builds the application (not the tests), and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build
+BUILD_TARGETS=VARDOwin bash scripts/build.sh build
 exec build/bin/VARDOwin "$@"

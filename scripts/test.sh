@@ -7,4 +7,4 @@ bash scripts/setup.sh
 bash scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --timeout 120 -j"$(nproc)"
-build/bin/model_bench --benchmark_min_time=0.05 >/dev/null
+build/bench/model_bench --benchmark_min_time=0.05 >/dev/null

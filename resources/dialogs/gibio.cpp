@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "inputs/gibio.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/dialogs/dialogkit.h"
 
@@ -94,8 +95,8 @@ void RegisterGiBioNote() {
     outer->addWidget(Paragraph(&d,
                                "ZAQ has released guidance on incorporating site specific bioavailability data for "
                                "lead.\nFor further details go here:"));
-    // The address of the guidance is not known here; the hyperlink shows and opens this text.
-    outer->addWidget(plat::MakeLabel(&d, "(address of the bioavailability guidance)", 1473));
+    // The hyperlink shows and opens this address.
+    outer->addWidget(plat::MakeLabel(&d, kBioGuidanceSite, 1473));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -39,14 +39,15 @@ void BuildSheet(QDialog& d) {
   panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
   panel->setMaximumWidth(panel->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
   grid->addWidget(panel, 0, 0);
-  QLabel* link = plat::MakeLabel(&d, "", 1488);
-  grid->addWidget(link, 1, 0);
   // Pages are placed over this area, centred; it only reserves the room.
   auto* placeholder = new QWidget(&d);
   plat::SetControlId(placeholder, 1486);
   placeholder->setMinimumSize(720, 540);
   grid->addWidget(placeholder, 0, 1, 2, 1);
+  // The link sits left of the buttons, below the panel, where a long address
+  // does not widen the panel's column.
   auto* row = new QHBoxLayout;
+  row->addWidget(plat::MakeLabel(&d, "", 1488));
   row->addStretch();
   row->addWidget(plat::MakeButton(&d, "< &Back", 12323));
   row->addWidget(plat::MakeButton(&d, "&Next >", 12324));

@@ -375,6 +375,21 @@ TEST(BloodLeadDialog, AFailedWriteOfAnyFileFailsTheRunAndRestoresTheMedium) {
   }
 }
 
+TEST(BloodLeadDialog, BloodLeadBeyondTheModelFailsTheRunAndRestoresTheMedium) {
+  RunFolder folder;
+  folder.Write("Maternal.tmp", "\r\n\r\n3e38\r\n");
+  FakeBloodLead fake;
+  EXPECT_EQ(fake.Run({}), CDialog::IDCANCEL);
+  EXPECT_TRUE(fake.stayedOpen);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].title, "Model Error");
+  EXPECT_EQ(calls[1].text, kBloodIoError(AppValues().m_strOutputDir));
+  EXPECT_TRUE(fs::is_empty(folder.Path("Output")));
+  EXPECT_EQ(fake.dialog.m_fSoilConc, 200.0f);
+  EXPECT_EQ(fake.dialog.m_nSoilSource, -1);
+}
+
 TEST(BloodLeadSweep, BusyCursorEndsOnSuccessAndOnFailure) {
   std::vector<bool> calls;
   SetBloodLeadWaitCursor([&](bool busy) { calls.push_back(busy); });

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "inputs/gibio.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/dialogs/inputdialogs.h"
 
@@ -212,7 +213,7 @@ const std::vector<Template>& Templates() {
 
       {1197,
        "GI Values/Bioavailability",
-       {Ok(), {Kind::Label, {1473}, kShown, "(address of the bioavailability guidance)"}},
+       {Ok(), {Kind::Label, {1473}, kShown, kBioGuidanceSite}},
        {"The GI/Bioavailability Data entry screen allows the user to make adjustments in the gastrointestinal "
         "absorption coefficients to account for site-specific information on bioavailability.",
         "Bioavailability of soil Pb may vary depending on the Pb source.  Differences in bioavailability are thought "

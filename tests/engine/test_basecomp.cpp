@@ -189,6 +189,40 @@ TEST(Biokinetics, ConvergesAndRespondsToExposure) {
   for (int y = 0; y < kYears; ++y) EXPECT_GT(r.model.m_fYearlyPbB[y], code1[y] * 1.2f) << y;
 }
 
+// Blood lead the model cannot compute (a monthly step that overshoots, an
+// overflow) fails the step with a message instead of reaching a result file.
+TEST(Biokinetics, UnsoundBloodLeadFailsTheStepWithAMessage) {
+  const struct {
+    float uptake, maternal;
+    int code;
+    const char* shown;  // nullptr: the run succeeds
+  } cases[] = {
+      {3e4f, 1, 11, nullptr},
+      {1e5f, 1, 1, nullptr},
+      {1e6f, 1, 11, "in month 2 it is -849326 \xB5g/dL."},
+      {3.4e38f, 1, 1, "in month 1 it is not a number."},
+      {1e38f, 1, 4, "in month 1 it is infinite."},
+      {0, 3e38f, 1, "in month 0 it is 2.55e+38 \xB5g/dL."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.uptake) + " " + std::to_string(c.code));
+    ProgramFolder folder;
+    Model m;
+    m.m_fMaternalPbB = c.maternal;
+    for (float& u : m.m_fMonthlyUptake) u = c.uptake;
+    EXPECT_EQ(m.RunBiokinetics(c.code), c.shown ? 0 : 1);
+    const auto calls = folder.Services().Calls();
+    if (!c.shown) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].title, "Model Error");
+    EXPECT_EQ(calls[0].text, std::string("The model cannot compute blood lead for these inputs:\n") + c.shown +
+                                 "\n\nPlease check the input values.");
+  }
+}
+
 TEST(Means, YearlyAndAgeRanges) {
   Model m;
   for (int i = 0; i < kMonths; ++i) m.m_fMonthlyPbB[i] = static_cast<float>(i);

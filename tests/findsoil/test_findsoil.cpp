@@ -167,20 +167,17 @@ TEST_F(Search, ImpossibleTargetsGiveTheirMessageAndKeepTheResult) {
     double cutoff, percent;
     const char* message;
   };
+  EXPECT_GT(FindSoilConc::TargetGeometricMean(30, 1.6, 50), 30.0);
   for (const Case& c : {Case{5, 100, kTooLarge}, Case{30, 1e-9, kOtherMedia} /* T far below the cutoff */,
                         Case{0, 5, kOtherMedia}, Case{0, 50, kOtherMedia},
                         Case{0, 100, kTooLarge} /* 0 with an infinite z: no number */,
-                        Case{30, 50, nullptr}}) {
+                        // exp(ln 30) is 30.000000000000004: the highest cutoff at PC 50 is just too large.
+                        Case{30, 50, kTooLarge}}) {
     SCOPED_TRACE(std::to_string(c.cutoff) + " " + std::to_string(c.percent));
     folder.Services().Clear();
     dlg.m_dCutoff = c.cutoff;
     dlg.m_dPercent = c.percent;
     dlg.m_dResult = 7;
-    if (!c.message) {
-      // PC 50 and cutoff 30: T = 30 is accepted (and costs thousands of runs).
-      EXPECT_NEAR(FindSoilConc::TargetGeometricMean(c.cutoff, 1.6, c.percent), 30, 1e-12);
-      continue;
-    }
     EXPECT_EQ(Run(), 0);
     const auto calls = folder.Services().Calls();
     ASSERT_EQ(calls.size(), 1u);

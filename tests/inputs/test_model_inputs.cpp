@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/basecomp.h"
 #include "inputs/other.h"
@@ -164,6 +169,69 @@ TEST(WholeRun, FromTheShippedDefaults) {
   ASSERT_EQ(printed.size(), 7u);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(printed[i], kDefaultYearlyPbB[i]) << "year " << i;
   EXPECT_TRUE(folder.Services().MessageTexts().empty());
+}
+
+// Monthly blood lead to nine significant digits, so that a change anywhere
+// below the printed digits (a transfer time, the order of a sum) is caught.
+// independent_pbb.txt comes from independent_run.py ("table"), which spells
+// out the same input files.
+std::map<std::string, std::vector<std::string>> IndependentMonthlyPbB() {
+  std::map<std::string, std::vector<std::string>> table;
+  std::ifstream in(VARDO_INDEPENDENT_PBB);
+  std::string name, value;
+  size_t month;
+  while (in >> name >> month >> value) {
+    auto& months = table[name];
+    if (months.size() == month) months.push_back(value);
+  }
+  return table;
+}
+
+TEST(WholeRun, MonthlyBloodLeadMatchesTheIndependentRecalculation) {
+  const auto expected = IndependentMonthlyPbB();
+  const char* const consumption[] = {"0.2", "0.5", "0.52", "0.53", "0.55", "0.58", "0.59"};
+  const struct Case {
+    const char* name;
+    int code;
+    std::vector<std::pair<const char*, std::string>> files;
+  } cases[] = {
+      {"code1", 1, {}},
+      {"code4", 4, {}},
+      {"code11", 11, {}},
+      // Fruit 0.5 µg/g at 20 %, vegetables 0.8 at 30 %, fish 1.2 at 25 %, game 2 at 10 %.
+      {"altdiet", 1,
+       {{"Diet.tmp", Lines(3, {"1", "0.5", "0.8", "1.2", "2", "0.25", "0.3", "0.2", "0.1", "2.26", "1.96", "2.13",
+                               "2.04", "1.95", "2.05", "2.22"})}}},
+      // First draw 12 µg/L at 40 %, flushed 2, fountains 15 at 20 %.
+      {"mixedwater", 1,
+       {{"Water.tmp", Lines(2, {"1", "4", "12", "2", "15", "0.4", "0.2", consumption[0], consumption[1],
+                                consumption[2], consumption[3], consumption[4], consumption[5], consumption[6]})}}},
+      // Household dust from per-year soil and air, and five other dust sources.
+      {"multisource", 1,
+       {{"Soil.tmp", Lines(3, {"2", "0", "45", "150", "150", "150", "150", "150", "150", "150", "300", "280", "260",
+                               "240", "220", "200", "180", "0.085", "0.135", "0.135", "0.135", "0.1", "0.09", "0.085",
+                               "200", "200", "150"})},
+        {"Multi.tmp", Lines(2, {"1", "0.7", "100", "150", "0.68", "1200", "0.1", "200", "0.05", "300", "0.1", "250",
+                                "0.05", "1500", "0.02"})}}},
+  };
+  ASSERT_EQ(expected.size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShippedFolder folder;
+    for (const auto& [file, bytes] : c.files) folder.Write(file, bytes);
+    ASSERT_EQ(CGenBase::CheckAllInputs(), 1) << g_strMessage;
+    Model m;
+    ASSERT_TRUE(m.LoadInputs(0) && m.ComputeUptake() && m.RunBiokinetics(c.code));
+    const auto& months = expected.at(c.name);
+    ASSERT_EQ(months.size(), size_t(kMonths));
+    int differing = 0;
+    for (int i = 0; i < kMonths; ++i) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.9g", static_cast<double>(m.m_fMonthlyPbB[i]));
+      if (text != months[i] && ++differing <= 3) ADD_FAILURE() << "month " << i << ": " << text << " not " << months[i];
+    }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST(WholeRun, OnAWorkerThread) {

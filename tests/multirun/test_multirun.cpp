@@ -532,3 +532,51 @@ TEST(MultiRunDialog, ChoosingAMediumResetsOnlyTheEndValue) {
   EXPECT_EQ(run.m_nMedium, 2);
   EXPECT_EQ(run.m_bChanged, 1);
 }
+
+TEST(MultiRunDialog, InformationButtonsExplainTheirInputs) {
+  // Hidden and disabled in the layout; their handlers still answer a click.
+  struct Case {
+    int id;
+    const char* title;
+    const char* opening;
+  } cases[] = {
+      {CMultiRun::IDC_INFO_RANGE, "Enter Range", "Values entered into the start value and the end value\n"},
+      {CMultiRun::IDC_INFO_OVERLAY, "Send to Overlay", "Select <Yes> to send results of each VARDO Model run\n"},
+      {CMultiRun::IDC_INFO_SUMMARY, "Display Summary Outputs",
+       "Select <Yes> to display the summary results after each run.\n"},
+      {CMultiRun::IDC_INFO_RUNCOUNT, "Number of Runs for Range",
+       "Enter the number of model runs to perform for the\nselected range. The minimum is 2 and the maximum is 7.\n"},
+  };
+  RunFolder folder;
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory scope(factory);
+  factory.QueueScript(CMultiRun::IDD, [&](plat::FakeDialogWindow& w) {
+    for (const Case& c : cases) w.Click(c.id);
+  });
+  CMultiRun().DoModal();
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), std::size(cases));
+  for (size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(cases[i].title);
+    EXPECT_EQ(calls[i].title, cases[i].title);
+    EXPECT_EQ(calls[i].text.rfind(cases[i].opening, 0), 0u) << calls[i].text;
+  }
+  EXPECT_NE(calls[0].text.find("Note: For Diet only: \n\tValues pertain to 6-7 year olds.\n"), std::string::npos);
+  EXPECT_TRUE(calls[0].text.ends_with("replace the default values in the input boxes."));
+  EXPECT_TRUE(calls[2].text.ends_with("then\nonly <Yes> is acceptable here."));
+  EXPECT_TRUE(calls[3].text.ends_with("replace the default\nvalue in the input box."));
+}
+
+TEST(MultiRunDialog, BloodLeadBeyondTheModelFailsTheSweep) {
+  RunFolder folder;
+  folder.Write("Maternal.tmp", "\r\n\r\n3e38\r\n");
+  FakeMultiRun fake(folder);
+  EXPECT_EQ(fake.Run(Answers{}), CDialog::IDCANCEL);
+  EXPECT_TRUE(fake.stayedOpen);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].title, "Model Error");
+  EXPECT_EQ(calls[1].text, IoError(AppValues().m_strOutputDir));
+  EXPECT_TRUE(fs::is_empty(folder.Path("Output")));
+  EXPECT_EQ(g_nConValueCount, 0);
+}

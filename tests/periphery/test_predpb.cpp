@@ -87,11 +87,12 @@ std::string SheetBlock(const std::string& conc, const std::string& pbb) {
          conc + "\r\nGeometric Mean Blood Pb = " + pbb + "\r\n";
 }
 
-const std::string kIndentedWarning() {
+// The plain block: only the single run's text result indents it.
+const std::string kPlainWarning() {
   const auto& l = AppValues().m_szHighPbBWarning;
-  std::string s = "\r\n\r\n     ";
-  for (int i = 0; i < 5; ++i) s += std::string(l[i]) + "\r\n     ";
-  return s + "\r\n\r\n     ";
+  std::string s = "\r\n\r\n";
+  for (int i = 0; i < 5; ++i) s += std::string(l[i]) + "\r\n";
+  return s + "\r\n\r\n";
 }
 
 }  // namespace
@@ -233,7 +234,7 @@ TEST(PredPbFiles, WarningBlockAndNoticeOnlyAboveThirty) {
     ASSERT_EQ(run.WriteTextResult(), 1);
     const std::string text = folder.Read("Output/PredPb.txt");
     const std::string tail = "     Geometric Mean Blood Pb = " + CGenBase::FloatToTextPrec(c.pbb, 1) + "\r\n";
-    EXPECT_TRUE(text.ends_with(tail + (c.warned ? kIndentedWarning() : ""))) << text.substr(text.size() - 80);
+    EXPECT_TRUE(text.ends_with(tail + (c.warned ? kPlainWarning() : ""))) << text.substr(text.size() - 80);
   }
 }
 
@@ -278,6 +279,21 @@ TEST(PredPbDialog, ViewWithoutTheTextResultOrWithARefusedNameOpensNothing) {
     EXPECT_TRUE(folder.shell.opened.empty());
     EXPECT_EQ(folder.Services().MessageTexts().back(), "A result text file is needed before display!");
   }
+}
+
+TEST(PredPbDialog, BloodLeadBeyondTheModelFailsTheRun) {
+  RunFolder folder;
+  folder.Write("Maternal.tmp", "\r\n\r\n3e38\r\n");
+  FakePredPb fake;
+  fake.Run({Form{}});
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].title, "Model Error");
+  EXPECT_EQ(calls[1].text.rfind("I/O Error:\n\nUnable to write Finding Blood Pb results to folder ", 0), 0u);
+  EXPECT_TRUE(fs::is_empty(folder.Path("Output")));
+  EXPECT_FALSE(fake.viewEnabled);
+  EXPECT_EQ(fake.shown, "");
+  EXPECT_EQ(fake.dialog.m_nRuns, 0);
 }
 
 TEST(PredPbFiles, FailedWritesAreReportedWithTheFolderMessage) {

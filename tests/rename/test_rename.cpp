@@ -22,13 +22,14 @@ struct RenameFixture {
   std::string Text(const std::string& name) const { return folder.Read("Output/" + name); }
   void Make(const std::string& name) const { folder.Write("Output/" + name, name); }
 
-  // Runs the dialog: types the new name, presses Rename (and answers Yes or No).
-  bool Rename(const std::string& oldName, const std::string& newName) {
+  // Runs the dialog: types the new name (as a path in the Output folder, or
+  // as typed when bare), presses Rename (and answers Yes or No).
+  bool Rename(const std::string& oldName, const std::string& newName, bool bare = false) {
     CBatchRename dlg;
     dlg.m_strOldName = P(oldName);
     bool closed = false;
     factory.QueueScript(CBatchRename::IDD, [&](plat::FakeDialogWindow& w) {
-      w.SetText(CBatchRename::IDC_NEWNAME, newName.empty() ? "" : P(newName));
+      w.SetText(CBatchRename::IDC_NEWNAME, newName.empty() || bare ? newName : P(newName));
       w.Click(1);
       closed = w.Ended();
     });
@@ -49,6 +50,36 @@ TEST(Rename, CompanionsFollowTheFile) {
   EXPECT_FALSE(f.Has("b.con"));
   EXPECT_EQ(f.folder.Services().MessageTexts().back(),
             "The file has been successfully renamed to:\n\n\t" + f.P("b.lin"));
+}
+
+TEST(Rename, ABareNewNameStaysBesideTheOldFile) {
+  RenameFixture f;
+  f.Make("a.lay");
+  f.Make("a.con");
+  f.Make("c.txt");
+  // Started from the program folder, as a user does.
+  const fs::path previous = fs::current_path();
+  const fs::path started = f.folder.Path("");
+  fs::current_path(started);
+  struct Back {
+    fs::path to;
+    ~Back() { fs::current_path(to); }
+  } back{previous};
+  EXPECT_TRUE(f.Rename("a.lay", "b.lay", true));
+  EXPECT_EQ(f.Text("b.lay"), "a.lay");
+  EXPECT_EQ(f.Text("b.con"), "a.con");
+  EXPECT_FALSE(fs::exists(started / "b.lay"));
+  EXPECT_FALSE(fs::exists(started / "b.con"));
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+            "The file has been successfully renamed to:\n\n\t" + f.P("b.lay"));
+
+  // A bare name that is taken is asked about in the Output folder too.
+  f.Make("d.txt");
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDNO);
+  EXPECT_FALSE(f.Rename("c.txt", "d.txt", true));
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+            "The file " + f.P("d.txt") + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(f.Text("c.txt"), "c.txt");
 }
 
 TEST(Rename, RefusalsChangeNothing) {

@@ -308,6 +308,45 @@ TEST(RunDialog, CommentAskedOnlyOffCodeOneInSiteRiskAssessment) {
   }
 }
 
+TEST(RunDialog, TimeStepHelpExplainsDraftResults) {
+  // No button of the layout reaches it; the handler still answers its id.
+  RunFolder folder;
+  FakeRun fake(folder);
+  fake.factory.QueueScript(CRunModel::IDD, [](plat::FakeDialogWindow& w) { w.Click(CRunModel::IDC_TIMESTEP_INFO); });
+  CRunModel().DoModal();
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].title, "Select Timesteps");
+  EXPECT_EQ(calls[0].text,
+            "Results of model runs using timesteps greater than\nevery 3 Hours (8 times a day) will be considered\n"
+            "draft. To change the time steps, select from the list box.\n\nTo run the model, click <Run>.");
+}
+
+TEST(RunDialog, BloodLeadBeyondTheModelWritesNothingAndStaysOpen) {
+  // Inputs with no upper bound pass the input check; the model cannot follow.
+  const struct {
+    const char* file;
+    std::string bytes;
+    int listIndex;
+  } cases[] = {{"Maternal.tmp", "\r\n\r\n3e38\r\n", 0},
+               {"Water.tmp", "\r\n\r\n0\r\n4\r\n4\r\n1\r\n10\r\n0.5\r\n0.15\r\n1e38\r\n0.5\r\n0.52\r\n"
+                             "0.53\r\n0.55\r\n0.58\r\n0.59\r\n", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunFolder folder;
+    folder.Write(c.file, c.bytes);
+    FakeRun fake(folder);
+    EXPECT_EQ(fake.Run("RunModel", c.listIndex), CDialog::IDCANCEL);
+    EXPECT_TRUE(fake.stayedOpen);
+    const auto calls = folder.Services().Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].title, "Model Error");
+    EXPECT_EQ(calls[0].text.rfind("The model cannot compute blood lead for these inputs:\n", 0), 0u);
+    EXPECT_EQ(calls[1].text, kIoError(AppValues().m_strOutputDir));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("Output")));
+  }
+}
+
 TEST(RunDialog, CancelledCommentWritesNothingAndStaysOpen) {
   RunFolder folder;
   g_nRunMode = kRunModeSiteRisk;

@@ -55,6 +55,57 @@ TEST(BeginnerWizard, PagesInOrderWithTheirTexts) {
   EXPECT_NE(soilText.find("typically used.\r\n\r\nConstant value option"), std::string::npos);
 }
 
+TEST(BeginnerWizard, GuidanceLinkShowsWithTheGiPageAndOpensItsAddress) {
+  Wizard w;
+  CBeginnerWizzard host;
+  ASSERT_TRUE(host.CreateHost());
+  host.ShowWizard();
+  CMasterDlg& sheet = *host.m_pMasterDlg;
+  auto* window = dynamic_cast<plat::FakeDialogWindow*>(sheet.Window());
+  ASSERT_NE(window, nullptr);
+  const int link = CMasterDlg::IDC_LINK;
+  EXPECT_FALSE(window->IsVisible(link));
+  for (int i = 0; i < 6; ++i) sheet.OnWizardNext();
+  ASSERT_TRUE(sheet.m_pGiBioPage->m_bActive);
+  EXPECT_TRUE(window->IsVisible(link));
+  EXPECT_EQ(window->GetText(link), kBioGuidanceSite);
+  EXPECT_EQ(window->m_linkColours[link], 0x0000FF);
+  const std::string text = sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION);
+  EXPECT_TRUE(text.ends_with("and URL below for more detailed information.")) << text;
+
+  window->Click(link);
+  const auto calls = w.folder.Services().Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().kind, "ShellOpen");
+  EXPECT_EQ(calls.back().target, kBioGuidanceSite);
+  EXPECT_EQ(window->m_linkColours[link], 0x800080);
+
+  sheet.OnWizardNext();
+  EXPECT_FALSE(window->IsVisible(link));
+  sheet.OnWizardBack();
+  EXPECT_TRUE(window->IsVisible(link));
+  sheet.OnWizardBack();
+  EXPECT_FALSE(window->IsVisible(link));
+}
+
+TEST(GiNote, TheLinkShowsAndOpensTheGuidanceAddress) {
+  ProgramFolder folder;
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory windows{factory};
+  std::string shown;
+  factory.QueueScript(GIBIODisclaimer::IDD, [&](plat::FakeDialogWindow& win) {
+    shown = win.GetText(GIBIODisclaimer::IDC_LINK);
+    win.Click(GIBIODisclaimer::IDC_LINK);
+  });
+  GIBIODisclaimer().DoModal();
+  EXPECT_EQ(shown, kBioGuidanceSite);
+  EXPECT_EQ(std::string(kBioGuidanceSite).rfind("https://", 0), 0u);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, "ShellOpen");
+  EXPECT_EQ(calls[0].target, kBioGuidanceSite);
+}
+
 TEST(BeginnerWizard, ResetAllAsksForANewWizardAndKeepsTheBarsHidden) {
   Wizard w;
   CBeginnerWizzard host;
