@@ -122,9 +122,15 @@ bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path)
 
 bool QtServices::ShellOpen(const std::string& target, const std::string& parameters,
                            const std::string& workDir) {
+  // A target with a scheme (web and mail addresses) goes to the desktop as it
+  // stands; a one-letter scheme is a drive, not a scheme.
+  const QUrl url(ToQ(target), QUrl::TolerantMode);
+  if (url.isValid() && url.scheme().size() > 1) return QDesktopServices::openUrl(url);
+
   const QString dir = ToQ(workDir);
   QFileInfo info(ToQ(target));
   if (info.isRelative() && !dir.isEmpty()) info.setFile(QDir(dir), ToQ(target));
+  if (!info.exists()) return false;
   if (info.isFile() && info.isExecutable())
     return QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(ToQ(parameters)),
                                    dir);
