@@ -224,10 +224,6 @@ void CVARDOwinApp::ShowGraphDocument() {
   }
   for (const CDocTemplate& t : m_templates) {
     if (t.DocumentName() != "Graph") continue;
-    if (!t.open) {
-      plat::MessageBox("Graphs cannot be displayed in this version yet.");
-      return;
-    }
     if (CTableFrm* frame = m_pMainFrame ? t.open(std::string()) : nullptr) m_pMainFrame->AddChild(frame);
     return;
   }
@@ -257,12 +253,20 @@ void CVARDOwinApp::OnFileOpen() {
   plat::FileDialogRequest request;
   request.open = true;
   request.title = "Open";
-  request.filter = "Graph Lead Table File(*.led)|*.txt|All Files (*.*)|*.*||";
+  request.filter = "Text Result Files (*.txt)|*.txt|All Files (*.*)|*.*||";
   request.defaultExt = "txt";
   request.initialDir = AppValues().m_strOutputDir;
   request.fileMustExist = true;
   std::string path;
   if (plat::Services().FileDialog(request, path)) OpenDocumentFile(path);
+}
+
+void CVARDOwinApp::OnFileNew() {
+  // The inputs are what this program's File menu opens and saves, so "new" is
+  // the default inputs; a key is easily hit, so it asks before losing them.
+  if (plat::MessageBox("Reset all input parameters to their default values?", std::string(),
+                       plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
+    OnCommand(ID_RESET_PARAMETERS);
 }
 
 void CVARDOwinApp::OnToggleStartupPrompt() { m_nStartupUserMode = m_nStartupUserMode == 0 ? 1 : 0; }
@@ -278,6 +282,7 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_VIEW_TEXT_RESULT:
     case ID_VIEW_BATCH_OUTPUT: OnViewTextResult(); return true;
     case ID_FILE_OPEN: OnFileOpen(); return true;
+    case ID_FILE_NEW: OnFileNew(); return true;
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
     case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
     case ID_APP_ABOUT: ShowAboutBox(m_strVersionText); return true;
@@ -285,6 +290,7 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_LOAD_INPUT_SET:
     case ID_TB_LOAD: LoadInputSet(*this); return true;
     case ID_SAVE_INPUT_SET:
+    case ID_FILE_SAVE:
     case ID_TB_SAVE: SaveInputSet(*this); return true;
     case ID_RENAME_TEXT:
     case ID_RENAME_BATCH: RenameOutputFile("txt"); return true;
@@ -317,6 +323,8 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_VIEW_TEXT_RESULT:
     case ID_VIEW_BATCH_OUTPUT:
     case ID_FILE_OPEN:
+    case ID_FILE_NEW:
+    case ID_FILE_SAVE:
     case ID_TOGGLE_STARTUP_PROMPT:
     case ID_SELECT_RUN_MODE:
     case ID_APP_ABOUT:

@@ -339,6 +339,41 @@ TEST_F(Shell, OpenersAndChoosers) {
   EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
 }
 
+TEST_F(Shell, CtrlNResetsAfterAskingCtrlSSavesTheInputsCtrlOOpensText) {
+  ASSERT_TRUE(Start());
+  auto& s = m_folder.Services();
+  QApplication::setActiveWindow(&Frame());
+  Frame().setFocus();
+
+  // Ctrl+N asks; No keeps the working files, Yes writes the defaults.
+  m_folder.Write("Air.tmp", "typed");
+  s.Clear();
+  s.QueueMessageBoxAnswer(plat::IDNO);
+  QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(m_folder.Read("Air.tmp"), "typed");
+  s.QueueMessageBoxAnswer(plat::IDYES);
+  QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_NE(m_folder.Read("Air.tmp"), "typed");
+  EXPECT_EQ(s.MessageTexts(), (std::vector<std::string>{"Reset all input parameters to their default values?",
+                                                        "Reset all input parameters to their default values?",
+                                                        "Parameters have been reset to default values!"}));
+
+  // Ctrl+S: the save dialog of File > Save; Ctrl+O: text results, the filter's text naming its pattern.
+  s.Clear();
+  QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier);
+  m_app.OnCommand(ID_SAVE_INPUT_SET);
+  std::vector<plat::ScriptedServices::Record> dialogs;
+  for (const auto& c : s.Calls())
+    if (c.kind == "FileDialog") dialogs.push_back(c);
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_FALSE(dialogs[0].request.open);
+  EXPECT_EQ(dialogs[0].request.title, dialogs[2].request.title);
+  EXPECT_EQ(dialogs[0].request.filter, dialogs[2].request.filter);
+  EXPECT_TRUE(dialogs[1].request.open);
+  EXPECT_EQ(dialogs[1].request.filter, "Text Result Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+}
+
 TEST_F(Shell, CommandLineDocumentOpens) {
   m_folder.Write("Output/r.txt", "from the command line");
   ASSERT_TRUE(Start({QString::fromStdString(m_folder.Path("Output/r.txt"))}));
