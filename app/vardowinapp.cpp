@@ -132,6 +132,10 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   CloseOutputFile();
   RemoveFile(dir + "Test.tmp");
 
+  // The working files of an earlier run go before any start-up dialog can
+  // write new ones: without a splash those dialogs run at once, below.
+  DeleteTempFiles();
+
   // --- Splash; the start-up dialogs follow when it closes, or at once without one.
   if (!m_hooks.showSplash || !m_hooks.showSplash()) {
     if (m_hooks.runStartupDialogs) m_hooks.runStartupDialogs();
@@ -139,8 +143,6 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
 
   m_pUserInfo = std::make_unique<CUserInfo>();
   AppValues().m_pUserInfo = m_pUserInfo.get();
-
-  DeleteTempFiles();
 
   if (!arguments.isEmpty()) OpenDocumentFile(FromQ(arguments.join(QLatin1Char(' '))));
   return 1;

@@ -212,6 +212,19 @@ TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
   EXPECT_EQ(m_folder.Services().ProfileInt("UserMode", "StartupUserMode"), 0);
 }
 
+TEST_F(Shell, WorkingFilesWrittenByTheStartUpDialogsAreKept) {
+  // Without a splash the start-up dialogs run inside start-up: what they write stays.
+  m_folder.Write("Soil.tmp", "from an earlier run");
+  std::string seen;
+  m_app.m_hooks.runStartupDialogs = [&] {
+    seen = fs::exists(m_folder.Path("Soil.tmp")) ? "stale file still there" : "";
+    m_folder.Write("Soil.tmp", "typed at start-up");
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(seen, "");
+  EXPECT_EQ(m_folder.Read("Soil.tmp"), "typed at start-up");
+}
+
 TEST_F(Shell, WithoutVersionFileTheTitleStays) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(Frame().windowTitle(), "VARDO Lead Model Version 2.0 Build1");
