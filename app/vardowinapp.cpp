@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <fstream>
@@ -290,7 +291,13 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_APP_ABOUT: ShowAboutBox(m_strVersionText); return true;
     case ID_BEGINNER_WIZARD: OnStartBeginnerWizard(); return true;
     case ID_LOAD_INPUT_SET:
-    case ID_TB_LOAD: LoadInputSet(*this); return true;
+    case ID_TB_LOAD: {
+      // Busy while the set is split and checked; the services show the arrow while the user answers.
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+      LoadInputSet(*this);
+      return true;
+    }
     case ID_SAVE_INPUT_SET:
     case ID_FILE_SAVE:
     case ID_TB_SAVE: SaveInputSet(*this); return true;

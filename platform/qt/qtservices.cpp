@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +15,8 @@
 #include <QUrl>
 
 #include "platform/core/cp1252.h"
+
+#include <vector>
 
 namespace plat {
 namespace {
@@ -71,6 +74,26 @@ int ResultFor(int button) {
   }
 }
 
+// A caller's wait cursor gives way to the arrow while the user answers, and
+// comes back after.
+class CursorPause {
+public:
+  CursorPause() {
+    while (const QCursor* cursor = QApplication::overrideCursor()) {
+      m_cursors.push_back(*cursor);
+      QApplication::restoreOverrideCursor();
+    }
+  }
+  ~CursorPause() {
+    for (auto it = m_cursors.rbegin(); it != m_cursors.rend(); ++it) QApplication::setOverrideCursor(*it);
+  }
+  CursorPause(const CursorPause&) = delete;
+  CursorPause& operator=(const CursorPause&) = delete;
+
+private:
+  std::vector<QCursor> m_cursors;
+};
+
 }  // namespace
 
 QString QtFileFilter(const std::string& filter) {
@@ -92,6 +115,7 @@ QString QtFileFilter(const std::string& filter) {
 }
 
 int QtServices::MessageBox(const std::string& text, const std::string& title, unsigned flags) {
+  CursorPause arrow;
   const ButtonSet set = ButtonsFor(flags);
   QMessageBox box(IconFor(flags),
                   title.empty() ? QGuiApplication::applicationDisplayName() : ToQ(title),
@@ -102,6 +126,7 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
 }
 
 bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path) {
+  CursorPause arrow;
   QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.initialDir),
                      QtFileFilter(request.filter));
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -174,6 +199,7 @@ bool QtServices::WriteProfileString(const std::string& section, const std::strin
 void QtServices::Beep() { QApplication::beep(); }
 
 bool QtServices::PromptComment(std::string& comment) {
+  CursorPause arrow;
   return m_commentPrompt ? m_commentPrompt(comment) : false;
 }
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -385,6 +386,24 @@ TEST_F(Shell, CtrlNResetsAfterAskingCtrlSSavesTheInputsCtrlOOpensText) {
   EXPECT_EQ(dialogs[0].request.filter, dialogs[2].request.filter);
   EXPECT_TRUE(dialogs[1].request.open);
   EXPECT_EQ(dialogs[1].request.filter, "Text Result Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+}
+
+TEST_F(Shell, LoadInputSetShowsTheWaitCursor) {
+  ASSERT_TRUE(Start());
+  // Notes the cursor when the set is asked for.
+  struct CursorServices : plat::ScriptedServices {
+    std::vector<int> shapes;
+    bool FileDialog(const plat::FileDialogRequest& request, std::string& path) override {
+      const QCursor* cursor = QApplication::overrideCursor();
+      shapes.push_back(cursor ? cursor->shape() : -1);
+      return plat::ScriptedServices::FileDialog(request, path);
+    }
+  } services;
+  plat::ScopedServices scope(services);
+  m_app.OnCommand(ID_LOAD_INPUT_SET);
+  m_app.OnCommand(ID_TB_LOAD);
+  EXPECT_EQ(services.shapes, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Shell, CommandLineDocumentOpens) {

@@ -267,6 +267,23 @@ TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
   fs::remove_all(dir);
 }
 
+TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {
+  plat::QtServices qt;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool arrowWhileShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    arrowWhileShown = QApplication::overrideCursor() == nullptr;
+    if (box) box->button(QMessageBox::Ok)->click();
+  });
+  qt.MessageBox("text", "", plat::MB_OK);
+  EXPECT_TRUE(arrowWhileShown);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // Receives what the Qt service hands to the desktop.
 class UrlCatcher : public QObject {
   Q_OBJECT
