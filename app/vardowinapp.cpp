@@ -179,6 +179,8 @@ void CVARDOwinApp::DeleteTempFiles() {
 }
 
 void CVARDOwinApp::DestroyMainFrame() {
+  // The wizard's windows are owned by the frame: they go first, with their objects.
+  if (m_pMainFrame) m_pBeginnerWizard.reset();
   delete m_pMainFrame;
   m_pMainFrame = nullptr;
 }
