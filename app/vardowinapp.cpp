@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/appicon.h"
 #include "app/beginnerwizard.h"
 #include "app/inputcommands.h"
 #include "app/runcommands.h"
@@ -84,6 +85,8 @@ CVARDOwinApp::~CVARDOwinApp() {
 BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // (The platform's object library needs no initialisation here.)
   QCoreApplication::setOrganizationName(QStringLiteral("Quorrin"));
+  // Every window without an icon of its own shows the application's.
+  QApplication::setWindowIcon(ApplicationIcon());
   SetDateCheck(IsLocaleDate);
   SetAppShell(this);
   qApp->installEventFilter(this);

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -96,6 +99,14 @@ private:
 
 }  // namespace
 
+int MessageBoxTitleWidth(const QString& title) {
+  QFont caption = QApplication::font();
+  caption.setBold(true);
+  caption.setPointSizeF(caption.pointSizeF() * 1.15);  // captions are often drawn larger
+  constexpr int kCaptionDecoration = 160;               // icon, three buttons, margins
+  return QFontMetrics(caption).horizontalAdvance(title) + kCaptionDecoration;
+}
+
 QString QtFileFilter(const std::string& filter) {
   // Pairs of description and pattern. Qt reads the patterns from the description's
   // parentheses, so a description without them gets the pattern appended.
@@ -120,6 +131,14 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
   QMessageBox box(IconFor(flags),
                   title.empty() ? QGuiApplication::applicationDisplayName() : ToQ(title),
                   ToQ(text), set.buttons, QApplication::activeWindow());
+  // A window manager cuts a title wider than its window ("Data Entr...ingle Run"):
+  // the box is made wide enough for its title in the bold caption font, with
+  // room for the caption's icon and buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int width = MessageBoxTitleWidth(box.windowTitle());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   box.setDefaultButton(set.defaultButton);
   if (set.escapeButton != QMessageBox::NoButton) box.setEscapeButton(set.escapeButton);
   return ResultFor(box.exec());

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appicon.h"
 #include "app/localedate.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
@@ -404,6 +406,19 @@ TEST_F(Shell, LoadInputSetShowsTheWaitCursor) {
   m_app.OnCommand(ID_TB_LOAD);
   EXPECT_EQ(services.shapes, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Shell, EveryWindowShowsTheProgramsIcon) {
+  ASSERT_TRUE(Start());
+  const QImage own = ApplicationIcon().pixmap(32, 32).toImage();
+  ASSERT_FALSE(own.isNull());
+  m_folder.Write("Output/a.txt", "a");
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/a.txt")));
+  QMessageBox box;
+  for (QWidget* w : std::vector<QWidget*>{&Frame(), Frame().ActiveChild(), &box}) {
+    SCOPED_TRACE(w->metaObject()->className());
+    EXPECT_EQ(w->windowIcon().pixmap(32, 32).toImage(), own);
+  }
 }
 
 TEST_F(Shell, CommandLineDocumentOpens) {

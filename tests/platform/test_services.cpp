@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -265,6 +266,25 @@ TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
   EXPECT_EQ(filters, (QStringList{"SVD Files (*.svd)", "All Files (*.*)"}));
   EXPECT_FALSE(confirms);
   fs::remove_all(dir);
+}
+
+TEST(QtServices, MessageBoxIsWideEnoughForItsTitle) {
+  plat::QtServices qt;
+  for (const char* title : {"Data Entry Error for Single Run", "Error in Target Geometric Mean", "x"}) {
+    SCOPED_TRACE(title);
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      width = box->width();
+      box->button(QMessageBox::Ok)->click();
+    });
+    qt.MessageBox("Short.", title, plat::MB_OK | plat::MB_ICONERROR);
+    QFont caption = QApplication::font();
+    caption.setBold(true);
+    EXPECT_GE(width, QFontMetrics(caption).horizontalAdvance(QString::fromLatin1(title)) + 120);
+    EXPECT_GE(width, plat::MessageBoxTitleWidth(QString::fromLatin1(title)));
+  }
 }
 
 TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {
