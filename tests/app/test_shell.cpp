@@ -27,6 +27,7 @@
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "inputs/userinfo.h"
+#include "platform/qt/lockkeys.h"
 #include "resources/ids.h"
 #include "tests/support/programfolder.h"
 #include "views/richtext.h"
@@ -182,6 +183,29 @@ TEST_F(Shell, StatusBarPanes) {
   EXPECT_EQ(caps->text(), "CAPS");
   QTest::keyClick(&Frame(), Qt::Key_CapsLock);
   EXPECT_EQ(caps->text(), "");
+}
+
+TEST_F(Shell, LockPanesShowTheKeysStateAtStartAndWhenTheProgramIsActivated) {
+  plat::LockKeys keys{true, false, true};
+  plat::SetLockKeysReader([&] { return std::optional<plat::LockKeys>(keys); });
+  ASSERT_TRUE(Start());
+  auto texts = [&] {
+    return Frame().Indicator(ID_INDICATOR_NUM)->text() + "|" + Frame().Indicator(ID_INDICATOR_CAPS)->text() + "|" +
+           Frame().Indicator(ID_INDICATOR_SCRL)->text();
+  };
+  EXPECT_EQ(texts(), "NUM||SCRL");
+  // Changed while another program had the keyboard.
+  keys = {false, true, false};
+  QEvent activate(QEvent::ApplicationActivate);
+  QApplication::sendEvent(qApp, &activate);
+  EXPECT_EQ(texts(), "|CAPS|");
+  // A press does not toggle a state that is read: the release reads it.
+  keys = {false, false, false};
+  QTest::keyPress(&Frame(), Qt::Key_CapsLock);
+  EXPECT_EQ(texts(), "|CAPS|");
+  QTest::keyRelease(&Frame(), Qt::Key_CapsLock);
+  EXPECT_EQ(texts(), "||");
+  plat::SetLockKeysReader(nullptr);
 }
 
 TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
