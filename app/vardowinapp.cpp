@@ -122,6 +122,11 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
     }
   }
 
+  // The working files of an earlier run go before the wizard's pages read them
+  // and before any start-up dialog can write new ones (without a splash those
+  // dialogs run at once, below).
+  DeleteTempFiles();
+
   // --- Beginner wizard: created hidden here once it exists.
   if (m_hooks.createBeginnerWizard) m_hooks.createBeginnerWizard();
 
@@ -135,10 +140,6 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   }
   CloseOutputFile();
   RemoveFile(dir + "Test.tmp");
-
-  // The working files of an earlier run go before any start-up dialog can
-  // write new ones: without a splash those dialogs run at once, below.
-  DeleteTempFiles();
 
   // --- Splash; the start-up dialogs follow when it closes, or at once without one.
   if (!m_hooks.showSplash || !m_hooks.showSplash()) {

@@ -240,15 +240,19 @@ TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
 }
 
 TEST_F(Shell, WorkingFilesWrittenByTheStartUpDialogsAreKept) {
-  // Without a splash the start-up dialogs run inside start-up: what they write stays.
+  // The wizard's pages never read an earlier run's files; without a splash the
+  // start-up dialogs run inside start-up: what they write stays.
   m_folder.Write("Soil.tmp", "from an earlier run");
   std::string seen;
+  bool wizardSawStaleFile = true;
+  m_app.m_hooks.createBeginnerWizard = [&] { wizardSawStaleFile = fs::exists(m_folder.Path("Soil.tmp")); };
   m_app.m_hooks.runStartupDialogs = [&] {
     seen = fs::exists(m_folder.Path("Soil.tmp")) ? "stale file still there" : "";
     m_folder.Write("Soil.tmp", "typed at start-up");
   };
   ASSERT_TRUE(Start());
   EXPECT_EQ(seen, "");
+  EXPECT_FALSE(wizardSawStaleFile);
   EXPECT_EQ(m_folder.Read("Soil.tmp"), "typed at start-up");
 }
 
