@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "app/toolbarimages.h"
+#include "platform/qt/lockkeys.h"
 #include "platform/core/cp1252.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
@@ -145,6 +146,7 @@ bool CMainFrame::LoadFrame() {
   pane(0);
 
   qApp->installEventFilter(this);
+  UpdateLockPanes();
   SetMenuResource(IDR_MAINFRAME);
   UpdateCommandUI();
   return true;
@@ -297,9 +299,27 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+void CMainFrame::UpdateLockPanes() {
+  const std::optional<plat::LockKeys> keys = plat::ReadLockKeys();
+  if (!keys) return;
+  m_bLockStateRead = true;
+  m_indicators[ID_INDICATOR_NUM]->setText(keys->num ? QStringLiteral("NUM") : QString());
+  m_indicators[ID_INDICATOR_CAPS]->setText(keys->caps ? QStringLiteral("CAPS") : QString());
+  m_indicators[ID_INDICATOR_SCRL]->setText(keys->scroll ? QStringLiteral("SCRL") : QString());
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    // No portable way to read the lock keys' state: follow their presses.
+  // The keys may change while another program has the keyboard: read them
+  // again whenever the program gets it back, and after a lock key.
+  if (event->type() == QEvent::ApplicationActivate ||
+      (event->type() == QEvent::WindowActivate && watched == this))
+    UpdateLockPanes();
+  if (event->type() == QEvent::KeyRelease) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_NumLock || key == Qt::Key_CapsLock || key == Qt::Key_ScrollLock) UpdateLockPanes();
+  }
+  if (event->type() == QEvent::KeyPress && !m_bLockStateRead) {
+    // Where the platform does not tell the state, follow the presses.
     const auto* key = static_cast<QKeyEvent*>(event);
     int id = 0;
     const char* text = "";

@@ -75,6 +75,8 @@ private:
   void UpdateFrameTitle();
   bool FrameCommand(int id, bool run);
   bool ChildCommand(int id, bool run);
+  // The lock panes from the keys' real state, where the platform tells it.
+  void UpdateLockPanes();
 
   ICommandTarget* m_app;
   QMdiArea* m_mdi = nullptr;
@@ -85,4 +87,5 @@ private:
   std::vector<QAction*> m_actions;
   int m_nMenuResource = 0;
   std::unique_ptr<QPrinter> m_printer;
+  bool m_bLockStateRead = false;
 };

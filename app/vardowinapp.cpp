@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <fstream>
 #include <iterator>
 
+#include "app/appicon.h"
 #include "app/beginnerwizard.h"
 #include "app/inputcommands.h"
 #include "app/runcommands.h"
@@ -83,6 +85,8 @@ CVARDOwinApp::~CVARDOwinApp() {
 BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // (The platform's object library needs no initialisation here.)
   QCoreApplication::setOrganizationName(QStringLiteral("Quorrin"));
+  // Every window without an icon of its own shows the application's.
+  QApplication::setWindowIcon(ApplicationIcon());
   SetDateCheck(IsLocaleDate);
   SetAppShell(this);
   qApp->installEventFilter(this);
@@ -118,6 +122,11 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
     }
   }
 
+  // The working files of an earlier run go before the wizard's pages read them
+  // and before any start-up dialog can write new ones (without a splash those
+  // dialogs run at once, below).
+  DeleteTempFiles();
+
   // --- Beginner wizard: created hidden here once it exists.
   if (m_hooks.createBeginnerWizard) m_hooks.createBeginnerWizard();
 
@@ -139,8 +148,6 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
 
   m_pUserInfo = std::make_unique<CUserInfo>();
   AppValues().m_pUserInfo = m_pUserInfo.get();
-
-  DeleteTempFiles();
 
   if (!arguments.isEmpty()) OpenDocumentFile(FromQ(arguments.join(QLatin1Char(' '))));
   return 1;
@@ -176,6 +183,8 @@ void CVARDOwinApp::DeleteTempFiles() {
 }
 
 void CVARDOwinApp::DestroyMainFrame() {
+  // The wizard's windows are owned by the frame: they go first, with their objects.
+  if (m_pMainFrame) m_pBeginnerWizard.reset();
   delete m_pMainFrame;
   m_pMainFrame = nullptr;
 }
@@ -224,10 +233,6 @@ void CVARDOwinApp::ShowGraphDocument() {
   }
   for (const CDocTemplate& t : m_templates) {
     if (t.DocumentName() != "Graph") continue;
-    if (!t.open) {
-      plat::MessageBox("Graphs cannot be displayed in this version yet.");
-      return;
-    }
     if (CTableFrm* frame = m_pMainFrame ? t.open(std::string()) : nullptr) m_pMainFrame->AddChild(frame);
     return;
   }
@@ -257,12 +262,20 @@ void CVARDOwinApp::OnFileOpen() {
   plat::FileDialogRequest request;
   request.open = true;
   request.title = "Open";
-  request.filter = "Graph Lead Table File(*.led)|*.txt|All Files (*.*)|*.*||";
+  request.filter = "Text Result Files (*.txt)|*.txt|All Files (*.*)|*.*||";
   request.defaultExt = "txt";
   request.initialDir = AppValues().m_strOutputDir;
   request.fileMustExist = true;
   std::string path;
   if (plat::Services().FileDialog(request, path)) OpenDocumentFile(path);
+}
+
+void CVARDOwinApp::OnFileNew() {
+  // The inputs are what this program's File menu opens and saves, so "new" is
+  // the default inputs; a key is easily hit, so it asks before losing them.
+  if (plat::MessageBox("Reset all input parameters to their default values?", std::string(),
+                       plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
+    OnCommand(ID_RESET_PARAMETERS);
 }
 
 void CVARDOwinApp::OnToggleStartupPrompt() { m_nStartupUserMode = m_nStartupUserMode == 0 ? 1 : 0; }
@@ -278,13 +291,21 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_VIEW_TEXT_RESULT:
     case ID_VIEW_BATCH_OUTPUT: OnViewTextResult(); return true;
     case ID_FILE_OPEN: OnFileOpen(); return true;
+    case ID_FILE_NEW: OnFileNew(); return true;
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
     case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
     case ID_APP_ABOUT: ShowAboutBox(m_strVersionText); return true;
     case ID_BEGINNER_WIZARD: OnStartBeginnerWizard(); return true;
     case ID_LOAD_INPUT_SET:
-    case ID_TB_LOAD: LoadInputSet(*this); return true;
+    case ID_TB_LOAD: {
+      // Busy while the set is split and checked; the services show the arrow while the user answers.
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+      LoadInputSet(*this);
+      return true;
+    }
     case ID_SAVE_INPUT_SET:
+    case ID_FILE_SAVE:
     case ID_TB_SAVE: SaveInputSet(*this); return true;
     case ID_RENAME_TEXT:
     case ID_RENAME_BATCH: RenameOutputFile("txt"); return true;
@@ -317,6 +338,8 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_VIEW_TEXT_RESULT:
     case ID_VIEW_BATCH_OUTPUT:
     case ID_FILE_OPEN:
+    case ID_FILE_NEW:
+    case ID_FILE_SAVE:
     case ID_TOGGLE_STARTUP_PROMPT:
     case ID_SELECT_RUN_MODE:
     case ID_APP_ABOUT:

@@ -66,6 +66,8 @@ public:
 
   void OnViewTextResult();
   void OnFileOpen();
+  // Ctrl+N: the default inputs, after a question. (Ctrl+S saves the inputs as File > Save does.)
+  void OnFileNew();
   void OnToggleStartupPrompt();
   void OnSelectRunMode();
   // A new beginner wizard in place of the old one, shown.

@@ -74,6 +74,7 @@ bool CProbDlg::OnInitDialog() {
     EnableControl(id, false);
   }
   CenterWindow();
+  m_bFilled = true;
   return true;
 }
 
@@ -139,6 +140,8 @@ void CProbDlg::OnShowGraph() {
 }
 
 void CProbDlg::OnGsdChange() {
+  // The window filling its edits as it opens is not the user changing the GSD.
+  if (!m_bFilled) return;
   if (!m_bGsdNoteShown) {
     m_bGsdNoteShown = 1;
     plat::MessageBox(kGsdNote, "Change GSD", plat::MB_OK);

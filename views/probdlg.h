@@ -48,6 +48,7 @@ public:
   static const char* const kAgeRangeItems[19];
 
 private:
+  bool m_bFilled = false;  // the edits hold the values; changes from now on are the user's
   // Checks 1 to 3 of the validation on the GSD alone.
   static int CheckGsd(float gsd);
 };

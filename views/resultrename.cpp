@@ -2,12 +2,9 @@
 
 #include "platform/core/filemove.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/appvalues.h"
 #include "platform/core/services.h"
@@ -42,17 +39,6 @@ std::string Printf(const char* format, const std::string& a, const std::string& 
   else
     std::snprintf(buf, sizeof buf, format, a.c_str(), b.c_str(), code);
   return buf;
-}
-
-using plat::RenameNoReplace;
-
-// A free name beside path for keeping a file that is about to be replaced.
-std::string AsideName(const std::string& path) {
-  for (int i = 0;; ++i) {
-    const std::string name = path + ".replaced" + (i ? std::to_string(i) : std::string());
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(name, ec))) return name;
-  }
 }
 
 }  // namespace
@@ -111,38 +97,31 @@ int OfferResultRename(const std::string& path) {
     newCompanion = outputDir + base + companion.substr(companion.size() - 4);
   }
 
-  // Nothing is removed before the text file is known to move: an existing
-  // file of the new companion name is only put aside, and put back on failure.
   const char* const kRenameError = "Can not rename file '%s' to '%s'. Error #%d";
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(chosen, ec))) {
-    plat::MessageBox(Printf(kRenameError, path, chosen, EEXIST));
+  if (!newCompanion.empty() && Canonical(chosen) == Canonical(newCompanion)) {
+    plat::MessageBox("The name " + chosenName + " is the name the graph file of this result would take.\n" +
+                     "Choose a different name.");
     return 0;
   }
-  std::string aside;
-  if (!newCompanion.empty() && fs::exists(fs::symlink_status(newCompanion, ec))) {
-    aside = AsideName(newCompanion);
-    if (const int err = RenameNoReplace(newCompanion, aside)) {
+  // The text file and its companion move together or not at all; a file of
+  // the companion's new name is replaced only when both moves succeed.
+  std::vector<plat::FileMove> moves{{path, chosen}};
+  std::vector<std::string> replaced;
+  if (!oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion)) {
+    moves.push_back({oldCompanion, newCompanion});
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(newCompanion, ec))) replaced.push_back(newCompanion);
+  }
+  size_t failedAt = 0;
+  if (const int err = plat::MoveFileSet(moves, replaced, &failedAt)) {
+    if (failedAt >= moves.size()) {
       plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", newCompanion, std::string(), err));
-      return 0;
+    } else {
+      const plat::FileMove& m = moves[failedAt];
+      plat::MessageBox(Printf(kRenameError, m.from, m.to, err) + "\n\nNo file has been renamed.");
     }
-  }
-  auto restoreAside = [&] {
-    if (!aside.empty()) RenameNoReplace(aside, newCompanion);
-  };
-  if (const int err = RenameNoReplace(path, chosen)) {
-    restoreAside();
-    plat::MessageBox(Printf(kRenameError, path, chosen, err));
     return 0;
   }
-  if (!oldCompanion.empty()) {
-    if (const int err = RenameNoReplace(oldCompanion, newCompanion)) {
-      restoreAside();
-      plat::MessageBox(Printf(kRenameError, oldCompanion, newCompanion, err));
-      return 0;
-    }
-  }
-  if (!aside.empty()) std::remove(aside.c_str());
 
   plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + chosenName);
   return 1;

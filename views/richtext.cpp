@@ -3,11 +3,14 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPageLayout>
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -56,9 +59,96 @@ CRichTextView::CRichTextView(CRichTextDoc* doc, QWidget* parent) : QPlainTextEdi
   setFont(doc->Text()->defaultFont());
 }
 
-void CRichTextView::Print(QPrinter& printer) {
+void CRichTextView::Print(QPrinter& printer) { PrintPlainText(m_doc->Text()->toPlainText(), font(), printer); }
+
+namespace {
+
+QString ExpandTabs(const QString& line) {
+  QString out;
+  for (QChar c : line) {
+    if (c == QLatin1Char('\t'))
+      out += QString(8 - out.size() % 8, QLatin1Char(' '));
+    else
+      out += c;
+  }
+  return out;
+}
+
+// The largest point size, up to the normal one, at which width fits the page
+// of the given orientation.
+double FittingSize(double widthAt100, QPrinter& printer, QPageLayout::Orientation orientation) {
+  QPageLayout layout = printer.pageLayout();
+  layout.setOrientation(orientation);
+  const double page = layout.paintRect(QPageLayout::Point).width();
+  constexpr double kNormal = 10.0;
+  if (widthAt100 <= 0) return kNormal;
+  // A little room for the rounding of glyph advances at the final size.
+  return std::min(kNormal, 100.0 * page / widthAt100 * 0.98);
+}
+
+}  // namespace
+
+TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter& printer) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  for (QString& line : lines) line = ExpandTabs(line);
+
   printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
-  print(&printer);
+  const QPageLayout::Orientation chosen = printer.pageLayout().orientation();
+  const QPageLayout::Orientation other =
+      chosen == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait;
+
+  // Widths measured in points at 100 points scale with the size.
+  QFont measure(font);
+  measure.setPointSizeF(100);
+  measure.setKerning(false);
+  const QFontMetricsF metrics(measure, &printer);
+  const double pointsPerPixel = 72.0 / printer.resolution();
+  double widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line) * pointsPerPixel);
+
+  TextPrintLayout result;
+  constexpr double kSmallest = 8.0;
+  double size = FittingSize(widest, printer, chosen);
+  QPageLayout::Orientation orientation = chosen;
+  if (size < kSmallest) {
+    const double turned = FittingSize(widest, printer, other);
+    if (turned > size) size = turned, orientation = other;
+  }
+  result.pointSize = size;
+  result.landscape = orientation == QPageLayout::Landscape;
+
+  printer.setPageOrientation(orientation);
+  QFont printFont(font);
+  printFont.setPointSizeF(size);
+  printFont.setKerning(false);
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    printer.setPageOrientation(chosen);
+    return result;
+  }
+  painter.setFont(printFont);
+  const QFontMetricsF lineMetrics(printFont, &printer);
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double step = lineMetrics.lineSpacing();
+  result.linesPerPage = std::max(1, static_cast<int>(page.height() / step));
+  result.pages = std::max<int>(1, (lines.size() + result.linesPerPage - 1) / result.linesPerPage);
+
+  // A page range chosen in the print dialog is honoured.
+  const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
+  const int to = printer.toPage() > 0 ? std::min(printer.toPage(), result.pages) : result.pages;
+  bool first = true;
+  for (int p = from; p <= to; ++p) {
+    if (!first) printer.newPage();
+    first = false;
+    const int start = (p - 1) * result.linesPerPage;
+    const int end = std::min<int>(lines.size(), start + result.linesPerPage);
+    for (int i = start; i < end; ++i)
+      painter.drawText(QPointF(0, lineMetrics.ascent() + (i - start) * step), lines[i]);
+  }
+  painter.end();
+  printer.setPageOrientation(chosen);
+  return result;
 }
 
 CTableFrm::CTableFrm(std::unique_ptr<CDocument> doc, QWidget* view) : m_doc(std::move(doc)) {

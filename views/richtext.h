@@ -9,6 +9,7 @@
 
 #include "views/document.h"
 
+class QFont;
 class QPrinter;
 class QTextDocument;
 
@@ -35,12 +36,28 @@ public:
   explicit CRichTextView(CRichTextDoc* doc, QWidget* parent = nullptr);
 
   CRichTextDoc* GetDocument() const { return m_doc; }
-  // Prints the whole text with half-inch margins on every side.
+  // Prints the whole text with half-inch margins on every side (PrintPlainText).
   void Print(QPrinter& printer);
 
 private:
   CRichTextDoc* m_doc;
 };
+
+// How a text is laid out on paper: the fixed-pitch font's size in points, the
+// page orientation and the lines on each page.
+struct TextPrintLayout {
+  double pointSize = 0;
+  bool landscape = false;
+  int linesPerPage = 0;
+  int pages = 0;
+};
+
+// Prints text with half-inch margins and never cuts a line: the font is the
+// view's fixed-pitch font at 10 points, made only as small as the widest line
+// needs; when that would fall below 8 points and the page turned on its side
+// gives a larger font, the job is printed landscape. Tabs stop every eight
+// columns. The printer's own orientation is left as it was.
+TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter& printer);
 
 // The child frame of text results (and, later, of graphs). It owns its
 // document and asks it before closing.

@@ -83,16 +83,22 @@ void QtDialogWindow::Wire() {
   }
 }
 
+namespace {
+
+QWidget* MainWindow(const QWidget* except) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != except && w->isVisible() && w->inherits("QMainWindow")) return w;
+  return nullptr;
+}
+
+}  // namespace
+
 int QtDialogWindow::RunModal() {
   if (!parentWidget()) {
     // Owned by the active window, as a dialog without a parent is; without one
     // (no window manager gives focus) by the main window.
     QWidget* owner = QApplication::activeWindow();
-    if (!owner || owner == this) {
-      owner = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && w->inherits("QMainWindow")) owner = w;
-    }
+    if (!owner || owner == this) owner = MainWindow(this);
     if (owner) setParent(owner, windowFlags() | Qt::Dialog);
   }
   adjustSize();
@@ -108,7 +114,19 @@ void QtDialogWindow::EndModal(int code) {
   QDialog::done(code);
 }
 
-void QtDialogWindow::ShowWindow(bool show) { setVisible(show); }
+void QtDialogWindow::ShowWindow(bool show) {
+  if (show && !m_child && (!parentWidget() || !parentWidget()->isVisible())) {
+    // A window is kept above its owner. Without one, or with an owner that is
+    // never shown (the wizard's hidden host), nothing would keep it above the
+    // main window, so the main window owns it.
+    if (QWidget* main = MainWindow(this); main && parentWidget() != main) {
+      const QPoint at = pos();
+      setParent(main, windowFlags() | Qt::Dialog);
+      move(at);
+    }
+  }
+  setVisible(show);
+}
 
 void QtDialogWindow::accept() { m_events.WindowNotify(1, BN_CLICKED); }
 void QtDialogWindow::reject() { m_events.WindowNotify(2, BN_CLICKED); }

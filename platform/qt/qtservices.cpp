@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -14,6 +18,8 @@
 #include <QUrl>
 
 #include "platform/core/cp1252.h"
+
+#include <vector>
 
 namespace plat {
 namespace {
@@ -71,7 +77,35 @@ int ResultFor(int button) {
   }
 }
 
+// A caller's wait cursor gives way to the arrow while the user answers, and
+// comes back after.
+class CursorPause {
+public:
+  CursorPause() {
+    while (const QCursor* cursor = QApplication::overrideCursor()) {
+      m_cursors.push_back(*cursor);
+      QApplication::restoreOverrideCursor();
+    }
+  }
+  ~CursorPause() {
+    for (auto it = m_cursors.rbegin(); it != m_cursors.rend(); ++it) QApplication::setOverrideCursor(*it);
+  }
+  CursorPause(const CursorPause&) = delete;
+  CursorPause& operator=(const CursorPause&) = delete;
+
+private:
+  std::vector<QCursor> m_cursors;
+};
+
 }  // namespace
+
+int MessageBoxTitleWidth(const QString& title) {
+  QFont caption = QApplication::font();
+  caption.setBold(true);
+  caption.setPointSizeF(caption.pointSizeF() * 1.15);  // captions are often drawn larger
+  constexpr int kCaptionDecoration = 160;               // icon, three buttons, margins
+  return QFontMetrics(caption).horizontalAdvance(title) + kCaptionDecoration;
+}
 
 QString QtFileFilter(const std::string& filter) {
   // Pairs of description and pattern. Qt reads the patterns from the description's
@@ -92,16 +126,26 @@ QString QtFileFilter(const std::string& filter) {
 }
 
 int QtServices::MessageBox(const std::string& text, const std::string& title, unsigned flags) {
+  CursorPause arrow;
   const ButtonSet set = ButtonsFor(flags);
   QMessageBox box(IconFor(flags),
                   title.empty() ? QGuiApplication::applicationDisplayName() : ToQ(title),
                   ToQ(text), set.buttons, QApplication::activeWindow());
+  // A window manager cuts a title wider than its window ("Data Entr...ingle Run"):
+  // the box is made wide enough for its title in the bold caption font, with
+  // room for the caption's icon and buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int width = MessageBoxTitleWidth(box.windowTitle());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   box.setDefaultButton(set.defaultButton);
   if (set.escapeButton != QMessageBox::NoButton) box.setEscapeButton(set.escapeButton);
   return ResultFor(box.exec());
 }
 
 bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path) {
+  CursorPause arrow;
   QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.initialDir),
                      QtFileFilter(request.filter));
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -122,9 +166,15 @@ bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path)
 
 bool QtServices::ShellOpen(const std::string& target, const std::string& parameters,
                            const std::string& workDir) {
+  // A target with a scheme (web and mail addresses) goes to the desktop as it
+  // stands; a one-letter scheme is a drive, not a scheme.
+  const QUrl url(ToQ(target), QUrl::TolerantMode);
+  if (url.isValid() && url.scheme().size() > 1) return QDesktopServices::openUrl(url);
+
   const QString dir = ToQ(workDir);
   QFileInfo info(ToQ(target));
   if (info.isRelative() && !dir.isEmpty()) info.setFile(QDir(dir), ToQ(target));
+  if (!info.exists()) return false;
   if (info.isFile() && info.isExecutable())
     return QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(ToQ(parameters)),
                                    dir);
@@ -168,6 +218,7 @@ bool QtServices::WriteProfileString(const std::string& section, const std::strin
 void QtServices::Beep() { QApplication::beep(); }
 
 bool QtServices::PromptComment(std::string& comment) {
+  CursorPause arrow;
   return m_commentPrompt ? m_commentPrompt(comment) : false;
 }
 

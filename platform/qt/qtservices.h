@@ -11,6 +11,9 @@
 
 namespace plat {
 
+// The width a message box needs so that a window manager shows its title whole.
+int MessageBoxTitleWidth(const QString& title);
+
 class QtServices : public IServices {
 public:
   int MessageBox(const std::string& text, const std::string& title, unsigned flags) override;

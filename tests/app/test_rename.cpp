@@ -40,8 +40,14 @@ TEST(ResultRename, Paths) {
        "The result file has been successfully renamed to:\n\n\tSite1.txt"},
       {"no companion", {{"BatchRun.txt", "B"}, {"BatchRun.grf", "G"}}, "BatchRun.txt", {plat::IDYES}, "Output/b2.txt", 1,
        {{"BatchRun.grf", "G"}, {"b2.txt", "B"}}, "The result file has been successfully renamed to:\n\n\tb2.txt"},
-      {"missing companion keeps the older one", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt",
-       {plat::IDYES}, "Output/x.txt", 0, {{"x.lay", "old"}, {"x.txt", "M"}}, nullptr},
+      {"missing companion moves nothing", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt",
+       {plat::IDYES}, "Output/x.txt", 0, {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, nullptr},
+      {"the companion's new name is refused", {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}}, "RunModel.txt",
+       {plat::IDYES}, "Output/Site1.grf", 0, {{"RunModel.grf", "G"}, {"RunModel.txt", "T"}},
+       "The name Site1.grf is the name the graph file of this result would take.\nChoose a different name."},
+      {"the old companion's own name", {{"BloodPb.txt", "T"}, {"BloodPb.lin", "L"}}, "BloodPb.txt",
+       {plat::IDYES}, "Output/BloodPb.lin", 0, {{"BloodPb.lin", "L"}, {"BloodPb.txt", "T"}},
+       "The name BloodPb.lin is the name the graph file of this result would take.\nChoose a different name."},
       {"existing target changes nothing", {{"BloodPb.txt", "new"}, {"BloodPb.lin", "L"}, {"s.txt", "old"}, {"s.lin", "oldL"}},
        "BloodPb.txt", {plat::IDYES}, "Output/s.txt", 0,
        {{"BloodPb.lin", "L"}, {"BloodPb.txt", "new"}, {"s.lin", "oldL"}, {"s.txt", "old"}}, nullptr},
@@ -93,7 +99,9 @@ TEST(ResultRename, SaveDialogAndErrorTexts) {
   EXPECT_EQ(r.defaultExt, "txt");
   EXPECT_EQ(r.initialDir, folder.Path("Output") + "/");
   EXPECT_EQ(calls[2].text, "Can not rename file '" + folder.Path("Output/MultiRun.lay") + "' to '" +
-                               folder.Path("Output/x.lay") + "'. Error #2");
+                               folder.Path("Output/x.lay") + "'. Error #2\n\nNo file has been renamed.");
+  EXPECT_TRUE(fs::exists(folder.Path("Output/MultiRun.txt")));
+  EXPECT_FALSE(fs::exists(folder.Path("Output/x.txt")));
 }
 
 TEST(ResultRename, FolderComparisonFollowsLinksNotLetterCase) {

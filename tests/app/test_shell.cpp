@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -19,11 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "app/appicon.h"
 #include "app/localedate.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "inputs/userinfo.h"
+#include "platform/qt/lockkeys.h"
 #include "resources/ids.h"
 #include "tests/support/programfolder.h"
 #include "views/richtext.h"
@@ -181,6 +185,29 @@ TEST_F(Shell, StatusBarPanes) {
   EXPECT_EQ(caps->text(), "");
 }
 
+TEST_F(Shell, LockPanesShowTheKeysStateAtStartAndWhenTheProgramIsActivated) {
+  plat::LockKeys keys{true, false, true};
+  plat::SetLockKeysReader([&] { return std::optional<plat::LockKeys>(keys); });
+  ASSERT_TRUE(Start());
+  auto texts = [&] {
+    return Frame().Indicator(ID_INDICATOR_NUM)->text() + "|" + Frame().Indicator(ID_INDICATOR_CAPS)->text() + "|" +
+           Frame().Indicator(ID_INDICATOR_SCRL)->text();
+  };
+  EXPECT_EQ(texts(), "NUM||SCRL");
+  // Changed while another program had the keyboard.
+  keys = {false, true, false};
+  QEvent activate(QEvent::ApplicationActivate);
+  QApplication::sendEvent(qApp, &activate);
+  EXPECT_EQ(texts(), "|CAPS|");
+  // A press does not toggle a state that is read: the release reads it.
+  keys = {false, false, false};
+  QTest::keyPress(&Frame(), Qt::Key_CapsLock);
+  EXPECT_EQ(texts(), "|CAPS|");
+  QTest::keyRelease(&Frame(), Qt::Key_CapsLock);
+  EXPECT_EQ(texts(), "||");
+  plat::SetLockKeysReader(nullptr);
+}
+
 TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
   const char* names[] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp", "Maternal.tmp", "Other.tmp",
                          "Soil.tmp",  "Water.tmp", "Multi.tmp", "VARDOwin.tmp", "comment.tmp"};
@@ -210,6 +237,23 @@ TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
   EXPECT_FALSE(fs::exists(m_folder.Path("comment.tmp")));
   EXPECT_EQ(AppValues().m_pUserInfo, nullptr);
   EXPECT_EQ(m_folder.Services().ProfileInt("UserMode", "StartupUserMode"), 0);
+}
+
+TEST_F(Shell, WorkingFilesWrittenByTheStartUpDialogsAreKept) {
+  // The wizard's pages never read an earlier run's files; without a splash the
+  // start-up dialogs run inside start-up: what they write stays.
+  m_folder.Write("Soil.tmp", "from an earlier run");
+  std::string seen;
+  bool wizardSawStaleFile = true;
+  m_app.m_hooks.createBeginnerWizard = [&] { wizardSawStaleFile = fs::exists(m_folder.Path("Soil.tmp")); };
+  m_app.m_hooks.runStartupDialogs = [&] {
+    seen = fs::exists(m_folder.Path("Soil.tmp")) ? "stale file still there" : "";
+    m_folder.Write("Soil.tmp", "typed at start-up");
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(seen, "");
+  EXPECT_FALSE(wizardSawStaleFile);
+  EXPECT_EQ(m_folder.Read("Soil.tmp"), "typed at start-up");
 }
 
 TEST_F(Shell, WithoutVersionFileTheTitleStays) {
@@ -337,6 +381,72 @@ TEST_F(Shell, OpenersAndChoosers) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "A file is needed before display!");
   EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(Shell, CtrlNResetsAfterAskingCtrlSSavesTheInputsCtrlOOpensText) {
+  ASSERT_TRUE(Start());
+  auto& s = m_folder.Services();
+  QApplication::setActiveWindow(&Frame());
+  Frame().setFocus();
+
+  // Ctrl+N asks; No keeps the working files, Yes writes the defaults.
+  m_folder.Write("Air.tmp", "typed");
+  s.Clear();
+  s.QueueMessageBoxAnswer(plat::IDNO);
+  QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(m_folder.Read("Air.tmp"), "typed");
+  s.QueueMessageBoxAnswer(plat::IDYES);
+  QTest::keyClick(&Frame(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_NE(m_folder.Read("Air.tmp"), "typed");
+  EXPECT_EQ(s.MessageTexts(), (std::vector<std::string>{"Reset all input parameters to their default values?",
+                                                        "Reset all input parameters to their default values?",
+                                                        "Parameters have been reset to default values!"}));
+
+  // Ctrl+S: the save dialog of File > Save; Ctrl+O: text results, the filter's text naming its pattern.
+  s.Clear();
+  QTest::keyClick(&Frame(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(&Frame(), Qt::Key_O, Qt::ControlModifier);
+  m_app.OnCommand(ID_SAVE_INPUT_SET);
+  std::vector<plat::ScriptedServices::Record> dialogs;
+  for (const auto& c : s.Calls())
+    if (c.kind == "FileDialog") dialogs.push_back(c);
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_FALSE(dialogs[0].request.open);
+  EXPECT_EQ(dialogs[0].request.title, dialogs[2].request.title);
+  EXPECT_EQ(dialogs[0].request.filter, dialogs[2].request.filter);
+  EXPECT_TRUE(dialogs[1].request.open);
+  EXPECT_EQ(dialogs[1].request.filter, "Text Result Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+}
+
+TEST_F(Shell, LoadInputSetShowsTheWaitCursor) {
+  ASSERT_TRUE(Start());
+  // Notes the cursor when the set is asked for.
+  struct CursorServices : plat::ScriptedServices {
+    std::vector<int> shapes;
+    bool FileDialog(const plat::FileDialogRequest& request, std::string& path) override {
+      const QCursor* cursor = QApplication::overrideCursor();
+      shapes.push_back(cursor ? cursor->shape() : -1);
+      return plat::ScriptedServices::FileDialog(request, path);
+    }
+  } services;
+  plat::ScopedServices scope(services);
+  m_app.OnCommand(ID_LOAD_INPUT_SET);
+  m_app.OnCommand(ID_TB_LOAD);
+  EXPECT_EQ(services.shapes, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Shell, EveryWindowShowsTheProgramsIcon) {
+  ASSERT_TRUE(Start());
+  const QImage own = ApplicationIcon().pixmap(32, 32).toImage();
+  ASSERT_FALSE(own.isNull());
+  m_folder.Write("Output/a.txt", "a");
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/a.txt")));
+  QMessageBox box;
+  for (QWidget* w : std::vector<QWidget*>{&Frame(), Frame().ActiveChild(), &box}) {
+    SCOPED_TRACE(w->metaObject()->className());
+    EXPECT_EQ(w->windowIcon().pixmap(32, 32).toImage(), own);
+  }
 }
 
 TEST_F(Shell, CommandLineDocumentOpens) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -265,6 +268,87 @@ TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
   fs::remove_all(dir);
 }
 
+TEST(QtServices, MessageBoxIsWideEnoughForItsTitle) {
+  plat::QtServices qt;
+  for (const char* title : {"Data Entry Error for Single Run", "Error in Target Geometric Mean", "x"}) {
+    SCOPED_TRACE(title);
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      width = box->width();
+      box->button(QMessageBox::Ok)->click();
+    });
+    qt.MessageBox("Short.", title, plat::MB_OK | plat::MB_ICONERROR);
+    QFont caption = QApplication::font();
+    caption.setBold(true);
+    EXPECT_GE(width, QFontMetrics(caption).horizontalAdvance(QString::fromLatin1(title)) + 120);
+    EXPECT_GE(width, plat::MessageBoxTitleWidth(QString::fromLatin1(title)));
+  }
+}
+
+TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {
+  plat::QtServices qt;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool arrowWhileShown = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    arrowWhileShown = QApplication::overrideCursor() == nullptr;
+    if (box) box->button(QMessageBox::Ok)->click();
+  });
+  qt.MessageBox("text", "", plat::MB_OK);
+  EXPECT_TRUE(arrowWhileShown);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Receives what the Qt service hands to the desktop.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+public:
+  QStringList urls;
+public slots:
+  void open(const QUrl& url) { urls << url.toString(); }
+};
+
+TEST(QtServices, ShellOpenSendsAddressesUnchangedAndLocalPathsAsFiles) {
+  namespace fs = std::filesystem;
+  UrlCatcher catcher;
+  for (const char* scheme : {"https", "http", "mailto", "file"})
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+  const fs::path dir = fs::temp_directory_path() / ("vardo-shell-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "Help.pdf") << "%PDF-";
+  plat::QtServices qt;
+
+  struct Case {
+    std::string target, workDir;
+    bool opened;
+    QString arrives;  // empty: nothing reaches the desktop
+  };
+  const std::string folder = dir.string();
+  const Case cases[] = {
+      {"https://www.example.org/vardo/", "", true, "https://www.example.org/vardo/"},
+      {"http://example.org/a?b=1", folder, true, "http://example.org/a?b=1"},
+      {"mailto:help@example.org?Subject=VARDO Question", "", true, "mailto:help@example.org?Subject=VARDO Question"},
+      {folder + "/Help.pdf", "", true, QUrl::fromLocalFile(QString::fromStdString(folder + "/Help.pdf")).toString()},
+      {"Help.pdf", folder, true, QUrl::fromLocalFile(QString::fromStdString(folder + "/Help.pdf")).toString()},
+      {folder + "/Missing.pdf", "", false, ""},
+      {"nowhere", folder, false, ""},
+      {"unhandled-scheme:thing", "", false, ""},  // no program for it on this desktop
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    catcher.urls.clear();
+    EXPECT_EQ(qt.ShellOpen(c.target, "", c.workDir), c.opened);
+    EXPECT_EQ(catcher.urls, c.arrives.isEmpty() ? QStringList() : QStringList{c.arrives});
+  }
+  for (const char* scheme : {"https", "http", "mailto", "file"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  fs::remove_all(dir);
+}
+
 TEST(QtServices, ProfileValuesRoundTrip) {
   plat::QtServices qt;
   EXPECT_EQ(qt.GetProfileInt("Test", "Missing", 42), 42);
@@ -277,3 +361,5 @@ TEST(QtServices, ProfileValuesRoundTrip) {
 }
 
 }  // namespace
+
+#include "test_services.moc"
