@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/appshell.h"
+#include "inputs/runinputs.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
@@ -230,7 +231,7 @@ int FindSoilConc::RunWithSoil(float conc) {
   SaveSweepMedium();
   SetSweepValue(conc, conc, 0);
   const BOOL ok =
-      LoadInputs(0) && ComputeUptake() && RunBiokinetics(1) && ComputeYearlyPbB() && AverageOverAgeRange();
+      LoadInputs(*this, 0) && ComputeUptake() && RunBiokinetics(1) && ComputeYearlyPbB() && AverageOverAgeRange();
   RestoreSweepMedium();
   // The media show their own read failures; no stale text may reach a later check.
   if (!ok) g_strMessage.clear();
