@@ -42,7 +42,7 @@ struct SearchFolder {
 // What a display does with each report: the text of its label.
 struct TextProgress : IFindSoilProgress {
   bool Update(long tried, double mean, double target) override {
-    std::snprintf(text, sizeof text, "Concentrations tried: %ld mg/kg\nGeometric mean: %.4f of the target %.4f", tried,
+    std::snprintf(text, sizeof text, "Concentrations tried: %ld\nGeometric mean: %.4f of the target %.4f", tried,
                   mean, target);
     benchmark::DoNotOptimize(text);
     return true;

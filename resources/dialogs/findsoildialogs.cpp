@@ -86,7 +86,7 @@ public:
   void reject() override { m_cancelled = true; }  // Esc and the close box as well; the search closes it
   bool Cancelled() const { return m_cancelled; }
   void Show(long tried, double mean, double target) {
-    m_text->setText(QString("Concentrations tried: %1 mg/kg\nGeometric mean: %2 \u00B5g/dL of the target %3 \u00B5g/dL")
+    m_text->setText(QString("Concentrations tried: %1\nGeometric mean: %2 \u00B5g/dL of the target %3 \u00B5g/dL")
                         .arg(tried)
                         .arg(mean, 0, 'f', 4)
                         .arg(target, 0, 'f', 4));
