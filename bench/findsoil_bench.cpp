@@ -7,7 +7,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/appvalues.h"
 #include "inputs/runinputs.h"
@@ -22,7 +25,7 @@ namespace fs = std::filesystem;
 struct SearchFolder {
   SearchFolder() : scope(services) {
     const fs::path shipped = fs::read_symlink("/proc/self/exe").parent_path() / "Input";
-    root = fs::temp_directory_path() / "vardo-bench-findsoil";
+    root = fs::temp_directory_path() / ("vardo-bench-findsoil-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "Output");
     fs::copy(shipped, root / "Input");
@@ -104,6 +107,8 @@ BENCHMARK(BM_FindSoil)
     ->Args({5, 0, 0})
     ->Args({5, 0, 1})
     ->Args({10, 1, 0})
+    ->Args({10, 2, 0})
+    ->Args({10, 4, 0})
     ->Args({10, 0, 0})
     ->Args({10, 0, 1})
     ->Unit(benchmark::kMillisecond)
