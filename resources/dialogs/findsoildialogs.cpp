@@ -83,10 +83,14 @@ public:
     row->addWidget(m_cancel);
     v->addLayout(row);
   }
-  void reject() override { m_cancelled = true; }  // Esc and the close box as well; the search closes it
+  // Esc and the close box as well; the search closes the window as it ends.
+  void reject() override {
+    m_cancelled = true;
+    m_cancel->setEnabled(false);
+  }
   bool Cancelled() const { return m_cancelled; }
   void Show(long tried, double mean, double target) {
-    m_text->setText(QString("Concentrations tried: %1\nGeometric mean: %2 \u00B5g/dL of the target %3 \u00B5g/dL")
+    m_text->setText(plat::FromCp1252("Concentrations tried: %1\nGeometric mean: %2 \xB5g/dL of the target %3 \xB5g/dL")
                         .arg(tried)
                         .arg(mean, 0, 'f', 4)
                         .arg(target, 0, 'f', 4));

@@ -138,7 +138,8 @@ TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelKeepsTheResult
     EXPECT_EQ(result, "0");  // the result on view before the search
     EXPECT_TRUE(busy);
     EXPECT_TRUE(shown.startsWith("Concentrations tried: ")) << shown.toStdString();
-    EXPECT_NE(shown.indexOf("of the target 29.9"), -1) << shown.toStdString();
+    EXPECT_NE(shown.indexOf(QString(QChar(0xB5)) + "g/dL of the target 29.9000 " + QChar(0xB5) + "g/dL"), -1)
+        << shown.toStdString();
     EXPECT_GT(calls, 1);
     EXPECT_EQ(offUiThread, 0);
     EXPECT_EQ(f.Services().Calls().size(), 1u);  // the GSD note only: Cancel says nothing
