@@ -3,6 +3,13 @@
 // The search on one worker thread and on one per core, with and without a
 // progress display, and the one-run-per-mg/kg count through the media files
 // that it replaced.
+//
+// On the 8-core build machine, shared with other work (best of repeated runs):
+// cutoff 10, one thread 292-305 ms; 2 threads 156-159 ms; 4 threads 80-84 ms;
+// 8 threads 41.7 ms when the cores were free (7.3x), 61-67 ms while other
+// builds ran (4.8x). Cutoff 5: 55 ms against 17 ms (short: the reading of the
+// media and the two checking runs come first). The progress display made no
+// difference beyond the noise; the count through the files took 362-378 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
