@@ -6,6 +6,7 @@
 
 #include "engine/appvalues.h"
 #include "engine/basecomp.h"
+#include "inputs/runinputs.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ public:
   }
   void PrepareUptake() {
     for (int y = 0; y < kYears; ++y) m_fYearlyUptake[0][y] = 32;  // lung absorption percent
+    ReadGiAbsorption(m_gi);
   }
 };
 

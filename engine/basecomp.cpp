@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "inputs/gibio.h"
 #include "platform/core/services.h"
 
 const char* const g_szMediumLabels[kMediumCount] = {
@@ -139,17 +138,13 @@ BaseComp::BaseComp() {
 BaseComp::~BaseComp() = default;
 
 BOOL BaseComp::ComputeUptake() {
-  {
-    CGiBio gi;  // reads the working file, else the default file, else built-in values
-    if (!gi.m_bReadOk) return 0;
-  }
-  const float aSoil = g_fSoilAbsPercent / 100.0f;
-  const float aDust = g_fDustAbsPercent / 100.0f;
-  const float aDiet = g_fDietAbsPercent / 100.0f;
-  const float aWater = g_fWaterAbsPercent / 100.0f;
-  const float aAlt = g_fAltSourceAbsPercent / 100.0f;
-  const float f = g_fPassiveFraction;
-  const float S = g_fHalfSaturation;
+  const float aSoil = m_gi.soilPercent / 100.0f;
+  const float aDust = m_gi.dustPercent / 100.0f;
+  const float aDiet = m_gi.dietPercent / 100.0f;
+  const float aWater = m_gi.waterPercent / 100.0f;
+  const float aAlt = m_gi.altSourcePercent / 100.0f;
+  const float f = m_gi.passiveFraction;
+  const float S = m_gi.halfSaturation;
   // Saturable ((1 - f)·a) and passive (f·a) parts of each absorption fraction.
   const float satSoil = (1.0f - f) * aSoil, pasSoil = f * aSoil;
   const float satDust = (1.0f - f) * aDust, pasDust = f * aDust;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/genbase.h"
+#include "engine/modelinputs.h"
 
-constexpr int kYears = 7;     // age years 0-1 to 6-7
 constexpr int kMonths = 85;   // months 0 to 84
 constexpr int kSweepPoints = 15;
 
@@ -34,8 +34,9 @@ public:
   virtual BOOL WriteRunOutput(int /*run*/) { return 1; }
   virtual BOOL WriteTextResult() { return 1; }
 
-  // Monthly uptake, body weight and yearly uptake means. Row 0 of the yearly
-  // uptake must hold the lung absorption percents per year on entry.
+  // Monthly uptake, body weight and yearly uptake means, with the gut
+  // absorption of the inputs given last. Row 0 of the yearly uptake must hold
+  // the lung absorption percents per year on entry.
   BOOL ComputeUptake();
   // Blood lead for months 0 to 84 with the sub-steps of the time-step code.
   BOOL RunBiokinetics(int timeStepCode);
@@ -43,10 +44,11 @@ public:
   BOOL SelectMedium(const std::string& label);
   BOOL SelectAgeRange(const std::string& label);
   BOOL AverageOverAgeRange();
-  // Intakes of every medium and the maternal blood lead into the model state.
-  // Mode: 0 single run and soil search, 1 batch (the alternate source is the
-  // caller's), 2 blood lead against media, 3 multiple runs, 4 known media.
-  BOOL LoadInputs(int mode);
+  // A run's inputs into the model state (the lung absorption into row 0 of
+  // the yearly uptake), and back out as a value. The media fill the value:
+  // LoadInputs (inputs/runinputs.h).
+  void SetInputs(const ModelInputs& in);
+  ModelInputs Inputs() const;
   // A sweep over the selected medium: save its value and source, impose the
   // value of each run, put both back.
   BOOL SaveSweepMedium();
@@ -84,6 +86,7 @@ public:
   int m_nUserAgeStart = 12;
   int m_nUserAgeEnd = 48;
   float m_fMaternalPbB = 0;
+  GiAbsorption m_gi;  // none until inputs are given: the uptake then fails
 
   // Intakes per year, µg/day, in this order.
   float m_fAirIntake[kYears];

@@ -1,48 +1,40 @@
-// Input loading and the sweep helpers of the model.
+// The model's inputs as a value, and the sweep helpers of the model.
 #include <cmath>
 #include <cstring>
 
 #include "engine/basecomp.h"
-#include "inputs/air.h"
-#include "inputs/diet.h"
-#include "inputs/maternal.h"
-#include "inputs/other.h"
-#include "inputs/soil2.h"
-#include "inputs/water.h"
 
-BOOL BaseComp::LoadInputs(int mode) {
-  {
-    CAir air;
-    if (!air.GetAirIntake(m_nAirSource, m_fAirConcByYear, m_fAirIntake)) return 0;
-    // ComputeUptake takes the lung absorption from row 0.
-    std::memcpy(m_fYearlyUptake[0], g_fLungAbsorption, sizeof(m_fYearlyUptake[0]));
-  }
-  {
-    CDiet diet;
-    if (!diet.GetDietIntake(m_nDietSource, m_fDietByYear, m_fDietIntake)) return 0;
-  }
-  {
-    CSoil2 soil;
-    if (!soil.ComputeSoilDustIntake(m_nSoilSource, m_fSoilConc, m_nDustSource, m_fDustConc, m_nAirSource,
-                                    m_fAirConcByYear, m_fSoilIntake, m_fDustIntake, m_fAltDustIntake, mode))
-      return 0;
-    std::memcpy(m_fSoilConcByYear, g_fModelSoilByYear, sizeof(m_fSoilConcByYear));
-    std::memcpy(m_fDustConcByYear, g_fModelDustByYear, sizeof(m_fDustConcByYear));
-  }
-  {
-    CWater water;
-    if (!water.ComputeWaterIntake(m_nWaterSource, m_fWaterConc, m_fWaterIntake)) return 0;
-  }
-  if (mode != 1) {
-    COther other;
-    const BOOL ok = other.ReadData();
-    std::memcpy(m_fAltSourceIntake, g_fAltSourceIntake, sizeof(m_fAltSourceIntake));
-    if (!ok) return 0;
-  }
-  CMaternal maternal;
-  const BOOL ok = maternal.ReadData();
-  m_fMaternalPbB = g_fMaternalPbB;
-  return ok;
+void BaseComp::SetInputs(const ModelInputs& in) {
+  std::memcpy(m_fAirIntake, in.airIntake, sizeof(m_fAirIntake));
+  // ComputeUptake takes the lung absorption from row 0.
+  std::memcpy(m_fYearlyUptake[0], in.lungAbsorption, sizeof(m_fYearlyUptake[0]));
+  std::memcpy(m_fDietIntake, in.dietIntake, sizeof(m_fDietIntake));
+  std::memcpy(m_fSoilIntake, in.soilIntake, sizeof(m_fSoilIntake));
+  std::memcpy(m_fDustIntake, in.dustIntake, sizeof(m_fDustIntake));
+  std::memcpy(m_fAltDustIntake, in.altDustIntake, sizeof(m_fAltDustIntake));
+  std::memcpy(m_fSoilConcByYear, in.soilConcByYear, sizeof(m_fSoilConcByYear));
+  std::memcpy(m_fDustConcByYear, in.dustConcByYear, sizeof(m_fDustConcByYear));
+  std::memcpy(m_fWaterIntake, in.waterIntake, sizeof(m_fWaterIntake));
+  std::memcpy(m_fAltSourceIntake, in.altSourceIntake, sizeof(m_fAltSourceIntake));
+  m_fMaternalPbB = in.maternalPbB;
+  m_gi = in.gi;
+}
+
+ModelInputs BaseComp::Inputs() const {
+  ModelInputs in;
+  std::memcpy(in.airIntake, m_fAirIntake, sizeof(in.airIntake));
+  std::memcpy(in.lungAbsorption, m_fYearlyUptake[0], sizeof(in.lungAbsorption));
+  std::memcpy(in.dietIntake, m_fDietIntake, sizeof(in.dietIntake));
+  std::memcpy(in.soilIntake, m_fSoilIntake, sizeof(in.soilIntake));
+  std::memcpy(in.dustIntake, m_fDustIntake, sizeof(in.dustIntake));
+  std::memcpy(in.altDustIntake, m_fAltDustIntake, sizeof(in.altDustIntake));
+  std::memcpy(in.soilConcByYear, m_fSoilConcByYear, sizeof(in.soilConcByYear));
+  std::memcpy(in.dustConcByYear, m_fDustConcByYear, sizeof(in.dustConcByYear));
+  std::memcpy(in.waterIntake, m_fWaterIntake, sizeof(in.waterIntake));
+  std::memcpy(in.altSourceIntake, m_fAltSourceIntake, sizeof(in.altSourceIntake));
+  in.maternalPbB = m_fMaternalPbB;
+  in.gi = m_gi;
+  return in;
 }
 
 BOOL BaseComp::SaveSweepMedium() {

@@ -140,22 +140,29 @@ float CMulti::ComputeMultiSourceDust() {
   float sum = 0;
   for (float x : g_fMsaDustByYear) sum += x;
   g_fHouseholdDustConc = sum / 7.0f;
-  const float occupational = g_fOccupationalDustConc * g_fOccupationalFraction;
-  const float school = g_fSchoolDustConc * g_fSchoolFraction;
-  const float daycare = g_fDaycareDustConc * g_fDaycareFraction;
-  const float secondHome = g_fSecondHomeDustConc * g_fSecondHomeFraction;
-  const float paint = g_fPaintDustConc * g_fPaintFraction;
-  for (int i = 0; i < 7; ++i) {
-    if (g_nAltDustSourceOption != 0)
-      g_fIndoorDustConc[i] =
-          g_fMsaDustByYear[i] * g_fHouseholdFraction + occupational + school + daycare + secondHome + paint;
-    else
-      g_fIndoorDustConc[i] = g_fMsaDustByYear[i];
-  }
+  const MultiSourceMix mix = CurrentMultiSourceMix();
+  for (int i = 0; i < 7; ++i) g_fIndoorDustConc[i] = MixedIndoorDust(mix, g_fMsaDustByYear[i]);
   sum = 0;
   for (float x : g_fIndoorDustConc) sum += x;
   g_fMsaAverageDust = sum / 7.0f;
   return g_fMsaAverageDust;
+}
+
+MultiSourceMix CurrentMultiSourceMix() {
+  MultiSourceMix m;
+  m.altSourceOption = g_nAltDustSourceOption;
+  m.householdFraction = g_fHouseholdFraction;
+  m.occupational = g_fOccupationalDustConc * g_fOccupationalFraction;
+  m.school = g_fSchoolDustConc * g_fSchoolFraction;
+  m.daycare = g_fDaycareDustConc * g_fDaycareFraction;
+  m.secondHome = g_fSecondHomeDustConc * g_fSecondHomeFraction;
+  m.paint = g_fPaintDustConc * g_fPaintFraction;
+  return m;
+}
+
+float MixedIndoorDust(const MultiSourceMix& m, float household) {
+  if (m.altSourceOption == 0) return household;
+  return household * m.householdFraction + m.occupational + m.school + m.daycare + m.secondHome + m.paint;
 }
 
 BOOL CMulti::ValidateData() {

@@ -26,6 +26,17 @@ extern float g_fMsaOtherPercent;
 extern float g_fMsaAverageDust;  // mean of the seven indoor dust values
 extern int g_bMsdNoteShown;
 
+// How the analysis mixes household dust with the other sources (each source's
+// concentration times its share), as plain values.
+struct MultiSourceMix {
+  int altSourceOption = 0;  // 0: household dust only
+  float householdFraction = 0;
+  float occupational = 0, school = 0, daycare = 0, secondHome = 0, paint = 0;
+};
+MultiSourceMix CurrentMultiSourceMix();
+// Indoor dust from household dust under the mix.
+float MixedIndoorDust(const MultiSourceMix& m, float household);
+
 class CMulti : public CDialog, public CGenBase {
 public:
   enum {

@@ -251,7 +251,8 @@ BOOL CSoil2::ComputeSoilDustIntake(int soilSource, float soilConc, int dustSourc
       if (!UpdateDustFromSources()) return 0;
       if (airSource == 0 && airValues) std::memcpy(g_fSoilAirConc, airValues, sizeof(g_fSoilAirConc));
       for (int i = 0; i < 7; ++i) {
-        g_fHouseholdDustByYear[i] = g_fSoilAirConc[i] * g_fSoilAirToDust + g_fModelSoilByYear[i] * g_fSoilMsd;
+        g_fHouseholdDustByYear[i] =
+            MsaHouseholdDust(g_fSoilAirConc[i], g_fSoilAirToDust, g_fModelSoilByYear[i], g_fSoilMsd);
         g_fMsaDustByYear[i] = g_fHouseholdDustByYear[i];
       }
       CMulti multi;
@@ -284,33 +285,67 @@ BOOL CSoil2::ComputeSoilDustIntake(int soilSource, float soilConc, int dustSourc
     return 0;
   }
 
-  const float ss = g_fSoilWeightPercent * 0.01f;
-  const float ds = (100.0f - g_fSoilWeightPercent) * 0.01f;
+  const SoilDustTerms terms = CurrentSoilDustTerms(m_nAltDustSourceOption);
+  if (g_nDustOption == 2 && m_nAltDustSourceOption == 1) g_fMsaHouseholdShare = MsaHouseholdShare(terms);
+  SoilDustIntakes(terms, soilIntake, dustIntake, otherDustIntake);
+  return 1;
+}
+
+SoilDustTerms CurrentSoilDustTerms(int altDustSourceOption) {
+  SoilDustTerms t;
+  t.soilOption = g_nSoilOption;
+  t.dustOption = g_nDustOption;
+  t.altDustSourceOption = altDustSourceOption;
+  t.soilWeightPercent = g_fSoilWeightPercent;
+  std::memcpy(t.ingestion, g_fSoilIngestion, sizeof(t.ingestion));
+  std::memcpy(t.modelSoil, g_fModelSoilByYear, sizeof(t.modelSoil));
+  std::memcpy(t.outdoorSoil, g_fOutdoorSoilConc, sizeof(t.outdoorSoil));
+  std::memcpy(t.householdDust, g_fHouseholdDustByYear, sizeof(t.householdDust));
+  std::memcpy(t.indoorDust, g_fIndoorDustConc, sizeof(t.indoorDust));
+  std::memcpy(t.modelDust, g_fModelDustByYear, sizeof(t.modelDust));
+  t.occupationalConc = g_fSoilOccupationalConc;
+  t.occupationalShare = g_fSoilOccupationalShare;
+  t.daycareConc = g_fSoilDaycareConc;
+  t.daycareShare = g_fSoilDaycareShare;
+  t.schoolConc = g_fSoilSchoolConc;
+  t.schoolShare = g_fSoilSchoolShare;
+  t.secondHomeConc = g_fSoilSecondHomeConc;
+  t.secondHomeShare = g_fSoilSecondHomeShare;
+  t.paintConc = g_fSoilPaintConc;
+  t.paintShare = g_fSoilPaintShare;
+  return t;
+}
+
+float MsaHouseholdShare(const SoilDustTerms& t) {
+  const float share =
+      1.0f - t.occupationalShare - t.schoolShare - t.daycareShare - t.secondHomeShare - t.paintShare;
+  return share < 0 ? 0 : share;
+}
+
+void SoilDustIntakes(const SoilDustTerms& t, float soilIntake[7], float dustIntake[7], float otherDustIntake[7]) {
+  const float ss = t.soilWeightPercent * 0.01f;
+  const float ds = (100.0f - t.soilWeightPercent) * 0.01f;
+  const float householdShare = MsaHouseholdShare(t);
   for (int i = 0; i < 7; ++i) {
-    const float ing = g_fSoilIngestion[i];
-    soilIntake[i] = g_nSoilOption == 0 ? ing * g_fModelSoilByYear[i] * ss : ing * g_fOutdoorSoilConc[i] * ss;
-    if (g_nDustOption == 2 && m_nAltDustSourceOption == 1) {
-      g_fMsaHouseholdShare = 1.0f - g_fSoilOccupationalShare - g_fSoilSchoolShare - g_fSoilDaycareShare -
-                             g_fSoilSecondHomeShare - g_fSoilPaintShare;
-      if (g_fMsaHouseholdShare < 0) g_fMsaHouseholdShare = 0;
+    const float ing = t.ingestion[i];
+    soilIntake[i] = t.soilOption == 0 ? ing * t.modelSoil[i] * ss : ing * t.outdoorSoil[i] * ss;
+    if (t.dustOption == 2 && t.altDustSourceOption == 1) {
       const float w = ds * ing;
-      dustIntake[i] = g_fMsaHouseholdShare * w * g_fHouseholdDustByYear[i];
-      otherDustIntake[i] = g_fSoilSchoolShare * w * g_fSoilSchoolConc +
-                           g_fSoilOccupationalShare * w * g_fSoilOccupationalConc +
-                           g_fSoilDaycareShare * w * g_fSoilDaycareConc +
-                           g_fSoilSecondHomeShare * w * g_fSoilSecondHomeConc + g_fSoilPaintShare * w * g_fSoilPaintConc;
-    } else if (g_nDustOption == 2) {
-      dustIntake[i] = ing * g_fHouseholdDustByYear[i] * ds;
+      dustIntake[i] = householdShare * w * t.householdDust[i];
+      otherDustIntake[i] = t.schoolShare * w * t.schoolConc + t.occupationalShare * w * t.occupationalConc +
+                           t.daycareShare * w * t.daycareConc + t.secondHomeShare * w * t.secondHomeConc +
+                           t.paintShare * w * t.paintConc;
+    } else if (t.dustOption == 2) {
+      dustIntake[i] = ing * t.householdDust[i] * ds;
       otherDustIntake[i] = 0;
-    } else if (g_nDustOption == 1) {
-      dustIntake[i] = ing * g_fIndoorDustConc[i] * ds;
+    } else if (t.dustOption == 1) {
+      dustIntake[i] = ing * t.indoorDust[i] * ds;
       otherDustIntake[i] = 0;
     } else {
-      dustIntake[i] = ing * g_fModelDustByYear[i] * ds;
+      dustIntake[i] = ing * t.modelDust[i] * ds;
       otherDustIntake[i] = 0;
     }
   }
-  return 1;
 }
 
 BOOL CSoil2::WriteTempFile() {

@@ -37,6 +37,29 @@ extern float g_fDefSoilWeightPercent, g_fDefConstSoilConc, g_fDefConstDustConc;
 extern float g_fDefIndoorDustConc[7], g_fDefOutdoorSoilConc[7], g_fDefSoilIngestion[7];
 extern int g_bIngestionNoteShown;
 
+// What the three yearly soil and dust intakes are computed from once the
+// files are read: plain values, so the intakes can be computed on any thread.
+struct SoilDustTerms {
+  int soilOption = 0;           // 0: the model's soil, else the outdoor soil
+  int dustOption = 0;           // 0 the model's dust, 1 indoor dust, 2 household dust of the analysis
+  int altDustSourceOption = 0;  // 1: the analysis mixes in its other sources
+  float soilWeightPercent = 0;
+  float ingestion[7] = {};
+  float modelSoil[7] = {}, outdoorSoil[7] = {};
+  float householdDust[7] = {}, indoorDust[7] = {}, modelDust[7] = {};
+  float occupationalConc = 0, occupationalShare = 0, daycareConc = 0, daycareShare = 0, schoolConc = 0,
+        schoolShare = 0, secondHomeConc = 0, secondHomeShare = 0, paintConc = 0, paintShare = 0;
+};
+// The terms as the soil/dust values in memory hold them.
+SoilDustTerms CurrentSoilDustTerms(int altDustSourceOption);
+// The household's share of the dust when the analysis mixes in other sources (never below 0).
+float MsaHouseholdShare(const SoilDustTerms& t);
+void SoilDustIntakes(const SoilDustTerms& t, float soilIntake[7], float dustIntake[7], float otherDustIntake[7]);
+// Household dust of the multiple source analysis from outdoor air and soil.
+inline float MsaHouseholdDust(float air, float airToDust, float soil, float msd) {
+  return air * airToDust + soil * msd;
+}
+
 class CSoil2 : public CNewWizPage, public CGenBase {
 public:
   enum {

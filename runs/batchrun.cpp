@@ -10,6 +10,7 @@
 #include "inputs/air.h"
 #include "inputs/gibio.h"
 #include "inputs/other.h"
+#include "inputs/runinputs.h"
 #include "inputs/userinfo.h"
 #include "inputs/water.h"
 #include "platform/core/services.h"
@@ -233,7 +234,7 @@ int CBatchRun::RunBatch() {
       std::memcpy(g_szBatchLine, line.c_str(), line.size() + 1);
       int fieldCounter = 1, age = -1;
       if (ParseRecord(&fieldCounter, &age, g_szBatchLine)) {
-        if (!LoadInputs(1) || !ComputeUptake() || !RunBiokinetics(1) || !ComputeYearlyPbB()) {
+        if (!LoadInputs(*this, 1) || !ComputeUptake() || !RunBiokinetics(1) || !ComputeYearlyPbB()) {
           ended = true;
         } else {
           const float pred = m_fMonthlyPbB[age];

@@ -7,6 +7,7 @@
 #include "engine/appvalues.h"
 #include "engine/graphrequest.h"
 #include "engine/runmode.h"
+#include "inputs/runinputs.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
@@ -203,8 +204,8 @@ int CBloodLead::RunSweep() {
   if (!SaveSweepMedium()) return 0;
   m_fSweepStep = (m_fEndValue - m_fStartValue) / static_cast<float>(m_nRuns - 1);
   for (int i = 0; i < m_nRuns; ++i) {
-    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !LoadInputs(2) || !ComputeUptake() || !RunBiokinetics(1) ||
-        !ComputeYearlyPbB() || !AverageOverAgeRange()) {
+    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !LoadInputs(*this, 2) || !ComputeUptake() ||
+        !RunBiokinetics(1) || !ComputeYearlyPbB() || !AverageOverAgeRange()) {
       RestoreSweepMedium();
       return 0;
     }

@@ -8,9 +8,11 @@
 #include <utility>
 
 #include "engine/appshell.h"
+#include "inputs/runinputs.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
+#include "runs/soilsearch.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ const char kGsdNote[] =
     "its use in risk estimation are discussed\nin detail in the User Guide for the VARDO Model (February, 1994).\n"
     "The GSD is used in the equations which draw the bell-shaped distribution\ncurve and the S-shaped distribution "
     "curve.\n";
+
+FindSoilProgressMaker& ProgressMaker() {
+  static FindSoilProgressMaker maker;
+  return maker;
+}
 
 std::function<void(bool)>& WaitCursorHandler() {
   static std::function<void(bool)> handler;
@@ -134,6 +141,8 @@ double InverseNormalCdf(double p) {
 
 void SetFindSoilWaitCursor(std::function<void(bool)> show) { WaitCursorHandler() = std::move(show); }
 
+void SetFindSoilProgress(FindSoilProgressMaker make) { ProgressMaker() = std::move(make); }
+
 const char* const FindSoilConc::kAgeGroupItems[kAgeGroupCount] = {
     "0 to 84 months",  "0 to 12 months",  "0 to 24 months",  "0 to 36 months",  "0 to 48 months",
     "0 to 60 months",  "0 to 72 months",  "6 to 12 months",  "6 to 84 months",  "12 to 24 months",
@@ -225,20 +234,27 @@ void FindSoilConc::OnFind() {
   UpdateData(false);
 }
 
-int FindSoilConc::RunWithSoil(float conc) {
-  m_nMedium = 0;
-  SaveSweepMedium();
-  SetSweepValue(conc, conc, 0);
-  const BOOL ok =
-      LoadInputs(0) && ComputeUptake() && RunBiokinetics(1) && ComputeYearlyPbB() && AverageOverAgeRange();
-  RestoreSweepMedium();
-  // The media show their own read failures; no stale text may reach a later check.
-  if (!ok) g_strMessage.clear();
-  return ok;
+int FindSoilConc::RunWith(const ModelInputs& inputs) {
+  SetInputs(inputs);
+  return ComputeUptake() && RunBiokinetics(1) && ComputeYearlyPbB() && AverageOverAgeRange();
 }
 
 int FindSoilConc::Search() {
-  if (!RunWithSoil(0)) return 0;
+  // The media are read once, with the soil swept; nothing can change them
+  // while the search runs.
+  m_nMedium = 0;
+  SaveSweepMedium();
+  SetSweepValue(0, 0, 0);
+  SoilSweepInputs inputs;
+  const BOOL read = inputs.Read(*this, 0);
+  RestoreSweepMedium();
+  // The media show their own read failures; no stale text may reach a later check.
+  if (!read) {
+    g_strMessage.clear();
+    return 0;
+  }
+
+  if (!RunWith(inputs.At(0))) return 0;
   const double baseline = static_cast<double>(m_fAgeRangePbB);
 
   const double target = TargetGeometricMean(m_dCutoff, m_dGsd, m_dPercent);
@@ -256,27 +272,47 @@ int FindSoilConc::Search() {
   }
 
   // When even pure lead in the soil stays within the target (no soil intake or
-  // no absorption), the step-by-step search below would never end.
+  // no absorption), the count below would never end.
   const char* const unreachable =
       "Even soil of pure lead does not raise the blood lead above the\nTarget Geometric Mean with these inputs: "
       "no soil\nconcentration can be found.";
-  if (!RunWithSoil(static_cast<float>(kMaxSoilConc))) return 0;
+  if (!RunWith(inputs.At(static_cast<float>(kMaxSoilConc)))) return 0;
   if (!(static_cast<double>(m_fAgeRangePbB) > target)) {
     plat::MessageBox(unreachable, kTargetTitle, plat::MB_OK);
     return 0;
   }
 
-  for (double q = 1;; q += 1) {
-    if (q > kMaxSoilConc) {  // only when the model is not monotonic in soil
+  SoilSearchRequest request;
+  request.inputs = &inputs;
+  request.target = target;
+  request.ageRange = m_nAgeRange;
+  request.userAgeStart = m_nUserAgeStart;
+  request.userAgeEnd = m_nUserAgeEnd;
+  request.startMean = m_fAgeRangePbB;
+  request.baseline = static_cast<float>(baseline);
+  request.maxConc = kMaxSoilConc;
+  request.threads = m_nSearchThreads;
+  std::unique_ptr<IFindSoilProgress> display;
+  if (ProgressMaker()) display = ProgressMaker()(*this);
+  SoilSearchProgress progress;
+  if (display)
+    progress = [&display, target](long tried, double mean) { return display->Update(tried, mean, target); };
+  const SoilSearchOutcome outcome = SearchSoilConc(request, progress);
+  display.reset();
+
+  switch (outcome.kind) {
+    case SoilSearchOutcome::kFound:
+      m_fAgeRangePbB = outcome.mean;
+      m_dResult = outcome.conc - 1;
+      return 1;
+    case SoilSearchOutcome::kNotFound:  // only when the model is not monotonic in soil
       plat::MessageBox(unreachable, kTargetTitle, plat::MB_OK);
       return 0;
-    }
-    if (!RunWithSoil(static_cast<float>(q))) return 0;
-    if (static_cast<double>(m_fAgeRangePbB) > target) {
-      m_dResult = q - 1;
-      return 1;
-    }
+    case SoilSearchOutcome::kFailed:
+    case SoilSearchOutcome::kCancelled:
+      break;
   }
+  return 0;
 }
 
 FindSoilConcBeginner::FindSoilConcBeginner(int left, int top, int right, int bottom)

@@ -1,10 +1,13 @@
 // "Find Soil Pb Concentration": the highest whole soil concentration at which
 // the chance of a child's blood lead exceeding a cutoff stays within a chosen
 // percentage, blood lead taken as lognormal about the model's age-range mean.
-// Runs on the calling (UI) thread; writes no file.
+// The media are read once; the counting search runs on worker threads
+// (runs/soilsearch.h) while the calling (UI) thread shows its progress and
+// offers Cancel. Writes no file.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/basecomp.h"
@@ -18,6 +21,21 @@ double InverseNormalCdf(double p);
 // Shows a busy cursor while a long search runs (true) and ends it (false); the
 // window side installs one. None installed: nothing is shown.
 void SetFindSoilWaitCursor(std::function<void(bool)> show);
+
+class FindSoilConc;
+
+// The window side of a running search, made as the counting starts and
+// destroyed when it ends; told on the UI thread a few times a second the
+// concentrations tried and the latest mean against the target.
+class IFindSoilProgress {
+public:
+  virtual ~IFindSoilProgress() = default;
+  // False when the user cancelled.
+  virtual bool Update(long tried, double mean, double target) = 0;
+};
+using FindSoilProgressMaker = std::function<std::unique_ptr<IFindSoilProgress>(FindSoilConc& dialog)>;
+// The window side installs one; none installed: no progress shown, no Cancel.
+void SetFindSoilProgress(FindSoilProgressMaker make);
 
 class FindSoilConc : public CDialog, public BaseComp {
 public:
@@ -46,7 +64,7 @@ public:
   void OnFind();
   void OnChangeGsd();
   // Baseline, target and search on checked values: 1 with the result in
-  // m_dResult, 0 after a message or a failing model step.
+  // m_dResult, 0 after a message, a failing model step or Cancel.
   int Search();
 
   // The geometric mean at which, for this GSD, the chance of exceeding the
@@ -60,9 +78,12 @@ public:
   std::string m_strAgeGroup = "12 to 72 months";
   double m_dResult = 0;
 
+  // Worker threads of the search; 0: one per core.
+  int m_nSearchThreads = 0;
+
 private:
-  // One model run with soil at conc; the age-range mean in m_fAgeRangePbB.
-  int RunWithSoil(float conc);
+  // One model run on the dialog's own state; the age-range mean in m_fAgeRangePbB.
+  int RunWith(const ModelInputs& inputs);
 };
 
 // The beginner wizard's version: centred on the wizard's window.

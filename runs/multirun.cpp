@@ -7,6 +7,7 @@
 #include "engine/runmode.h"
 #include "inputs/diet.h"
 #include "inputs/multi.h"
+#include "inputs/runinputs.h"
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "platform/core/services.h"
@@ -253,8 +254,8 @@ int CMultiRun::RunAll() {
   m_fSweepStep = (m_fEndValue - m_fStartValue) / static_cast<float>(m_nRuns - 1);
   if (m_bSpreadsheet) plat::MessageBox(g_szSpreadsheetNotice);
   for (int i = 0; i < m_nRuns; ++i) {
-    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !LoadInputs(3) || !ComputeUptake() || !RunBiokinetics(1) ||
-        !ComputeYearlyPbB())
+    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !LoadInputs(*this, 3) || !ComputeUptake() ||
+        !RunBiokinetics(1) || !ComputeYearlyPbB())
       return fail();
     if (!WriteRunOutput(i)) return fail();
     if (m_bSpreadsheet && !WriteSpreadsheetOutput(i)) return fail();

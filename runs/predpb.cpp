@@ -6,6 +6,7 @@
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
+#include "inputs/runinputs.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
@@ -149,8 +150,8 @@ int CPredPb::RunPrediction() {
   WaitCursor busy;
   if (!SaveSweepMedium()) return 0;
   m_fSweepStep = 0;
-  int ok = SetSweepValue(m_fKnownConc, m_fKnownConc, 0) && LoadInputs(4) && ComputeUptake() && RunBiokinetics(1) &&
-           ComputeYearlyPbB() && AverageOverAgeRange();
+  int ok = SetSweepValue(m_fKnownConc, m_fKnownConc, 0) && LoadInputs(*this, 4) && ComputeUptake() &&
+           RunBiokinetics(1) && ComputeYearlyPbB() && AverageOverAgeRange();
   if (ok) ok = WriteTextResult();
   if (ok && m_bSpreadsheet) {
     ok = WriteSpreadsheet();

@@ -5,6 +5,7 @@
 #include "engine/runmode.h"
 #include "inputs/diet.h"
 #include "inputs/multi.h"
+#include "inputs/runinputs.h"
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "platform/core/services.h"
@@ -127,7 +128,7 @@ void CRunModel::OnRun() {
 }
 
 int CRunModel::RunAndWrite() {
-  if (!LoadInputs(0) || !ComputeUptake() || !RunBiokinetics(m_nTimeStep) || !ComputeYearlyPbB()) return 0;
+  if (!LoadInputs(*this, 0) || !ComputeUptake() || !RunBiokinetics(m_nTimeStep) || !ComputeYearlyPbB()) return 0;
   if (!WriteGraphFile() || !WriteTextResult()) return 0;
   if (m_bSpreadsheet) {
     if (!WriteSpreadsheetFile()) return 0;

@@ -4,11 +4,16 @@
 
 #include "engine/basecomp.h"
 #include "inputs/gibio.h"
+#include "inputs/runinputs.h"
 #include "tests/support/programfolder.h"
 
 namespace {
 
-class Model : public BaseComp {};
+// As a run takes them: the gut absorption from the media, then the uptake.
+class Model : public BaseComp {
+public:
+  BOOL ComputeUptake() { return ReadGiAbsorption(m_gi) && BaseComp::ComputeUptake(); }
+};
 
 // A model with the built-in GI values (no GI file in the fresh program folder)
 // and the given daily intakes for every year.

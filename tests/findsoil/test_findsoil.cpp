@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "inputs/runinputs.h"
 #include "inputs/userinfo.h"
 #include "platform/core/fakewindow.h"
 #include "runs/findsoilconc.h"
@@ -191,7 +192,7 @@ TEST_F(Search, ResultIsZeroWhenOneMgPerKgAlreadyExceedsTheTarget) {
   // A target just above the baseline: 1 mg/kg of soil already passes it.
   dlg.m_nMedium = 0;
   ASSERT_EQ(dlg.ValidateInput(), 1);
-  ASSERT_EQ(dlg.SaveSweepMedium() && dlg.SetSweepValue(0, 0, 0) && dlg.LoadInputs(0) && dlg.ComputeUptake() &&
+  ASSERT_EQ(dlg.SaveSweepMedium() && dlg.SetSweepValue(0, 0, 0) && LoadInputs(dlg, 0) && dlg.ComputeUptake() &&
                 dlg.RunBiokinetics(1) && dlg.ComputeYearlyPbB() && dlg.AverageOverAgeRange(),
             1);
   dlg.RestoreSweepMedium();

@@ -1,5 +1,6 @@
 // The soil concentration search through its real dialog, offscreen: the GSD
-// note as the dialog opens, a search from the Find button, the busy cursor.
+// note as the dialog opens, a search from the Find button, the busy cursor,
+// the progress window and its Cancel.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,9 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QLabel>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/dialogs/findsoildialogs.h"
@@ -36,6 +40,7 @@ struct QtFind : ShippedFolder {
   ~QtFind() {
     plat::SetWindowFactory(previous);
     SetFindSoilWaitCursor(nullptr);
+    SetFindSoilProgress(nullptr);
   }
   plat::QtWindowFactory factory;
   plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);
@@ -74,6 +79,71 @@ TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
   EXPECT_TRUE(busyDuringSearch);
   EXPECT_EQ(result, "94");
   EXPECT_EQ(f.Services().Calls().size(), 1u);  // the note only
+}
+
+// The window's progress, counted and checked for the thread it comes on.
+struct ThreadCheck : IFindSoilProgress {
+  ThreadCheck(std::unique_ptr<IFindSoilProgress> inner, int& calls, int& offUiThread)
+      : inner(std::move(inner)), calls(calls), offUiThread(offUiThread) {}
+  bool Update(long tried, double mean, double target) override {
+    ++calls;
+    if (QThread::currentThread() != qApp->thread()) ++offUiThread;
+    return inner->Update(tried, mean, target);
+  }
+  std::unique_ptr<IFindSoilProgress> inner;
+  int& calls;
+  int& offUiThread;
+};
+
+// Once the progress window is up: what it shows, then its Cancel.
+void CancelWhenProgressShows(QString& text, bool& busy, int tries = 1000) {
+  QTimer::singleShot(10, [&text, &busy, tries] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w && w->objectName() == "FindSoilProgress" && w->isVisible()) {
+      text = w->findChild<QLabel*>()->text();
+      busy = QApplication::overrideCursor() != nullptr;
+      QTest::mouseClick(w->findChild<QPushButton*>(), Qt::LeftButton);
+      return;
+    }
+    if (tries > 0) return CancelWhenProgressShows(text, busy, tries - 1);
+    ADD_FAILURE() << "no progress window";
+  });
+}
+
+TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelKeepsTheResult) {
+  for (bool beginner : {false, true}) {
+    SCOPED_TRACE(beginner ? "beginner" : "standard");
+    QtFind f;
+    int calls = 0, offUiThread = 0;
+    SetFindSoilProgress([&](FindSoilConc& d) {
+      return std::make_unique<ThreadCheck>(MakeFindSoilProgressWindow(d), calls, offUiThread);
+    });
+    QString shown, result;
+    bool busy = false, stayedOpen = false;
+    WhenModal("Find Soil Pb Concentration", [&](plat::QtDialogWindow& w) {
+      Edit(w, FindSoilConc::IDC_CUTOFF)->setText("29.9");  // with PC 50: about ten thousand runs
+      Edit(w, FindSoilConc::IDC_PERCENT)->setText("50");
+      CancelWhenProgressShows(shown, busy);
+      QTest::mouseClick(Button(w, 1), Qt::LeftButton);
+      stayedOpen = w.isVisible();
+      result = Edit(w, FindSoilConc::IDC_RESULT)->text();
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+      EXPECT_EQ(QApplication::activeModalWidget(), &w);  // the progress window is gone
+      QTest::mouseClick(Button(w, 2), Qt::LeftButton);
+    });
+    std::unique_ptr<FindSoilConc> dlg = beginner ? std::make_unique<FindSoilConcBeginner>(0, 0, 900, 700)
+                                                 : std::make_unique<FindSoilConc>();
+    EXPECT_EQ(dlg->DoModal(), CDialog::IDCANCEL);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(result, "0");  // the result on view before the search
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(shown.startsWith("Concentrations tried: ")) << shown.toStdString();
+    EXPECT_NE(shown.indexOf(QString(QChar(0xB5)) + "g/dL of the target 29.9000 " + QChar(0xB5) + "g/dL"), -1)
+        << shown.toStdString();
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(offUiThread, 0);
+    EXPECT_EQ(f.Services().Calls().size(), 1u);  // the GSD note only: Cancel says nothing
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/basecomp.h"
 #include "inputs/other.h"
+#include "inputs/runinputs.h"
 #include "inputs/soil2.h"
 #include "tests/inputs/media_fixture.h"
 
@@ -76,7 +77,7 @@ TEST(LoadInputs, CopiesIntakesAndBatchModeKeepsAlternateSource) {
   folder.Write("Maternal.tmp", "2.5");
   Model m;
   for (float& x : m.m_fAltSourceIntake) x = 9;
-  ASSERT_EQ(m.LoadInputs(1), 1);
+  ASSERT_EQ(LoadInputs(m, 1), 1);
   for (float x : m.m_fAltSourceIntake) EXPECT_EQ(x, 9.0f);
   EXPECT_FLOAT_EQ(m.m_fMaternalPbB, 2.5f);
   EXPECT_FLOAT_EQ(m.m_fYearlyUptake[0][3], 32);  // lung absorption for the uptake
@@ -87,7 +88,7 @@ TEST(LoadInputs, CopiesIntakesAndBatchModeKeepsAlternateSource) {
   EXPECT_FLOAT_EQ(m.m_fDustConcByYear[3], 150);
   for (int mode : {0, 2, 3, 4}) {
     for (float& x : m.m_fAltSourceIntake) x = 9;
-    ASSERT_EQ(m.LoadInputs(mode), 1);
+    ASSERT_EQ(LoadInputs(m, mode), 1);
     EXPECT_FLOAT_EQ(m.m_fAltSourceIntake[0], 1) << mode;
     EXPECT_FLOAT_EQ(m.m_fAltSourceIntake[6], 2) << mode;
   }
@@ -98,7 +99,7 @@ TEST(LoadInputs, StopsAtTheFirstFailingMedium) {
   folder.Write("Soil.tmp", SoilFile("0", "45", "-1"));
   Model m;
   for (float& x : m.m_fWaterIntake) x = -3;
-  EXPECT_EQ(m.LoadInputs(0), 0);
+  EXPECT_EQ(LoadInputs(m, 0), 0);
   EXPECT_EQ(m.m_fWaterIntake[0], -3.0f);  // water comes after soil
   EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"No option has been chosen!"});
 }
@@ -115,7 +116,7 @@ TEST(Sweep, FiveSoilRunsThenRestore) {
     EXPECT_EQ(m.m_fSoilConc, expected[i]);
     EXPECT_EQ(m.m_fSweepValue, expected[i]);
     EXPECT_EQ(m.m_nSoilSource, 0);
-    ASSERT_EQ(m.LoadInputs(3), 1);
+    ASSERT_EQ(LoadInputs(m, 3), 1);
     EXPECT_NEAR(m.m_fSoilIntake[0], 0.085 * expected[i] * 0.45, 1e-4) << i;
   }
   ASSERT_EQ(m.RestoreSweepMedium(), 1);
@@ -157,7 +158,7 @@ const char* const kDefaultYearlyPbB[7] = {"3.0", "3.4", "3.2", "3.0", "2.5", "2.
 std::vector<std::string> RunFromDefaults() {
   Model m;
   std::vector<std::string> printed;
-  if (!m.LoadInputs(0) || !m.ComputeUptake() || !m.RunBiokinetics(1) || !m.ComputeYearlyPbB()) return printed;
+  if (!LoadInputs(m, 0) || !m.ComputeUptake() || !m.RunBiokinetics(1) || !m.ComputeYearlyPbB()) return printed;
   for (float x : m.m_fYearlyPbB) printed.push_back(CGenBase::FloatToTextPrec(x, 1));
   return printed;
 }

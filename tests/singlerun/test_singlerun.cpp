@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "inputs/runinputs.h"
 #include "platform/core/fakewindow.h"
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
@@ -164,7 +165,7 @@ TEST(HighPbBWarning, OnlyAboveThirtyIndentedInTextPlainInSpreadsheet) {
     SCOPED_TRACE(c.pbb);
     RunFolder folder;
     CRunModel run;
-    ASSERT_EQ(run.LoadInputs(0), 1);
+    ASSERT_EQ(LoadInputs(run, 0), 1);
     SetYearlyPbB(run, c.pbb);
     ASSERT_EQ(run.WriteTextResult(), 1);
     ASSERT_EQ(run.WriteSpreadsheetFile(), 1);

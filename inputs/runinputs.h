@@ -1,0 +1,41 @@
+// The media fill a model run's inputs (engine/modelinputs.h) from their files.
+#pragma once
+
+#include "engine/basecomp.h"
+#include "inputs/multi.h"
+#include "inputs/soil2.h"
+
+// Every medium's intakes, the maternal blood lead and the gut absorption, as a
+// run of `run` takes them (its sources and imposed values). Mode: 0 single run
+// and soil search, 1 batch (the alternate source is left as `in` holds it),
+// 2 blood lead against media, 3 multiple runs, 4 known media. Stops at the
+// first medium that fails, after its message; what came before stays in `in`.
+BOOL ReadModelInputs(const BaseComp& run, int mode, ModelInputs& in);
+// The gut absorption values: working file, else default file, else built-in.
+BOOL ReadGiAbsorption(GiAbsorption& gi);
+// ReadModelInputs into the run's own model state.
+BOOL LoadInputs(BaseComp& run, int mode);
+
+// The inputs of runs that differ only in the soil concentration. The media are
+// read once; the value for any concentration is then computed from what they
+// read, with the media's own arithmetic, touching no file and no shared value,
+// so it may be asked for on any thread at once.
+class SoilSweepInputs {
+public:
+  // Reads the media for `run`, whose soil selector must be other than -1 (the
+  // soil swept, as after SaveSweepMedium with soil selected). 0 after the
+  // failing medium's message.
+  BOOL Read(const BaseComp& run, int mode);
+  // What the media give with the soil at conc, as ReadModelInputs would.
+  ModelInputs At(float conc) const;
+
+private:
+  ModelInputs m_base;
+  SoilDustTerms m_terms;
+  bool m_soilFromConc = true;  // else the soil medium keeps its outdoor soil
+  bool m_msa = false;          // household dust follows the soil (multiple source analysis)
+  bool m_dustFromMsa = false;  // the model's dust is the analysis' indoor dust
+  float m_soilAir[7] = {};
+  float m_airToDust = 0, m_msd = 0;
+  MultiSourceMix m_mix;
+};
