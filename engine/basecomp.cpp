@@ -27,11 +27,12 @@ namespace {
 // monthly step that overshoots, or an overflow). Such blood lead is never
 // reported: the run fails with a message instead. The ceiling keeps every sum
 // of the months, and so every mean, finite.
-BOOL MonthlyPbBIsSound(const float* pbb, int months) {
+BOOL MonthlyPbBIsSound(const float* pbb, int months, bool quiet) {
   constexpr float kCeiling = std::numeric_limits<float>::max() / 128;
   for (int m = 0; m < months; ++m) {
     const float x = pbb[m];
     if (x >= 0 && x <= kCeiling) continue;
+    if (quiet) return 0;
     char value[64];
     if (std::isnan(x)) std::snprintf(value, sizeof value, "not a number");
     else if (std::isinf(x)) std::snprintf(value, sizeof value, "infinite");
@@ -277,7 +278,7 @@ BOOL BaseComp::RunBiokinetics(int timeStepCode) {
     }
     m_fMonthlyPbB[j] = sum / fN;
   }
-  return MonthlyPbBIsSound(m_fMonthlyPbB, kMonths);
+  return MonthlyPbBIsSound(m_fMonthlyPbB, kMonths, m_bQuietModelErrors);
 }
 
 BOOL BaseComp::ComputeYearlyPbB() {

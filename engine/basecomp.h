@@ -39,7 +39,10 @@ public:
   // the lung absorption percents per year on entry.
   BOOL ComputeUptake();
   // Blood lead for months 0 to 84 with the sub-steps of the time-step code.
+  // Blood lead it cannot compute fails the step, with a message unless
+  // m_bQuietModelErrors (a model run on a worker thread, which shows none).
   BOOL RunBiokinetics(int timeStepCode);
+  bool m_bQuietModelErrors = false;
   BOOL ComputeYearlyPbB();
   BOOL SelectMedium(const std::string& label);
   BOOL SelectAgeRange(const std::string& label);

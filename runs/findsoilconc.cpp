@@ -309,6 +309,10 @@ int FindSoilConc::Search() {
       plat::MessageBox(unreachable, kTargetTitle, plat::MB_OK);
       return 0;
     case SoilSearchOutcome::kFailed:
+      // The workers show nothing: run the concentration that failed here, which
+      // shows why.
+      RunWith(inputs.At(static_cast<float>(outcome.conc)));
+      break;
     case SoilSearchOutcome::kCancelled:
       break;
   }

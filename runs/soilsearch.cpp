@@ -25,6 +25,8 @@ public:
   // ended the search, or it is stopped.
   void Work() {
     SearchModel model;
+    // A failure is shown once, by the caller, on its own thread.
+    model.m_bQuietModelErrors = true;
     model.m_nMedium = 0;
     model.m_nAgeRange = m_r.ageRange;
     model.m_nUserAgeStart = m_r.userAgeStart;

@@ -228,6 +228,17 @@ TEST(Biokinetics, UnsoundBloodLeadFailsTheStepWithAMessage) {
   }
 }
 
+// A model run on a worker thread fails the same way but shows nothing: its
+// caller shows the failure on its own thread.
+TEST(Biokinetics, QuietModelFailsWithoutAMessage) {
+  ProgramFolder folder;
+  Model m;
+  m.m_bQuietModelErrors = true;
+  for (float& u : m.m_fMonthlyUptake) u = 1e6f;
+  EXPECT_EQ(m.RunBiokinetics(11), 0);
+  EXPECT_TRUE(folder.Services().Calls().empty());
+}
+
 TEST(Means, YearlyAndAgeRanges) {
   Model m;
   for (int i = 0; i < kMonths; ++i) m.m_fMonthlyPbB[i] = static_cast<float>(i);

@@ -222,7 +222,7 @@ TEST(WholeRun, MonthlyBloodLeadMatchesTheIndependentRecalculation) {
     for (const auto& [file, bytes] : c.files) folder.Write(file, bytes);
     ASSERT_EQ(CGenBase::CheckAllInputs(), 1) << g_strMessage;
     Model m;
-    ASSERT_TRUE(m.LoadInputs(0) && m.ComputeUptake() && m.RunBiokinetics(c.code));
+    ASSERT_TRUE(LoadInputs(m, 0) && m.ComputeUptake() && m.RunBiokinetics(c.code));
     const auto& months = expected.at(c.name);
     ASSERT_EQ(months.size(), size_t(kMonths));
     int differing = 0;
