@@ -11,7 +11,9 @@
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
+#include "inputs/dialogsteps.h"
 #include "runs/resultcommon.h"
+#include "runs/runsteps.h"
 
 const char* const g_szBloodLeadMedia[kBloodLeadMediumItems] = {"Soil (mg/kg)", "Dust (mg/kg)", "Water (\xB5g/L)",
                                                                "Air (\xB5g/m\xB3)"};
@@ -27,42 +29,14 @@ const char kEntryError[] = "Data Entry Error for Blood Pb vs. Media Pb";
 const char kTextWriteError[] = "I/O Error: \n\tUnable Write to Blood vs. Media Text File!";
 const char kGraphWriteError[] = "I/O Error: \n\tUnable Write to Blood vs. Media Graph File!";
 
-std::string T(float value) { return CGenBase::FloatToText(value); }
-std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
-
-// Closes the output stream; false (after the message) when anything written was lost.
-bool CloseWritten(CGenBase& w, const char* message) {
-  w.m_outFile.flush();
-  const bool good = w.m_outFile.good();
-  const bool closed = w.CloseOutputFile();
-  if (good && closed) return true;
-  g_strMessage.clear();  // the close's own text; the message below says it
-  plat::MessageBox(message);
-  return false;
-}
+using runsteps::B;
+using runsteps::CloseAfterFailure;
+using runsteps::CloseWritten;
+using runsteps::T;
 
 std::function<void(bool)>& WaitCursorHook() {
   static std::function<void(bool)> hook;
   return hook;
-}
-
-// The busy cursor for a scope, ended on every way out.
-struct WaitCursor {
-  WaitCursor() {
-    if (WaitCursorHook()) WaitCursorHook()(true);
-  }
-  ~WaitCursor() {
-    if (WaitCursorHook()) WaitCursorHook()(false);
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// Closes after a failed section, keeping that section's text rather than the close's.
-void CloseAfterFailure(CGenBase& w) {
-  const std::string message = g_strMessage;
-  w.CloseOutputFile();
-  g_strMessage = message;
 }
 
 }  // namespace
@@ -133,23 +107,7 @@ int CBloodLead::CheckRunInputs() {
     return 0;
   }
   if (m_nRuns != 8) m_bChanged = 1;
-  if (m_strResultName.size() >= 129) {
-    g_strMessage = "File name is too long";
-    return 0;
-  }
-  if (m_strResultName.empty()) {
-    g_strMessage = "Please enter the result file name";
-    return 0;
-  }
-  if (m_strResultName == "*") {
-    g_strMessage = "Please enter a valid result file name instead of '*'";
-    return 0;
-  }
-  // The name is a file name in the Output folder, never a path.
-  if (NameLeavesOutputFolder(m_strResultName)) {
-    g_strMessage = g_szNameIsAPath;
-    return 0;
-  }
+  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result file name", true)) return 0;
   if (m_fStartValue < 0) {
     g_strMessage = "Negative start value.\nPlease try again!";
     return 0;
@@ -170,27 +128,15 @@ void CBloodLead::OnRun() {
   if (!UpdateData(true)) return;
   if (!SelectMedium(m_strMedium) || !SelectAgeRange(m_strAgeRange)) return;
   if (m_nAgeRange != kDefaultAgeRange) m_bChanged = 1;
-  if (m_nAgeRange == kUserAgeRange) {
-    CUserAge age;
-    if (age.DoModal() != IDOK) return;
-    m_nUserAgeStart = g_nUserAgeLow;
-    m_nUserAgeEnd = g_nUserAgeHigh;
-    char text[96];
-    std::snprintf(text, sizeof text, "User Designated: Ages %d - %d months", m_nUserAgeStart, m_nUserAgeEnd);
-    m_strAgeRange = text;
-  }
+  if (m_nAgeRange == kUserAgeRange && !runsteps::AskUserAgeRange(*this, m_strAgeRange)) return;
   if (!CheckRunInputs()) {
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage, kEntryError, plat::MB_OK);
-    g_strMessage.clear();
+    steps::ReportMessage(kEntryError);
     return;
   }
   if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Blood lead vs. Media Concentration")) return;
   if (!RunSweep()) {
     // A model step's own text, when it left one, comes before the folder message.
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
-    g_strMessage.clear();
-    plat::MessageBox("I/O Error:\n\nUnable to Write Blood vs. Media results to folder " + AppValues().m_strOutputDir +
-                     "\n\nPlease check the folder permissions, or check with your System Administrator.");
+    runsteps::ReportRunFailure("Unable to Write Blood vs. Media results", true);
     return;
   }
   UpdateData(true);
@@ -200,12 +146,12 @@ void CBloodLead::OnRun() {
 }
 
 int CBloodLead::RunSweep() {
-  WaitCursor busy;
+  runsteps::WaitCursor busy(WaitCursorHook());
   if (!SaveSweepMedium()) return 0;
   m_fSweepStep = (m_fEndValue - m_fStartValue) / static_cast<float>(m_nRuns - 1);
   for (int i = 0; i < m_nRuns; ++i) {
-    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !LoadInputs(*this, 2) || !ComputeUptake() ||
-        !RunBiokinetics(1) || !ComputeYearlyPbB() || !AverageOverAgeRange()) {
+    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !runsteps::RunModelSteps(*this, 2, 1) ||
+        !AverageOverAgeRange()) {
       RestoreSweepMedium();
       return 0;
     }
@@ -330,15 +276,7 @@ void CBloodLead::ShowResult(int showAs, const std::string& comment) {
   if (showAs != 1) return;
   g_strGraphComment = comment;
   WriteGraphComment(comment);  // a failure is reported; the graph is shown all the same
-  g_nGraphType = 1;
-  const std::string path = ResultPath(".lin");
-  // A cut path would name another file: refuse rather than open the wrong graph.
-  if (path.size() >= sizeof g_szGraphFile) {
-    plat::MessageBox("The graph file path is too long to be shown:\n\n" + path);
-    return;
-  }
-  g_szGraphFile[path.copy(g_szGraphFile, sizeof g_szGraphFile - 1)] = '\0';
-  AppShell().ShowGraphDocument();
+  runsteps::ShowGraph(1, ResultPath(".lin"));
 }
 
 CPbResult::CPbResult(CWnd* parent) : CDialog(IDD, parent) {

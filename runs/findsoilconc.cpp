@@ -12,6 +12,7 @@
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
+#include "runs/runsteps.h"
 #include "runs/soilsearch.h"
 
 namespace {
@@ -41,23 +42,7 @@ std::function<void(bool)>& WaitCursorHandler() {
   return handler;
 }
 
-// The busy cursor for a scope; End() finishes it early.
-class WaitCursor {
-public:
-  WaitCursor() {
-    if (WaitCursorHandler()) WaitCursorHandler()(true);
-  }
-  ~WaitCursor() { End(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-  void End() {
-    if (m_active && WaitCursorHandler()) WaitCursorHandler()(false);
-    m_active = false;
-  }
-
-private:
-  bool m_active = true;
-};
+using WaitCursor = runsteps::WaitCursor;
 
 std::string WithNumber(const char* format, double value) {
   char buf[160];
@@ -228,7 +213,7 @@ void FindSoilConc::OnFind() {
     m_nUserAgeStart = g_nUserAgeLow;
     m_nUserAgeEnd = g_nUserAgeHigh;
   }
-  WaitCursor wait;
+  WaitCursor wait(WaitCursorHandler());
   if (!Search()) return;
   wait.End();
   UpdateData(false);

@@ -5,6 +5,7 @@
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
+#include "inputs/dialogsteps.h"
 #include "inputs/diet.h"
 #include "inputs/multi.h"
 #include "inputs/runinputs.h"
@@ -13,6 +14,7 @@
 #include "platform/core/services.h"
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
+#include "runs/runsteps.h"
 
 int g_nConValueCount = 0;
 std::unique_ptr<float[]> g_pConValues;
@@ -24,36 +26,17 @@ namespace {
 const char kDataError[] = "Multiple Runs Data Error";
 const char kOverlayError[] = "I/O Error:\n\tUnable to Output Multiple Runs Graph Result to File";
 
-std::string T(float value) { return CGenBase::FloatToText(value); }
-std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
+using runsteps::B;
+using runsteps::SectionOk;
+using runsteps::T;
 
 std::string TextRow(int year) { return year == 0 ? "        6-12" : "\n     " + YearLabel(year); }
 std::string SheetRow(int year) { return year == 0 ? "6-12\t" : "\n" + YearLabel(year) + "\t"; }
-
-// Ends a section: false (after its message) when the stream lost data.
-bool SectionOk(CGenBase& w, const char* message) {
-  w.m_outFile.flush();
-  if (w.m_outFile.good()) return true;
-  plat::MessageBox(message);
-  return false;
-}
 
 std::function<void(bool)>& WaitCursorHook() {
   static std::function<void(bool)> hook;
   return hook;
 }
-
-// The busy cursor for a scope, ended on every way out.
-struct WaitCursor {
-  WaitCursor() {
-    if (WaitCursorHook()) WaitCursorHook()(true);
-  }
-  ~WaitCursor() {
-    if (WaitCursorHook()) WaitCursorHook()(false);
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void ClearConValues() {
   g_pConValues.reset();
@@ -138,19 +121,7 @@ void CMultiRun::OnSelChangeMedium() {
 }
 
 int CMultiRun::CheckRunInputs() {
-  if (m_strResultName.size() >= 129) {
-    g_strMessage = "File name is too long";
-    return 0;
-  }
-  if (m_strResultName.empty()) {
-    g_strMessage = "Please enter the result File name";
-    return 0;
-  }
-  // The name is a file name in the Output folder, never a path.
-  if (NameLeavesOutputFolder(m_strResultName)) {
-    g_strMessage = g_szNameIsAPath;
-    return 0;
-  }
+  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result File name", false)) return 0;
   if (m_nRuns >= 8) {
     g_strMessage = "The run number you entered is too large!\n\nPlease try a smaller number.";
     return 0;
@@ -185,15 +156,12 @@ void CMultiRun::OnRun() {
   if (!UpdateData(true)) return;
   if (!SelectMedium(m_strMedium)) return;
   if (!CheckRunInputs()) {
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage, kDataError, plat::MB_OK);
-    g_strMessage.clear();
+    steps::ReportMessage(kDataError);
     return;
   }
   if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Multiple Runs")) return;
   if (!RunAll()) {
-    g_strMessage.clear();  // a stream's own text; the sweep reports its failure below
-    plat::MessageBox("I/O Error:\n\nUnable to write Mulitple Run results to folder " + AppValues().m_strOutputDir +
-                     "\n\nPlease check the folder permissions, or check with your System Administrator.");
+    runsteps::ReportRunFailure("Unable to write Mulitple Run results", false);
     return;
   }
   UpdateData(true);
@@ -217,18 +185,7 @@ int CMultiRun::ShowResult(int choice) {
   switch (choice) {
     case 0: ShowTextResult(); break;
     case 1:
-    case 2: {
-      const std::string file = ResultPath(".lay");
-      // A cut path would name another file: refuse rather than open the wrong graph.
-      if (file.size() >= sizeof(g_szGraphFile)) {
-        plat::MessageBox("The graph file path is too long to be shown:\n\n" + file);
-        break;
-      }
-      g_nGraphType = choice == 1 ? 4 : 5;
-      g_szGraphFile[file.copy(g_szGraphFile, sizeof(g_szGraphFile) - 1)] = '\0';
-      AppShell().ShowGraphDocument();
-      break;
-    }
+    case 2: runsteps::ShowGraph(choice == 1 ? 4 : 5, ResultPath(".lay")); break;
     default: break;
   }
   return 1;
@@ -244,7 +201,7 @@ std::string CMultiRun::ResultPath(const char* extension) const {
 }
 
 int CMultiRun::RunAll() {
-  const WaitCursor busy;
+  const runsteps::WaitCursor busy(WaitCursorHook());
   auto fail = [this] {
     RestoreSweepMedium();
     ClearConValues();
@@ -254,9 +211,7 @@ int CMultiRun::RunAll() {
   m_fSweepStep = (m_fEndValue - m_fStartValue) / static_cast<float>(m_nRuns - 1);
   if (m_bSpreadsheet) plat::MessageBox(g_szSpreadsheetNotice);
   for (int i = 0; i < m_nRuns; ++i) {
-    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !LoadInputs(*this, 3) || !ComputeUptake() ||
-        !RunBiokinetics(1) || !ComputeYearlyPbB())
-      return fail();
+    if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !runsteps::RunModelSteps(*this, 3, 1)) return fail();
     if (!WriteRunOutput(i)) return fail();
     if (m_bSpreadsheet && !WriteSpreadsheetOutput(i)) return fail();
     if (m_strOverlay == "Yes" && !WriteOverlayFiles(i)) return fail();

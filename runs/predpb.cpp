@@ -10,7 +10,9 @@
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
+#include "inputs/dialogsteps.h"
 #include "runs/resultcommon.h"
+#include "runs/runsteps.h"
 
 namespace {
 
@@ -20,41 +22,14 @@ const char kNotValidated[] =
     "Under known media concentration, the VARDO Model has not\nbeen validated for blood Pb concentrations greater "
     "than 30.0.";
 
-std::string T(float value) { return CGenBase::FloatToText(value); }
-std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
+using runsteps::B;
+using runsteps::CloseAfterFailure;
+using runsteps::CloseWritten;
+using runsteps::T;
 
 std::function<void(bool)>& WaitCursorHook() {
   static std::function<void(bool)> hook;
   return hook;
-}
-
-struct WaitCursor {
-  WaitCursor() {
-    if (WaitCursorHook()) WaitCursorHook()(true);
-  }
-  ~WaitCursor() {
-    if (WaitCursorHook()) WaitCursorHook()(false);
-  }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-// Closes the output stream; false (after the message) when anything written was lost.
-bool CloseWritten(CGenBase& w, const char* message) {
-  w.m_outFile.flush();
-  const bool good = w.m_outFile.good();
-  const bool closed = w.CloseOutputFile();
-  if (good && closed) return true;
-  g_strMessage.clear();
-  plat::MessageBox(message);
-  return false;
-}
-
-// Closes after a failed section, keeping that section's text rather than the close's.
-void CloseAfterFailure(CGenBase& w) {
-  const std::string message = g_strMessage;
-  w.CloseOutputFile();
-  g_strMessage = message;
 }
 
 }  // namespace
@@ -93,23 +68,7 @@ int CPredPb::CheckRunInputs() {
     g_strMessage = "Negative media Pb concentration.\n\nPlease try again!";
     return 0;
   }
-  if (m_strResultName.size() >= 129) {
-    g_strMessage = "File name is too long";
-    return 0;
-  }
-  if (m_strResultName.empty()) {
-    g_strMessage = "Please enter the result File name";
-    return 0;
-  }
-  if (m_strResultName == "*") {
-    g_strMessage = "Please enter a valid result file name instead of '*'";
-    return 0;
-  }
-  // The name is a file name in the Output folder, never a path.
-  if (NameLeavesOutputFolder(m_strResultName)) {
-    g_strMessage = g_szNameIsAPath;
-    return 0;
-  }
+  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result File name", true)) return 0;
   return CheckAllInputs();
 }
 
@@ -118,27 +77,14 @@ void CPredPb::OnRun() {
   if (!SelectMedium(m_strMedium) || !SelectAgeRange(m_strAgeRange)) return;
   // Off-default values mark the inputs changed, as in the other sweeps.
   if (m_nAgeRange != kDefaultAgeRange || std::fabs(m_fKnownConc - 400.0f) > 1e-5f) m_bChanged = 1;
-  if (m_nAgeRange == kUserAgeRange) {
-    CUserAge age;
-    if (age.DoModal() != IDOK) return;
-    m_nUserAgeStart = g_nUserAgeLow;
-    m_nUserAgeEnd = g_nUserAgeHigh;
-    char text[96];
-    std::snprintf(text, sizeof text, "User Designated: Ages %d - %d months", m_nUserAgeStart, m_nUserAgeEnd);
-    m_strAgeRange = text;
-  }
+  if (m_nAgeRange == kUserAgeRange && !runsteps::AskUserAgeRange(*this, m_strAgeRange)) return;
   if (!CheckRunInputs()) {
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage, kEntryError, plat::MB_OK);
-    g_strMessage.clear();
+    steps::ReportMessage(kEntryError);
     return;
   }
   if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Predicted Blood Pb")) return;
   if (!RunPrediction()) {
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
-    g_strMessage.clear();
-    plat::MessageBox("I/O Error:\n\nUnable to write Finding Blood Pb results to folder " +
-                     AppValues().m_strOutputDir +
-                     "\n\nPlease check the folder permissions, or check with your System Administrator.");
+    runsteps::ReportRunFailure("Unable to write Finding Blood Pb results", true);
     return;
   }
   SetDlgItemText(IDC_PBB, B(m_fAgeRangePbB));
@@ -147,11 +93,11 @@ void CPredPb::OnRun() {
 }
 
 int CPredPb::RunPrediction() {
-  WaitCursor busy;
+  runsteps::WaitCursor busy(WaitCursorHook());
   if (!SaveSweepMedium()) return 0;
   m_fSweepStep = 0;
-  int ok = SetSweepValue(m_fKnownConc, m_fKnownConc, 0) && LoadInputs(*this, 4) && ComputeUptake() &&
-           RunBiokinetics(1) && ComputeYearlyPbB() && AverageOverAgeRange();
+  int ok = SetSweepValue(m_fKnownConc, m_fKnownConc, 0) && runsteps::RunModelSteps(*this, 4, 1) &&
+           AverageOverAgeRange();
   if (ok) ok = WriteTextResult();
   if (ok && m_bSpreadsheet) {
     ok = WriteSpreadsheet();

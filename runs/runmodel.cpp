@@ -3,6 +3,7 @@
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
+#include "inputs/dialogsteps.h"
 #include "inputs/diet.h"
 #include "inputs/multi.h"
 #include "inputs/runinputs.h"
@@ -10,6 +11,7 @@
 #include "inputs/water.h"
 #include "platform/core/services.h"
 #include "runs/resultcommon.h"
+#include "runs/runsteps.h"
 
 const char* const g_szTimeStepLabels[kTimeStepCodes] = {
     "1 - Every 4 Hours (6 times a day).",      "2 - Daily (once a day).",
@@ -28,21 +30,15 @@ int TimeStepCode(const std::string& label) {
 namespace {
 
 const char kEntryError[] = "Data Entry Error for Single Run";
+const char kWriteFailure[] = "Unable to Write Run Model results";
 
-std::string T(float value) { return CGenBase::FloatToText(value); }
-std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
+using runsteps::B;
+using runsteps::SectionOk;
+using runsteps::T;
 
 // The row label of a text table: row 0 carries its own leading text.
 std::string TextRowStart(int year) { return year == 0 ? "       6-12 " : "\n     " + YearLabel(year); }
 std::string SheetRowStart(int year) { return year == 0 ? "6-12\t" : "\n" + YearLabel(year) + "\t"; }
-
-// Ends a section: false (after its message) when the stream lost data.
-bool SectionOk(CGenBase& w, const char* message) {
-  w.m_outFile.flush();
-  if (w.m_outFile.good()) return true;
-  plat::MessageBox(message);
-  return false;
-}
 
 }  // namespace
 
@@ -89,46 +85,35 @@ int CRunModel::ReadTimeStep() {
 }
 
 int CRunModel::CheckResultFileName() {
-  if (m_strResultName.size() >= 129) {
-    g_strMessage = "File name is too long";
-    return 0;
-  }
-  if (m_strResultName.empty()) {
-    g_strMessage = "Please enter the result file name";
-    return 0;
-  }
-  // The name is a file name in the Output folder, never a path.
-  if (NameLeavesOutputFolder(m_strResultName)) {
-    g_strMessage = g_szNameIsAPath;
-    return 0;
-  }
-  return CheckAllInputs();
+  return runsteps::CheckResultName(m_strResultName, "Please enter the result file name", false) && CheckAllInputs();
 }
 
 void CRunModel::OnRun() {
-  if (!UpdateData(true)) return;
-  m_bChanged = 1;
-  if (!ReadTimeStep()) return;
-  if (!CheckResultFileName()) {
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage, kEntryError, plat::MB_OK);
-    g_strMessage.clear();
-    return;
-  }
-  if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Run the Model")) return;
-  if (!RunAndWrite()) {
-    g_strMessage.clear();  // a stream's own text; the run reports its failure below
-    plat::MessageBox("I/O Error:\n\nUnable to Write Run Model results to folder " + AppValues().m_strOutputDir +
-                     "\n\nPlease check the folder permissions, or check with your System Administrator.");
-    return;
-  }
+  if (!CheckAndRun()) return;
   UpdateData(true);
   EndDialog(IDOK);
   CResult result;
   if (result.DoModal() == IDOK) ShowResult(result.m_nShowAs);
 }
 
+int CRunModel::CheckAndRun() {
+  if (!UpdateData(true)) return 0;
+  m_bChanged = 1;
+  if (!ReadTimeStep()) return 0;
+  if (!CheckResultFileName()) {
+    steps::ReportMessage(kEntryError);
+    return 0;
+  }
+  if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Run the Model")) return 0;
+  if (!RunAndWrite()) {
+    runsteps::ReportRunFailure(kWriteFailure, false);
+    return 0;
+  }
+  return 1;
+}
+
 int CRunModel::RunAndWrite() {
-  if (!LoadInputs(*this, 0) || !ComputeUptake() || !RunBiokinetics(m_nTimeStep) || !ComputeYearlyPbB()) return 0;
+  if (!runsteps::RunModelSteps(*this, 0, m_nTimeStep)) return 0;
   if (!WriteGraphFile() || !WriteTextResult()) return 0;
   if (m_bSpreadsheet) {
     if (!WriteSpreadsheetFile()) return 0;
@@ -141,13 +126,7 @@ int CRunModel::ShowResult(int choice) {
   switch (choice) {
     case 0: ShowTextResult(); break;
     case 1:
-    case 2: {
-      g_nGraphType = choice == 1 ? 2 : 3;
-      const std::string file = m_strResultName + ".grf";
-      g_szGraphFile[file.copy(g_szGraphFile, sizeof(g_szGraphFile) - 1)] = '\0';
-      AppShell().ShowGraphDocument();
-      break;
-    }
+    case 2: runsteps::ShowGraph(choice == 1 ? 2 : 3, m_strResultName + ".grf"); break;
     default: break;
   }
   return 1;

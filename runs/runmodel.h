@@ -39,6 +39,9 @@ public:
   void OnHelpKey(int id) override;
   void OnTimeStepHelp();
 
+  // The whole run up to the result choice: the exchange, the checks, the
+  // comment, the model and the files; 0 (after its message) when it stopped.
+  int CheckAndRun();
   int ReadTimeStep();
   int CheckResultFileName();
   int RunAndWrite();

@@ -50,21 +50,7 @@ bool CRunModelBeginner::OnInitDialog() {
 }
 
 void CRunModelBeginner::OnRun() {
-  if (!UpdateData(true)) return;
-  m_bChanged = 1;
-  if (!ReadTimeStep()) return;
-  if (!CheckResultFileName()) {
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage, "Data Entry Error for Single Run", plat::MB_OK);
-    g_strMessage.clear();
-    return;
-  }
-  if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Run the Model")) return;
-  if (!RunAndWrite()) {
-    g_strMessage.clear();
-    plat::MessageBox("I/O Error:\n\nUnable to Write Run Model results to folder " + AppValues().m_strOutputDir +
-                     "\n\nPlease check the folder permissions, or check with your System Administrator.");
-    return;
-  }
+  if (!CheckAndRun()) return;
   UpdateData(true);
   EndDialog(IDOK);
   CResult result;

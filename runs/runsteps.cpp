@@ -1,0 +1,105 @@
+#include "runs/runsteps.h"
+
+#include <cstdio>
+
+#include "engine/appshell.h"
+#include "engine/appvalues.h"
+#include "inputs/runinputs.h"
+#include "inputs/userage.h"
+#include "inputs/userinfo.h"
+#include "platform/core/services.h"
+#include "runs/resultcommon.h"
+
+namespace runsteps {
+
+std::string T(float value) { return CGenBase::FloatToText(value); }
+std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
+
+bool SectionOk(CGenBase& writer, const char* message) {
+  writer.m_outFile.flush();
+  if (writer.m_outFile.good()) return true;
+  plat::MessageBox(message);
+  return false;
+}
+
+bool CloseWritten(CGenBase& writer, const char* message) {
+  writer.m_outFile.flush();
+  const bool good = writer.m_outFile.good();
+  const bool closed = writer.CloseOutputFile();
+  if (good && closed) return true;
+  g_strMessage.clear();  // the close's own text; the message below says it
+  plat::MessageBox(message);
+  return false;
+}
+
+void CloseAfterFailure(CGenBase& writer) {
+  const std::string message = g_strMessage;
+  writer.CloseOutputFile();
+  g_strMessage = message;
+}
+
+WaitCursor::WaitCursor(const std::function<void(bool)>& hook) : m_hook(hook) {
+  if (m_hook) m_hook(true);
+}
+
+void WaitCursor::End() {
+  if (m_active && m_hook) m_hook(false);
+  m_active = false;
+}
+
+int CheckResultName(const std::string& name, const char* emptyMessage, bool refuseStar) {
+  if (name.size() >= 129) {
+    g_strMessage = "File name is too long";
+    return 0;
+  }
+  if (name.empty()) {
+    g_strMessage = emptyMessage;
+    return 0;
+  }
+  if (refuseStar && name == "*") {
+    g_strMessage = "Please enter a valid result file name instead of '*'";
+    return 0;
+  }
+  // The name is a file name in the Output folder, never a path.
+  if (NameLeavesOutputFolder(name)) {
+    g_strMessage = g_szNameIsAPath;
+    return 0;
+  }
+  return 1;
+}
+
+void ReportRunFailure(const char* unable, bool stepTextFirst) {
+  if (stepTextFirst && !g_strMessage.empty()) plat::MessageBox(g_strMessage);
+  g_strMessage.clear();  // a stream's own text is not shown twice
+  plat::MessageBox(std::string("I/O Error:\n\n") + unable + " to folder " + AppValues().m_strOutputDir +
+                   "\n\nPlease check the folder permissions, or check with your System Administrator.");
+}
+
+int RunModelSteps(BaseComp& model, int caller, int timeStep) {
+  return LoadInputs(model, caller) && model.ComputeUptake() && model.RunBiokinetics(timeStep) &&
+         model.ComputeYearlyPbB();
+}
+
+bool AskUserAgeRange(BaseComp& model, std::string& label) {
+  CUserAge age;
+  if (age.DoModal() != CDialog::IDOK) return false;
+  model.m_nUserAgeStart = g_nUserAgeLow;
+  model.m_nUserAgeEnd = g_nUserAgeHigh;
+  char text[96];
+  std::snprintf(text, sizeof text, "User Designated: Ages %d - %d months", model.m_nUserAgeStart,
+                model.m_nUserAgeEnd);
+  label = text;
+  return true;
+}
+
+void ShowGraph(int graphType, const std::string& path) {
+  if (path.size() >= sizeof g_szGraphFile) {
+    plat::MessageBox("The graph file path is too long to be shown:\n\n" + path);
+    return;
+  }
+  g_nGraphType = graphType;
+  g_szGraphFile[path.copy(g_szGraphFile, sizeof g_szGraphFile - 1)] = '\0';
+  AppShell().ShowGraphDocument();
+}
+
+}  // namespace runsteps

@@ -1,0 +1,60 @@
+// Steps the run dialogs share: the value texts of the results, ending a
+// section or a result file, the busy cursor, the result-name checks, the
+// model steps of one run, the user's age range and pointing the graph window
+// at a result.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/basecomp.h"
+
+namespace runsteps {
+
+// A value as results print it, and a blood lead (one decimal).
+std::string T(float value);
+std::string B(float value);
+
+// Ends a section: false (after its message) when the stream lost data.
+bool SectionOk(CGenBase& writer, const char* message);
+// Closes the output stream; false (after the message) when anything written was lost.
+bool CloseWritten(CGenBase& writer, const char* message);
+// Closes after a failed section, keeping that section's text rather than the close's.
+void CloseAfterFailure(CGenBase& writer);
+
+// The busy cursor of a run kind for a scope, ended on every way out; End()
+// finishes it early. The hook is the one the layout installed (may be empty).
+class WaitCursor {
+public:
+  explicit WaitCursor(const std::function<void(bool)>& hook);
+  ~WaitCursor() { End(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+  void End();
+
+private:
+  const std::function<void(bool)>& m_hook;
+  bool m_active = true;
+};
+
+// The result-name checks: not too long, not empty (emptyMessage), not "*"
+// when refuseStar, not a path. 0 with the failure's text in g_strMessage.
+int CheckResultName(const std::string& name, const char* emptyMessage, bool refuseStar);
+
+// A run that failed after its checks: first the step's own text when asked
+// (and there is one), then "I/O Error: <unable ...> to folder <Output>".
+void ReportRunFailure(const char* unable, bool stepTextFirst);
+
+// One model run on model's own state: the inputs for caller, the uptake, the
+// integration at timeStep and the yearly means. 0 at the first failing step.
+int RunModelSteps(BaseComp& model, int caller, int timeStep);
+
+// The user-designated age range: asks for it and names it in label. False
+// when the user cancelled.
+bool AskUserAgeRange(BaseComp& model, std::string& label);
+
+// Points the graph window at path and opens it. A cut path would name another
+// file: such a path is refused with a message.
+void ShowGraph(int graphType, const std::string& path);
+
+}  // namespace runsteps
