@@ -12,6 +12,7 @@
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "platform/core/services.h"
+#include "runs/inputsection.h"
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
 #include "runs/runsteps.h"
@@ -30,8 +31,8 @@ using runsteps::B;
 using runsteps::SectionOk;
 using runsteps::T;
 
-std::string TextRow(int year) { return year == 0 ? "        6-12" : "\n     " + YearLabel(year); }
-std::string SheetRow(int year) { return year == 0 ? "6-12\t" : "\n" + YearLabel(year) + "\t"; }
+using namespace inputsection;
+const RowStart TextRow = MultiRunTextRow;
 
 std::function<void(bool)>& WaitCursorHook() {
   static std::function<void(bool)> hook;
@@ -249,12 +250,8 @@ int CMultiRun::WriteTextInputs(int run) {
   WriteTextWater();
   WriteTextSoilDust();
 
-  o << "\n\n     ****** Alternate Intake ******\n\n"
-    << "     Month" << Field("Alternate (\xB5g Pb/day)\n", 27) << "     " << std::string(32, '-') << "\n";
-  for (int y = 0; y < kYears; ++y) o << TextRow(y) << Field(T(m_fAltSourceIntake[y]), y == 0 ? 11 : 12);
-
-  o << "\n\n     ****** Maternal Contribution: Infant Model ******\n\n"
-    << "     Maternal Blood Concentration: " << T(m_fMaternalPbB) << " \xB5g Pb/dL \n\n";
+  WriteTextAltIntake(o, TextRow, 27, 32, 11, *this);
+  WriteTextMaternal(o, *this);
   return SectionOk(*this, "I/O Error:\n\tUnable to Output Multiple Runs Input to File");
 }
 
@@ -276,72 +273,19 @@ void CMultiRun::WriteTextAir() {
 }
 
 void CMultiRun::WriteTextDiet() {
-  CDiet diet;  // the diet working file into the diet values
-  std::ostream& o = m_outFile;
-  o << "\n\n     ****** Diet ******\n\n"
-    << "     Month   Diet Intake (\xB5g Pb/day)\n"
-    << "     " << std::string(34, '-') << "\n";
-  for (int y = 0; y < kYears; ++y) o << TextRow(y) << Field(T(m_fDietIntake[y]), y == 0 ? 11 : 12);
-  if (g_nAltDietOption == 1 && m_nDietSource != 0) {
-    o << "\n     Alternative Dietary Values"
-      << "\n     Home grown fruits concentration: " << T(g_fHomeFruitConc) << " \xB5g/g"
-      << "\n     Home grown vegetables concentration: " << T(g_fHomeVegConc) << " \xB5g/g"
-      << "\n     Fish from fishing concentration " << T(g_fFishConc) << " \xB5g/g"
-      << "\n     Game animals from hunting concentration " << T(g_fGameConc) << " \xB5g/g"
-      << "\n     Home grown fruits factor " << T(g_fHomeFruitPercent) << " % of all fruits"
-      << "\n     Home grown vegetables factor " << T(g_fHomeVegPercent) << " % of all vegetables"
-      << "\n     Fish from fishing factor " << T(g_fFishPercent) << " % of all meat"
-      << "\n     Game animals from hunting factor " << T(g_fGamePercent) << " % of all meat";
-  }
+  inputsection::WriteTextDiet(m_outFile, TextRow, "     Month   Diet Intake (\xB5g Pb/day)\n     " + std::string(34, '-') + "\n", *this,
+                kMultiRunTextAltDiet);
 }
 
 void CMultiRun::WriteTextWater() {
-  CWater water;
-  std::ostream& o = m_outFile;
-  o << "\n\n     ****** Drinking Water ******\n\n"
-    << "     Water Consumption: \n"
-    << "     Month     Water (L/day)\n"
-    << "     " << std::string(34, '-') << "\n";
-  for (int y = 0; y < kYears; ++y) o << TextRow(y) << Field(T(g_fWaterConsumption[y]), y == 0 ? 11 : 12);
-  if (g_nAltWaterOption == 1) {
-    o << "\n     Alternative Water Values Used"
-      << "\n     Values"
-      << "\n     Percent of Total Consumed as First Draw: " << T(g_fFirstDrawPercent) << "%"
-      << "\n     Concentration of Lead in First Draw: " << T(g_fFirstDrawConc) << " \xB5g/L"
-      << "\n     Concentration of Lead in Flushed: " << T(g_fFlushedConc) << " \xB5g/L"
-      << "\n     Percentage of Total Consumed from Fountains: " << T(g_fFountainPercent) << " %"
-      << "\n     Concentration of Lead in Fountain Water: " << T(g_fFountainConc) << " \xB5g/L";
-  } else {
-    o << "\n\n     Drinking Water Concentration: " << T(m_nMedium == 2 ? m_fWaterConc : g_fWaterConc)
-      << " \xB5g Pb/L\n";
-  }
+  inputsection::WriteTextWater(m_outFile, TextRow, 34, "\n     Alternative Water Values Used\n     Values",
+                 m_nMedium == 2 ? &m_fWaterConc : nullptr);
 }
 
 void CMultiRun::WriteTextSoilDust() {
   std::ostream& o = m_outFile;
   o << "\n\n     ****** Soil& Dust ******\n";
-  if (g_nDustOption == 2) {
-    CMulti multi;
-    o << "\n     Multiple Source Analysis Used"
-      << "\n     Average multiple source concentration: " << T(g_fMsaAverageDust) << " \xB5g/g\n"
-      << "\n     Mass fraction of outdoor soil to indoor dust conversion factor: " << T(g_fMsdSoilToDust)
-      << "\n     Outdoor airborne lead to indoor household dust lead concentration: " << T(g_fAirToDustFactor)
-      << "\n     Use alternate indoor dust Pb sources? " << (g_nAltDustSourceOption == 1 ? "Yes" : "No") << "\n";
-    if (g_nAltDustSourceOption == 1) {
-      o << "\n\n     Household dust concentration: " << T(g_fHouseholdDustConc) << " \xB5g/g"
-        << "\n     Secondary occupational dust Pb concentration: " << T(g_fOccupationalDustConc) << " \xB5g/g"
-        << "\n     Dust at school Pb concentration: " << T(g_fSchoolDustConc) << " \xB5g/g"
-        << "\n     Dust at daycare Pb concentration: " << T(g_fDaycareDustConc) << " \xB5g/g"
-        << "\n     Second home dust Pb concentration: " << T(g_fSecondHomeDustConc) << " \xB5g/g"
-        << "\n     Lead-based paint in home Pb concentration: " << T(g_fPaintDustConc) << " \xB5g/g"
-        << "\n     Household dust (average) exposure factor: " << T(g_fHouseholdFraction * 100) << "%"
-        << "\n     Secondary occupational dust exposure factor: " << T(g_fOccupationalFraction * 100) << "%"
-        << "\n     Dust at school exposure factor: " << T(g_fSchoolFraction * 100) << "%"
-        << "\n     Dust at daycare exposure factor: " << T(g_fDaycareFraction * 100) << "%"
-        << "\n     Second home dust exposure factor: " << T(g_fSecondHomeFraction * 100) << "%"
-        << "\n     Lead-based paint in home exposure factor: " << T(g_fPaintFraction * 100) << "%\n";
-    }
-  }
+  WriteTextMultiSource(o, g_fMsaAverageDust, "\n\n     ");
   o << "\n    Month" << Field("Soil (\xB5g Pb/g)", 28) << Field("House Dust (ug Pb/g)\n", 28) << "     "
     << std::string(61, '-');
 
@@ -372,20 +316,15 @@ int CMultiRun::WriteTextBloodLead(int /*run*/) {
   std::ostream& o = m_outFile;
   const std::string stars = "     " + std::string(72, '*') + "\n";
   const std::string rule = "     " + std::string(72, '-') + "\n";
-  o << "\n" << stars << "          CALCULATED BLOOD LEAD AND LEAD UPTAKES:\n" << stars << "\n"
-    << "     Month            Air                Diet               Alternate       Water\n"
-    << "                    (\xB5g/day)            (\xB5g/day)            (\xB5g/day)      (\xB5g/day)\n"
-    << rule;
-  for (int y = 0; y < kYears; ++y)
-    o << TextRow(y) << Field(T(m_fYearlyUptake[0][y]), y == 0 ? 13 : 14) << Field(T(m_fYearlyUptake[2][y]), 20)
-      << Field(T(m_fYearlyUptake[4][y]), 20) << Field(T(m_fYearlyUptake[3][y]), 15);
-  o << "\n\n"
-    << "     Month       Soil+Dust            Total               Blood\n"
-    << "                    (\xB5g/day)           (\xB5g/day)             (\xB5g/dL)\n"
-    << rule;
-  for (int y = 0; y < kYears; ++y)
-    o << TextRow(y) << Field(T(m_fYearlyUptake[1][y]), y == 0 ? 13 : 14) << Field(T(m_fYearlyUptake[5][y]), 20)
-      << Field(B(m_fYearlyPbB[y]), 19);
+  WriteTextUptakes(o, TextRow,
+                   "\n" + stars + "          CALCULATED BLOOD LEAD AND LEAD UPTAKES:\n" + stars + "\n" +
+                       "     Month            Air                Diet               Alternate       Water\n"
+                       "                    (\xB5g/day)            (\xB5g/day)            (\xB5g/day)      (\xB5g/day)\n" +
+                       rule,
+                   "     Month       Soil+Dust            Total               Blood\n"
+                   "                    (\xB5g/day)           (\xB5g/day)             (\xB5g/dL)\n" +
+                       rule,
+                   *this);
   o << "\n";
   if (AnyHighPbB(m_fYearlyPbB, kYears) && AllowHighPbBWarning()) WriteHighPbBWarning(o, false);
   return SectionOk(*this, "I/O Error:\n\tUnable to Output Multiple Runs Text Results to File");
@@ -418,11 +357,8 @@ int CMultiRun::WriteSpreadsheetInputs(int run) {
   WriteSpreadsheetDiet();
   WriteSpreadsheetWater();
   WriteSpreadsheetSoilDust();
-  o << "\n\n***Alternate Intake***\n\n"
-    << "Age\tAlternate (\xB5g Pb/day)\n";
-  for (int y = 0; y < kYears; ++y) o << SheetRow(y) << T(m_fAltSourceIntake[y]);
-  o << "\n\n***Maternal Contribution: Infant Model***\n\n"
-    << "Maternal Blood Concentration:\t" << T(m_fMaternalPbB) << " \xB5g Pb/dL \n\n";
+  WriteSheetAltIntake(o, "***Alternate Intake***", *this);
+  WriteSheetMaternal(o, "***Maternal Contribution: Infant Model***", *this);
   return SectionOk(*this, "I/O Error:\n\tUnable to Output Multiple Runs Input to Spreadsheet Format File");
 }
 
@@ -439,16 +375,7 @@ void CMultiRun::WriteSpreadsheetAir() {
       << T(g_fLungAbsorption[y]);
 }
 
-void CMultiRun::WriteSpreadsheetDiet() {
-  CDiet diet;
-  std::ostream& o = m_outFile;
-  o << "\n\n***Diet***\n\n"
-    << "Age\tDiet Intake(\xB5g/day)\n";
-  for (int y = 0; y < kYears; ++y) o << SheetRow(y) << T(m_fDietIntake[y]);
-  if (g_nAltDietOption == 1 && m_nDietSource != 0) {
-    WriteSheetAltDietBlock(o);
-  }
-}
+void CMultiRun::WriteSpreadsheetDiet() { WriteSheetDiet(m_outFile, "***Diet***", "Age\tDiet Intake(\xB5g/day)\n", *this); }
 
 void CMultiRun::WriteSpreadsheetWater() {
   CWater water;
@@ -456,40 +383,21 @@ void CMultiRun::WriteSpreadsheetWater() {
   o << "\n\n***Drinking Water***\n\n"
     << "Water Consumption: \n\n"
     << "Age\tWater (L/day)\n";
-  for (int y = 0; y < kYears; ++y) o << SheetRow(y) << T(g_fWaterConsumption[y]);
+  WriteSheetYears(o, g_fWaterConsumption);
   if (g_nAltWaterOption == 1) {
     o << "\nAlternative Water Values Used"
-      << "\nValues:"
-      << "\nPercent of Total Consumed as First Draw:\t" << T(g_fFirstDrawPercent) << "\t%"
-      << "\nConcentration of Lead in First Draw:\t" << T(g_fFirstDrawConc) << "\t\xB5g/L"
-      << "\nConcentration of Lead in Flushed:\t" << T(g_fFlushedConc) << "\t\xB5g/L"
-      << "\nPercentage of Total Consumed from Fountains:\t" << T(g_fFountainPercent) << "\t%"
-      << "\nConcentration of Lead in Fountain Water:\t" << T(g_fFountainConc) << "\t\xB5g/L";
+      << "\nValues:";
+    WriteAltWaterValues(o, kSheetAltWater);
   } else {
     o << "Drinking Water Concentration:\t" << T(m_nMedium == 2 ? m_fWaterConc : g_fWaterConc) << "\xB5g Pb/L\n";
   }
 }
 
-void CMultiRun::WriteSpreadsheetSoilDust() {
-  std::ostream& o = m_outFile;
-  o << "\n\n***Soil& Dust***\n\n";
-  WriteSheetMultiSourceBlock(o);
-  // House dust is the dust the run used (a value derived from soil would
-  // misreport every dust sweep).
-  o << "Age\tSoil (\xB5g Pb/g)\tHouse Dust (\xB5g Pb/g)\n";
-  for (int y = 0; y < kYears; ++y) o << SheetRow(y) << T(m_fSoilConcByYear[y]) << "\t" << T(m_fDustConcByYear[y]);
-}
+void CMultiRun::WriteSpreadsheetSoilDust() { WriteSheetSoilDust(m_outFile, "***Soil& Dust***", *this); }
 
 int CMultiRun::WriteSpreadsheetBloodLead(int /*run*/) {
   std::ostream& o = m_outFile;
-  o << "\nCALCULATED BLOOD LEAD AND LEAD UPTAKES:\n\n"
-    << "Year\t" << "Air (\xB5g/day)\t" << "Diet (\xB5g/day)\t" << "Alternate (\xB5g/day)\t" << "Water (\xB5g/day)\n";
-  for (int y = 0; y < kYears; ++y)
-    o << SheetRow(y) << T(m_fYearlyUptake[0][y]) << "\t" << T(m_fYearlyUptake[2][y]) << "\t"
-      << T(m_fYearlyUptake[4][y]) << "\t" << T(m_fYearlyUptake[3][y]);
-  o << "\n\nYear" << "\t" << "Soil+Dust (\xB5g/day)\t" << "Total (\xB5g/day)\t" << "Blood (\xB5g/dL)\n";
-  for (int y = 0; y < kYears; ++y)
-    o << SheetRow(y) << T(m_fYearlyUptake[1][y]) << "\t" << T(m_fYearlyUptake[5][y]) << "\t" << B(m_fYearlyPbB[y]);
+  WriteSheetUptakes(o, *this);
   o << "\n";
   if (AnyHighPbB(m_fYearlyPbB, kYears))
     WriteHighPbBWarning(o, false);

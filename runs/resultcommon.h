@@ -30,10 +30,5 @@ bool AnyHighPbB(const float* values, int count);
 // The five warning lines, plain or indented by five blanks.
 void WriteHighPbBWarning(std::ostream& out, bool indented);
 
-// The spreadsheet's multiple source analysis block (only with that dust
-// option; reads the analysis's working file) and its alternate diet values.
-void WriteSheetMultiSourceBlock(std::ostream& out);
-void WriteSheetAltDietBlock(std::ostream& out);
-
 // The notice shown after a spreadsheet result was written.
 extern const char* const g_szSpreadsheetNotice;

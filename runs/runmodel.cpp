@@ -10,6 +10,7 @@
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "platform/core/services.h"
+#include "runs/inputsection.h"
 #include "runs/resultcommon.h"
 #include "runs/runsteps.h"
 
@@ -36,9 +37,9 @@ using runsteps::B;
 using runsteps::SectionOk;
 using runsteps::T;
 
+using namespace inputsection;
 // The row label of a text table: row 0 carries its own leading text.
-std::string TextRowStart(int year) { return year == 0 ? "       6-12 " : "\n     " + YearLabel(year); }
-std::string SheetRowStart(int year) { return year == 0 ? "6-12\t" : "\n" + YearLabel(year) + "\t"; }
+const RowStart TextRowStart = SingleRunTextRow;
 
 }  // namespace
 
@@ -174,106 +175,43 @@ int CRunModel::WriteTextInputs() {
     << "                  (hours)        (m\xB3/day)            (%)            (\xB5g Pb/m\xB3)\n"
     << "     ----------------------------------------------------------------------";
   for (int y = 0; y < kYears; ++y) {
+    // The air table follows its rule line directly: its first row starts a line too.
     o << (y == 0 ? "\n       6-12 " : "\n     " + YearLabel(y)) << Field(T(g_fHoursOutdoors[y]), y == 0 ? 11 : 12)
       << Field(T(g_fVentilationRate[y]), 16) << Field(T(g_fLungAbsorption[y]), 18)
       << Field(T(g_fOutdoorAirConc[y]), 16);
   }
 
-  {
-    CDiet diet;  // the diet working file into the diet values
-    o << "\n\n     ****** Diet ******\n\n"
-      << "     Month    Diet Intake(\xB5g/day)\n"
-      << "     -----------------------------------\n";
-    for (int y = 0; y < kYears; ++y) o << TextRowStart(y) << Field(T(m_fDietIntake[y]), y == 0 ? 11 : 12);
-    if (g_nAltDietOption == 1 && m_nDietSource != 0) {
-      o << "\n     Alternative Dietary Values"
-        << "\n     Home grown fruits concentration: " << T(g_fHomeFruitConc) << " \xB5g/g"
-        << "\n     Home grown vegetables concentration: " << T(g_fHomeVegConc) << " \xB5g/g"
-        << "\n     Fish from fishing concentration: " << T(g_fFishConc) << " \xB5g/g"
-        << "\n     Game animals from hunting concentration: " << T(g_fGameConc) << " \xB5g/g"
-        << "\n     Home grown fruits factor: " << T(g_fHomeFruitPercent) << " % of all fruits"
-        << "\n     Home grown vegetables factor: " << T(g_fHomeVegPercent) << " % of all vegetables"
-        << "\n     Fish from fishing factor: " << T(g_fFishPercent) << " %of all meat"
-        << "\n     Game animals from hunting factor: " << T(g_fGamePercent) << " % of all meat";
-    }
-  }
-
-  {
-    CWater water;
-    o << "\n\n     ****** Drinking Water ******\n\n"
-      << "     Water Consumption: \n"
-      << "     Month     Water (L/day)\n"
-      << "     -----------------------------------\n";
-    for (int y = 0; y < kYears; ++y) o << TextRowStart(y) << Field(T(g_fWaterConsumption[y]), y == 0 ? 11 : 12);
-    o << "\n";
-    if (g_nAltWaterOption == 1) {
-      o << "\n     Alternate Water Values Used"
-        << "\n     Values:"
-        << "\n     Percent of Total Consumed as First Draw: " << T(g_fFirstDrawPercent) << "%"
-        << "\n     Concentration of Lead in First Draw: " << T(g_fFirstDrawConc) << " \xB5g/L"
-        << "\n     Concentration of Lead in Flushed: " << T(g_fFlushedConc) << " \xB5g/L"
-        << "\n     Percentage of Total Consumed from Fountains: " << T(g_fFountainPercent) << " %"
-        << "\n     Concentration of Lead in Fountain Water: " << T(g_fFountainConc) << " \xB5g/L";
-    } else {
-      o << "\n     Drinking Water Concentration: " << T(g_fWaterConc) << " \xB5g Pb/L\n";
-    }
-  }
+  WriteTextDiet(o, TextRowStart,
+                "     Month    Diet Intake(\xB5g/day)\n"
+                "     -----------------------------------\n",
+                *this, kSingleRunTextAltDiet);
+  WriteTextWater(o, TextRowStart, 35, "\n\n     Alternate Water Values Used\n     Values:", nullptr);
 
   o << "\n     ****** Soil & Dust ******\n";
-  if (g_nDustOption == 2) {
-    CMulti multi;
-    o << "\n     Multiple Source Analysis Used"
-      << "\n     Average multiple source concentration: " << T(g_fSoilMsaAverage) << " \xB5g/g\n"
-      << "\n     Mass fraction of outdoor soil to indoor dust conversion factor: " << T(g_fMsdSoilToDust)
-      << "\n     Outdoor airborne lead to indoor household dust lead concentration: " << T(g_fAirToDustFactor)
-      << "\n     Use alternate indoor dust Pb sources? " << (g_nAltDustSourceOption == 1 ? "Yes" : "No") << "\n";
-    if (g_nAltDustSourceOption == 1) {
-      o << "\n     Household dust concentration: " << T(g_fHouseholdDustConc) << " \xB5g/g"
-        << "\n     Secondary occupational dust Pb concentration: " << T(g_fOccupationalDustConc) << " \xB5g/g"
-        << "\n     Dust at school Pb concentration: " << T(g_fSchoolDustConc) << " \xB5g/g"
-        << "\n     Dust at daycare Pb concentration: " << T(g_fDaycareDustConc) << " \xB5g/g"
-        << "\n     Second home dust Pb concentration: " << T(g_fSecondHomeDustConc) << " \xB5g/g"
-        << "\n     Lead-based paint in home Pb concentration: " << T(g_fPaintDustConc) << " \xB5g/g"
-        << "\n     Household dust (average) exposure factor: " << T(g_fHouseholdFraction * 100) << "%"
-        << "\n     Secondary occupational dust exposure factor: " << T(g_fOccupationalFraction * 100) << "%"
-        << "\n     Dust at school exposure factor: " << T(g_fSchoolFraction * 100) << "%"
-        << "\n     Dust at daycare exposure factor: " << T(g_fDaycareFraction * 100) << "%"
-        << "\n     Second home dust exposure factor: " << T(g_fSecondHomeFraction * 100) << "%"
-        << "\n     Lead-based paint in home exposure factor: " << T(g_fPaintFraction * 100) << "%\n";
-    }
-  }
+  WriteTextMultiSource(o, g_fSoilMsaAverage, "\n     ");
   o << "\n     Month" << Field(" Soil (\xB5g Pb/g)", 24) << Field("House Dust (\xB5g Pb/g)\n", 28)
     << "     --------------------------------------------------------\n";
   for (int y = 0; y < kYears; ++y)
     o << TextRowStart(y) << Field(T(m_fSoilConcByYear[y]), y == 0 ? 21 : 22) << Field(T(m_fDustConcByYear[y]), 20);
 
-  o << "\n\n     ****** Alternate Intake ******\n\n"
-    << "     Month" << Field("Alternate (\xB5g Pb/day)\n", 28) << "     -----------------------------------\n";
-  for (int y = 0; y < kYears; ++y) o << TextRowStart(y) << Field(T(m_fAltSourceIntake[y]), y == 0 ? 10 : 11);
-
-  o << "\n\n     ****** Maternal Contribution: Infant Model ******\n\n"
-    << "     Maternal Blood Concentration: " << T(m_fMaternalPbB) << " \xB5g Pb/dL \n\n";
+  WriteTextAltIntake(o, TextRowStart, 28, 35, 10, *this);
+  WriteTextMaternal(o, *this);
   return SectionOk(*this, "I/O Error:\n\tUnable to Write Run Model Text Input Data to File");
 }
 
 int CRunModel::WriteTextResults() {
   std::ostream& o = m_outFile;
-  o << "     *****************************************\n"
-    << "     CALCULATED BLOOD LEAD AND LEAD UPTAKES:  \n"
-    << "     *****************************************\n\n"
-    << "     Month          Air                Diet               Alternate       Water\n"
-    << "                   (\xB5g/day)           (\xB5g/day)              (\xB5g/day)      (\xB5g/day)\n"
-    << "     - ------------------------------------------------------------------------------\n";
-  for (int y = 0; y < kYears; ++y)
-    o << TextRowStart(y) << Field(T(m_fYearlyUptake[0][y]), y == 0 ? 13 : 14) << Field(T(m_fYearlyUptake[2][y]), 20)
-      << Field(T(m_fYearlyUptake[4][y]), 20) << Field(T(m_fYearlyUptake[3][y]), 15);
-  o << "\n\n"
-    << "     Month        Soil+Dust           Total               Blood\n"
-    << "                    (\xB5g/day)            (\xB5g/day)             (\xB5g/dL)\n"
-    << "     ---------------------------------------------------------------\n";
-  for (int y = 0; y < kYears; ++y)
-    o << TextRowStart(y) << Field(T(m_fYearlyUptake[1][y]), y == 0 ? 13 : 14) << Field(T(m_fYearlyUptake[5][y]), 20)
-      << Field(B(m_fYearlyPbB[y]), 19);
+  WriteTextUptakes(o, TextRowStart,
+                   "     *****************************************\n"
+                   "     CALCULATED BLOOD LEAD AND LEAD UPTAKES:  \n"
+                   "     *****************************************\n\n"
+                   "     Month          Air                Diet               Alternate       Water\n"
+                   "                   (\xB5g/day)           (\xB5g/day)              (\xB5g/day)      (\xB5g/day)\n"
+                   "     - ------------------------------------------------------------------------------\n",
+                   "     Month        Soil+Dust           Total               Blood\n"
+                   "                    (\xB5g/day)            (\xB5g/day)             (\xB5g/dL)\n"
+                   "     ---------------------------------------------------------------\n",
+                   *this);
   if (AnyHighPbB(m_fYearlyPbB, kYears) && AllowHighPbBWarning()) WriteHighPbBWarning(o, true);
   o << "\n\n";
   return SectionOk(*this, "I/O Error:\n\tUnable to Write Run Model Text Result to File");
@@ -295,18 +233,10 @@ int CRunModel::WriteSpreadsheetInputs() {
     << "Age\t" << "Time Outdoors (hours)\t" << "Ventilation Rate (m\xB3/day)\t" << "Lung Absorption (%)\t"
     << "Outdoor Air Pb Conc (\xB5g Pb/m\xB3)\n";
   for (int y = 0; y < kYears; ++y)
-    o << SheetRowStart(y) << T(g_fHoursOutdoors[y]) << "\t" << T(g_fVentilationRate[y]) << "\t"
+    o << SheetRow(y) << T(g_fHoursOutdoors[y]) << "\t" << T(g_fVentilationRate[y]) << "\t"
       << T(g_fLungAbsorption[y]) << "\t" << T(g_fOutdoorAirConc[y]);
 
-  {
-    CDiet diet;
-    o << "\n\n*** Diet ***\n\n"
-      << "Age\tDiet Intake (\xB5g/day)\n";
-    for (int y = 0; y < kYears; ++y) o << SheetRowStart(y) << T(m_fDietIntake[y]);
-    if (g_nAltDietOption == 1 && m_nDietSource != 0) {
-      WriteSheetAltDietBlock(o);
-    }
-  }
+  WriteSheetDiet(o, "*** Diet ***", "Age\tDiet Intake (\xB5g/day)\n", *this);
 
   {
     CWater water;
@@ -314,44 +244,23 @@ int CRunModel::WriteSpreadsheetInputs() {
       << "Drinking Water Concentration:\t" << T(g_fWaterConc) << " \xB5g Pb/L\n"
       << "Water Consumption: \n\n"
       << "Age\tWater (L/day)\n";
-    for (int y = 0; y < kYears; ++y) o << SheetRowStart(y) << T(g_fWaterConsumption[y]);
+    WriteSheetYears(o, g_fWaterConsumption);
     o << "\n";
     if (g_nAltWaterOption == 1) {
-      o << "\nAlternative Water Values"
-        << "\nPercent of Total Consumed as First Draw:\t" << T(g_fFirstDrawPercent) << "\t%"
-        << "\nConcentration of Lead in First Draw:\t" << T(g_fFirstDrawConc) << "\t\xB5g/L"
-        << "\nConcentration of Lead in Flushed:\t" << T(g_fFlushedConc) << "\t\xB5g/L"
-        << "\nPercentage of Total Consumed from Fountains:\t" << T(g_fFountainPercent) << "\t%"
-        << "\nConcentration of Lead in Fountain Water:\t" << T(g_fFountainConc) << "\t\xB5g/L";
+      o << "\nAlternative Water Values";
+      WriteAltWaterValues(o, kSheetAltWater);
     }
   }
 
-  o << "\n\n*** Soil & Dust ***\n\n";
-  WriteSheetMultiSourceBlock(o);
-  o << "Age\tSoil (\xB5g Pb/g)\tHouse Dust (\xB5g Pb/g)\n";
-  for (int y = 0; y < kYears; ++y)
-    o << SheetRowStart(y) << T(m_fSoilConcByYear[y]) << "\t" << T(m_fDustConcByYear[y]);
-
-  o << "\n\n*** Alternate Intake ***\n\n"
-    << "Age\tAlternate (\xB5g Pb/day)\n";
-  for (int y = 0; y < kYears; ++y) o << SheetRowStart(y) << T(m_fAltSourceIntake[y]);
-
-  o << "\n\n*** Maternal Contribution: Infant Model ***\n\n"
-    << "Maternal Blood Concentration:\t" << T(m_fMaternalPbB) << " \xB5g Pb/dL \n\n";
+  WriteSheetSoilDust(o, "*** Soil & Dust ***", *this);
+  WriteSheetAltIntake(o, "*** Alternate Intake ***", *this);
+  WriteSheetMaternal(o, "*** Maternal Contribution: Infant Model ***", *this);
   return SectionOk(*this, "I/O Error:\n\tUnable to Write Run Model Text Input Data to Spreadsheet Format File");
 }
 
 int CRunModel::WriteSpreadsheetResults() {
   std::ostream& o = m_outFile;
-  o << "\nCALCULATED BLOOD LEAD AND LEAD UPTAKES:\n\n"
-    << "Year\t" << "Air (\xB5g/day)\t" << "Diet (\xB5g/day)\t" << "Alternate (\xB5g/day)\t" << "Water (\xB5g/day)\n";
-  for (int y = 0; y < kYears; ++y)
-    o << SheetRowStart(y) << T(m_fYearlyUptake[0][y]) << "\t" << T(m_fYearlyUptake[2][y]) << "\t"
-      << T(m_fYearlyUptake[4][y]) << "\t" << T(m_fYearlyUptake[3][y]);
-  o << "\n\nYear" << "\t" << "Soil+Dust (\xB5g/day)\t" << "Total (\xB5g/day)\t" << "Blood (\xB5g/dL)\n";
-  for (int y = 0; y < kYears; ++y)
-    o << SheetRowStart(y) << T(m_fYearlyUptake[1][y]) << "\t" << T(m_fYearlyUptake[5][y]) << "\t"
-      << B(m_fYearlyPbB[y]);
+  WriteSheetUptakes(o, *this);
   if (AnyHighPbB(m_fYearlyPbB, kYears)) WriteHighPbBWarning(o, false);
   return SectionOk(*this, "I/O Error:\n\tUnable to Write Run Model Text Result to Spreadsheet Format File");
 }
