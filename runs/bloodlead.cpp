@@ -34,14 +34,11 @@ using runsteps::CloseAfterFailure;
 using runsteps::CloseWritten;
 using runsteps::T;
 
-std::function<void(bool)>& WaitCursorHook() {
-  static std::function<void(bool)> hook;
-  return hook;
-}
-
 }  // namespace
 
-void SetBloodLeadWaitCursor(std::function<void(bool)> show) { WaitCursorHook() = std::move(show); }
+void SetBloodLeadWaitCursor(std::function<void(bool)> show) {
+  runsteps::WaitCursorHook(runsteps::BusyKind::kBloodLead) = std::move(show);
+}
 
 CBloodLead::CBloodLead(CWnd* parent) : CDialog(IDD, parent) {
   m_bChanged = 0;
@@ -146,7 +143,7 @@ void CBloodLead::OnRun() {
 }
 
 int CBloodLead::RunSweep() {
-  runsteps::WaitCursor busy(WaitCursorHook());
+  runsteps::WaitCursor busy(runsteps::WaitCursorHook(runsteps::BusyKind::kBloodLead));
   if (!SaveSweepMedium()) return 0;
   m_fSweepStep = (m_fEndValue - m_fStartValue) / static_cast<float>(m_nRuns - 1);
   for (int i = 0; i < m_nRuns; ++i) {
@@ -184,12 +181,8 @@ std::string CBloodLead::TextResultPath(int toResultFile) const {
 }
 
 int CBloodLead::AppendGraphPoint(int run) {
-  const std::string path = ResultPath(".lin");
-  const bool open = run == 0 ? CreateOutputFile(path) : OpenOutputFile(path, modeAppend);
-  if (!open || !m_outFile.is_open()) {
-    plat::MessageBox("Cannot open the Blood vs. Media graph file!");
+  if (!runsteps::OpenResultFile(*this, ResultPath(".lin"), run != 0, "Cannot open the Blood vs. Media graph file!"))
     return 0;
-  }
   if (run == 0) m_outFile << m_nMedium << "\n" << m_nAgeRange;
   // No line end after the last number: the reader takes every line as a value.
   m_outFile << "\n" << m_SweepPoints[run].conc << "\n" << m_SweepPoints[run].pbb;
@@ -197,10 +190,7 @@ int CBloodLead::AppendGraphPoint(int run) {
 }
 
 int CBloodLead::WriteTextResults(int runs, int toResultFile) {
-  if (!CreateOutputFile(TextResultPath(toResultFile)) || !m_outFile.is_open()) {
-    plat::MessageBox("Cannot open the output file!");
-    return 0;
-  }
+  if (!runsteps::OpenResultFile(*this, TextResultPath(toResultFile), false, "Cannot open the output file!")) return 0;
   if (!WriteResultHeader()) {
     CloseAfterFailure(*this);
     return 0;
@@ -224,10 +214,9 @@ int CBloodLead::WriteTextResults(int runs, int toResultFile) {
 int CBloodLead::WriteSpreadsheetHeader() { return ::WriteSpreadsheetHeader(*this); }
 
 int CBloodLead::WriteSpreadsheet(int runs) {
-  if (!CreateOutputFile(ResultPath(".tab")) || !m_outFile.is_open()) {
-    plat::MessageBox("Cannot open the output file for spreadsheet format!");
+  if (!runsteps::OpenResultFile(*this, ResultPath(".tab"), false,
+                                "Cannot open the output file for spreadsheet format!"))
     return 0;
-  }
   if (!WriteSpreadsheetHeader()) {
     CloseAfterFailure(*this);
     return 0;

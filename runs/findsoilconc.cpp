@@ -37,11 +37,6 @@ FindSoilProgressMaker& ProgressMaker() {
   return maker;
 }
 
-std::function<void(bool)>& WaitCursorHandler() {
-  static std::function<void(bool)> handler;
-  return handler;
-}
-
 using WaitCursor = runsteps::WaitCursor;
 
 std::string WithNumber(const char* format, double value) {
@@ -124,7 +119,9 @@ double InverseNormalCdf(double p) {
          (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
 }
 
-void SetFindSoilWaitCursor(std::function<void(bool)> show) { WaitCursorHandler() = std::move(show); }
+void SetFindSoilWaitCursor(std::function<void(bool)> show) {
+  runsteps::WaitCursorHook(runsteps::BusyKind::kFindSoil) = std::move(show);
+}
 
 void SetFindSoilProgress(FindSoilProgressMaker make) { ProgressMaker() = std::move(make); }
 
@@ -213,7 +210,7 @@ void FindSoilConc::OnFind() {
     m_nUserAgeStart = g_nUserAgeLow;
     m_nUserAgeEnd = g_nUserAgeHigh;
   }
-  WaitCursor wait(WaitCursorHandler());
+  WaitCursor wait(runsteps::WaitCursorHook(runsteps::BusyKind::kFindSoil));
   if (!Search()) return;
   wait.End();
   UpdateData(false);

@@ -34,11 +34,6 @@ using runsteps::T;
 using namespace inputsection;
 const RowStart TextRow = MultiRunTextRow;
 
-std::function<void(bool)>& WaitCursorHook() {
-  static std::function<void(bool)> hook;
-  return hook;
-}
-
 void ClearConValues() {
   g_pConValues.reset();
   g_nConValueCount = 0;
@@ -46,7 +41,9 @@ void ClearConValues() {
 
 }  // namespace
 
-void SetMultiRunWaitCursor(std::function<void(bool)> show) { WaitCursorHook() = std::move(show); }
+void SetMultiRunWaitCursor(std::function<void(bool)> show) {
+  runsteps::WaitCursorHook(runsteps::BusyKind::kMultiRun) = std::move(show);
+}
 
 CMultiRun::CMultiRun(CWnd* parent) : CDialog(IDD, parent), m_pAir(std::make_unique<CAir>()) {
   m_bChanged = 0;
@@ -202,7 +199,7 @@ std::string CMultiRun::ResultPath(const char* extension) const {
 }
 
 int CMultiRun::RunAll() {
-  const runsteps::WaitCursor busy(WaitCursorHook());
+  const runsteps::WaitCursor busy(runsteps::WaitCursorHook(runsteps::BusyKind::kMultiRun));
   auto fail = [this] {
     RestoreSweepMedium();
     ClearConValues();
@@ -224,15 +221,7 @@ int CMultiRun::RunAll() {
 // ---- text result ----
 
 BOOL CMultiRun::WriteRunOutput(int run) {
-  const std::string path = ResultPath(".txt");
-  if (run == 0)
-    CreateOutputFile(path);
-  else
-    OpenOutputFile(path, modeAppend);
-  if (!m_outFile.is_open()) {
-    plat::MessageBox("Cannot open the output file!");
-    return 0;
-  }
+  if (!runsteps::OpenResultFile(*this, ResultPath(".txt"), run != 0, "Cannot open the output file!")) return 0;
   const bool ok = (run != 0 || WriteResultHeader()) && m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) &&
                   WriteTextInputs(run) && WriteTextBloodLead(run);
   const BOOL closed = CloseOutputFile();
@@ -273,13 +262,14 @@ void CMultiRun::WriteTextAir() {
 }
 
 void CMultiRun::WriteTextDiet() {
-  inputsection::WriteTextDiet(m_outFile, TextRow, "     Month   Diet Intake (\xB5g Pb/day)\n     " + std::string(34, '-') + "\n", *this,
-                kMultiRunTextAltDiet);
+  inputsection::WriteTextDiet(m_outFile, TextRow,
+                              "     Month   Diet Intake (\xB5g Pb/day)\n     " + std::string(34, '-') + "\n", *this,
+                              kMultiRunTextAltDiet);
 }
 
 void CMultiRun::WriteTextWater() {
   inputsection::WriteTextWater(m_outFile, TextRow, 34, "\n     Alternative Water Values Used\n     Values",
-                 m_nMedium == 2 ? &m_fWaterConc : nullptr);
+                               m_nMedium == 2 ? &m_fWaterConc : nullptr);
 }
 
 void CMultiRun::WriteTextSoilDust() {
@@ -319,7 +309,8 @@ int CMultiRun::WriteTextBloodLead(int /*run*/) {
   WriteTextUptakes(o, TextRow,
                    "\n" + stars + "          CALCULATED BLOOD LEAD AND LEAD UPTAKES:\n" + stars + "\n" +
                        "     Month            Air                Diet               Alternate       Water\n"
-                       "                    (\xB5g/day)            (\xB5g/day)            (\xB5g/day)      (\xB5g/day)\n" +
+                       "                    (\xB5g/day)            (\xB5g/day)"
+                       "            (\xB5g/day)      (\xB5g/day)\n" +
                        rule,
                    "     Month       Soil+Dust            Total               Blood\n"
                    "                    (\xB5g/day)           (\xB5g/day)             (\xB5g/dL)\n" +
@@ -333,15 +324,9 @@ int CMultiRun::WriteTextBloodLead(int /*run*/) {
 // ---- spreadsheet result ----
 
 int CMultiRun::WriteSpreadsheetOutput(int run) {
-  const std::string path = ResultPath(".tab");
-  if (run == 0)
-    CreateOutputFile(path);
-  else
-    OpenOutputFile(path, modeAppend);
-  if (!m_outFile.is_open()) {
-    plat::MessageBox("Cannot open the output file for spreadsheet format!");
+  if (!runsteps::OpenResultFile(*this, ResultPath(".tab"), run != 0,
+                                "Cannot open the output file for spreadsheet format!"))
     return 0;
-  }
   const bool ok = (run != 0 || WriteSpreadsheetHeader(*this)) &&
                   m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) && WriteSpreadsheetInputs(run) &&
                   WriteSpreadsheetBloodLead(run);
@@ -375,7 +360,9 @@ void CMultiRun::WriteSpreadsheetAir() {
       << T(g_fLungAbsorption[y]);
 }
 
-void CMultiRun::WriteSpreadsheetDiet() { WriteSheetDiet(m_outFile, "***Diet***", "Age\tDiet Intake(\xB5g/day)\n", *this); }
+void CMultiRun::WriteSpreadsheetDiet() {
+  WriteSheetDiet(m_outFile, "***Diet***", "Age\tDiet Intake(\xB5g/day)\n", *this);
+}
 
 void CMultiRun::WriteSpreadsheetWater() {
   CWater water;
@@ -418,17 +405,9 @@ float CMultiRun::SweptConcentration() const {
 }
 
 int CMultiRun::WriteOverlayFiles(int run) {
-  const std::string path = ResultPath(".lay");
-  if (run == 0) {
-    ClearConValues();  // a sweep always starts its list empty
-    if (CreateOutputFile(path)) m_outFile << m_nMedium << "\n";
-  } else {
-    OpenOutputFile(path, modeAppend);
-  }
-  if (!m_outFile.is_open()) {
-    plat::MessageBox("Cannot open the output file!");
-    return 0;
-  }
+  if (run == 0) ClearConValues();  // a sweep always starts its list empty
+  if (!runsteps::OpenResultFile(*this, ResultPath(".lay"), run != 0, "Cannot open the output file!")) return 0;
+  if (run == 0) m_outFile << m_nMedium << "\n";
   m_outFile << "\n";
   for (float v : m_fYearlyPbB) m_outFile << v << "\n";
   m_outFile << "\n";

@@ -27,14 +27,11 @@ using runsteps::CloseAfterFailure;
 using runsteps::CloseWritten;
 using runsteps::T;
 
-std::function<void(bool)>& WaitCursorHook() {
-  static std::function<void(bool)> hook;
-  return hook;
-}
-
 }  // namespace
 
-void SetPredPbWaitCursor(std::function<void(bool)> show) { WaitCursorHook() = std::move(show); }
+void SetPredPbWaitCursor(std::function<void(bool)> show) {
+  runsteps::WaitCursorHook(runsteps::BusyKind::kPredPb) = std::move(show);
+}
 
 CPredPb::CPredPb(CWnd* parent) : CDialog(IDD, parent) {
   m_bChanged = 0;
@@ -93,7 +90,7 @@ void CPredPb::OnRun() {
 }
 
 int CPredPb::RunPrediction() {
-  runsteps::WaitCursor busy(WaitCursorHook());
+  runsteps::WaitCursor busy(runsteps::WaitCursorHook(runsteps::BusyKind::kPredPb));
   if (!SaveSweepMedium()) return 0;
   m_fSweepStep = 0;
   int ok = SetSweepValue(m_fKnownConc, m_fKnownConc, 0) && runsteps::RunModelSteps(*this, 4, 1) &&
@@ -115,10 +112,7 @@ std::string CPredPb::ResultPath(const char* extension) const {
 int CPredPb::WriteTextResult() {
   const std::string path = ResultPath(".txt");
   const bool create = m_nRuns == 0 || !FileExists(path);
-  if (!(create ? CreateOutputFile(path) : OpenOutputFile(path, modeAppend)) || !m_outFile.is_open()) {
-    plat::MessageBox("Cannot open the output file\nfor geometric mean PbB!");
-    return 0;
-  }
+  if (!runsteps::OpenResultFile(*this, path, !create, "Cannot open the output file\nfor geometric mean PbB!")) return 0;
   if (create && !WriteResultHeader()) {
     CloseAfterFailure(*this);
     return 0;
@@ -138,10 +132,9 @@ int CPredPb::WriteTextResult() {
 int CPredPb::WriteSpreadsheet() {
   const std::string path = ResultPath(".tab");
   const bool create = m_nRuns == 0 || !FileExists(path);
-  if (!(create ? CreateOutputFile(path) : OpenOutputFile(path, modeAppend)) || !m_outFile.is_open()) {
-    plat::MessageBox("Cannot open the output file for\ngeometric mean PbB in spreadsheet format!");
+  if (!runsteps::OpenResultFile(*this, path, !create,
+                                "Cannot open the output file for\ngeometric mean PbB in spreadsheet format!"))
     return 0;
-  }
   if (create && !::WriteSpreadsheetHeader(*this)) {
     CloseAfterFailure(*this);
     return 0;

@@ -47,6 +47,18 @@ void WaitCursor::End() {
   m_active = false;
 }
 
+std::function<void(bool)>& WaitCursorHook(BusyKind kind) {
+  static std::function<void(bool)> hooks[4];
+  return hooks[static_cast<int>(kind)];
+}
+
+bool OpenResultFile(CGenBase& writer, const std::string& path, bool append, const char* cannotOpen) {
+  const bool opened = append ? writer.OpenOutputFile(path, CGenBase::modeAppend) : writer.CreateOutputFile(path);
+  if (opened && writer.m_outFile.is_open()) return true;
+  plat::MessageBox(cannotOpen);
+  return false;
+}
+
 int CheckResultName(const std::string& name, const char* emptyMessage, bool refuseStar) {
   if (name.size() >= 129) {
     g_strMessage = "File name is too long";

@@ -37,6 +37,14 @@ private:
   bool m_active = true;
 };
 
+// The hooks the layout installs for each run kind's busy cursor.
+enum class BusyKind { kMultiRun, kBloodLead, kPredPb, kFindSoil };
+std::function<void(bool)>& WaitCursorHook(BusyKind kind);
+
+// Opens a result file for writing, new or appended to; false (after the
+// message cannotOpen) when it did not open.
+bool OpenResultFile(CGenBase& writer, const std::string& path, bool append, const char* cannotOpen);
+
 // The result-name checks: not too long, not empty (emptyMessage), not "*"
 // when refuseStar, not a path. 0 with the failure's text in g_strMessage.
 int CheckResultName(const std::string& name, const char* emptyMessage, bool refuseStar);
