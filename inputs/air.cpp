@@ -69,13 +69,7 @@ CAir::CAir(CWnd* parent) : CNewWizPage(IDD, parent) {
         "The air lead intake is the ventilation rate times the time-weighted average air lead concentration.",
         "Ventilation Rate", plat::MB_OK);
   });
-  m_bReadOk = ReadData(-1, nullptr);
-  if (m_bReadOk) {
-    m_bChanged = 0;
-    g_strMessage.clear();
-  } else if (!g_strMessage.empty()) {
-    plat::MessageBox(g_strMessage);
-  }
+  m_bReadOk = steps::AfterOpeningRead(*this, ReadData(-1, nullptr));
 }
 
 CAir::~CAir() = default;
@@ -149,23 +143,18 @@ BOOL CAir::GetAirIntake(int source, const float* callerAir, float intake[7]) {
 }
 
 BOOL CAir::WriteTempFile() {
-  if (!CreateOutputFile(WorkingFilePath(kMedium))) {
-    plat::MessageBox("I/O Error: \n\tUnable to Open Air Output File!");
-    return 0;
-  }
-  m_outFile << "\n\n";
-  m_outFile << g_fIndoorAirPercent << "\n";
-  for (float x : g_fLungAbsorption) m_outFile << x << "\n";
-  for (float x : g_fHoursOutdoors) m_outFile << x << "\n";
-  const float* vent = g_bChangeVentilation == 1 ? g_fVentilationRate : g_fDefaultVentilationRate;
-  for (int i = 0; i < 7; ++i) m_outFile << vent[i] << "\n";
-  for (float x : g_fOutdoorAirConc) m_outFile << x << "\n";
-  if (!CloseOutputFile()) {
-    g_strMessage.clear();  // this writer reports its own failure
-    plat::MessageBox("I/O Error:\n\tUnable to Save Air Input Data to File");
-    return 0;
-  }
-  return 1;
+  return steps::WriteWorkingFile(
+      *this, kMedium, "I/O Error:\n\tUnable to Save Air Input Data to File",
+      [](std::ostream& o) {
+        o << "\n\n";
+        o << g_fIndoorAirPercent << "\n";
+        for (float x : g_fLungAbsorption) o << x << "\n";
+        for (float x : g_fHoursOutdoors) o << x << "\n";
+        const float* vent = g_bChangeVentilation == 1 ? g_fVentilationRate : g_fDefaultVentilationRate;
+        for (int i = 0; i < 7; ++i) o << vent[i] << "\n";
+        for (float x : g_fOutdoorAirConc) o << x << "\n";
+      },
+      "I/O Error: \n\tUnable to Open Air Output File!");
 }
 
 BOOL CAir::ValidateData() {
@@ -317,30 +306,30 @@ void CAir::OnVentilationNo() {
 }
 
 void CAir::OnOK() {
-  if (!UpdateData(true)) return;
-  if (!ValidateData()) {
-    steps::ReportMessage(kErrorTitle);
-    return;
-  }
-  if (g_bChangeVentilation == 1) {
+  const auto validate = [this] {
+    if (!ValidateData()) return false;
+    if (g_bChangeVentilation != 1) return true;
+    // The rates as typed, each above 0.
     float rates[7];
     for (int i = 0; i < 7; ++i) {
       rates[i] = TextToFloat(GetDlgItemText(kVentilationIds[i]));
       if (rates[i] <= 0) {
         g_strMessage =
             FormatText("The ventilation rate for age range\n\t%d to %d year(s)\nmay not be less than 0.000", i, i + 1);
-        steps::ReportMessage(kErrorTitle);
-        return;
+        return false;
       }
     }
     std::memcpy(g_fVentilationRate, rates, sizeof(rates));
-  }
-  if (!WriteTempFile()) return;
-  // Household dust derived from air follows the new air values; a failure
-  // there has been reported and does not keep the air dialog open.
-  RefreshSoilDustFiles();
-  if (!steps::CommentGiven(*this, "Air Data")) return;
-  EndDialog(IDOK);
+    return true;
+  };
+  const auto write = [this] {
+    if (!WriteTempFile()) return false;
+    // Household dust derived from air follows the new air values; a failure
+    // there has been reported and does not keep the air dialog open.
+    RefreshSoilDustFiles();
+    return true;
+  };
+  steps::AcceptMedium(*this, *this, kErrorTitle, "Air Data", validate, write);
 }
 
 void CAir::OnReset() { steps::ResetMedium(*this, kMedium); }

@@ -25,6 +25,51 @@ void ReportMessage(const char* title) {
   g_strMessage.clear();
 }
 
+BOOL AfterOpeningRead(CGenBase& medium, BOOL read) {
+  if (read) {
+    medium.m_bChanged = 0;
+    g_strMessage.clear();
+  } else if (!g_strMessage.empty()) {
+    plat::MessageBox(g_strMessage);
+  }
+  return read;
+}
+
+bool ReadNumbers(CGenBase& medium, float* values, int count, const char* failure) {
+  for (int i = 0; i < count; ++i) medium.m_inFile >> values[i];
+  if (!medium.m_inFile.fail()) return true;
+  medium.m_inFile.close();
+  plat::MessageBox(failure);
+  return false;
+}
+
+BOOL WriteWorkingFile(CGenBase& medium, const std::string& name, const char* failure,
+                      const std::function<void(std::ostream&)>& body, const char* cannotCreate) {
+  if (!medium.CreateOutputFile(WorkingFilePath(name))) {
+    if (cannotCreate) plat::MessageBox(cannotCreate);
+    return 0;
+  }
+  body(medium.m_outFile);
+  if (!medium.CloseOutputFile()) {
+    g_strMessage.clear();  // this writer reports its own failure
+    plat::MessageBox(failure);
+    return 0;
+  }
+  return 1;
+}
+
+void AcceptMedium(CDialog& dialog, CGenBase& medium, const char* errorTitle, const char* commentTitle,
+                  const std::function<bool()>& validate, const std::function<bool()>& write) {
+  if (!dialog.UpdateData(true)) return;
+  if (!validate()) {
+    ReportMessage(errorTitle);
+    return;
+  }
+  if (!write()) return;
+  if (!CommentGiven(medium, commentTitle)) return;
+  dialog.EndDialog(CDialog::IDOK);
+}
+
 bool CommentGiven(CGenBase& medium, const char* title) {
   if (!medium.m_bChanged || g_nRunMode != kRunModeSiteRisk) return true;
   return medium.AddComment(title) != 0;

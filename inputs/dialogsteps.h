@@ -2,8 +2,10 @@
 // refusing a text that is not a number.
 #pragma once
 
-#include <vector>
+#include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/genbase.h"
 #include "platform/core/dialog.h"
@@ -18,6 +20,34 @@ void ReportMessage(const char* title);
 // In Site Risk Assessment with a changed value: the comment prompt. False
 // when the user cancelled it.
 bool CommentGiven(CGenBase& medium, const char* title);
+
+// The end of a medium's read as its dialog is built: a good read leaves the
+// medium unchanged and no message behind; a failed one shows its text.
+// Returns read.
+BOOL AfterOpeningRead(CGenBase& medium, BOOL read);
+
+// Reads count numbers from the medium's open input. A short or malformed
+// file is closed and refused with the message failure (false), rather than
+// run on half-read values.
+bool ReadNumbers(CGenBase& medium, float* values, int count, const char* failure);
+
+// Writes the medium's working file: what body writes, then the close; a
+// close that lost data is reported with the message failure (0). A file that
+// cannot be created is reported with cannotCreate, when given.
+BOOL WriteWorkingFile(CGenBase& medium, const std::string& name, const char* failure,
+                      const std::function<void(std::ostream&)>& body, const char* cannotCreate = nullptr);
+
+// The OK of a medium dialog: the exchange, the check (its failure's text
+// shown under errorTitle), the working file, the change comment; then the
+// dialog ends with IDOK. validate and write may do more than the medium's
+// own check and writer.
+void AcceptMedium(CDialog& dialog, CGenBase& medium, const char* errorTitle, const char* commentTitle,
+                  const std::function<bool()>& validate, const std::function<bool()>& write);
+template <class Medium>
+void AcceptMedium(Medium& medium, const char* errorTitle, const char* commentTitle) {
+  AcceptMedium(medium, medium, errorTitle, commentTitle, [&medium] { return medium.ValidateData() != 0; },
+               [&medium] { return medium.WriteTempFile() != 0; });
+}
 
 // Reset: the medium's working file goes (the next read takes the default
 // file) and the dialog ends with the code 3.

@@ -93,14 +93,8 @@ CDiet::CDiet(CWnd* parent) : CNewWizPage(IDD, parent) {
   OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(2); });
   for (const Info& info : kInfo)
     OnClicked(info.id, [&info] { plat::MessageBox(info.text, info.title, plat::MB_OK); });
-  m_bReadOk = ReadData(-1, nullptr);
-  if (m_bReadOk) {
-    SetPercentsFromFractions();
-    m_bChanged = 0;
-    g_strMessage.clear();
-  } else if (!g_strMessage.empty()) {
-    plat::MessageBox(g_strMessage);
-  }
+  m_bReadOk = steps::AfterOpeningRead(*this, ReadData(-1, nullptr));
+  if (m_bReadOk) SetPercentsFromFractions();
 }
 
 CDiet::~CDiet() = default;
@@ -135,13 +129,7 @@ BOOL CDiet::ReadData(int source, const float* callerDiet) {
   float fruitConc = 0, vegConc = 0, fishConc = 0, gameConc = 0;
   float fish = 0, veg = 0, fruit = 0, game = 0, intake[7];
   m_inFile >> option >> fruitConc >> vegConc >> fishConc >> gameConc >> fish >> veg >> fruit >> game;
-  for (float& x : intake) m_inFile >> x;
-  // A short or malformed file is refused rather than run on half-read values.
-  if (m_inFile.fail()) {
-    m_inFile.close();
-    plat::MessageBox("I/O Error: \n\tUnable Read from Diet Input File!");
-    return 0;
-  }
+  if (!steps::ReadNumbers(*this, intake, 7, "I/O Error: \n\tUnable Read from Diet Input File!")) return 0;
   m_inFile.close();
   g_nAltDietOption = option;
   g_fHomeFruitConc = fruitConc;
@@ -179,19 +167,16 @@ BOOL CDiet::GetDietIntake(int source, const float* callerDiet, float intake[7]) 
 }
 
 BOOL CDiet::WriteTempFile() {
-  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
-  m_outFile << "\n\n\n";
-  m_outFile << g_nAltDietOption << "\n";
-  m_outFile << g_fHomeFruitConc << "\n" << g_fHomeVegConc << "\n" << g_fFishConc << "\n" << g_fGameConc << "\n";
-  m_outFile << g_fFishPercent / 100 << "\n" << g_fHomeVegPercent / 100 << "\n" << g_fHomeFruitPercent / 100 << "\n"
-            << g_fGamePercent / 100 << "\n";
-  for (float x : g_fDietIntake) m_outFile << x << "\n";
-  if (!CloseOutputFile()) {
-    g_strMessage.clear();  // this writer reports its own failure
-    plat::MessageBox("I/O Error: \n\tUnable Write to Diet Input File!");
-    return 0;
-  }
-  return 1;
+  return steps::WriteWorkingFile(*this, kMedium, "I/O Error: \n\tUnable Write to Diet Input File!",
+                                 [](std::ostream& o) {
+                                   o << "\n\n\n";
+                                   o << g_nAltDietOption << "\n";
+                                   o << g_fHomeFruitConc << "\n" << g_fHomeVegConc << "\n" << g_fFishConc << "\n"
+                                     << g_fGameConc << "\n";
+                                   o << g_fFishPercent / 100 << "\n" << g_fHomeVegPercent / 100 << "\n"
+                                     << g_fHomeFruitPercent / 100 << "\n" << g_fGamePercent / 100 << "\n";
+                                   for (float x : g_fDietIntake) o << x << "\n";
+                                 });
 }
 
 BOOL CDiet::ValidateData() {
@@ -299,14 +284,7 @@ void CDiet::OnGiBio() {
 }
 
 void CDiet::OnOK() {
-  if (!UpdateData(true)) return;
-  if (!ValidateData()) {
-    steps::ReportMessage(kErrorTitle);
-    return;
-  }
-  if (!WriteTempFile()) return;
-  if (!steps::CommentGiven(*this, "Diet Data")) return;
-  EndDialog(IDOK);
+  steps::AcceptMedium(*this, kErrorTitle, "Diet Data");
 }
 
 void CDiet::OnReset() { steps::ResetMedium(*this, kMedium); }

@@ -36,13 +36,7 @@ CGiBio::CGiBio(CWnd* parent) : CNewWizPage(IDD, parent) {
         "Change the defaults only with valid, technically supportable site-specific data.",
         "Media", plat::MB_OK);
   });
-  m_bReadOk = ReadData();
-  if (m_bReadOk) {
-    m_bChanged = 0;
-    g_strMessage.clear();
-  } else if (!g_strMessage.empty()) {
-    plat::MessageBox(g_strMessage);
-  }
+  m_bReadOk = steps::AfterOpeningRead(*this, ReadData());
 }
 
 CGiBio::~CGiBio() = default;
@@ -68,13 +62,7 @@ BOOL CGiBio::ReadData() {
     return 1;
   }
   float v[7];
-  for (float& x : v) m_inFile >> x;
-  // A short or malformed file is refused rather than run on half-read values.
-  if (m_inFile.fail()) {
-    m_inFile.close();
-    plat::MessageBox("I/O Error:\n\tUnable to Read Input file for GiBio");
-    return 0;
-  }
+  if (!steps::ReadNumbers(*this, v, 7, "I/O Error:\n\tUnable to Read Input file for GiBio")) return 0;
   g_fAltSourceAbsPercent = v[0];
   g_fDietAbsPercent = v[1];
   g_fDustAbsPercent = v[2];
@@ -86,17 +74,12 @@ BOOL CGiBio::ReadData() {
 }
 
 BOOL CGiBio::WriteTempFile() {
-  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
-  m_outFile << "\n\n";
-  for (float x : {g_fAltSourceAbsPercent, g_fDietAbsPercent, g_fDustAbsPercent, g_fPassiveFraction,
-                  g_fHalfSaturation, g_fSoilAbsPercent, g_fWaterAbsPercent})
-    m_outFile << x << "\n";
-  if (!CloseOutputFile()) {
-    g_strMessage.clear();  // this writer reports its own failure
-    plat::MessageBox("Output file for GiBio cannot be opened");
-    return 0;
-  }
-  return 1;
+  return steps::WriteWorkingFile(*this, kMedium, "Output file for GiBio cannot be opened", [](std::ostream& o) {
+    o << "\n\n";
+    for (float x : {g_fAltSourceAbsPercent, g_fDietAbsPercent, g_fDustAbsPercent, g_fPassiveFraction,
+                    g_fHalfSaturation, g_fSoilAbsPercent, g_fWaterAbsPercent})
+      o << x << "\n";
+  });
 }
 
 BOOL CGiBio::ValidateData() {
@@ -177,14 +160,7 @@ void CGiBio::OnAdvancedNo() {
 }
 
 void CGiBio::OnOK() {
-  if (!UpdateData(true)) return;
-  if (!ValidateData()) {
-    steps::ReportMessage(kErrorTitle);
-    return;
-  }
-  if (!WriteTempFile()) return;
-  if (!steps::CommentGiven(*this, "GI Values + Bioavailability Data")) return;
-  EndDialog(IDOK);
+  steps::AcceptMedium(*this, kErrorTitle, "GI Values + Bioavailability Data");
 }
 
 void CGiBio::OnReset() { steps::ResetMedium(*this, kMedium); }

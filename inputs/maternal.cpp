@@ -16,13 +16,7 @@ CMaternal::CMaternal(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
   OnClicked(IDC_INFO_BLOOD_LEAD, [this] { OnInfoBloodLead(); });
 
-  m_bReadOk = ReadData();
-  if (m_bReadOk) {
-    m_bChanged = 0;
-    g_strMessage.clear();
-  } else if (!g_strMessage.empty()) {
-    plat::MessageBox(g_strMessage);
-  }
+  m_bReadOk = steps::AfterOpeningRead(*this, ReadData());
 }
 
 CMaternal::~CMaternal() = default;
@@ -33,26 +27,14 @@ BOOL CMaternal::ReadData() {
     return 1;
   }
   float value = 0;
-  m_inFile >> value;
-  // A short or malformed file is refused rather than run on a half-read value.
-  if (m_inFile.fail()) {
-    m_inFile.close();
-    plat::MessageBox("I/O Error:\n\tUnable to Open/Read Maternal Data");
-    return 0;
-  }
+  if (!steps::ReadNumbers(*this, &value, 1, "I/O Error:\n\tUnable to Open/Read Maternal Data")) return 0;
   g_fMaternalPbB = value;
   return CloseInputFile();
 }
 
 BOOL CMaternal::WriteTempFile() {
-  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
-  m_outFile << "\n\n" << g_fMaternalPbB << "\n";
-  if (!CloseOutputFile()) {
-    g_strMessage.clear();  // this writer reports its own failure
-    plat::MessageBox("I/O Error:\n\tUnable to Write to Maternal Output File");
-    return 0;
-  }
-  return 1;
+  return steps::WriteWorkingFile(*this, kMedium, "I/O Error:\n\tUnable to Write to Maternal Output File",
+                                 [](std::ostream& o) { o << "\n\n" << g_fMaternalPbB << "\n"; });
 }
 
 BOOL CMaternal::ValidateData() {
@@ -73,14 +55,7 @@ bool CMaternal::OnInitDialog() {
 void CMaternal::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_MATERNAL_PBB, g_fMaternalPbB); }
 
 void CMaternal::OnOK() {
-  if (!UpdateData(true)) return;
-  if (!ValidateData()) {
-    steps::ReportMessage("Maternal Data Entry Error");
-    return;
-  }
-  if (!WriteTempFile()) return;
-  if (!steps::CommentGiven(*this, "Maternal Data")) return;
-  EndDialog(IDOK);
+  steps::AcceptMedium(*this, "Maternal Data Entry Error", "Maternal Data");
 }
 
 void CMaternal::OnHelpKey(int id) { steps::ShowControlHelp(id); }

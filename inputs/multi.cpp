@@ -57,7 +57,7 @@ CMulti::CMulti(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_INFO_AIR, [this] { OnInfoAirContribution(); });
   OnClicked(IDC_INFO_SOURCES, [this] { OnInfoAlternateSources(); });
 
-  m_bReadOk = ReadData();
+  m_bReadOk = steps::AfterOpeningRead(*this, ReadData());
   if (m_bReadOk) {
     m_strHouseholdPercent = FloatToText(g_fHouseholdFraction * 100);
     m_strOccupationalPercent = FloatToText(g_fOccupationalFraction * 100);
@@ -68,10 +68,6 @@ CMulti::CMulti(CWnd* parent) : CDialog(IDD, parent) {
     g_bMsdNoteShown = 0;
     m_bOccupationalNote = 1;
     m_bPaintNote = 1;
-    m_bChanged = 0;
-    g_strMessage.clear();
-  } else if (!g_strMessage.empty()) {
-    plat::MessageBox(g_strMessage);
   }
 }
 
@@ -90,28 +86,18 @@ BOOL CMulti::ReadData() {
   int option = 0;
   float v[14];
   m_inFile >> option;
-  for (float& x : v) m_inFile >> x;
-  // A short or malformed file is refused rather than run on half-read values.
-  if (m_inFile.fail()) {
-    m_inFile.close();
-    plat::MessageBox("I/O Error:\n\tUnable to Open/Read MSA Data");
-    return 0;
-  }
+  if (!steps::ReadNumbers(*this, v, 14, "I/O Error:\n\tUnable to Open/Read MSA Data")) return 0;
   g_nAltDustSourceOption = option;
   for (int i = 0; i < 14; ++i) *kFileFloats[i] = v[i];
   return CloseInputFile();
 }
 
 BOOL CMulti::WriteTempFile() {
-  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
-  m_outFile << "\n\n" << g_nAltDustSourceOption << "\n";
-  for (const float* x : kFileFloats) m_outFile << *x << "\n";
-  if (!CloseOutputFile()) {
-    g_strMessage.clear();  // this writer reports its own failure
-    plat::MessageBox("I/O Error:\n\tUnable to Output Multiple Source Analysis Data");
-    return 0;
-  }
-  return 1;
+  return steps::WriteWorkingFile(*this, kMedium, "I/O Error:\n\tUnable to Output Multiple Source Analysis Data",
+                                 [](std::ostream& o) {
+                                   o << "\n\n" << g_nAltDustSourceOption << "\n";
+                                   for (const float* x : kFileFloats) o << *x << "\n";
+                                 });
 }
 
 BOOL CMulti::ComputeDustByYear() {

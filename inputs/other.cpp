@@ -26,13 +26,7 @@ COther::COther(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_INFO_INTAKE, [this] { OnInfoIntake(); });
   OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
 
-  m_bReadOk = ReadData();
-  if (m_bReadOk) {
-    m_bChanged = 0;
-    g_strMessage.clear();
-  } else if (!g_strMessage.empty()) {
-    plat::MessageBox(g_strMessage);
-  }
+  m_bReadOk = steps::AfterOpeningRead(*this, ReadData());
 }
 
 COther::~COther() = default;
@@ -43,28 +37,18 @@ BOOL COther::ReadData() {
     return 1;
   }
   float v[7];
-  for (float& x : v) m_inFile >> x;
-  // A short or malformed file is refused rather than run on half-read values.
-  if (m_inFile.fail()) {
-    m_inFile.close();
-    plat::MessageBox("I/O Error:\n\tUnable to Read Alternate Source Data");
-    return 0;
-  }
+  if (!steps::ReadNumbers(*this, v, 7, "I/O Error:\n\tUnable to Read Alternate Source Data")) return 0;
   m_inFile.close();
   std::memcpy(g_fAltSourceIntake, v, sizeof(v));
   return 1;
 }
 
 BOOL COther::WriteTempFile() {
-  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
-  m_outFile << "\n\n";
-  for (float x : g_fAltSourceIntake) m_outFile << x << "\n";
-  if (!CloseOutputFile()) {
-    g_strMessage.clear();  // this writer reports its own failure
-    plat::MessageBox("I/O Error:\n\tUnable to Output Alternate Source Data");
-    return 0;
-  }
-  return 1;
+  return steps::WriteWorkingFile(*this, kMedium, "I/O Error:\n\tUnable to Output Alternate Source Data",
+                                 [](std::ostream& o) {
+                                   o << "\n\n";
+                                   for (float x : g_fAltSourceIntake) o << x << "\n";
+                                 });
 }
 
 BOOL COther::ValidateData() {
@@ -89,14 +73,7 @@ void COther::DoDataExchange(CDataExchange* pDX) {
 }
 
 void COther::OnOK() {
-  if (!UpdateData(true)) return;
-  if (!ValidateData()) {
-    steps::ReportMessage("Alternate Data Entry Error");
-    return;
-  }
-  if (!WriteTempFile()) return;
-  if (!steps::CommentGiven(*this, "Alternate Source Data")) return;
-  EndDialog(IDOK);
+  steps::AcceptMedium(*this, "Alternate Data Entry Error", "Alternate Source Data");
 }
 
 void COther::OnHelpKey(int id) { steps::ShowControlHelp(id); }

@@ -76,13 +76,7 @@ CWater::CWater(CWnd* parent) : CNewWizPage(IDD, parent) {
   OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(4); });
   for (const Info& info : kInfo)
     OnClicked(info.id, [&info] { plat::MessageBox(info.text, info.title, plat::MB_OK); });
-  m_bReadOk = ReadData(-1, 0);
-  if (m_bReadOk) {
-    m_bChanged = 0;
-    g_strMessage.clear();
-  } else if (!g_strMessage.empty()) {
-    plat::MessageBox(g_strMessage);
-  }
+  m_bReadOk = steps::AfterOpeningRead(*this, ReadData(-1, 0));
 }
 
 CWater::~CWater() = default;
@@ -155,18 +149,13 @@ BOOL CWater::ComputeWaterIntake(int source, float callerConc, float intake[7]) {
 }
 
 BOOL CWater::WriteTempFile() {
-  if (!CreateOutputFile(WorkingFilePath(kMedium))) return 0;
-  m_outFile << "\n\n";
-  m_outFile << g_nAltWaterOption << "\n";
-  m_outFile << g_fWaterConc << "\n" << g_fFirstDrawConc << "\n" << g_fFlushedConc << "\n" << g_fFountainConc << "\n";
-  m_outFile << g_fFirstDrawPercent / 100 << "\n" << g_fFountainPercent / 100 << "\n";
-  for (float x : g_fWaterConsumption) m_outFile << x << "\n";
-  if (!CloseOutputFile()) {
-    g_strMessage.clear();  // this writer reports its own failure
-    plat::MessageBox("I/O Error: Unable to Output Water Input File!");
-    return 0;
-  }
-  return 1;
+  return steps::WriteWorkingFile(*this, kMedium, "I/O Error: Unable to Output Water Input File!", [](std::ostream& o) {
+    o << "\n\n";
+    o << g_nAltWaterOption << "\n";
+    o << g_fWaterConc << "\n" << g_fFirstDrawConc << "\n" << g_fFlushedConc << "\n" << g_fFountainConc << "\n";
+    o << g_fFirstDrawPercent / 100 << "\n" << g_fFountainPercent / 100 << "\n";
+    for (float x : g_fWaterConsumption) o << x << "\n";
+  });
 }
 
 BOOL CWater::ValidateData() {
@@ -278,15 +267,11 @@ void CWater::OnGiBio() {
 void CWater::OnOK() {
   // A refused number stops the OK: the values typed after it would otherwise
   // be lost and a partial set written.
-  if (!UpdateData(true)) return;
-  if (g_nAltWaterOption == -1) plat::MessageBox(kNoMethod);
-  if (!ValidateData()) {
-    steps::ReportMessage(kErrorTitle);
-    return;
-  }
-  if (!WriteTempFile()) return;
-  if (!steps::CommentGiven(*this, "Water Data")) return;
-  EndDialog(IDOK);
+  const auto validate = [this] {
+    if (g_nAltWaterOption == -1) plat::MessageBox(kNoMethod);
+    return ValidateData() != 0;
+  };
+  steps::AcceptMedium(*this, *this, kErrorTitle, "Water Data", validate, [this] { return WriteTempFile() != 0; });
 }
 
 void CWater::OnReset() { steps::ResetMedium(*this, kMedium); }
