@@ -19,13 +19,7 @@ const double kComparisonHours[7] = {1, 2, 3, 4, 4, 4, 4};
 const double kComparisonVentilation[7] = {2, 3, 5, 5, 5, 7, 7};
 const char kErrorTitle[] = "Air Data Entry Error";
 
-// Whether every listed edit holds a number; says nothing.
-bool AllNumbers(const CDialog& dialog, const int* ids, int count) {
-  float value = 0;
-  for (int i = 0; i < count; ++i)
-    if (!ParseDialogFloat(dialog.GetDlgItemText(ids[i]), value)) return false;
-  return true;
-}
+using steps::AllNumbers;
 }  // namespace
 
 const int CAir::kOutdoorIds[7] = {1027, 1028, 1029, 1030, 1031, 1032, 1033};

@@ -95,9 +95,13 @@ void RequireNumber(CDataExchange* pDX, int id, const std::string& text) {
 }
 
 bool AllNumbers(const CDialog& dialog, const std::vector<int>& ids) {
+  return AllNumbers(dialog, ids.data(), static_cast<int>(ids.size()));
+}
+
+bool AllNumbers(const CDialog& dialog, const int* ids, int count) {
   float value = 0;
-  for (int id : ids)
-    if (!ParseDialogFloat(dialog.GetDlgItemText(id), value)) return false;
+  for (int i = 0; i < count; ++i)
+    if (!ParseDialogFloat(dialog.GetDlgItemText(ids[i]), value)) return false;
   return true;
 }
 

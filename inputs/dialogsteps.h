@@ -69,6 +69,7 @@ void RequireNumber(CDataExchange* pDX, int id, const std::string& text);
 // on every keystroke test this before they exchange, so that a half-typed
 // number neither pops a message nor takes the focus away.
 bool AllNumbers(const CDialog& dialog, const std::vector<int>& ids);
+bool AllNumbers(const CDialog& dialog, const int* ids, int count);
 
 // Puts text into a control without the dialog's own change handlers running.
 class QuietFill {

@@ -71,13 +71,7 @@ const char kAlternateWarning[] =
     "through the Alternate Source Data menu item; the help pages describe how to use it.\n\n"
     "Do you wish to continue?";
 
-// Whether every listed edit holds a number; says nothing.
-bool AllNumbers(const CDialog& dialog, const int* ids, int count) {
-  float value = 0;
-  for (int i = 0; i < count; ++i)
-    if (!ParseDialogFloat(dialog.GetDlgItemText(ids[i]), value)) return false;
-  return true;
-}
+using steps::AllNumbers;
 
 }  // namespace
 

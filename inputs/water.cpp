@@ -51,13 +51,7 @@ const Info kInfo[] = {
     {1088, "Concentration of Lead in Fountain Water", kFountains},
 };
 
-// Whether every listed edit holds a number; says nothing.
-bool AllNumbers(const CDialog& dialog, const int* ids, int count) {
-  float value = 0;
-  for (int i = 0; i < count; ++i)
-    if (!ParseDialogFloat(dialog.GetDlgItemText(ids[i]), value)) return false;
-  return true;
-}
+using steps::AllNumbers;
 
 }  // namespace
 
