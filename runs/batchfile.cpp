@@ -193,5 +193,5 @@ void CBatchFile::OnOK() {
   CBatchRun run;
   run.m_arrFiles = m_lstSelected;
   // The result written, whatever the name box holds at the end.
-  if (run.DoModal() == IDOK) AppShell().OpenResultFile(AppValues().m_strOutputDir + run.m_strTextName);
+  if (run.DoModal() == IDOK && run.m_bResultsWritten) AppShell().OpenResultFile(AppValues().m_strOutputDir + run.m_strTextName);
 }
