@@ -2,6 +2,7 @@
 // exists but cannot be read is an error, never "absent".
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -139,6 +140,36 @@ TEST(WholeFiles, ASavedSetWriteThatFailsPartWayKeepsTheOldSet) {
   g_strMessage.clear();
   EXPECT_EQ(folder.Read("Input/site.svd"), old);
   EXPECT_EQ(FolderEntries(folder.Path("Input")).size(), 9u);  // the eight defaults and the set
+}
+
+// A real full file system, where the system allows mounting one (root in CI).
+TEST(WholeFiles, ASavedSetOnAFullFileSystemKeepsTheOldSet) {
+  ShippedFolder folder;
+  const std::string small = folder.Path("small");
+  fs::create_directory(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small file system";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{small};
+  const std::string old(572, 's');
+  folder.Write("small/site.svd", old);
+  {
+    // Fill what is left.
+    std::FILE* filler = std::fopen((small + "/filler").c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+  AppValues().m_strInputSetPath = small + "/site.svd";
+  App app;
+  EXPECT_EQ(WriteInputSet(app), 0);
+  EXPECT_EQ(g_strMessage, "I/O Error: Unable to Save Data to Output File!");
+  g_strMessage.clear();
+  EXPECT_EQ(folder.Read("small/site.svd"), old);
+  EXPECT_EQ(FolderEntries(small), (std::vector<std::string>{"filler", "site.svd"}));
 }
 
 TEST(WholeFiles, ACommentThatCannotBeAppendedKeepsTheEarlierComments) {
