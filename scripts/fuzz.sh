@@ -5,8 +5,9 @@
 # It builds build-asan/ first (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzz targets). Each target starts from its
 # seed corpus in tests/fuzz/corpus/<target>/; the inputs it finds go to
-# build-asan/fuzz/<target>/, and a crash, a failed check or a sanitizer report
-# is saved there as crash-* (replay one with build-asan/bin/fuzz_<target> FILE).
+# build-asan/fuzz/<target>/, its log to build-asan/fuzz/<target>.log, and a
+# crash, a failed check or a sanitizer report is saved as
+# build-asan/fuzz/<target>-crash-* (replay one with build-asan/bin/fuzz_<target> FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -24,14 +25,14 @@ for t in "${targets[@]}"; do
   work="build-asan/fuzz/$t"
   mkdir -p "$work"
   echo "== fuzz_$t for ${seconds}s"
-  if ! "build-asan/bin/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
-      "$work" "tests/fuzz/corpus/$t" 2>"$work/log.txt"; then
+  if ! "build-asan/bin/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work-" \
+      "$work" "tests/fuzz/corpus/$t" 2>"$work.log"; then
     failed+=("$t")
   fi
-  grep -E "^(stat::number_of_executed_units|stat::new_units_added)|^#[0-9]+ *DONE" "$work/log.txt" || true
+  grep -E "^stat::(number_of_executed_units|new_units_added)" "$work.log" || true
 done
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "Failed: ${failed[*]} (see build-asan/fuzz/<target>/log.txt and crash-*)" >&2
+  echo "Failed: ${failed[*]} (see build-asan/fuzz/<target>.log and <target>-crash-*)" >&2
   exit 1
 fi
 echo "No failure."

@@ -34,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d.water = 4;
   d.air = 0.1f;
   d.absSoil = d.absDust = 30;
+  // The three header lines are read with a shorter limit than the records.
+  for (int k = 0; k < 3; ++k) reader.ReadLine(line, 163);
   while (reader.ReadLine(line, 255)) {
     FUZZ_CHECK(line.size() <= 254);
-    if (++lines <= 3) continue;
+    ++lines;
     const std::string record = line.substr(0, line.find_first_of("\r\n"));
     if (record.find('\0') != std::string::npos) continue;  // the record ends at a NUL, as a C string does
     const BatchFields f = SplitBatchRecord(record);
@@ -54,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The whole batch on a short file, as the worker runs it.
-  if (lines > 8) return 0;
+  if (lines > 5) return 0;
   CGiBio().WriteTempFile();
   const std::string gibio = folder.Read("GiBio.tmp");
   CBatchRun run;
@@ -77,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t idEnd = row.find(' ', afterId);
     FUZZ_CHECK(HasNoNumberWords(row.substr(idEnd == std::string::npos ? row.size() : idEnd)));
   }
-  FUZZ_CHECK(rows == static_cast<size_t>(lines > 3 ? lines - 3 : 0));
+  FUZZ_CHECK(rows == static_cast<size_t>(lines));
   return 0;
 }
