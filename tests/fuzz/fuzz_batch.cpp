@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The ID is the record's own text; no column after it reads "nan" or "inf".
     const size_t idWidth = std::max<size_t>(7, f.id.size()) + 1;
     FUZZ_CHECK(HasNoNumberWords(c.text.substr(idWidth)));
-    FUZZ_CHECK(HasNoNumberWords(c.sheet.substr(c.sheet.find('\t'))));
+    FUZZ_CHECK(HasNoNumberWords(c.sheet.substr(f.id.size() + 1)));  // the ID cell is the ID (tabs and all)
     if (c.runnable) {
       FUZZ_CHECK(f.age >= 1 && f.age <= 84);
       FUZZ_CHECK(std::isfinite(c.soil) && c.soil >= 0 && std::isfinite(c.dust) && c.dust >= 0);
