@@ -15,10 +15,10 @@ std::string CommentFile() { return AppValues().m_strProgramDir + "comment.tmp"; 
 // write was lost. A stream of its own, so that a caller's open stream survives.
 bool AppendToCommentFile(const std::string& text, bool& opened) {
   plat::CTextOutFile out;
-  opened = out.open(CommentFile(), plat::CTextOutFile::Append);
+  opened = CGenBase::BeginRewrite(out, CommentFile(), CGenBase::modeAppend);
   if (!opened) return false;
   out << text;
-  return out.close();
+  return CGenBase::FinishRewrite(out);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ BOOL CGenBase::AddComment(const std::string& title) {
 
 BOOL CGenBase::AppendComments() {
   const std::string path = CommentFile();
-  if (!FileExists(path)) {
+  if (!PathExists(path)) {
     m_outFile << "\n#All default values\n";
     return 1;
   }

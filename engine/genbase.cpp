@@ -1,10 +1,15 @@
 #include "engine/genbase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/services.h"
 
@@ -50,13 +55,86 @@ plat::FileDialogRequest MakeRequest(const std::string& ext, int open) {
 CGenBase::CGenBase() = default;
 CGenBase::~CGenBase() = default;
 
-BOOL CGenBase::CreateOutputFile(const std::string& path) {
-  if (m_outFile.is_open()) m_outFile.close();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fclose(f);
-  return m_outFile.open(path, plat::CTextOutFile::Write) ? 1 : 0;
+namespace {
+
+// Copies the bytes of from to the end of to; false when anything was lost.
+bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& toPath) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) return false;
+  char chunk[8192];
+  bool ok = true;
+  size_t n;
+  while (ok && (n = std::fread(chunk, 1, sizeof(chunk), in)) > 0) ok = plat::WriteFileBytes(to, toPath, chunk, n);
+  if (std::ferror(in)) ok = false;
+  std::fclose(in);
+  return ok;
 }
+
+}  // namespace
+
+BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, int mode) {
+  out.close();  // an unfinished earlier rewrite keeps nothing
+  // A link stays a link: the file it points to is the one replaced.
+  std::string path = target;
+  struct stat link {};
+  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
+    // A device or a pipe cannot be replaced: it is written as it is.
+    return out.open(path, mode == modeAppend ? plat::CTextOutFile::Append : plat::CTextOutFile::Write) ? 1 : 0;
+  }
+  if (exists && !S_ISREG(old.st_mode)) return 0;
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
+  // Hidden and with an extension of its own, so no listing of the folder offers it.
+  static std::atomic<unsigned> serial{0};
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".part";
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return 0;
+  }
+  if (fd < 0) return 0;
+  if (exists) ::fchmod(fd, old.st_mode & 07777);  // the new file keeps the old one's permissions
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    std::remove(temp.c_str());
+    return 0;
+  }
+  bool ok = true;
+  if (mode == modeAppend && exists) ok = CopyFileBytes(path, f, temp);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok || !out.open(temp, plat::CTextOutFile::Append)) {
+    std::remove(temp.c_str());
+    return 0;
+  }
+  out.setReplaces(path);
+  return 1;
+}
+
+BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out) {
+  const std::string target = out.replaces();
+  if (target.empty()) return out.close() ? 1 : 0;
+  const std::string temp = out.path();
+  const bool written = out.closeKeeping();
+  out.setReplaces(std::string());
+  if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CGenBase::CreateOutputFile(const std::string& path) { return BeginRewrite(m_outFile, path, modeWrite); }
 
 BOOL CGenBase::FileExists(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -65,17 +143,19 @@ BOOL CGenBase::FileExists(const std::string& path) {
   return 1;
 }
 
+BOOL CGenBase::PathExists(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return 1;
+  return errno == ENOENT || errno == ENOTDIR ? 0 : 1;
+}
+
 BOOL CGenBase::OpenOutputFile(const std::string& path, int mode) {
-  if (m_outFile.is_open()) m_outFile.close();
-  return m_outFile.open(path, mode == modeAppend ? plat::CTextOutFile::Append
-                                                 : plat::CTextOutFile::Write)
-             ? 1
-             : 0;
+  return BeginRewrite(m_outFile, path, mode == modeAppend ? modeAppend : modeWrite);
 }
 
 BOOL CGenBase::CloseOutputFile() {
   if (!m_outFile.is_open()) return 1;
-  if (!m_outFile.close()) {
+  if (!FinishRewrite(m_outFile)) {
     g_strMessage = "Closing Output File Error!";
     return 0;
   }

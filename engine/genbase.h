@@ -26,13 +26,27 @@ public:
 
   enum OpenMode { modeWrite = 0, modeAppend = 1 };
 
-  // Creates or empties the file and opens the output stream on it.
+  // Every file the program writes is rewritten through these two. The stream
+  // writes a temporary file beside path (in append mode it starts as a copy of
+  // the file's bytes); FinishRewrite checks every write and the close and only
+  // then renames it over path. On any failure, path keeps its old contents
+  // (or stays absent) and the temporary file is removed; a stream destroyed or
+  // closed without the finish keeps nothing either.
+  static BOOL BeginRewrite(plat::CTextOutFile& out, const std::string& path, int mode);
+  static BOOL FinishRewrite(plat::CTextOutFile& out);
+
+  // Opens the output stream to write the file anew, through BeginRewrite.
   BOOL CreateOutputFile(const std::string& path);
+  // 1 when the file can be opened for reading.
   static BOOL FileExists(const std::string& path);
+  // 1 when anything of that name exists, readable or not: the test by which a
+  // reader tells a missing file (fall back) from an unreadable one (error).
+  static BOOL PathExists(const std::string& path);
   BOOL OpenOutputFile(const std::string& path, int mode);
   BOOL OpenOutputFile(const std::string& path) { return OpenOutputFile(path, modeWrite); }
-  // Closing reports a stream that lost data: 0 with "Closing Output File Error!"
-  // (or "Closing Input File Error!") in g_strMessage.
+  // Finishes the rewrite; a lost write, a failed close or a failed rename is
+  // 0 with "Closing Output File Error!" in g_strMessage ("Closing Input File
+  // Error!" for the input stream).
   BOOL CloseOutputFile();
   BOOL CloseInputFile();
 

@@ -48,7 +48,7 @@ bool ReplaceWorkingFiles() {
   bool ok = true;
   for (int i = 0; i < 8 && ok; ++i) {
     const std::string working = WorkingFilePath(kMedia[i].name);
-    hadOld[i] = CGenBase::FileExists(working);
+    hadOld[i] = CGenBase::PathExists(working);
     if (hadOld[i] && std::rename(working.c_str(), BackupPath(kMedia[i]).c_str()) != 0) {
       hadOld[i] = false;
       ok = false;
@@ -87,7 +87,7 @@ BOOL WriteInputSet(CGenBase& object) {
   }
   for (const SetMedium& m : kMedia) {
     const std::string working = WorkingFilePath(m.name);
-    const bool opened = CGenBase::FileExists(working) ? object.m_inFile.open(working)
+    const bool opened = CGenBase::PathExists(working) ? object.m_inFile.open(working)
                                                       : object.m_inFile.open(DefaultFilePath(m.name));
     if (!opened) {
       object.m_outFile.close();

@@ -20,9 +20,19 @@ bool OpenMediumInput(CGenBase& object, const std::string& medium) {
 }
 
 MediumSource OpenMediumInputFrom(CGenBase& object, const std::string& medium) {
+  // Only a file that is not there falls back. One that is there but cannot be
+  // read leaves the stream failed, so the reader reports its read error.
   const std::string working = WorkingFilePath(medium);
-  if (CGenBase::FileExists(working)) return object.m_inFile.open(working) ? kWorkingFile : kNoFile;
-  return object.m_inFile.open(DefaultFilePath(medium)) ? kDefaultFile : kNoFile;
+  if (CGenBase::PathExists(working)) {
+    object.m_inFile.open(working);
+    return kWorkingFile;
+  }
+  const std::string fallback = DefaultFilePath(medium);
+  if (CGenBase::PathExists(fallback)) {
+    object.m_inFile.open(fallback);
+    return kDefaultFile;
+  }
+  return kNoFile;
 }
 
 void MarkIfChanged(CGenBase& object, float value, double comparison) {

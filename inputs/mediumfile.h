@@ -11,8 +11,10 @@ std::string WorkingFilePath(const std::string& medium);
 // "<name>.inp" in the Input folder.
 std::string DefaultFilePath(const std::string& medium);
 
-// Opens the object's input stream on the medium's working file, else on its
-// default file. False when neither opened (the built-in values then stand).
+// Opens the object's input stream on the medium's working file when it
+// exists, else on its default file when that exists. False when neither exists
+// (the built-in values then stand). A file that exists but cannot be read
+// leaves the stream failed, so the reader's extraction fails.
 bool OpenMediumInput(CGenBase& object, const std::string& medium);
 
 enum MediumSource { kNoFile = 0, kWorkingFile = 1, kDefaultFile = 2 };

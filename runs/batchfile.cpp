@@ -1,6 +1,7 @@
 #include "runs/batchfile.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -174,8 +175,15 @@ void CBatchFile::OnDblclkAvailable() {
     return;
   }
   std::error_code ec;
-  // Never over an existing file, the chosen file itself included.
-  if (!fs::copy_file(path, AppValues().m_strInputDir + name, fs::copy_options::none, ec) || ec) {
+  // Never over an existing file, the chosen file itself included, and never a
+  // half copy: the copy is made beside it and linked in under its name only
+  // when whole (the link fails when the name is taken).
+  const std::string target = AppValues().m_strInputDir + name;
+  const std::string part = AppValues().m_strInputDir + "." + name + ".part";
+  const bool copied = fs::copy_file(path, part, fs::copy_options::overwrite_existing, ec) && !ec &&
+                      ::link(part.c_str(), target.c_str()) == 0;
+  fs::remove(part, ec);
+  if (!copied) {
     plat::MessageBox("File Already Exists");
     return;
   }
@@ -193,5 +201,5 @@ void CBatchFile::OnOK() {
   CBatchRun run;
   run.m_arrFiles = m_lstSelected;
   // The result written, whatever the name box holds at the end.
-  if (run.DoModal() == IDOK) AppShell().OpenResultFile(AppValues().m_strOutputDir + run.m_strTextName);
+  if (run.DoModal() == IDOK && run.m_bResultsWritten) AppShell().OpenResultFile(AppValues().m_strOutputDir + run.m_strTextName);
 }

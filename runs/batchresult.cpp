@@ -1,5 +1,7 @@
 #include "runs/batchresult.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -32,6 +34,83 @@ std::string Trim(const std::string& s) {
 
 const char kMissing[] = "---";
 
+// A given value in its format, or "---" in its width when it was too large to hold.
+std::string Given(const char* numberFormat, const char* textFormat, float v, bool overflow) {
+  return overflow ? Fmt(textFormat, kMissing) : Fmt(numberFormat, static_cast<double>(v));
+}
+// A value taken from the other of SOIL and DUST, as "%.1f" (or "---").
+std::string Taken(float v, bool overflow) { return overflow ? std::string(kMissing) : Fmt("%.1f", static_cast<double>(v)); }
+
+}  // namespace
+
+bool LeadingDecimal(const std::string& text, double& v) {
+  v = 0;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const size_t digitsStart = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  size_t digits = i - digitsStart;
+  if (i < text.size() && text[i] == '.') {
+    const size_t fraction = ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    digits += i - fraction;
+  }
+  if (digits == 0) return true;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t e = i + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    if (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) {
+      while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) ++e;
+      i = e;
+    }
+  }
+  // The part taken is plain decimal, so no locale, hex or infinity can creep in.
+  std::string number = text.substr(0, i);
+  if (number[0] == '+') number.erase(0, 1);
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // Too small a number underflows to 0; too large is refused.
+    v = 0;
+    const size_t e = number.find_first_of("eE");
+    const bool negativeExponent = e != std::string::npos && e + 1 < number.size() && number[e + 1] == '-';
+    return negativeExponent;
+  }
+  return error == std::errc();
+}
+
+bool LeadingInteger(const std::string& text, int& v) {
+  v = 0;
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t j = i;
+  while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+  if (j == i) return true;
+  const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+  const auto [end, error] = std::from_chars(begin, text.data() + j, v);
+  (void)end;
+  if (error != std::errc()) {
+    v = 0;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Above what the input dialog of the value accepts (negative values are
+// missing, so only the upper limit is left to test).
+bool AboveDialogLimit(int k, float v) {
+  switch (k) {
+    case kSoil: return v > 9100.0f;
+    case kDust: return v > 27000.0f;
+    case kAir: return v > 240.0f;
+    case kAbsSoil:
+    case kAbsDust: return static_cast<double>(v) - 100.0 > 0.00001;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 BatchFields SplitBatchRecord(const std::string& line) {
@@ -56,16 +135,31 @@ BatchFields SplitBatchRecord(const std::string& line) {
   }
   int* ints[3] = {&f.fam, &f.blk, &f.age};
   bool* intMissing[3] = {&f.famMissing, &f.blkMissing, &f.ageMissing};
+  bool* intOverflow[3] = {&f.famOverflow, &f.blkOverflow, &f.ageOverflow};
   for (size_t k = 0; k < 3; ++k) {
     if (const std::string* s = field(k + 1)) {
-      *ints[k] = std::atoi(s->c_str());
+      if (!LeadingInteger(*s, *ints[k])) {
+        *intOverflow[k] = true;
+        *intMissing[k] = false;
+        continue;
+      }
       *intMissing[k] = *ints[k] < 0;
     }
   }
   for (size_t k = 0; k < 8; ++k) {
     if (const std::string* s = field(k + 4)) {
-      f.value[k] = static_cast<float>(std::strtod(s->c_str(), nullptr));
-      f.missing[k] = f.value[k] < 0;
+      double v = 0;
+      const bool held = LeadingDecimal(*s, v);
+      const float x = static_cast<float>(v);
+      if (!held || !std::isfinite(x)) {
+        f.overflow[k] = f.invalid[k] = true;
+        f.missing[k] = false;
+        f.value[k] = 0;
+        continue;
+      }
+      f.value[k] = x;
+      f.missing[k] = x < 0;
+      f.invalid[k] = !f.missing[k] && AboveDialogLimit(static_cast<int>(k), x);
     }
   }
   return f;
@@ -87,13 +181,15 @@ BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
   s += (f.idMissing ? std::string(kMissing) : Trim(idText)) + "\t";
 
   for (int k = 0; k < 2; ++k) {
-    const bool missing = k == 0 ? f.famMissing : f.blkMissing;
+    const bool overflow = k == 0 ? f.famOverflow : f.blkOverflow;
+    const bool missing = overflow || (k == 0 ? f.famMissing : f.blkMissing);
     const std::string v = missing ? Fmt("%s ", kMissing) : Fmt("%3.3d ", k == 0 ? f.fam : f.blk);
     t += v;
     s += v + "\t";
+    if (overflow) error = true;
   }
 
-  if (f.ageMissing) {
+  if (f.ageMissing || f.ageOverflow) {
     t += std::string(kMissing) + " ";
     s += std::string(kMissing) + "\t";
     error = true;
@@ -108,11 +204,11 @@ BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
   c.dust = f.value[kDust];
   // SOIL
   if (!soilMissing) {
-    t += Fmt("%8.1f  ", c.soil);
-    s += Fmt("%8.1f%c ", c.soil, ' ') + "\t";
+    t += Given("%8.1f  ", "%8s  ", c.soil, f.overflow[kSoil]);
+    s += Given("%8.1f  ", "%8s  ", c.soil, f.overflow[kSoil]) + "\t";
   } else if (!dustMissing) {
     c.soil = c.dust;
-    const std::string v = Fmt("%.1f", c.dust);
+    const std::string v = Taken(c.dust, f.overflow[kDust]);
     t += Fmt("%8s%c ", v.c_str(), '*');
     s += Fmt("%8s%c", v.c_str(), '*') + "\t";
   } else {
@@ -122,11 +218,11 @@ BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
   }
   // DUST
   if (!dustMissing) {
-    t += Fmt("%9.1f  ", c.dust);
-    s += Fmt("%9.1f%c  ", c.dust, ' ') + "\t";
+    t += Given("%9.1f  ", "%9s  ", c.dust, f.overflow[kDust]);
+    s += Given("%9.1f   ", "%9s   ", c.dust, f.overflow[kDust]) + "\t";
   } else if (!soilMissing) {
     c.dust = c.soil;
-    const std::string v = Fmt("%.1f", c.soil);
+    const std::string v = Taken(c.soil, f.overflow[kSoil]);
     t += Fmt("%9s%c ", v.c_str(), '*');
     s += Fmt("%9s%c ", v.c_str(), '*') + "\t";
   } else {
@@ -136,8 +232,8 @@ BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
   }
   // WATER
   if (!f.missing[kWater]) {
-    t += Fmt("%6.2f%c       ", f.value[kWater], ' ');
-    s += Fmt("%6.2f%c      ", f.value[kWater], ' ') + "\t";
+    t += Given("%6.2f        ", "%6s        ", f.value[kWater], f.overflow[kWater]);
+    s += Given("%6.2f       ", "%6s       ", f.value[kWater], f.overflow[kWater]) + "\t";
   } else {
     const std::string v = Fmt("%.2f", d.water);
     t += Fmt("%6s%c       ", v.c_str(), '*');
@@ -145,8 +241,8 @@ BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
   }
   // AIR
   if (!f.missing[kAir]) {
-    t += Fmt("%5.2f     ", f.value[kAir]);
-    s += Fmt("%5.2f     ", f.value[kAir]) + "\t";
+    t += Given("%5.2f     ", "%5s     ", f.value[kAir], f.overflow[kAir]);
+    s += Given("%5.2f     ", "%5s     ", f.value[kAir], f.overflow[kAir]) + "\t";
   } else {
     const std::string v = Fmt("%.2f", d.air);
     t += Fmt("%5s%c      ", v.c_str(), '*');
@@ -154,8 +250,8 @@ BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
   }
   // OTHER
   if (!f.missing[kOther]) {
-    t += Fmt("%6.3f   ", f.value[kOther]);
-    s += Fmt("%6.3f    ", f.value[kOther]) + "\t";
+    t += Given("%6.3f   ", "%6s   ", f.value[kOther], f.overflow[kOther]);
+    s += Given("%6.3f    ", "%6s    ", f.value[kOther], f.overflow[kOther]) + "\t";
   } else {
     const std::string v = Fmt("%6.3f", d.other);
     t += Fmt("%6s%c ", v.c_str(), '*');
@@ -164,8 +260,8 @@ BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
   // ABSSoil, ABSDust
   for (int k : {kAbsSoil, kAbsDust}) {
     if (!f.missing[k]) {
-      t += Fmt("%6.3f  ", f.value[k]);
-      s += Fmt("%6.3f    ", f.value[k]) + "\t";
+      t += Given("%6.3f  ", "%6s  ", f.value[k], f.overflow[k]);
+      s += Given("%6.3f    ", "%6s    ", f.value[k], f.overflow[k]) + "\t";
     } else {
       const std::string v = Fmt("%6.3f", k == kAbsSoil ? d.absSoil : d.absDust);
       t += Fmt("%6s%c ", v.c_str(), '*');
@@ -174,12 +270,13 @@ BatchColumns FormatBatchColumns(const BatchFields& f, const BatchDefaults& d) {
   }
   // PBB
   if (!f.missing[kPbB]) {
-    t += Fmt("%5.1f    ", f.value[kPbB]);
-    s += Fmt("%5.1f   ", f.value[kPbB]) + "\t";
+    t += Given("%5.1f    ", "%5s    ", f.value[kPbB], f.overflow[kPbB]);
+    s += Given("%5.1f   ", "%5s   ", f.value[kPbB], f.overflow[kPbB]) + "\t";
   } else {
     t += Fmt("%5s    ", kMissing);
     s += Fmt("%5s   ", kMissing) + "\t";
   }
+  for (bool bad : f.invalid) error = error || bad;
   c.runnable = !error;
   return c;
 }

@@ -15,12 +15,28 @@ struct BatchFields {
   // SOIL, DUST, WATER, AIR, OTHER, PBB, ABSSoil, ABSDust, in this order.
   float value[8] = {};
   bool missing[8] = {true, true, true, true, true, true, true, true};
+  // A value too large to hold (FAM, BLK or AGE beyond an int, a number beyond
+  // a float) or outside what its input dialog accepts makes the record an
+  // error; a value too large to hold is written "---".
+  bool famOverflow = false, blkOverflow = false, ageOverflow = false;
+  bool invalid[8] = {};
+  bool overflow[8] = {};
 };
 enum BatchValue { kSoil, kDust, kWater, kAir, kOther, kPbB, kAbsSoil, kAbsDust };
 
 // Splits a record line (its line break already removed) at runs of blanks.
 // A field is missing when absent, when it starts with "*", or when negative.
+// Fields are read by their leading decimal number (integers by their leading
+// decimal digits); text without one reads as 0, and "nan", "inf" or hex are
+// no numbers.
 BatchFields SplitBatchRecord(const std::string& line);
+
+// The leading decimal number of a text: optional sign, digits with an optional
+// point, an optional exponent. v is 0 when there is none; false when the
+// number is too large for a double.
+bool LeadingDecimal(const std::string& text, double& v);
+// The leading decimal integer (optional sign, digits); false when beyond an int.
+bool LeadingInteger(const std::string& text, int& v);
 
 // The record's age year: AGE / 12, limited to 0 to 6.
 int BatchAgeYear(int age);

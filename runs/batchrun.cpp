@@ -37,6 +37,8 @@ const char kSpreadsheetNotice[] =
     "the\n'Output' folder. Please consult the VARDO Model User\nGuide on opening a spreadsheet file using a\n"
     "Spreadsheet Application.";
 
+const char kBatchError[] = "Error: \n\tUnable to Run Batch Mode!";
+
 std::string FolderError() {
   return "I/O Error:\n\nUnable to write batch run results to folder " + AppValues().m_strOutputDir +
          "\n\nPlease check the folder permissions, or check with your System Administrator.";
@@ -199,10 +201,12 @@ void CBatchRun::ThreadMain() { RunBatch(); }
 
 int CBatchRun::RunBatch() {
   const std::string textPath = AppValues().m_strOutputDir + m_strTextName;
-  m_textFile.open(textPath, plat::CTextOutFile::Write);
+  m_bResultsWritten = false;
+  BeginRewrite(m_textFile, textPath, modeWrite);
   bool noticeShown = false;
-  bool writeFailed = false;
-  for (size_t i = 0; i < m_arrFiles.size(); ++i) {
+  bool failed = false;    // a result that could not be written, or inputs that could not be applied
+  bool reported = false;  // a header's failure, reported by its writer
+  for (size_t i = 0; i < m_arrFiles.size() && !failed; ++i) {
     if (!IsRunning(0)) break;
     const std::string inputPath = AppValues().m_strInputDir + m_arrFiles[i];
     if (!m_inputFile.Open(inputPath)) {
@@ -213,11 +217,17 @@ int CBatchRun::RunBatch() {
     m_nAirSource = m_nDustSource = m_nSoilSource = m_nWaterSource = 0;
     g_nBatchLineCount = 0;
     m_bSheetThisFile = false;
-    if (!WriteTextHeader(static_cast<int>(i))) break;
+    if (!WriteTextHeader(static_cast<int>(i))) {
+      reported = true;
+      break;
+    }
     if (m_bSpreadsheetBox) {
       if (!noticeShown) plat::MessageBox(kSpreadsheetNotice);
       noticeShown = true;
-      if (!WriteSpreadsheetHeader(static_cast<int>(i))) break;
+      if (!WriteSpreadsheetHeader(static_cast<int>(i))) {
+        reported = true;
+        break;
+      }
       m_bSheetThisFile = true;
     }
     g_nBatchLineCount = m_inputFile.CountLineBreaks();
@@ -226,26 +236,37 @@ int CBatchRun::RunBatch() {
     long lastPercent = -1;
 
     CGiBio gibio;
+    // The absorption of this file: a record that sets its own is put back after it.
+    if (!gibio.m_bReadOk) failed = true;
     const float fileSoilAbs = g_fSoilAbsPercent, fileDustAbs = g_fDustAbsPercent;
-    bool high = false, ended = false;
+    bool high = false, ended = failed;
     int counted = 0;
     std::string line;
-    while (m_inputFile.ReadLine(line, sizeof(g_szBatchLine))) {
+    while (!ended && m_inputFile.ReadLine(line, sizeof(g_szBatchLine))) {
       std::memcpy(g_szBatchLine, line.c_str(), line.size() + 1);
       int fieldCounter = 1, age = -1;
+      m_bGiRewritten = false;
+      m_bInputsFailed = false;
       if (ParseRecord(&fieldCounter, &age, g_szBatchLine)) {
+        // The row is written whole once its PRED is known.
         if (!LoadInputs(*this, 1) || !ComputeUptake() || !RunBiokinetics(1) || !ComputeYearlyPbB()) {
+          WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
           ended = true;
         } else {
           const float pred = m_fMonthlyPbB[age];
-          if (pred > 30.0f) high = true;
-          const double percent = ExceedancePercent(pred, m_fCutoff, m_dGsd);
-          m_textFile << TextPredColumns(pred, percent);
-          if (m_bSheetThisFile) m_outFile << SheetPredColumns(pred, percent);
+          if (!std::isfinite(pred) || pred < 0) {
+            // A model result that is no blood lead is not reported as one.
+            WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
+          } else {
+            if (pred > 30.0f) high = true;
+            const double percent = ExceedancePercent(pred, m_fCutoff, m_dGsd);
+            WritePendingRow(TextPredColumns(pred, percent), SheetPredColumns(pred, percent));
+          }
           ++counted;
           if (counted % 20 == 0 && !IsRunning(0)) ended = true;
         }
       }
+      if (m_bInputsFailed) failed = ended = true;
       if (!ended && g_nBatchLineCount > 20 &&
           Clock::now() - tick > std::chrono::milliseconds(250)) {
         long percent = static_cast<long>(static_cast<float>(counted) / static_cast<float>(g_nBatchLineCount - 2) *
@@ -259,25 +280,35 @@ int CBatchRun::RunBatch() {
       }
       g_fSoilAbsPercent = fileSoilAbs;
       g_fDustAbsPercent = fileDustAbs;
-      gibio.WriteTempFile();
-      if (ended) break;
+      // Only a record that rewrote the GI file needs it put back; a failure
+      // here would leave the record's absorption for every later record.
+      if (m_bGiRewritten && !gibio.WriteTempFile()) failed = ended = true;
+      if (!m_textFile.good() || (m_bSheetThisFile && !m_outFile.good())) failed = ended = true;
     }
     m_textFile << BatchTextEnd(high);
     if (m_bSheetThisFile) m_outFile << BatchSheetEnd();
     m_inputFile.Close();
-    if (!m_textFile.good() || (m_bSheetThisFile && !m_outFile.good())) {
-      writeFailed = true;
-      break;
-    }
+    if (!m_textFile.good() || (m_bSheetThisFile && !m_outFile.good())) failed = true;
     if (ended) break;
   }
   m_inputFile.Close();
-  // A result that lost data is reported, never passed off as complete.
-  if (m_textFile.is_open() && !m_textFile.close()) writeFailed = true;
-  if (m_outFile.is_open() && !m_outFile.close()) writeFailed = true;
-  if (writeFailed) plat::MessageBox(FolderError());
+  // The results replace the earlier ones only when both are written whole.
+  m_textFile.flush();
+  if (m_outFile.is_open()) m_outFile.flush();
+  bool written = m_textFile.is_open() && m_textFile.good() && (!m_outFile.is_open() || m_outFile.good());
+  if (written && m_outFile.is_open()) written = FinishRewrite(m_outFile);
+  written = written && FinishRewrite(m_textFile);
+  m_textFile.close();  // discards what was not finished
+  m_outFile.close();
+  if (failed || (!written && !reported)) plat::MessageBox(kBatchError, std::string(), plat::MB_OK | plat::MB_ICONERROR);
+  m_bResultsWritten = written;
   m_posted.Post(ID_BATCH_END, 0, 0);
   return 1;
+}
+
+void CBatchRun::WritePendingRow(const std::string& textPred, const std::string& sheetPred) {
+  m_textFile << "\n" << m_strRowText << textPred;
+  if (m_bSheetThisFile) m_outFile << "\n" << m_strRowSheet << sheetPred;
 }
 
 int CBatchRun::ParseRecord(int* fieldCounter, int* age, char* line) {
@@ -288,13 +319,17 @@ int CBatchRun::ParseRecord(int* fieldCounter, int* age, char* line) {
   *age = f.ageMissing ? -1 : f.age;
   const int year = BatchAgeYear(f.ageMissing ? 0 : f.age);
 
+  // Values the inputs fill in must have been read, or the row would claim them.
+  bool readOk = true;
   BatchDefaults d;
   if (f.missing[kWater]) {
     CWater water;
+    readOk = readOk && water.m_bReadOk;
     d.water = g_fWaterConc;
   }
   if (f.missing[kAir]) {
     CAir air;
+    readOk = readOk && air.m_bReadOk;
     std::memcpy(m_fAirConcByYear, g_fOutdoorAirConc, sizeof(m_fAirConcByYear));
     d.air = m_fAirConcByYear[year];
   } else {
@@ -302,28 +337,37 @@ int CBatchRun::ParseRecord(int* fieldCounter, int* age, char* line) {
   }
   if (f.missing[kOther]) {
     COther other;
+    readOk = readOk && other.m_bReadOk;
     std::memcpy(m_fAltSourceIntake, g_fAltSourceIntake, sizeof(m_fAltSourceIntake));
     d.other = m_fAltSourceIntake[year];
   } else {
     for (float& v : m_fAltSourceIntake) v = f.value[kOther];
   }
-  for (int k : {kAbsSoil, kAbsDust}) {
-    float& global = k == kAbsSoil ? g_fSoilAbsPercent : g_fDustAbsPercent;
+  if (f.missing[kAbsSoil] || f.missing[kAbsDust]) {
     CGiBio gibio;
-    if (f.missing[k]) {
-      (k == kAbsSoil ? d.absSoil : d.absDust) = global;
-    } else {
-      global = f.value[k];
-      gibio.WriteTempFile();
-    }
+    readOk = readOk && gibio.m_bReadOk;
+    d.absSoil = g_fSoilAbsPercent;
+    d.absDust = g_fDustAbsPercent;
   }
 
   const BatchColumns c = FormatBatchColumns(f, d);
-  m_textFile << "\n" << c.text;
-  if (m_bSheetThisFile) m_outFile << "\n" << c.sheet;
-  if (!c.runnable) {
-    m_textFile << TextRecordErrorPred();
-    if (m_bSheetThisFile) m_outFile << SheetRecordErrorPred();
+  m_strRowText = c.text;
+  m_strRowSheet = c.sheet;
+  bool runnable = c.runnable && readOk;
+  if (runnable && (!f.missing[kAbsSoil] || !f.missing[kAbsDust])) {
+    // The model reads the absorption from the GI working file: a record whose
+    // values did not reach it must not run on the old ones.
+    CGiBio gibio;
+    if (!f.missing[kAbsSoil]) g_fSoilAbsPercent = f.value[kAbsSoil];
+    if (!f.missing[kAbsDust]) g_fDustAbsPercent = f.value[kAbsDust];
+    if (!gibio.m_bReadOk || !gibio.WriteTempFile())
+      runnable = false;  // the file keeps its old values: nothing to put back
+    else
+      m_bGiRewritten = true;
+  }
+  if (!runnable) {
+    if (!readOk || c.runnable) m_bInputsFailed = true;
+    WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
     return 0;
   }
   m_fSoilConc = c.soil;

@@ -62,6 +62,8 @@ public:
   int ParseRecord(int* fieldCounter, int* age, char* line);
   int WriteTextHeader(int fileIndex);
   int WriteSpreadsheetHeader(int fileIndex);
+  // Writes the record's columns up to PBB, kept by ParseRecord, and its PRED columns.
+  void WritePendingRow(const std::string& textPred, const std::string& sheetPred);
 
   double m_dGsd = 1.6;
   float m_fCutoff = 5.0f;
@@ -73,6 +75,9 @@ public:
   // The spreadsheet check box as the worker reads it (set on the UI thread).
   std::atomic<int> m_bSpreadsheetBox{0};
 
+  // Whether the last run's results replaced the earlier ones (none is opened otherwise).
+  bool m_bResultsWritten = false;
+
   BatchLineReader m_inputFile;
   plat::CTextOutFile m_textFile;
   CBatchMessageQueue m_posted;
@@ -80,5 +85,10 @@ public:
 private:
   bool m_bEnding = false;
   bool m_bSheetThisFile = false;
+  // The record being run: its columns, whether it rewrote the GI working file,
+  // and whether inputs it needed could not be read or applied.
+  std::string m_strRowText, m_strRowSheet;
+  bool m_bGiRewritten = false;
+  bool m_bInputsFailed = false;
   std::string m_strSheetPath;
 };

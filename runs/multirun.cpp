@@ -431,10 +431,10 @@ int CMultiRun::WriteOverlayFiles(int run) {
 // sweep rather than leave a graph without its concentrations unnoticed.
 int CMultiRun::WriteConcentrationList() {
   plat::CTextOutFile list;
-  if (list.open(ResultPath(".con"))) {
+  if (BeginRewrite(list, ResultPath(".con"), modeWrite)) {
     list << m_nMedium << "\n";
     for (int i = 0; i < m_nRuns; ++i) list << g_pConValues[static_cast<size_t>(i)] << "\n";
-    if (list.close()) return 1;
+    if (FinishRewrite(list)) return 1;
   }
   plat::MessageBox(kOverlayError);
   return 0;

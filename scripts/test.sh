@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; the benchmarks are
-# built (and run once, briefly, to show they work).
+# built (and run once, briefly, to show they work). Then builds the suite again
+# in build-asan/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer,
+# with the fuzz targets, and runs it and the fuzz targets' seed corpus: any
+# sanitizer report fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,3 +11,7 @@ bash scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --timeout 120 -j"$(nproc)"
 build/bench/model_bench --benchmark_min_time=0.05 >/dev/null
+
+CC=clang-14 CXX=clang++-14 bash scripts/build.sh build-asan -DVARDO_SANITIZE=ON -DVARDO_FUZZ=ON
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure --timeout 300 -j"$(nproc)"

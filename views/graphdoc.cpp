@@ -341,9 +341,9 @@ BOOL CGraphDoc::AskCurveOptions() {
   g_strGraphComment = dlg.m_strComment;
 
   if (g_bNewGraph && g_bMultiRunGraph) g_bMultiRunGraph = 0;
-  if (m_outFile.open(commentPath)) {
+  if (BeginRewrite(m_outFile, commentPath, modeWrite)) {
     m_outFile << g_strGraphComment << "\n";
-    if (!m_outFile.close())
+    if (!FinishRewrite(m_outFile))
       plat::MessageBox("I/O Error:\n\tUnable to write to graph comment output file.", "Comment",
                        plat::MB_OK | plat::MB_ICONWARNING);
   } else {

@@ -1,9 +1,42 @@
 #include "platform/core/textfile.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <locale>
 
 namespace plat {
+
+namespace {
+std::atomic<long long> g_writeBudget{-1};
+// Set before the budget, while no file is being written.
+std::string g_writeFaultName;
+}  // namespace
+
+void SetWriteFailureAfter(long long bytes, const std::string& name) {
+  g_writeBudget = -1;
+  g_writeFaultName = name;
+  g_writeBudget = bytes;
+}
+
+bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, size_t n) {
+  long long budget = g_writeBudget.load();
+  size_t allowed = n;
+  if (budget >= 0 && (g_writeFaultName.empty() || path.find(g_writeFaultName) != std::string::npos)) {
+    // Take what is left of the budget; the part beyond it is lost.
+    while (true) {
+      const long long take = std::min<long long>(budget, static_cast<long long>(n));
+      if (g_writeBudget.compare_exchange_weak(budget, budget - take)) {
+        allowed = static_cast<size_t>(take);
+        break;
+      }
+      if (budget < 0) break;
+    }
+  }
+  if (allowed && std::fwrite(data, 1, allowed, f) != allowed) return false;
+  return allowed == n;
+}
 
 CrLfFileBuf::CrLfFileBuf() { setp(m_buffer, m_buffer + sizeof(m_buffer)); }
 
@@ -13,6 +46,7 @@ bool CrLfFileBuf::open(const std::string& path, bool append) {
   close();
   m_failed = false;
   m_file = std::fopen(path.c_str(), append ? "ab" : "wb");
+  m_path = path;
   setp(m_buffer, m_buffer + sizeof(m_buffer));
   return m_file != nullptr;
 }
@@ -37,8 +71,8 @@ bool CrLfFileBuf::flushBuffer() {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     const char* stop = nl ? nl : end;
     size_t len = static_cast<size_t>(stop - p);
-    if (len && std::fwrite(p, 1, len, m_file) != len) m_failed = true;
-    if (nl && std::fwrite("\r\n", 1, 2, m_file) != 2) m_failed = true;
+    if (len && !WriteFileBytes(m_file, m_path, p, len)) m_failed = true;
+    if (nl && !WriteFileBytes(m_file, m_path, "\r\n", 2)) m_failed = true;
     p = nl ? nl + 1 : end;
   }
   setp(m_buffer, m_buffer + sizeof(m_buffer));
@@ -81,24 +115,43 @@ CTextOutFile::CTextOutFile() : std::ostream(nullptr) {
   setstate(std::ios::badbit);
 }
 
-CTextOutFile::~CTextOutFile() { m_buf.close(); }
+CTextOutFile::~CTextOutFile() { close(); }
 
 bool CTextOutFile::open(const std::string& path, Mode mode) {
-  m_buf.close();
+  close();
   clear();
+  m_replaces.clear();
   if (!m_buf.open(path, mode == Append)) {
+    m_path.clear();
     setstate(std::ios::failbit);
     return false;
   }
+  m_path = path;
   return true;
 }
 
-bool CTextOutFile::close() {
+bool CTextOutFile::closeKeeping() {
   if (!m_buf.is_open()) return false;
   bool ok = !bad() && !fail();
   if (!m_buf.close()) ok = false;
   setstate(std::ios::badbit);  // closed: further writes fail visibly
   return ok;
+}
+
+bool CTextOutFile::close() {
+  if (!m_replaces.empty()) {
+    discard();
+    return false;
+  }
+  return closeKeeping();
+}
+
+void CTextOutFile::discard() {
+  const bool wasOpen = m_buf.is_open();
+  closeKeeping();
+  if (wasOpen && !m_path.empty()) std::remove(m_path.c_str());
+  m_path.clear();
+  m_replaces.clear();
 }
 
 CTextInFile::CTextInFile() : std::istream(nullptr) {

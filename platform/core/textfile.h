@@ -36,6 +36,7 @@ private:
   bool flushBuffer();
 
   std::FILE* m_file = nullptr;
+  std::string m_path;
   bool m_failed = false;
   char m_buffer[4096];
 };
@@ -49,12 +50,33 @@ public:
   // Write creates or truncates; Append creates or appends at the end.
   bool open(const std::string& path, Mode mode = Write);
   bool is_open() const { return m_buf.is_open(); }
-  // False when the stream was not open or any write or the close failed.
+  // False when the stream was not open or any write or the close failed. A
+  // stream that writes the temporary file of a rewrite (a replaced file is
+  // set) is discarded instead: only the rewrite's finish may keep it.
   bool close();
+
+  // The file being written, and the file it is to replace once finished.
+  const std::string& path() const { return m_path; }
+  const std::string& replaces() const { return m_replaces; }
+  void setReplaces(const std::string& target) { m_replaces = target; }
+  // Closes the stream and removes the file it wrote.
+  void discard();
+  // Closes and reports the writes and the close, keeping the file written.
+  bool closeKeeping();
 
 private:
   CrLfFileBuf m_buf;
+  std::string m_path;
+  std::string m_replaces;
 };
+
+// Test hook for write faults: once `bytes` more bytes have been written to
+// files through this module, every further write fails (the bytes up to the
+// limit reach the file). With a name, only files whose path contains it count
+// and fail. Negative turns it off.
+void SetWriteFailureAfter(long long bytes, const std::string& name = std::string());
+// Writes n bytes to f (open on path), subject to the hook; false when not all were written.
+bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, size_t n);
 
 class CTextInFile final : public std::istream {
 public:

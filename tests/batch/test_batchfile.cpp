@@ -12,6 +12,7 @@
 #include "runs/batchfile.h"
 #include "runs/batchrun.h"
 #include "tests/batch/batch_fixture.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -169,6 +170,25 @@ TEST(BatchFileChoice, OkRunsTheBatchAndOpensItsText) {
   CBatchFile again;
   again.DoModal();
   EXPECT_EQ(f.shell.opened.size(), 1u);
+
+  // A result that could not be written: the earlier one is not passed off as it.
+  f.factory.QueueScript(CBatchFile::IDD, [](FakeDialogWindow& w) {
+    w.Click(CBatchFile::IDC_ADD_ALL);
+    w.Click(CBatchFile::IDOK);
+  });
+  f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
+    ScopedWriteFailure fault(100, "BatchRun.txt");
+    w.Click(CBatchRun::IDC_START);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!w.Ended() && std::chrono::steady_clock::now() < end) {
+      w.Click(CBatchRun::IDC_POSTED);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  CBatchFile failing;
+  failing.DoModal();
+  EXPECT_EQ(f.shell.opened.size(), 1u);
+  EXPECT_EQ(f.Services().MessageTexts().back(), "Error: \n\tUnable to Run Batch Mode!");
 }
 
 }  // namespace

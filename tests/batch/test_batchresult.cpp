@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "runs/batchresult.h"
 
@@ -109,6 +111,63 @@ TEST(BatchRecord, ColumnsInTheWidthsOfBothResults) {
   const BatchColumns dust = FormatBatchColumns(SplitBatchRecord("A 1 1 36 * 75"), InputDefaults());
   EXPECT_FLOAT_EQ(dust.soil, 75.0f);
   EXPECT_FLOAT_EQ(dust.dust, 75.0f);
+}
+
+// Each field is read by its leading decimal number; what is no usable number
+// or lies outside what its input dialog accepts makes the record an error.
+TEST(BatchRecord, FieldTextsAndWhatTheRecordWrites) {
+  // A record with every field present; one field at a time is replaced.
+  const std::vector<std::string> base = {"A", "1", "1", "36", "200", "150", "4", "0.1", "0", "5.5", "30", "30"};
+  const std::string huge = "1" + std::string(300, '0');
+  struct Case {
+    int field;  // 0-based
+    const char* text;
+    const char* column;  // the field's text column as written
+    bool runnable;
+  } cases[] = {
+      {10, "nan", "  0.000  ", true},          // no leading number: 0
+      {10, "inf", "  0.000  ", true},
+      {10, "infinity", "  0.000  ", true},
+      {10, "0x64", "  0.000  ", true},         // hex is no decimal: its leading "0"
+      {10, "1e2", "100.000  ", true},
+      {10, "5.5e1%", " 55.000  ", true},
+      {10, "12abc", " 12.000  ", true},
+      {10, ".5", "  0.500  ", true},
+      {10, "100.000001", "100.000  ", true},  // within the dialog's tolerance
+      {10, "500", "500.000  ", false},         // the GI dialog refuses more than 100
+      {10, "1e39", "   ---  ", false},         // beyond a float
+      {10, huge.c_str(), "   ---  ", false},
+      {10, "1e-400", "  0.000  ", true},       // too small: 0
+      {10, "-5", "30.000* ", true},            // negative: missing, the input's value
+      {4, "9100", "  9100.0  ", true},
+      {4, "9101", "  9101.0  ", false},
+      {5, "27001", "  27001.0  ", false},
+      {7, "241", "241.00     ", false},
+      {6, "1e300", "   ---        ", false},
+      {9, "nan", "  0.0    ", true},
+      {1, "99999999999", "--- ", false},
+      {3, "36.9", " 36 ", true},
+      {3, "0x24", "  0 ", false},              // AGE 0
+  };
+  BatchDefaults d;
+  d.water = 4.0f;
+  d.air = 0.1f;
+  d.absSoil = 30.0f;
+  d.absDust = 30.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in field " + std::to_string(c.field + 1));
+    std::vector<std::string> fields = base;
+    fields[static_cast<size_t>(c.field)] = c.text;
+    std::string line;
+    for (const auto& f : fields) line += f + " ";
+    const BatchColumns col = FormatBatchColumns(SplitBatchRecord(line), d);
+    EXPECT_NE(col.text.find(c.column), std::string::npos) << col.text;
+    EXPECT_EQ(col.runnable, c.runnable);
+    for (const char* word : {"nan", "inf"}) {
+      EXPECT_EQ(col.text.find(word), std::string::npos) << col.text;
+      EXPECT_EQ(col.sheet.find(word), std::string::npos) << col.sheet;
+    }
+  }
 }
 
 TEST(BatchRecord, PredAndExceedanceColumns) {

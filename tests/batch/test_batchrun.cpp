@@ -11,6 +11,7 @@
 #include "platform/core/fakewindow.h"
 #include "runs/batchrun.h"
 #include "tests/batch/batch_fixture.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST(BatchWorker, WritesEveryRecordWithDefaultsAndRecordErrors) {
 TEST(BatchWorker, CutoffZeroAndHighBloodLeadWarning) {
   BatchFolder folder;
   folder.Write("Input/low.dat", DatFile({"L 1 1 24 100 100 4 0.1 0 1 30 30"}));
-  folder.Write("Input/high.dat", DatFile({"H 1 1 24 20000 20000 4 0.1 0 1 30 30"}));
+  folder.Write("Input/high.dat", DatFile({"H 1 1 24 9000 25000 4 0.1 0 1 30 30"}));
   CBatchRun run;
   run.m_arrFiles = {"low.dat", "high.dat"};
   run.m_fCutoff = 0;
@@ -203,6 +204,116 @@ TEST(BatchWorker, FailuresEndTheBatch) {
   ASSERT_EQ(changed.ValidateInputs(), 1);
   ASSERT_EQ(changed.RunBatch(), 1);
   EXPECT_EQ(risk.Read("Output/BatchRun.txt"), "");
+}
+
+const char kBatchError[] = "Error: \n\tUnable to Run Batch Mode!";
+
+// A record's absorption reaches the model only through the GI working file:
+// when that file cannot be written (at once, or part-way) the record is not
+// run on the old values, the file keeps them whole, and the batch stops.
+TEST(BatchGiFile, ARecordWhoseAbsorptionCannotBeWrittenIsNotRunOnTheOldValues) {
+  for (long long bytes : {0LL, 10LL}) {
+    SCOPED_TRACE(bytes);
+    BatchFolder folder;
+    folder.Write("Input/kids.dat", DatFile({"A 1 1 24 1000 1000 4 0.1 0 * 90 90", "B 1 1 24 1000 1000 4 0.1 0 * * *"}));
+    CGiBio().WriteTempFile();
+    const std::string gibioBefore = folder.Read("GiBio.tmp");
+    CBatchRun run;
+    run.m_arrFiles = {"kids.dat"};
+    ASSERT_EQ(run.ValidateInputs(), 1);
+    {
+      ScopedWriteFailure fault(bytes, "GiBio.tmp");
+      ASSERT_EQ(run.RunBatch(), 1);
+    }
+    EXPECT_EQ(folder.Read("GiBio.tmp"), gibioBefore);
+    const auto lines = SplitCrLf(folder.Read("Output/BatchRun.txt"));
+    const size_t first = FirstRecordLine(lines);
+    ASSERT_EQ(lines.size(), first + 1 + 1);  // the record that failed, then the end
+    EXPECT_EQ(lines[first],
+              "      A 001 001  24   1000.0     1000.0    4.00         0.10      0.000   90.000  90.000    ---    "
+              "    ---     ");
+    EXPECT_EQ(folder.Services().MessageTexts(),
+              (std::vector<std::string>{"Output file for GiBio cannot be opened", kBatchError}));
+    EXPECT_TRUE(run.m_bResultsWritten);
+  }
+}
+
+// A model step that fails writes the record's row whole, with no PRED.
+TEST(BatchWorker, AFailingModelStepLeavesNoHalfRow) {
+  BatchFolder folder;
+  folder.Write("Input/kids.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30", "B 1 1 24 100 100 4 0.1 0 1 30 30"}));
+  CBatchRun run;
+  run.m_arrFiles = {"kids.dat"};
+  ASSERT_EQ(run.ValidateInputs(), 1);
+  std::filesystem::create_directory(folder.Path("Diet.tmp"));  // the model can no longer read its diet
+  ASSERT_EQ(run.RunBatch(), 1);
+  const auto lines = SplitCrLf(folder.Read("Output/BatchRun.txt"));
+  const size_t first = FirstRecordLine(lines);
+  ASSERT_EQ(lines.size(), first + 1 + 1);
+  EXPECT_EQ(lines[first],
+            "      A 001 001  24    100.0      100.0    4.00         0.10      0.000   30.000  30.000    1.0    "
+            "    ---     ");
+  EXPECT_EQ(folder.Services().MessageTexts().at(0), "I/O Error: \n\tUnable Read from Diet Input File!");
+}
+
+// Results that cannot be written whole leave the earlier ones and say so.
+TEST(BatchWorker, AResultWriteThatFailsPartWayKeepsTheEarlierResult) {
+  for (bool sheet : {false, true}) {
+    SCOPED_TRACE(sheet);
+    BatchFolder folder;
+    folder.Write("Input/a.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+    folder.Write("Output/BatchRun.txt", "earlier text");
+    folder.Write("Output/BatchRun.tab", "earlier sheet");
+    CBatchRun run;
+    run.m_arrFiles = {"a.dat", "a.dat"};
+    run.m_bSpreadsheetBox = sheet;
+    ASSERT_EQ(run.ValidateInputs(), 1);
+    {
+      ScopedWriteFailure fault(300, sheet ? "BatchRun.tab" : "BatchRun.txt");
+      ASSERT_EQ(run.RunBatch(), 1);
+    }
+    EXPECT_FALSE(run.m_bResultsWritten);
+    EXPECT_EQ(folder.Read("Output/BatchRun.txt"), "earlier text");
+    EXPECT_EQ(folder.Read("Output/BatchRun.tab"), "earlier sheet");
+    const auto calls = folder.Services().Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().text, kBatchError);
+    EXPECT_EQ(calls.back().flags & plat::MB_ICONMASK, plat::MB_ICONERROR);
+    EXPECT_EQ(FolderEntries(folder.Path("Output")), (std::vector<std::string>{"BatchRun.tab", "BatchRun.txt"}));
+  }
+}
+
+// A field that is no usable number makes its record an error; the batch goes
+// on and no "nan" reaches the GI file or the result.
+TEST(BatchWorker, ABadFieldIsARecordErrorAndTheBatchGoesOn) {
+  BatchFolder folder;
+  folder.Write("Input/kids.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 * 500 30", "B 1 1 24 100 100 4 0.1 0 * 1e999 30",
+                                          "C 1 1 24 100 100 4 0.1 0 * nan 30"}));
+  CGiBio().WriteTempFile();
+  const std::string gibioBefore = folder.Read("GiBio.tmp");
+  CBatchRun run;
+  run.m_arrFiles = {"kids.dat"};
+  ASSERT_EQ(run.ValidateInputs(), 1);
+  ASSERT_EQ(run.RunBatch(), 1);
+  const std::string text = folder.Read("Output/BatchRun.txt");
+  const auto lines = SplitCrLf(text);
+  const size_t first = FirstRecordLine(lines);
+  ASSERT_EQ(lines.size(), first + 3 + 1);
+  EXPECT_EQ(lines[first],
+            "      A 001 001  24    100.0      100.0    4.00         0.10      0.000   500.000  30.000    ---    "
+            "    ---     ");
+  EXPECT_EQ(lines[first + 1],
+            "      B 001 001  24    100.0      100.0    4.00         0.10      0.000      ---  30.000    ---    "
+            "    ---     ");
+  const std::string ran = "      C 001 001  24    100.0      100.0    4.00         0.10      0.000    0.000  30.000    ---    ";
+  EXPECT_EQ(lines[first + 2].substr(0, ran.size()), ran);
+  EXPECT_NE(lines[first + 2].substr(ran.size()), TextRecordErrorPred());
+  for (size_t k = first; k < lines.size(); ++k) {
+    EXPECT_EQ(lines[k].find("nan"), std::string::npos);
+    EXPECT_EQ(lines[k].find("inf"), std::string::npos);
+  }
+  EXPECT_EQ(folder.Read("GiBio.tmp"), gibioBefore);
+  EXPECT_TRUE(folder.Services().Calls().empty());
 }
 
 // Plays the user on the batch dialog: takes the posted messages as the

@@ -2,6 +2,7 @@
 
 #include "engine/genbase.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -165,6 +166,61 @@ TEST(Streams, AppendModeAddsAtTheEnd) {
   CGenBase::RemoveFile(folder.Path("log.txt"));
   EXPECT_EQ(m.FileExists(folder.Path("log.txt")), 0);
   CGenBase::RemoveFile(folder.Path("log.txt"));  // a missing file is no failure
+}
+
+// The old file stays until the new one is whole; then one rename replaces it.
+TEST(Rewrite, NothingReplacesTheFileUntilTheWriteIsFinished) {
+  ProgramFolder folder;
+  folder.Write("log.txt", "old\r\n");
+  Mixin m;
+  ASSERT_EQ(m.CreateOutputFile(folder.Path("log.txt")), 1);
+  m.m_outFile << "new\n";
+  m.m_outFile.flush();
+  EXPECT_EQ(folder.Read("log.txt"), "old\r\n");
+  ASSERT_EQ(m.CloseOutputFile(), 1);
+  EXPECT_EQ(folder.Read("log.txt"), "new\r\n");
+
+  // Given up without the finish: nothing replaced, nothing left behind.
+  ASSERT_EQ(m.OpenOutputFile(folder.Path("log.txt"), CGenBase::modeAppend), 1);
+  m.m_outFile << "more\n";
+  m.m_outFile.close();
+  EXPECT_EQ(folder.Read("log.txt"), "new\r\n");
+  EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "log.txt"}));
+}
+
+TEST(Rewrite, FailuresLeaveTheOldFile) {
+  ProgramFolder folder;
+  Mixin m;
+  // An append that fails while copying the old bytes, and one that fails after them.
+  for (long long bytes : {2LL, 7LL}) {
+    folder.Write("log.txt", "one\r\n");
+    ScopedWriteFailure fault(bytes, "log.txt");
+    const BOOL opened = m.OpenOutputFile(folder.Path("log.txt"), CGenBase::modeAppend);
+    EXPECT_EQ(opened, bytes > 5 ? 1 : 0);
+    if (opened) {
+      m.m_outFile << "two\n";
+      EXPECT_EQ(m.CloseOutputFile(), 0);
+    }
+    g_strMessage.clear();
+    EXPECT_EQ(folder.Read("log.txt"), "one\r\n");
+  }
+  // A folder in place of the file.
+  std::filesystem::create_directory(folder.Path("dir.txt"));
+  EXPECT_EQ(m.CreateOutputFile(folder.Path("dir.txt")), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(folder.Path("dir.txt")));
+  EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "dir.txt", "log.txt"}));
+}
+
+TEST(Rewrite, ALinkStaysALink) {
+  ProgramFolder folder;
+  folder.Write("Output/real.txt", "old");
+  std::filesystem::create_symlink(folder.Path("Output/real.txt"), folder.Path("link.txt"));
+  Mixin m;
+  ASSERT_EQ(m.CreateOutputFile(folder.Path("link.txt")), 1);
+  m.m_outFile << "new";
+  ASSERT_EQ(m.CloseOutputFile(), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.txt")));
+  EXPECT_EQ(folder.Read("Output/real.txt"), "new");
 }
 
 TEST(Streams, CurrentDirEndsWithSeparator) {

@@ -114,7 +114,7 @@ TEST(MenuBar, KeyboardProtocol) {
   };
   MenuFrame frame;
   for (const Step& s : steps) {
-    SCOPED_TRACE(QTest::toString(QKeySequence(s.key)));
+    SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
     EXPECT_EQ(frame.Key(s.type, s.key, s.mods), s.consumed);
     EXPECT_EQ(frame.bar.TrackingState(), s.state);
     EXPECT_EQ(frame.bar.CurrentIndex(), s.index);

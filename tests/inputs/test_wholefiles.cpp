@@ -1,0 +1,189 @@
+// Files the program rewrites are replaced whole or not at all, and a file that
+// exists but cannot be read is an error, never "absent".
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "engine/appvalues.h"
+#include "inputs/air.h"
+#include "inputs/diet.h"
+#include "inputs/gibio.h"
+#include "inputs/inputset.h"
+#include "inputs/maternal.h"
+#include "inputs/multi.h"
+#include "inputs/other.h"
+#include "inputs/soil2.h"
+#include "inputs/water.h"
+#include "tests/inputs/media_fixture.h"
+#include "tests/support/writefault.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Medium {
+  const char* name;
+  std::function<BOOL()> write;  // builds the medium without a window and writes its working file
+  const char* writeError;
+  const char* readError;
+};
+
+const Medium kMedia[] = {
+    {"Air", [] { return CAir().WriteTempFile(); }, "I/O Error:\n\tUnable to Save Air Input Data to File",
+     "I/O Error:\n\tUnable to Read from Air Input File!"},
+    {"Diet", [] { return CDiet().WriteTempFile(); }, "I/O Error: \n\tUnable Write to Diet Input File!",
+     "I/O Error: \n\tUnable Read from Diet Input File!"},
+    {"GiBio", [] { return CGiBio().WriteTempFile(); }, "Output file for GiBio cannot be opened",
+     "I/O Error:\n\tUnable to Read Input file for GiBio"},
+    {"Maternal", [] { return CMaternal().WriteTempFile(); }, "I/O Error:\n\tUnable to Write to Maternal Output File",
+     "I/O Error:\n\tUnable to Open/Read Maternal Data"},
+    {"Other", [] { return COther().WriteTempFile(); }, "I/O Error:\n\tUnable to Output Alternate Source Data",
+     "I/O Error:\n\tUnable to Read Alternate Source Data"},
+    {"Soil", [] { return CSoil2().WriteTempFile(); }, "I/O Error:\n\tUnable to Output Soil/Dust Data to File",
+     "I/O Error:\n\tUnable to Read Soil/Dust Data from File"},
+    {"Water", [] { return CWater().WriteTempFile(); }, "I/O Error: Unable to Output Water Input File!",
+     "I/O Error: Unable to Read from Water Input File!"},
+    {"Multi", [] { return CMulti().WriteTempFile(); },
+     "I/O Error:\n\tUnable to Output Multiple Source Analysis Data", "I/O Error:\n\tUnable to Open/Read MSA Data"},
+};
+
+// A working file the writers would never write: more blank lines first.
+std::string OldWorkingFile(const char* medium) { return "\r\n\r\n\r\n\r\n\r\n" + ShippedDefault(medium); }
+
+TEST(WholeFiles, AWorkingFileWriteThatFailsPartWayKeepsTheOldFile) {
+  for (const Medium& m : kMedia) {
+    for (long long bytes : {0LL, 3LL}) {
+      SCOPED_TRACE(std::string(m.name) + " after " + std::to_string(bytes) + " bytes");
+      ShippedFolder folder;
+      const std::string tmp = std::string(m.name) + ".tmp";
+      folder.Write(tmp, OldWorkingFile(m.name));
+      const auto before = FolderEntries(folder.Path(""));
+      {
+        ScopedWriteFailure fault(bytes, tmp);
+        EXPECT_EQ(m.write(), 0);
+      }
+      EXPECT_EQ(folder.Read(tmp), OldWorkingFile(m.name));
+      EXPECT_EQ(FolderEntries(folder.Path("")), before);  // no temporary file left behind
+      const auto texts = folder.Services().MessageTexts();
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.back(), m.writeError);
+    }
+  }
+}
+
+TEST(WholeFiles, AWorkingFileWriteReplacesTheFileAndKeepsItsPermissions) {
+  ShippedFolder folder;
+  folder.Write("Air.tmp", OldWorkingFile("Air"));
+  ASSERT_EQ(chmod(folder.Path("Air.tmp").c_str(), 0640), 0);
+  ASSERT_EQ(CAir().WriteTempFile(), 1);
+  const std::string now = folder.Read("Air.tmp");
+  EXPECT_EQ(now.substr(0, 5), "\r\n\r\n3");  // the writer's two blank lines, then the values
+  struct stat st {};
+  ASSERT_EQ(stat(folder.Path("Air.tmp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Air.tmp", "Input", "Output"}));
+}
+
+TEST(WholeFiles, AFolderInPlaceOfTheWorkingFileIsAReadErrorNotTheDefaults) {
+  for (const Medium& m : kMedia) {
+    SCOPED_TRACE(m.name);
+    ShippedFolder folder;
+    fs::create_directory(folder.Path(std::string(m.name) + ".tmp"));
+    m.write();  // the constructor's read is what is judged here
+    const auto texts = folder.Services().MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), m.readError);
+  }
+}
+
+TEST(WholeFiles, AnUnreadableDefaultFileIsAReadErrorTooAndOnlyAMissingOneFallsBack) {
+  ShippedFolder folder;
+  fs::remove(folder.Path("Input/Maternal.inp"));
+  g_fMaternalPbB = 0;
+  CMaternal missing;
+  EXPECT_EQ(g_fMaternalPbB, 1.0f);  // built in
+  EXPECT_TRUE(folder.Services().MessageTexts().empty());
+
+  fs::create_directory(folder.Path("Input/Maternal.inp"));
+  g_fMaternalPbB = 7;
+  CMaternal unreadable;
+  EXPECT_EQ(g_fMaternalPbB, 7.0f);  // untouched
+  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error:\n\tUnable to Open/Read Maternal Data"});
+}
+
+// The run's whole-input check stops at an unreadable soil file instead of
+// running on the shipped soil values.
+TEST(WholeFiles, AnUnreadableWorkingFileFailsTheInputCheck) {
+  ShippedFolder folder;
+  fs::create_directory(folder.Path("Soil.tmp"));
+  EXPECT_EQ(CGenBase::CheckAllInputs(), 0);
+  EXPECT_EQ(g_strMessage, "I/O Error:\n\tUnable to Read Soil/Dust Data from File");
+  g_strMessage.clear();
+}
+
+class App : public CGenBase {};
+
+TEST(WholeFiles, ASavedSetWriteThatFailsPartWayKeepsTheOldSet) {
+  ShippedFolder folder;
+  const std::string old(572, 's');
+  folder.Write("Input/site.svd", old);
+  AppValues().m_strInputSetPath = folder.Path("Input/site.svd");
+  App app;
+  {
+    ScopedWriteFailure fault(100, "site.svd");
+    EXPECT_EQ(WriteInputSet(app), 0);
+  }
+  EXPECT_EQ(g_strMessage, "I/O Error: Unable to Save Data to Output File!");
+  g_strMessage.clear();
+  EXPECT_EQ(folder.Read("Input/site.svd"), old);
+  EXPECT_EQ(FolderEntries(folder.Path("Input")).size(), 9u);  // the eight defaults and the set
+}
+
+// A real full file system, where the system allows mounting one (root in CI).
+TEST(WholeFiles, ASavedSetOnAFullFileSystemKeepsTheOldSet) {
+  ShippedFolder folder;
+  const std::string small = folder.Path("small");
+  fs::create_directory(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small file system";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount(path.c_str()); }
+  } unmount{small};
+  const std::string old(572, 's');
+  folder.Write("small/site.svd", old);
+  {
+    // Fill what is left.
+    std::FILE* filler = std::fopen((small + "/filler").c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+  AppValues().m_strInputSetPath = small + "/site.svd";
+  App app;
+  EXPECT_EQ(WriteInputSet(app), 0);
+  EXPECT_EQ(g_strMessage, "I/O Error: Unable to Save Data to Output File!");
+  g_strMessage.clear();
+  EXPECT_EQ(folder.Read("small/site.svd"), old);
+  EXPECT_EQ(FolderEntries(small), (std::vector<std::string>{"filler", "site.svd"}));
+}
+
+TEST(WholeFiles, ACommentThatCannotBeAppendedKeepsTheEarlierComments) {
+  ProgramFolder folder;
+  folder.Write("comment.tmp", "\r\n# Air Data\r\nearlier");
+  folder.Services().QueueCommentAnswer(std::string("lost"));
+  App app;
+  {
+    // The earlier comments are copied whole; the new entry fails part-way.
+    ScopedWriteFailure fault(std::string("\r\n# Air Data\r\nearlier").size() + 4, "comment.tmp");
+    EXPECT_EQ(app.AddComment("Soil/Dust Data"), 0);
+  }
+  EXPECT_EQ(folder.Read("comment.tmp"), "\r\n# Air Data\r\nearlier");
+  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error: Unable Write to File!"});
+}
+
+}  // namespace
