@@ -208,11 +208,17 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
   int b = 2;
   bool wrapped = false;
 
+  QVector<CGuiBar*> handedOver;  // each bar is offered to the frame once per layout
   for (int pos = 0; pos < m_entries.size(); ++pos) {
     CGuiBar* bar = m_entries[pos];
-    if (bar && !LayOutHere(bar)) {
-      --pos;  // the frame took it elsewhere; its entry is gone
-      continue;
+    if (bar && !handedOver.contains(bar) && !LayOutHere(bar)) {
+      handedOver.push_back(bar);
+      // Taken elsewhere, its entry is gone and the next one moved up; declined (no
+      // dock bar of that side), it stays here and is laid out like any other.
+      if (pos >= m_entries.size() || m_entries[pos] != bar) {
+        --pos;
+        continue;
+      }
     }
     if (bar) {
       b = GuiBarOverlap(bar);
@@ -315,6 +321,23 @@ CGuiDocBarExten::CGuiDocBarExten(IGuiDockFrame* frame, unsigned sideStyle, int i
 CGuiDocBarExtenEx::CGuiDocBarExtenEx(IGuiDockFrame* frame, unsigned sideStyle, int id, QWidget* parent)
     : CGuiDockBarBase(frame, sideStyle, id, parent) {
   setObjectName("CGuiDocBarExtenEx");
+}
+
+bool CGuiDocBarExten::LayOutHere(CGuiBar* bar) {
+  if (bar->Kind() == GuiBarKind::ControlBar) return true;
+  const int pos = m_entries.indexOf(bar);
+  int first = pos;
+  while (first > 0 && m_entries[first - 1]) --first;
+  bool besidePane = false;
+  for (int i = first; i < m_entries.size() && m_entries[i]; ++i)
+    besidePane = besidePane || m_entries[i]->Kind() == GuiBarKind::ControlBar;
+  if (!besidePane) return true;
+  for (CGuiDockBarBase* edge : Frame()->DockBars())
+    if (edge->IsEdge() && (edge->BarStyle() & kCbrsAlignAny) == (BarStyle() & kCbrsAlignAny)) {
+      Frame()->DockControlBar(bar, edge, nullptr);
+      return false;
+    }
+  return true;
 }
 
 bool CGuiDocBarExtenEx::LayOutHere(CGuiBar* bar) {

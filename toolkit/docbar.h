@@ -11,6 +11,7 @@
 
 class CGuiDockContext;
 class CGuiDockBarBase;
+class CGuiDockToolBarEx;
 class IGuiDockFrame;
 
 // Bar style bits: alignment, borders, floating and sizing.
@@ -114,6 +115,11 @@ public:
   virtual void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) = 0;
   // The area a dock bar may use when it has no layout rectangle, in its parent's coordinates.
   virtual QRect ClientArea() const = 0;
+  // The auto-hide strip of a side, where auto-hidden docking panes keep their buttons.
+  virtual CGuiDockToolBarEx* AutoHideStrip(unsigned align) const {
+    Q_UNUSED(align);
+    return nullptr;
+  }
 };
 
 class CGuiDockBarBase : public QWidget {
@@ -174,6 +180,9 @@ public:
 
 protected:
   int WrapMargin(int overlap) const override { return overlap; }
+  // A bar that is not a docking pane does not share a row with panes: the frame
+  // docks it again into its edge dock bar of this side.
+  bool LayOutHere(CGuiBar* bar) override;
 };
 
 // Edge dock bar: the menu bar and toolbars.

@@ -283,7 +283,15 @@ CNewMenuHook::CNewMenuHook() {
   SelectTheme(2);
   m_filter.reset(new Filter(*this));
   m_filter->setParent(nullptr);  // lives as long as the hook, not the application
-  if (qApp) qApp->installEventFilter(m_filter.get());
+  if (qApp)
+    qApp->installEventFilter(m_filter.get());
+  else
+    qAddPreRoutine(&CNewMenuHook::InstallOnApplication);  // used before the application exists
+}
+
+void CNewMenuHook::InstallOnApplication() {
+  CNewMenuHook& hook = Instance();
+  if (qApp && hook.m_filter) qApp->installEventFilter(hook.m_filter.get());
 }
 
 CNewMenuHook::~CNewMenuHook() {

@@ -98,8 +98,8 @@ public:
 
 class CNewMenuHook {
 public:
-  // The process-wide hook, made on first use (after the QApplication exists):
-  // six themes, theme 2 current, the filter installed.
+  // The process-wide hook, made on first use: six themes, theme 2 current, the
+  // filter installed on the application (when it is built, if it does not exist yet).
   static CNewMenuHook& Instance();
   ~CNewMenuHook();
   CNewMenuHook(const CNewMenuHook&) = delete;
@@ -133,6 +133,7 @@ public:
 
 private:
   CNewMenuHook();
+  static void InstallOnApplication();
   class Filter;
   class MenuStyle;
   friend class Filter;
