@@ -374,11 +374,13 @@ QRect GuiRepositionDockBars(const QVector<CGuiDockBarBase*>& dockBars, QRect are
 }
 
 CGuiDockBarBase* GuiDefaultDockBar(const QVector<CGuiDockBarBase*>& dockBars, const CGuiBar* bar) {
+  // The menu bar and toolbars go to the edge dock bars, panes to the standard ones.
+  const bool edge = bar->IsToolBarLike();
   const unsigned align = bar->BarStyle() & kCbrsAlignAny;
   for (CGuiDockBarBase* dockBar : dockBars)
-    if (!dockBar->IsEdge() && (dockBar->BarStyle() & kCbrsAlignAny) == align) return dockBar;
-  // A bar that never docked takes the first standard side it may use.
+    if (dockBar->IsEdge() == edge && (dockBar->BarStyle() & kCbrsAlignAny) == align) return dockBar;
+  // A bar that never docked takes the first side it may use.
   for (CGuiDockBarBase* dockBar : dockBars)
-    if (!dockBar->IsEdge() && (dockBar->BarStyle() & bar->DockStyle() & kCbrsAlignAny)) return dockBar;
+    if (dockBar->IsEdge() == edge && (dockBar->BarStyle() & bar->DockStyle() & kCbrsAlignAny)) return dockBar;
   return nullptr;
 }

@@ -205,8 +205,9 @@ protected:
 // first outermost, each stretched along its side; returns what is left inside.
 QRect GuiRepositionDockBars(const QVector<CGuiDockBarBase*>& dockBars, QRect area);
 
-// Where a frame docks a bar when no dock bar is named: the standard dock bar of the
-// bar's own side (null when the frame has none).
+// Where a frame docks a bar when no dock bar is named: the dock bar of the bar's own
+// side, an edge dock bar for the menu bar and toolbars, a standard one for panes
+// (null when the frame has none).
 CGuiDockBarBase* GuiDefaultDockBar(const QVector<CGuiDockBarBase*>& dockBars, const CGuiBar* bar);
 
 // The side style of a dock bar with the given alignment (border bits included).

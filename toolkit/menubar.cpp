@@ -11,6 +11,7 @@
 #include <QTimerEvent>
 
 #include "toolkit/colors.h"
+#include "toolkit/dragtracker.h"
 #include "toolkit/menuhook.h"
 
 namespace {
@@ -35,6 +36,26 @@ QChar MnemonicOf(const QString& caption) {
 bool IsMouseButtonEvent(QEvent::Type type) {
   return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
          type == QEvent::MouseButtonRelease || type == QEvent::Wheel;
+}
+
+// The shadow a pressed title casts: four columns right of a horizontal title, three
+// rows below a vertical one; each leaves its first 4 pixels in the face colour, fades
+// in over the next 4 and is then darkened by 15 parts per column number, the column
+// next to the title (the highest number) darkest.
+void PaintPressedShadow(QPainter& painter, const QRect& frame, bool horz) {
+  const QColor face = FaceColor();
+  const int lines = horz ? 4 : 3;
+  for (int n = 1; n <= lines; ++n) {
+    const int length = horz ? frame.height() : frame.width();
+    for (int i = 0; i < length; ++i) {
+      const int amount = i < 4 ? 0 : i < 8 ? 3 * n * (i - 3) : 15 * n;
+      const QColor colour = amount ? GuiDrawLayer::DarkenColor(amount, face) : face;
+      if (horz)
+        painter.fillRect(frame.right() + 1 + lines - n, frame.top() + i, 1, 1, colour);
+      else
+        painter.fillRect(frame.left() + i, frame.bottom() + 1 + lines - n, 1, 1, colour);
+    }
+  }
 }
 
 }  // namespace
@@ -98,6 +119,7 @@ void CMenuButton::Paint(QPainter& painter, const CMenuBar& bar) {
       else
         painter.drawLine(frame.right(), frame.top() + 1, frame.right(), frame.bottom() - 1);
       if (!horz) textRect.translate(1, 1);
+      PaintPressedShadow(painter, frame, horz);
     }
     if (horz) textRect = textRect.adjusted(0, 0, -1, 0).translated(1, 0);
     g_attachment.orientation = horz ? 0 : 1;
@@ -140,7 +162,8 @@ void CMenuButton::OpenPopup(CMenuBar& bar) {
 CMenuBar::CMenuBar(QWidget* parent, int id) : CGuiBar(id, parent) {
   setObjectName(QStringLiteral("MenuBar"));
   setMouseTracking(true);
-  SetBarStyle(kCbrsAlignTop);
+  setAttribute(Qt::WA_Hover);
+  SetBarStyle(kCbrsAlignTop | kCbrsSizeDynamic);
 }
 
 CMenuBar::~CMenuBar() {
@@ -379,12 +402,51 @@ bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
   return false;
 }
 
+QMargins CMenuBar::Insets(bool horz, bool floating) const {
+  if (floating) return QMargins(0, 4, 0, 0);
+  if (!m_bGripper) return QMargins();
+  // The 7-pixel gripper and the border before the titles.
+  return horz ? QMargins(7 + 4, 0, 0, 0) : QMargins(1, 7 + 2, 0, 0);
+}
+
+void CMenuBar::SetGripper(bool on) {
+  m_bGripper = on;
+  resizeEvent(nullptr);  // the titles move past the gripper
+  UpdateBar();
+}
+
+QRect CMenuBar::GripperArea() const {
+  if (!m_bGripper || IsFloating()) return QRect();
+  const QMargins m = Insets(IsHorz(), false);
+  return IsHorz() ? QRect(0, 0, m.left(), height()) : QRect(0, 0, width(), m.top());
+}
+
+bool CMenuBar::IsGripper(const QPoint& local) const {
+  // Dragging starts anywhere off the titles; the gripper is where it shows.
+  return HitTest(local) < 0;
+}
+
+int CMenuBar::AvailableLength(bool horz) const {
+  int length = 32767;
+  if (CGuiDockBarBase* dock = DockBar()) {
+    const QRect area = dock->Frame()->ClientArea();
+    length = horz ? area.width() : area.height();
+  } else if (parentWidget() && !IsFloating()) {
+    length = horz ? parentWidget()->width() : parentWidget()->height();
+  }
+  const QMargins m = Insets(horz, false);
+  return std::max(length - (horz ? m.left() + m.right() : m.top() + m.bottom()), 1);
+}
+
 QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
+  const QMargins m = Insets(horz, IsFloating() || wrap < 0);
+  const QPoint origin(m.left(), m.top());
+  if (wrap < 0) wrap = 32767;
   QPoint pos(0, 0);
   int rowHeight = 0, extent = 0;
   for (auto& item : m_items) {
     if (item->state & kMbHidden) {
-      if (apply) item->Layout(pos, horz);
+      if (apply) item->Layout(origin + pos, horz);
       continue;
     }
     if (horz) {
@@ -392,12 +454,12 @@ QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
         pos = QPoint(0, pos.y() + rowHeight);
         rowHeight = 0;
       }
-      if (apply) item->Layout(pos, true);
+      if (apply) item->Layout(origin + pos, true);
       pos.rx() += item->size.width();
       rowHeight = qMax(rowHeight, item->size.height());
       extent = qMax(extent, pos.x());
     } else {
-      if (apply) item->Layout(pos, false);
+      if (apply) item->Layout(origin + pos, false);
       pos.ry() += item->size.width();
       extent = qMax(extent, item->size.height());
     }
@@ -406,26 +468,50 @@ QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
 }
 
 QSize CMenuBar::CalcFixedLayout(bool, bool horz) {
-  const int length = horz ? (parentWidget() ? parentWidget()->width() : 32767) : 32767;
-  QSize size = DoLayout(length, horz, true);
-  if (horz) return QSize(qMax(size.width(), length == 32767 ? size.width() : length), qMax(size.height(), BarHeight()) + 5);
-  return QSize(qMax(size.width(), BarHeight()) + 3, size.height());
+  const int available = AvailableLength(horz);
+  const QMargins m = Insets(horz, false);
+  const QSize content = DoLayout(horz ? available : 32767, horz, true);
+  if (horz) {
+    // While its drag runs the bar takes the whole row it may use.
+    const bool tracking = DockContext() && DockContext()->IsDragging();
+    const int width = tracking ? available : content.width();
+    return QSize(width + m.left() + m.right(), qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
+  }
+  return QSize(qMax(content.width(), BarHeight()) + m.left() + m.right() + 3, content.height() + m.top() + m.bottom());
 }
 
 QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
-  const bool horz = (mode & kLmHorz) != 0;
-  if (!horz) return CalcFixedLayout(false, false);
-  // Halve between one row and the narrowest arrangement until the length fits.
+  if ((mode & (kLmHorzDock | kLmVertDock)) && !(mode & kLmMruWidth))
+    return CalcFixedLayout((mode & kLmStretch) != 0, (mode & kLmHorzDock) != 0);
+  if (!(mode & kLmHorz) && !(mode & kLmMruWidth)) return CalcFixedLayout(false, false);
+  // Floating: the widest arrangement that fits the requested length, found by halving
+  // between the narrowest (a title per row) and one row. A height-driven request
+  // goes through the same width rule.
+  const QMargins m = Insets(true, true);
+  const int inset = m.left() + m.right();
   const int widest = DoLayout(32767, true, false).width();
-  int wrap = length < 0 ? widest : length;
-  QSize size = DoLayout(wrap, true, (mode & kLmCommit) != 0 || length < 0);
-  if (length < 0 || (mode & kLmCommit)) DoLayout(wrap, true, true);
-  return QSize(size.width(), qMax(size.height(), BarHeight()) + 5);
+  int request = (mode & kLmMruWidth) ? m_nMRUWidth : length;
+  if (request < 0) request = widest + inset;
+  int lo = 0, hi = widest;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (DoLayout(mid, true, false).width() + inset <= request)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  const bool commit = (mode & kLmCommit) != 0;
+  const QSize content = DoLayout(lo, true, commit || length < 0);
+  const QSize size(content.width() + inset, qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
+  if (commit) m_nMRUWidth = size.width();
+  return size;
 }
 
 QSize CMenuBar::sizeHint() const {
-  QSize size = const_cast<CMenuBar*>(this)->DoLayout(32767, true, false);
-  return QSize(size.width(), qMax(size.height(), BarHeight()) + 5);
+  const bool horz = IsHorz() || IsFloating();
+  const QMargins m = Insets(horz, IsFloating());
+  const QSize size = const_cast<CMenuBar*>(this)->DoLayout(32767, true, false);
+  return QSize(size.width() + m.left() + m.right(), qMax(size.height(), BarHeight()) + m.top() + m.bottom() + 5);
 }
 
 void CMenuBar::UpdateBar() {
@@ -436,10 +522,50 @@ void CMenuBar::UpdateBar() {
 void CMenuBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), FaceColor());
+  PaintGripper(painter);
   for (auto& item : m_items) item->Paint(painter, *this);
 }
 
-void CMenuBar::resizeEvent(QResizeEvent*) { DoLayout(IsHorz() || IsFloating() ? width() : height(), IsHorz() || IsFloating(), true); }
+void CMenuBar::PaintGripper(QPainter& painter) const {
+  const QRect grip = GripperArea();
+  if (grip.isEmpty()) return;
+  const int left = 0, top = 0, right = width(), bottom = height(), middle = height() / 2;
+  const bool horz = IsHorz();
+  if (m_nStyle == kGuiStyleGradient) {
+    const QColor light = GuiDrawLayer::SysHighlight(), dark = GuiDrawLayer::GetBorderColor(m_nStyle);
+    auto dot = [&](int x, int y) {
+      painter.fillRect(x + 1, y + 1, 2, 2, light);
+      painter.fillRect(x, y, 2, 2, dark);
+    };
+    if (horz)
+      for (int y = middle - 4; y < bottom - 8; y += 4) dot(left + 7, y);
+    else
+      for (int x = left + 4; x < right - 2; x += 4) dot(x, top + 3);
+  } else {
+    painter.setPen(GuiDrawLayer::SysShadow());
+    if (horz)
+      for (int y = middle - 4; y < bottom - 6; y += 2) painter.drawLine(left + 7, y, left + 9, y);
+    else
+      for (int x = left + 2; x < right - 2; x += 2) painter.drawLine(x, top + 2, x, top + 4);
+  }
+}
+
+void CMenuBar::resizeEvent(QResizeEvent*) {
+  const bool horz = IsHorz() || IsFloating();
+  const QMargins m = Insets(horz, IsFloating());
+  DoLayout(horz ? width() - m.left() - m.right() : height(), horz, true);
+}
+
+bool CMenuBar::event(QEvent* event) {
+  if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) {
+    // The size-all arrow over the gripper, as on the toolbar.
+    if (GripperArea().contains(static_cast<QHoverEvent*>(event)->position().toPoint()))
+      setCursor(Qt::SizeAllCursor);
+    else
+      unsetCursor();
+  }
+  return CGuiBar::event(event);
+}
 
 void CMenuBar::mouseMoveEvent(QMouseEvent* event) {
   if (!window()->isActiveWindow() || !isEnabled() || m_nTrackingState == kTrackPopup) return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -97,6 +98,14 @@ public:
   bool IsAltUsed() const { return m_bAltUsed; }
   int VisualStyle() const { return m_nStyle; }
   void SetVisualStyle(int style) { m_nStyle = style; update(); }
+  // A gripper strip before the titles while docked (the bar's creation style).
+  void SetGripper(bool on);
+  bool HasGripper() const { return m_bGripper; }
+  // Where the titles start: the gripper and the border before them.
+  QMargins Insets(bool horz, bool floating) const;
+  QRect GripperArea() const;
+  // The length a docked bar may use along its side, the insets deducted.
+  int AvailableLength(bool horz) const;
 
   QSize CalcFixedLayout(bool stretch, bool horz) override;
   QSize CalcDynamicLayout(int length, unsigned mode) override;
@@ -119,6 +128,8 @@ protected:
   void timerEvent(QTimerEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  bool IsGripper(const QPoint& local) const override;
 
 private:
   class PopupFilter;
@@ -133,10 +144,14 @@ private:
   void PopupClosed();
   void CancelPopups();
   bool OnPopupEvent(QObject* target, QEvent* event);
+  // Places the titles after the insets in rows no wider than wrap (-1: floating,
+  // one row); returns the size of the titles alone.
   QSize DoLayout(int wrap, bool horz, bool apply);
+  void PaintGripper(QPainter& painter) const;
   void UpdateBar();
 
   int m_nStyle = 0x8001;
+  bool m_bGripper = false;
   bool m_bReopen = false;
   int m_nCurIndex = -1;
   bool m_bAltUsed = false;

@@ -2,10 +2,20 @@
 // in one frame, with real widgets on every side.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <deque>
+#include <functional>
 
 #include "tests/support/guitestframe.h"
+#include "toolkit/guitoolbar.h"
+#include "toolkit/menubar.h"
 
 namespace {
 
@@ -128,4 +138,127 @@ TEST(ToolkitFrame, AutoHiddenPaneClosesBackIntoItsStrip) {
   EXPECT_TRUE(pane->IsAutoHide());
 }
 
+// Mouse input as the drag loop sees it: to the widget holding the grab.
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  QWidget* target = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : widget;
+  QMouseEvent event(type, target->mapFromGlobal(QPointF(global)), QPointF(global), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+// Presses on widget at local point `from`, moves by `delta` in two steps from inside
+// the modal drag loop, and releases.
+void Drag(QWidget* widget, QPoint from, QPoint delta) {
+  const QPoint start = widget->mapToGlobal(from), end = start + delta;
+  std::deque<std::function<void()>> steps{
+      [=] { SendMouse(widget, QEvent::MouseMove, start + delta / 2, Qt::NoButton, Qt::LeftButton); },
+      [=] { SendMouse(widget, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton); },
+      [=] { SendMouse(widget, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton); }};
+  QObject guard;
+  std::function<void()> next = [&] {
+    if (steps.empty()) return;
+    auto step = std::move(steps.front());
+    steps.pop_front();
+    step();
+    QTimer::singleShot(0, &guard, next);
+  };
+  QTimer::singleShot(0, &guard, next);
+  SendMouse(widget, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_TRUE(steps.empty());
+}
+
+// The frame's two bars: a menu bar with four titles and the flat toolbar.
+struct TwoBars {
+  explicit TwoBars(GuiTestFrame& frame) {
+    for (const char* title : {"&File", "&Edit", "&View", "&Help"}) root.addMenu(QString::fromLatin1(title))->addAction("One");
+    menu.LoadMenuBar(&root);
+    menu.SetGripper(true);
+    tool.setWindowTitle("VARDO Model ToolBar");
+    for (int i = 0; i < 4; ++i) {
+      QPixmap icon(16, 16);
+      icon.fill(QColor(40 * i, 120, 200));
+      tool.addAction(QIcon(icon), QString("Button %1").arg(i));
+      if (i == 1) tool.addSeparator();
+    }
+    for (CGuiBar* bar : {static_cast<CGuiBar*>(&menu), static_cast<CGuiBar*>(&tool)}) {
+      bar->EnableDocking(kCbrsAlignAny, &frame);
+      frame.DockControlBar(bar, frame.Edge(kCbrsAlignTop), nullptr);
+    }
+    frame.RecalcLayout();
+  }
+  QMenu root;
+  CMenuBar menu;
+  CGuiToolBar tool;
+};
+
 }  // namespace
+
+// The menu bar and the flat toolbar share the top edge dock bar: the toolbar dragged
+// onto the menu bar's row sits beside it, dragged out it floats in a toolkit floating
+// frame, and a caption double click docks it back where it was; the menu bar floats
+// and docks back the same way and still begins its row.
+TEST(ToolkitFrame, MenuBarAndToolBarShareTheTopEdgeDockBarAndFloat) {
+  GuiTestFrame frame(0, QSize(800, 400));
+  frame.move(50, 50);
+  TwoBars bars(frame);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  frame.RecalcLayout();
+  CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
+  ASSERT_EQ(bars.menu.DockBar(), top);
+  ASSERT_EQ(bars.tool.DockBar(), top);
+  EXPECT_EQ(top->RowOf(&bars.menu), 0);
+  EXPECT_EQ(top->RowOf(&bars.tool), 1);
+  EXPECT_LT(bars.menu.width(), 400);  // the titles' width, not the whole row
+
+  // Onto the menu bar's row, right of its titles, by the toolbar's gripper.
+  const QPoint grip(5, bars.tool.height() / 2);
+  const QPoint target = top->mapToGlobal(QPoint(bars.menu.geometry().right() + 40, bars.menu.geometry().top() + 2));
+  Drag(&bars.tool, grip, target - bars.tool.mapToGlobal(QPoint(0, 0)));
+  ASSERT_EQ(bars.tool.DockBar(), top);
+  EXPECT_EQ(top->RowOf(&bars.tool), 0);
+  EXPECT_TRUE(top->IsFirstInRow(&bars.menu));
+  EXPECT_GE(bars.tool.x(), bars.menu.geometry().right() + 1);  // edge to edge at most
+  EXPECT_EQ(bars.tool.y(), bars.menu.y());
+  const QRect docked = bars.tool.geometry();
+
+  // Out into the open: a floating frame with the toolbar's title and a close button.
+  Drag(&bars.tool, grip, QPoint(200, 220));
+  ASSERT_TRUE(bars.tool.IsFloating());
+  CGuiMiniFrame* mini = CGuiMiniFrame::FrameOf(&bars.tool);
+  ASSERT_NE(mini, nullptr);
+  EXPECT_TRUE(mini->IsToolBarFrame());
+  EXPECT_EQ(mini->windowTitle(), "VARDO Model ToolBar");
+  EXPECT_TRUE(bars.tool.GripperArea().isEmpty());
+  EXPECT_EQ(bars.tool.geometry(), mini->ClientRect());
+  EXPECT_EQ(mini->ClientRect().size(), bars.tool.CalcDynamicLayout(-1, kLmHorz | kLmMruWidth));
+  QToolButton* button = bars.tool.ButtonFor(bars.tool.actions().first());
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
+
+  // A click on a floating button still reaches its action.
+  int hits = 0;
+  QObject::connect(bars.tool.actions().first(), &QAction::triggered, [&] { ++hits; });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(hits, 1);
+
+  // Back by a caption double click, to the place it had.
+  mini->NcDoubleClick(kHitCaption);
+  ASSERT_FALSE(bars.tool.IsFloating());
+  EXPECT_EQ(bars.tool.DockBar(), top);
+  frame.RecalcLayout();
+  EXPECT_EQ(bars.tool.geometry(), docked);
+  QTRY_VERIFY(CGuiMiniFrame::FrameOf(&bars.tool) == nullptr && frame.findChildren<CGuiMiniFrame*>().isEmpty());
+
+  // The menu bar floats without a close button and docks back first in its row.
+  bars.menu.DockContext()->ToggleDocking();
+  ASSERT_TRUE(bars.menu.IsFloating());
+  CGuiMiniFrame* menuFrame = CGuiMiniFrame::FrameOf(&bars.menu);
+  ASSERT_NE(menuFrame, nullptr);
+  EXPECT_TRUE(menuFrame->IsMenuBarFrame());
+  EXPECT_TRUE(bars.menu.GripperArea().isEmpty());
+  bars.menu.DockContext()->ToggleDocking();
+  frame.RecalcLayout();
+  EXPECT_EQ(bars.menu.DockBar(), top);
+  EXPECT_TRUE(top->IsFirstInRow(&bars.menu));
+  EXPECT_EQ(top->RowOf(&bars.menu), top->RowOf(&bars.tool));
+}
