@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "tests/support/guitestframe.h"
+#include "toolkit/docspecial.h"
+#include "toolkit/guitabwnd.h"
 #include "toolkit/guitoolbar.h"
 #include "toolkit/menubar.h"
 
@@ -261,4 +263,19 @@ TEST(ToolkitFrame, MenuBarAndToolBarShareTheTopEdgeDockBarAndFloat) {
   EXPECT_EQ(bars.menu.DockBar(), top);
   EXPECT_TRUE(top->IsFirstInRow(&bars.menu));
   EXPECT_EQ(top->RowOf(&bars.menu), top->RowOf(&bars.tool));
+}
+
+// The tab-window dock bar lays out as a standard dock bar and keeps its tab window
+// over the whole of it.
+TEST(ToolkitFrame, TabDockBarKeepsItsTabWindowFilled) {
+  GuiTestFrame frame;
+  CGuiDocSpecial special(&frame, GuiDockSideStyle(kCbrsAlignBottom), kDockBarIdBottom, &frame);
+  CGuiControlBar* pane = MakePane(frame, 7010, "Tabbed");
+  pane->m_sizeHorz = QSize(300, 80);
+  special.DockControlBar(pane);
+  EXPECT_EQ(special.CalcDynamicLayout(-1, kLmHorz), special.CalcFixedLayout(false, true, QRect()));
+  frame.show();
+  special.setGeometry(0, 300, 600, 80);
+  EXPECT_EQ(special.TabWnd()->geometry(), QRect(0, 0, 600, 80));
+  EXPECT_TRUE(special.TabWnd()->isVisibleTo(&special));
 }
