@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "toolkit/colors.h"
+#include "toolkit/newmenu.h"
 
 int g_nMenuColorIndex = 4;  // flat menus are never reported here
 int g_nMenuVisualStyle = kGuiStyleFlat;
@@ -52,7 +53,12 @@ QColor MenuSysColor(int index) {
 
 CMenuTheme::CMenuTheme(int id, int flags, bool systemDropShadow)
     : m_nId(id), m_nFlags(flags), m_bShadow(systemDropShadow),
-      m_insets(systemDropShadow ? QMargins(2, 2, 2, 2) : QMargins(2, 2, 5, 6)) {}
+      m_insets(systemDropShadow ? QMargins(2, 2, 2, 2) : QMargins(2, 2, 5, 6)) {
+  const bool xp = id == 2 || id == 3;
+  m_measure = xp ? &menupaint::XPMeasure : &menupaint::ClassicMeasure;
+  m_item = xp ? &menupaint::XPItem : (id == 4 || id == 5) ? &menupaint::SpecialItem : &menupaint::ClassicItem;
+  m_title = &menupaint::Title;
+}
 
 bool CMenuTheme::OnInitWindow(QWidget*, CMenuHookData& data) {
   if (!DrawsBorder()) return false;

@@ -57,6 +57,12 @@ struct CMenuHookData {
   QPoint lastKeyPos;
 };
 
+struct CNewMenuItemData;
+// The painters a theme lends the owner-drawn menus.
+using MenuMeasurePainter = QSize (*)(const QStyleOptionMenuItem& option, const CNewMenuItemData& data);
+using MenuItemPainter = void (*)(QPainter& painter, const QStyleOptionMenuItem& option, const CNewMenuItemData& data);
+using MenuTitlePainter = void (*)(QPainter& painter, const QRect& rect, const CNewMenuItemData& data);
+
 class CMenuTheme {
 public:
   CMenuTheme(int id, int flags, bool systemDropShadow);
@@ -68,6 +74,11 @@ public:
   bool DrawsBorder() const { return (m_nFlags & 0x01) != 0; }
   bool SystemDropShadow() const { return m_bShadow; }
   QMargins Insets() const { return m_insets; }
+  // Classic measurer and painter (0, 1), XP ones (2, 3), the classic measurer with
+  // the special painter (4, 5); one title painter for all.
+  MenuMeasurePainter MeasurePainter() const { return m_measure; }
+  MenuItemPainter ItemPainter() const { return m_item; }
+  MenuTitlePainter TitlePainter() const { return m_title; }
 
   virtual bool OnInitWindow(QWidget* popup, CMenuHookData& data);
   virtual void OnUninitWindow(QWidget* popup, CMenuHookData& data);
@@ -87,6 +98,9 @@ private:
   int m_nFlags;
   bool m_bShadow;
   QMargins m_insets;
+  MenuMeasurePainter m_measure = nullptr;
+  MenuItemPainter m_item = nullptr;
+  MenuTitlePainter m_title = nullptr;
 };
 
 class CMenuThemeXP : public CMenuTheme {
