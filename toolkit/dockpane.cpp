@@ -460,12 +460,16 @@ void CGuiControlBar::SetAutoHide(bool on) {
       setParent(frameWidget);
       hide();
     }
-    if (CGuiDockToolBarEx* strip = m_pFrame->AutoHideStrip(m_nAutoHideAlign)) strip->AddButton(this);
+    if (CGuiDockToolBarEx* strip = m_pFrame->AutoHideStrip(m_nAutoHideAlign)) {
+      strip->AddButton(this);
+      strip->installEventFilter(this);  // an open panel follows its strip
+    }
   } else {
     m_sizeFloat = m_sizeFloatSaved;
     m_bAutoHide = false;
     m_btnAutoHide.SetData(12, "Auto Hide");
     if (CGuiDockToolBarEx* strip = m_pFrame->AutoHideStrip(m_nAutoHideAlign)) {
+      strip->removeEventFilter(this);
       for (CDockButton* button : strip->Buttons())
         if (button->m_hPane == this) {
           strip->RemoveButton(this);
@@ -499,6 +503,16 @@ QRect CGuiControlBar::AutoHidePanelRect(int thickness) const {
     case kCbrsAlignTop: return QRect(along.x(), s.y() + kGuiAutoHideStripSize + 2, along.width(), thickness);
     default: return QRect(along.x(), s.y() - 2 - thickness, along.width(), thickness);
   }
+}
+
+bool CGuiControlBar::eventFilter(QObject* watched, QEvent* event) {
+  const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+  if (moved && m_bAutoHide && isVisible() && !m_slide.isActive() && m_pFrame &&
+      watched == m_pFrame->AutoHideStrip(m_nAutoHideAlign)) {
+    CalcDynamicLayout(-1, 0);
+    setGeometry(AutoHidePanelRect(PanelThickness()));
+  }
+  return CGuiBar::eventFilter(watched, event);
 }
 
 void CGuiControlBar::OpenAnimated() {

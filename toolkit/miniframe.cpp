@@ -1,5 +1,6 @@
 #include "toolkit/miniframe.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
@@ -244,6 +245,18 @@ bool CGuiMiniFrame::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QWidget::eventFilter(watched, e);
+}
+
+void CGuiMiniFrame::childEvent(QChildEvent* e) {
+  if (e->type() == QEvent::ChildRemoved && e->child() == m_pBar.data()) {
+    // Docked again or deleted: the frame is not needed any more.
+    m_pBar->removeEventFilter(this);
+    m_pBar = nullptr;
+    m_hover.stop();
+    hide();
+    deleteLater();
+  }
+  QWidget::childEvent(e);
 }
 
 void CGuiMiniFrame::closeEvent(QCloseEvent* e) {

@@ -74,6 +74,7 @@ public:
   }
   void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) override {
     CGuiMiniFrame::FloatBar(bar, topLeft, style);
+    RecalcLayout();  // the bar's room in its dock bar is free
   }
   QRect ClientArea() const override { return rect(); }
   CGuiDockToolBarEx* AutoHideStrip(unsigned align) const override { return AutoHide(align); }

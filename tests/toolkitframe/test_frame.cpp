@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,7 +14,10 @@
 #include <deque>
 #include <functional>
 
+#include "resources/ids.h"
+#include "resources/menus.h"
 #include "tests/support/guitestframe.h"
+#include "toolkit/colors.h"
 #include "toolkit/docspecial.h"
 #include "toolkit/guitabwnd.h"
 #include "toolkit/guitoolbar.h"
@@ -278,4 +282,82 @@ TEST(ToolkitFrame, TabDockBarKeepsItsTabWindowFilled) {
   special.setGeometry(0, 300, 600, 80);
   EXPECT_EQ(special.TabWnd()->geometry(), QRect(0, 0, 600, 80));
   EXPECT_TRUE(special.TabWnd()->isVisibleTo(&special));
+}
+
+// A right click on the pane's caption shows the first submenu of its menu; the chosen
+// command comes out of the pane.
+TEST(ToolkitFrame, PaneCaptionContextMenuSendsItsCommand) {
+  GuiTestFrame frame;
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  CGuiControlBar* pane = MakePane(frame, 7011, "Context");
+  frame.Standard(kCbrsAlignRight)->DockControlBar(pane);
+  frame.RecalcLayout();
+  pane->SetMenuId(res::IDR_MAINFRAME);
+  int command = 0;
+  QObject::connect(pane, &CGuiControlBar::MenuCommand, [&](int id) { command = id; });
+  QString firstText;
+  QTimer::singleShot(0, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return;
+    firstText = popup->actions().front()->text();
+    popup->actions().front()->trigger();
+    popup->close();
+  });
+  const QPoint caption(30, 10);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, caption, pane->mapToGlobal(caption));
+  QApplication::sendEvent(pane, &event);
+  const res::MenuItem& firstItem = res::Menu(res::IDR_MAINFRAME).front().items.front();
+  EXPECT_EQ(firstText.toStdString(), firstItem.text);
+  EXPECT_EQ(command, firstItem.id);
+}
+
+// Not a check: lays out a frame of every kind of bar in both visual styles and saves
+// what it looks like, when TOOLKIT_FRAME_PNG names a folder (run under a display).
+TEST(ToolkitFrame, Screenshots) {
+  const QString folder = qEnvironmentVariable("TOOLKIT_FRAME_PNG");
+  if (folder.isEmpty()) GTEST_SKIP() << "TOOLKIT_FRAME_PNG not set";
+  for (int style : {kGuiStyleFlat, kGuiStyleGradient}) {
+    g_nVisualStyle = style;
+    GuiTestFrame frame(0, QSize(900, 560));
+    frame.setWindowTitle(style == kGuiStyleFlat ? "Toolkit bars - flat" : "Toolkit bars - gradient");
+    frame.move(40, 40);
+    TwoBars bars(frame);
+    bars.menu.SetVisualStyle(style);
+    bars.tool.SetVisualStyle(style);
+    CGuiControlBar* left = MakePane(frame, 7020, "Input summary");
+    CGuiControlBar* bottom1 = MakePane(frame, 7021, "Output");
+    CGuiControlBar* bottom2 = MakePane(frame, 7022, "Messages");
+    CGuiControlBar* hidden = MakePane(frame, 7023, "Auto-hidden pane");
+    for (CGuiControlBar* pane : {left, bottom1, bottom2, hidden}) pane->SetPaneStyle(style);
+    left->m_sizeVert = QSize(180, 200);
+    frame.Standard(kCbrsAlignLeft)->DockControlBar(left);
+    frame.Standard(kCbrsAlignBottom)->DockControlBar(bottom1);
+    frame.RecalcLayout();
+    const QRect beside(QPoint(400, 0), QSize(200, 100));
+    frame.Standard(kCbrsAlignBottom)->DockControlBar(bottom2, &beside);
+    frame.Standard(kCbrsAlignRight)->DockControlBar(hidden);
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.RecalcLayout();
+    hidden->SetAutoHide(true);
+    left->Activate();
+    // Hot the second toolbar button, press a menu title.
+    QToolButton* hot = bars.tool.ButtonFor(bars.tool.actions().at(1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), hot->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(hot, &move);
+    QTest::qWait(300);
+    const QString name = folder + (style == kGuiStyleFlat ? "/frame_flat.png" : "/frame_gradient.png");
+    frame.grab().save(name);
+    // A second look with the auto-hidden pane open and the toolbar floating.
+    hidden->OpenAnimated();
+    QTRY_VERIFY(!hidden->IsSliding());
+    frame.FloatControlBar(&bars.tool, frame.mapToGlobal(QPoint(500, 200)), kCbrsAlignTop);
+    QTest::qWait(400);
+    if (qEnvironmentVariableIsSet("TOOLKIT_FRAME_WAIT")) QTest::qWait(qEnvironmentVariableIntValue("TOOLKIT_FRAME_WAIT"));
+    frame.grab().save(folder + (style == kGuiStyleFlat ? "/frame_flat_open.png" : "/frame_gradient_open.png"));
+  }
+  g_nVisualStyle = kGuiStyleFlat;
 }
