@@ -7,13 +7,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
-#include <QToolBar>
 
 #include "app/toolbarimages.h"
 #include "platform/core/cp1252.h"
@@ -58,16 +56,17 @@ QAction* CMainFrame::MakeAction(int id, const QString& text) {
 }
 
 bool CMainFrame::LoadFrame() {
+  PreCreateWindow();
   setWindowTitle(QString::fromLatin1(kFrameTitle));
-  m_mdi = new QMdiArea(this);
+  m_mdi = MdiClient();
   m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setCentralWidget(m_mdi);
   connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
 
-  // Every popup of the three menus lives on the one menu bar; only those of the
-  // menu in force are visible.
+  // Each menu resource is a root menu of its popups; the menu bar shows the one in force.
   for (int resourceId : {IDR_MAINFRAME, IDR_TEXTTYPE, IDR_GRAPHTYPE}) {
+    QMenu* root = new QMenu(this);
+    m_roots[resourceId] = root;
     std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu,
                                                                          const std::vector<MenuItem>& items) {
       for (const MenuItem& item : items) {
@@ -92,14 +91,16 @@ bool CMainFrame::LoadFrame() {
       auto* menu = new QMenu(QString::fromStdString(popup.text), this);
       fill(menu, popup.items);
       connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-      menuBar()->addMenu(menu);
+      root->addMenu(menu);
       m_popups[resourceId].push_back(menu);
     }
   }
 
-  m_toolBar = new QToolBar(QStringLiteral("VARDO Model ToolBar"), this);
+  m_nMenuResource = IDR_MAINFRAME;
+  if (InitMenuBar(m_roots[IDR_MAINFRAME]) != 0) return false;
+  InitToolBar(QStringLiteral("VARDO Model ToolBar"), QSize(kToolButtonWidth, kToolButtonHeight));
+  m_toolBar = &ToolBarWnd();
   m_toolBar->setObjectName(QStringLiteral("toolbar1180"));
-  m_toolBar->setIconSize(QSize(kToolButtonWidth, kToolButtonHeight));
   for (int id : ToolbarButtons()) {
     if (id == ID_SEPARATOR) {
       m_toolBar->addSeparator();
@@ -109,7 +110,6 @@ bool CMainFrame::LoadFrame() {
     action->setIcon(ToolbarIcon(id));
     m_toolBar->addAction(action);
   }
-  addToolBar(Qt::TopToolBarArea, m_toolBar);
   SetGraphFrameHost(this);
 
   for (const Accelerator& a : Accelerators()) {
@@ -144,6 +144,13 @@ bool CMainFrame::LoadFrame() {
   }
   pane(0);
 
+  // The docking layout lies inside the status bar; the menu bar, then the toolbar,
+  // each in a row of the top edge dock bar.
+  EnableDocking();
+  DockArea()->DockControlBar(&MenuBar(), DockBarTop(), nullptr);
+  DockArea()->DockControlBar(m_toolBar, DockBarTop(), nullptr);
+  DockArea()->RecalcLayout();
+
   qApp->installEventFilter(this);
   SetMenuResource(IDR_MAINFRAME);
   UpdateCommandUI();
@@ -162,9 +169,9 @@ void CMainFrame::AddChild(CTableFrm* child) {
 }
 
 void CMainFrame::SetMenuResource(int resourceId) {
+  const bool changed = resourceId != m_nMenuResource || MenuBar().Menu() != m_roots[resourceId];
   m_nMenuResource = resourceId;
-  for (auto& [id, popups] : m_popups)
-    for (QMenu* menu : popups) menu->menuAction()->setVisible(id == resourceId);
+  if (changed) MenuBar().SetMenu(m_roots[resourceId]);
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
@@ -275,7 +282,7 @@ std::vector<QAction*> CMainFrame::ActionsFor(int id) const {
   return found;
 }
 
-void CMainFrame::ShowToolBar(bool show) { m_toolBar->setVisible(show); }
+void CMainFrame::ShowToolBar(bool show) { ShowControlBar(m_toolBar, show); }
 
 QLabel* CMainFrame::Indicator(int id) const {
   const auto it = m_indicators.find(id);
@@ -294,7 +301,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  QMainWindow::closeEvent(event);
+  SavePlacement();
+  CGuiMDIFrame::closeEvent(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -316,5 +324,5 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       label->setText(label->text().isEmpty() ? QString::fromLatin1(text) : QString());
     }
   }
-  return QMainWindow::eventFilter(watched, event);
+  return CGuiMDIFrame::eventFilter(watched, event);
 }

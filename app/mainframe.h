@@ -1,10 +1,10 @@
-// The multiple-document main window: menu bar (menu 2, or the active child's
-// menu 150 or 151), toolbar 1180, accelerator table 2 and the status bar.
+// The multiple-document main window on the toolkit frame: the toolkit menu bar
+// (menu 2, or the active child's menu 150 or 151) and flat toolbar 1180 docked in
+// the top edge dock bar, accelerator table 2 and the status bar.
 #pragma once
 
+#include "toolkit/guiframe.h"
 #include "views/graphview.h"
-
-#include <QMainWindow>
 
 #include <map>
 #include <memory>
@@ -16,7 +16,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QPrinter;
-class QToolBar;
 class CTableFrm;
 
 // Where commands go after the active child and the frame: the application.
@@ -28,7 +27,7 @@ public:
   virtual bool IsCommandChecked(int /*id*/) const { return false; }
 };
 
-class CMainFrame : public QMainWindow, public IGraphFrameHost {
+class CMainFrame : public CGuiMDIFrame, public IGraphFrameHost {
   Q_OBJECT
 public:
   explicit CMainFrame(ICommandTarget* app);
@@ -38,7 +37,7 @@ public:
   bool LoadFrame();
 
   QMdiArea* MdiArea() const { return m_mdi; }
-  QToolBar* ToolBar() const { return m_toolBar; }
+  CGuiToolBar* ToolBar() const { return m_toolBar; }
   CTableFrm* ActiveChild() const;
   // Shows a new child window and activates it.
   void AddChild(CTableFrm* child);
@@ -78,7 +77,8 @@ private:
 
   ICommandTarget* m_app;
   QMdiArea* m_mdi = nullptr;
-  QToolBar* m_toolBar = nullptr;
+  CGuiToolBar* m_toolBar = nullptr;
+  std::map<int, QMenu*> m_roots;  // per menu resource: its popups, as the menu bar shows them
   QLabel* m_prompt = nullptr;
   std::map<int, QLabel*> m_indicators;
   std::map<int, std::vector<QMenu*>> m_popups;

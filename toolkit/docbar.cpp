@@ -186,6 +186,14 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
   }
   bar->m_pDockBar = this;
   if (!explicitlyHidden) bar->show();
+  bar->installEventFilter(this);  // from now on; docking itself leaves the layout to the caller
+}
+
+bool CGuiDockBarBase::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+      m_entries.contains(qobject_cast<CGuiBar*>(watched)))
+    m_pFrame->RecalcLayout();
+  return QWidget::eventFilter(watched, event);
 }
 
 bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
@@ -195,6 +203,7 @@ bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
   if (m_entries[pos - 1] == nullptr && pos < m_entries.size() && m_entries[pos] == nullptr)
     m_entries.removeAt(pos);
   if (bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
+  bar->removeEventFilter(this);
   return true;
 }
 

@@ -160,6 +160,8 @@ protected:
   virtual bool MustStartRow(const CGuiBar*) const { return false; }
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // A docked bar shown or hidden changes the frame's layout.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QVector<CGuiBar*> m_entries;
 

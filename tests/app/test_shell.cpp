@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "app/localedate.h"
+#include "toolkit/colors.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
@@ -161,6 +164,78 @@ TEST_F(Shell, CommandsWithoutHandlersAreDisabled) {
                  ID_TB_BLOOD_VS_MEDIA, ID_BATCH_RUN, ID_TB_BATCH, ID_FIND_SOIL_CONC, ID_TB_FIND_SOIL,
                  ID_MULTIPLE_RUNS, ID_TB_MULTIPLE_RUNS})
     EXPECT_TRUE(Enabled(id)) << id;
+}
+
+// The main window stands on the toolkit frame: the menu bar and the flat toolbar are
+// toolkit bars in the top edge dock bar, the menu bar first; the menu bar shows the
+// titles of the menu in force.
+TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
+  ASSERT_TRUE(Start());
+  CMainFrame& frame = Frame();
+  CGuiDockBarBase* top = frame.DockBarTop();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(frame.MenuBar().DockBar(), top);
+  EXPECT_EQ(frame.ToolBar()->DockBar(), top);
+  EXPECT_EQ(frame.ToolBar(), &frame.ToolBarWnd());
+  EXPECT_EQ(top->RowOf(&frame.MenuBar()), 0);
+  EXPECT_TRUE(top->IsFirstInRow(&frame.MenuBar()));
+  EXPECT_EQ(top->RowOf(frame.ToolBar()), 1);
+  EXPECT_EQ(frame.MenuBar().BarId(), 59398);
+  EXPECT_EQ(frame.ToolBar()->BarId(), 0xE800);
+  EXPECT_TRUE(frame.MenuBar().HasGripper());
+  std::vector<std::string> titles;
+  for (int i = 0; i < frame.MenuBar().ItemCount(); ++i)
+    titles.push_back(static_cast<CMenuButton*>(frame.MenuBar().Item(i))->caption.toStdString());
+  std::vector<std::string> expected;
+  for (QMenu* popup : frame.Popups(IDR_MAINFRAME)) expected.push_back(popup->title().toStdString());
+  EXPECT_EQ(titles, expected);
+  // The client area lies below both bars.
+  EXPECT_GE(frame.MdiArea()->geometry().top(), frame.ToolBar()->geometry().bottom());
+
+  // Hiding the toolbar gives its row back.
+  const int clientTop = frame.MdiArea()->geometry().top();
+  frame.ShowToolBar(false);
+  EXPECT_FALSE(frame.IsToolBarVisible());
+  EXPECT_LT(frame.MdiArea()->geometry().top(), clientTop);
+  frame.ShowToolBar(true);
+  EXPECT_EQ(frame.MdiArea()->geometry().top(), clientTop);
+
+  // A text result switches the menu bar to its menu, closing it switches back.
+  m_folder.Write("Output/Other.txt", "x");
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Other.txt")));
+  ASSERT_EQ(frame.MenuResource(), IDR_TEXTTYPE);
+  EXPECT_EQ(frame.MenuBar().ItemCount(), static_cast<int>(frame.Popups(IDR_TEXTTYPE).size()));
+  EXPECT_EQ(frame.MenuBar().Item(0)->IsTrackable(), true);
+  frame.OnCommand(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  EXPECT_EQ(frame.MenuBar().ItemCount(), static_cast<int>(frame.Popups(IDR_MAINFRAME).size()));
+}
+
+// The frame writes its placement and style to the profile and a new frame reads them.
+TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
+  ASSERT_TRUE(Start());
+  CMainFrame& frame = Frame();
+  const std::string section = frame.PlacementSection().toStdString();
+  EXPECT_EQ(section, frame.ProfileName().toStdString() + "Main");
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  frame.showNormal();
+  frame.setGeometry(QRect(work.topLeft() + QPoint(30, 40), QSize(500, 300)));
+  frame.SetStyle(0x8002);
+  frame.SavePlacement();
+  auto& services = m_folder.Services();
+  EXPECT_EQ(services.ProfileInt(section, "left"), 30);
+  EXPECT_EQ(services.ProfileInt(section, "top"), 40);
+  EXPECT_EQ(services.ProfileInt(section, "right"), 530);
+  EXPECT_EQ(services.ProfileInt(section, "bottom"), 340);
+  EXPECT_EQ(services.ProfileInt(section, "Style"), 0x8002);
+
+  g_nVisualStyle = 0x8001;
+  CMainFrame second(nullptr);
+  ASSERT_TRUE(second.LoadFrame());
+  EXPECT_EQ(second.geometry(), QRect(work.topLeft() + QPoint(30, 40), QSize(500, 300)));
+  EXPECT_EQ(g_nVisualStyle, 0x8002);
+  EXPECT_EQ(second.Style(), 0x8002);
+  g_nVisualStyle = 0x8001;
 }
 
 TEST_F(Shell, StatusBarPanes) {

@@ -1,0 +1,48 @@
+// The docking layout of a toolkit frame around its client window. From the outside
+// in: the edge dock bars (the menu bar and toolbars), the auto-hide strips, the side
+// strips, the standard dock bars (docking panes) and the client window. Bars float
+// in CGuiMiniFrame.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/docbar.h"
+
+class CGuiDockToolBar;
+class CGuiDockToolBarEx;
+
+class CGuiDockArea : public QWidget, public IGuiDockFrame {
+  Q_OBJECT
+
+public:
+  explicit CGuiDockArea(QWidget* parent = nullptr);
+
+  // Creates the dock bars and strips in layout order; once.
+  void EnableDocking();
+  bool IsDockingEnabled() const { return !m_edge.isEmpty(); }
+  void SetClient(QWidget* client);
+  QWidget* Client() const { return m_client; }
+
+  CGuiDockBarBase* EdgeDockBar(unsigned align) const;
+  CGuiDockBarBase* StandardDockBar(unsigned align) const;
+  CGuiDockToolBar* SideStrip(unsigned align) const;
+  QVector<CGuiDockBarBase*> EdgeDockBars() const { return m_edge; }
+
+  QVector<CGuiDockBarBase*> DockBars() const override { return m_edge + m_standard; }
+  void RecalcLayout() override;
+  void DockControlBar(CGuiBar* bar, CGuiDockBarBase* dockBar, const QRect* rect) override;
+  void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) override;
+  QRect ClientArea() const override { return rect(); }
+  CGuiDockToolBarEx* AutoHideStrip(unsigned align) const override;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QVector<CGuiDockBarBase*> m_edge, m_standard;
+  QVector<CGuiBar*> m_autoHide, m_side;
+  QPointer<QWidget> m_client;
+  bool m_bInLayout = false;
+};

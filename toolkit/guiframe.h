@@ -1,0 +1,97 @@
+// The toolkit's frames: a main window whose menu bar and toolbar are toolkit bars
+// docked in the frame's own docking layout, with the window's placement and visual
+// style kept in the profile. CGuiMDIFrame holds a multiple-document area,
+// CGuiFrameWnd a single view; both share CGuiFrameBase.
+#pragma once
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QString>
+
+#include "toolkit/guidockarea.h"
+#include "toolkit/guitoolbar.h"
+#include "toolkit/menubar.h"
+
+class QMdiArea;
+
+// Placement of the frame as the profile keeps it.
+struct GuiFramePlacement {
+  QRect rect;          // x, y, width, height, after the work-area offset and clamp
+  int status = 1;      // the show command
+  int style = 0x8001;  // the visual style
+  int theme = 0;       // visual styles active
+};
+
+class CGuiFrameBase : public QMainWindow {
+  Q_OBJECT
+
+public:
+  ~CGuiFrameBase() override;
+
+  // The application name with blanks made '_': prefix of the frame's profile sections.
+  const QString& ProfileName() const { return m_strProfileName; }
+  QString PlacementSection() const;
+
+  // Reads the placement, sets the visual style and theme flag from it and places the
+  // window; what the frame does before it is created.
+  GuiFramePlacement PreCreateWindow();
+  // Writes the placement, style and theme flag, and every docking pane's state.
+  void SavePlacement();
+
+  // The menu bar (gripper, id 59398) with the menu's top-level entries; -1 without a menu.
+  int InitMenuBar(QMenu* menu);
+  // The flat toolbar (id 0xE800); the caller adds its buttons.
+  int InitToolBar(const QString& title, QSize iconSize);
+  // The docking layout around the client window; once.
+  virtual void EnableDocking();
+  CGuiDockArea* DockArea() const { return m_dockArea; }
+  CGuiDockBarBase* DockBarTop() const { return m_dockArea->EdgeDockBar(kCbrsAlignTop); }
+  CGuiDockBarBase* DockBarBottom() const { return m_dockArea->EdgeDockBar(kCbrsAlignBottom); }
+  CGuiDockBarBase* DockBarLeft() const { return m_dockArea->EdgeDockBar(kCbrsAlignLeft); }
+  CGuiDockBarBase* DockBarRight() const { return m_dockArea->EdgeDockBar(kCbrsAlignRight); }
+
+  CMenuBar& MenuBar() { return *m_wndMenuBar; }
+  CGuiToolBar& ToolBarWnd() { return *m_wndToolBar; }
+  void ShowControlBar(CGuiBar* bar, bool show);
+  void ToggleBar(CGuiBar* bar) { ShowControlBar(bar, bar->isHidden()); }
+
+  // Switches the visual style of the frame and all its bars.
+  virtual void SetStyle(int style);
+  int Style() const { return m_nStyle; }
+
+protected:
+  // sectionFormat: "%sMain" for the multiple-document frame, "%s-Main" for the other.
+  CGuiFrameBase(const char* sectionFormat, QWidget* parent);
+  void SetClient(QWidget* client) { m_dockArea->SetClient(client); }
+  // Keys go to the menu bar ahead of the accelerators.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  QString m_strProfileName;
+  const char* m_sectionFormat;
+  CGuiDockArea* m_dockArea;
+  CMenuBar* m_wndMenuBar;
+  CGuiToolBar* m_wndToolBar;
+  int m_nStyle = 0x8001;
+};
+
+class CGuiMDIFrame : public CGuiFrameBase {
+  Q_OBJECT
+
+public:
+  explicit CGuiMDIFrame(QWidget* parent = nullptr);
+  QMdiArea* MdiClient() const { return m_client; }
+
+private:
+  QMdiArea* m_client;
+};
+
+class CGuiFrameWnd : public CGuiFrameBase {
+  Q_OBJECT
+
+public:
+  explicit CGuiFrameWnd(QWidget* parent = nullptr);
+  void SetView(QWidget* view) { SetClient(view); }
+  QWidget* View() const { return DockArea()->Client(); }
+};
