@@ -200,6 +200,15 @@ TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
   frame.ShowToolBar(true);
   EXPECT_EQ(frame.MdiArea()->geometry().top(), clientTop);
 
+  // The beginner wizard hides and shows both bars.
+  m_app.ShowFrameBars(false);
+  EXPECT_TRUE(frame.MenuBar().isHidden());
+  EXPECT_TRUE(frame.ToolBar()->isHidden());
+  EXPECT_LT(frame.MdiArea()->geometry().top(), 10);
+  m_app.ShowFrameBars(true);
+  EXPECT_FALSE(frame.MenuBar().isHidden());
+  EXPECT_EQ(frame.MdiArea()->geometry().top(), clientTop);
+
   // A text result switches the menu bar to its menu, closing it switches back.
   m_folder.Write("Output/Other.txt", "x");
   ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Other.txt")));
