@@ -257,6 +257,7 @@ bool CMainFrame::HasCommand(int id) const {
 }
 
 void CMainFrame::UpdateCommandUI() {
+  MenuBar().OnUpdateCmdUI();  // the maximized child's icon and buttons
   for (QAction* action : m_actions) {
     const int id = action->property(kCommandId).toInt();
     action->setEnabled(HasCommand(id));

@@ -144,6 +144,7 @@ void CGuiFrameBase::changeEvent(QEvent* event) {
 
 CGuiMDIFrame::CGuiMDIFrame(QWidget* parent) : CGuiFrameBase("%sMain", parent), m_client(new QMdiArea) {
   SetClient(m_client);
+  MenuBar().SetMdiClient(m_client);  // the maximized child's icon and buttons
 }
 
 CGuiFrameWnd::CGuiFrameWnd(QWidget* parent) : CGuiFrameBase("%s-Main", parent) {}

@@ -5,13 +5,17 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
 #include "toolkit/colors.h"
 #include "toolkit/dragtracker.h"
+#include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
 
 namespace {
@@ -159,6 +163,94 @@ void CMenuButton::OpenPopup(CMenuBar& bar) {
   menu->popup(bar.mapToGlobal(at));
 }
 
+CMenuIcon::CMenuIcon() {
+  style = kMbTrackable;
+  state = kMbHidden;
+  const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+  size = QSize(side + 4, side + 4);
+}
+
+void CMenuIcon::Paint(QPainter& painter, const CMenuBar&) {
+  if (state & kMbHidden) return;
+  painter.fillRect(rect, FaceColor());
+  const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+  icon.paint(&painter, QRect(rect.topLeft() + QPoint(2, (rect.height() - side) / 2), QSize(side, side)));
+  if (state & (kMbHot | kMbPressed)) {
+    painter.setPen(GuiDrawLayer::HighlightPlus10());
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+}
+
+void CMenuIcon::OpenPopup(CMenuBar& bar) {
+  QMdiSubWindow* child = bar.MdiClient() ? bar.MdiClient()->activeSubWindow() : nullptr;
+  QMenu* menu = child ? child->systemMenu() : nullptr;
+  if (!menu) {
+    bar.PopupClosed();
+    return;
+  }
+  bar.m_openPopup = menu;
+  QObject::connect(
+      menu, &QMenu::aboutToHide, &bar,
+      [&bar] { QMetaObject::invokeMethod(&bar, [&bar] { bar.PopupClosed(); }, Qt::QueuedConnection); },
+      Qt::SingleShotConnection);
+  menu->popup(bar.mapToGlobal(QPoint(qMax(rect.left() - 1, -1), rect.bottom() + 1) + QPoint(1, -2)));
+}
+
+CMenuControl::CMenuControl(CMenuBar& bar) {
+  style = 0;  // not trackable
+  state = kMbHidden;
+  const QStyle* st = QApplication::style();
+  const struct {
+    int id;
+    QStyle::StandardPixmap pixmap;
+    const char* tip;
+  } kinds[3] = {{0xF020, QStyle::SP_TitleBarMinButton, "Minimize"},
+                {0xF120, QStyle::SP_TitleBarNormalButton, "Restore"},
+                {0xF060, QStyle::SP_TitleBarCloseButton, "Close"}};
+  const int h = CMenuBar::BarHeight() - 4;
+  size = QSize(3 * (h + 2) + 3, h);
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new CGuiToolButton(&bar);
+    button->setProperty("controlId", kinds[i].id);
+    button->SetIcon(st->standardIcon(kinds[i].pixmap));
+    button->SetHotShadow(false);
+    button->SetColor(FaceColor());
+    button->SetToolTip(QString::fromLatin1(kinds[i].tip));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    const int id = kinds[i].id;
+    QObject::connect(button, &QAbstractButton::clicked, &bar, [&bar, id] {
+      QMdiSubWindow* child = bar.MdiClient() ? bar.MdiClient()->activeSubWindow() : nullptr;
+      if (!child) return;
+      if (id == 0xF020) child->showMinimized();
+      else if (id == 0xF120) child->showNormal();
+      else child->close();
+      bar.OnUpdateCmdUI();
+    });
+    buttons[i] = button;
+  }
+}
+
+CMenuControl::~CMenuControl() {
+  for (CGuiToolButton* button : buttons) delete button;
+}
+
+void CMenuControl::SetVisible(bool on) {
+  state = on ? (state & ~kMbHidden) : (state | kMbHidden);
+  for (CGuiToolButton* button : buttons) button->setVisible(on);
+}
+
+void CMenuControl::PlaceButtons(const CMenuBar& bar, int length) {
+  // Close at the far end, Restore w + 2 before it, Minimize w before Restore.
+  const int w = CMenuBar::BarHeight() - 4, h = w;
+  const int height = bar.height();
+  const int right = length - (bar.IsFloating() ? 0 : 5);
+  const QRect close(right - w, (height - h) / 2, w, h);
+  buttons[2]->setGeometry(close);
+  buttons[1]->setGeometry(close.translated(-(w + 2), 0));
+  buttons[0]->setGeometry(close.translated(-(2 * w + 2), 0));
+}
+
 CMenuBar::CMenuBar(QWidget* parent, int id) : CGuiBar(id, parent) {
   setObjectName(QStringLiteral("MenuBar"));
   setMouseTracking(true);
@@ -198,11 +290,55 @@ QMenu* CMenuBar::SetMenu(QMenu* menu) {
 
 void CMenuBar::RebuildItems() {
   m_items.clear();
+  m_icon = nullptr;
+  m_control = nullptr;
   m_nCurIndex = -1;
   if (m_menu)
     for (QAction* action : m_menu->actions())
       if (!action->isSeparator()) m_items.push_back(std::make_unique<CMenuButton>(action));
+  if (m_mdiClient && !m_bSuppressMDI) {
+    auto icon = std::make_unique<CMenuIcon>();
+    m_icon = icon.get();
+    m_items.insert(m_items.begin(), std::move(icon));
+    auto control = std::make_unique<CMenuControl>(*this);
+    m_control = control.get();
+    m_items.push_back(std::move(control));
+    m_bMaximized = false;
+    OnUpdateCmdUI();
+  }
   DoLayout(width() > 0 ? width() : 32767, IsHorz() || IsFloating(), true);
+  UpdateBar();
+}
+
+void CMenuBar::SetMdiClient(QMdiArea* client) {
+  if (m_mdiClient) disconnect(m_mdiClient, nullptr, this, nullptr);
+  m_mdiClient = client;
+  if (client) {
+    connect(client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+      if (child && child != m_activeChild)
+        connect(child, &QMdiSubWindow::windowStateChanged, this, [this] { OnUpdateCmdUI(); }, Qt::UniqueConnection);
+      m_activeChild = child;
+      OnUpdateCmdUI();
+    });
+  }
+  RebuildItems();
+}
+
+void CMenuBar::OnUpdateCmdUI() {
+  if (!m_mdiClient || !m_control || m_bSuppressMDI) return;
+  QMdiSubWindow* child = m_mdiClient->activeSubWindow();
+  const bool maximized = child && child->isMaximized();
+  if (maximized == m_bMaximized && (!maximized || m_icon->icon.cacheKey() == child->windowIcon().cacheKey())) return;
+  m_bMaximized = maximized;
+  m_control->SetVisible(maximized);
+  if (maximized) {
+    m_icon->icon = child->windowIcon().isNull() ? QApplication::windowIcon() : child->windowIcon();
+    m_icon->state &= ~kMbHidden;
+  } else {
+    m_icon->state |= kMbHidden;
+  }
+  if (m_nCurIndex >= 0) SetTrackingState(kTrackNone);
+  resizeEvent(nullptr);
   UpdateBar();
 }
 
@@ -228,6 +364,7 @@ int CMenuBar::NextItem(int index, bool forward) const {
 }
 
 int CMenuBar::FirstTitle() const {
+  if (m_icon) return NextItem(0, true);  // the first title, never the child's icon
   if (Item(0) && Item(0)->IsTrackable()) return 0;
   return NextItem(0, true);
 }
@@ -473,8 +610,11 @@ QSize CMenuBar::CalcFixedLayout(bool, bool horz) {
   const QSize content = DoLayout(horz ? available : 32767, horz, true);
   if (horz) {
     // While its drag runs the bar takes the whole row it may use.
+    // While its drag runs, or while it shows a maximized child's buttons at its far
+    // end, the bar takes the whole row it may use.
     const bool tracking = DockContext() && DockContext()->IsDragging();
-    const int width = tracking ? available : content.width();
+    const bool controls = m_control && !(m_control->state & kMbHidden);
+    const int width = tracking || controls ? available : content.width();
     return QSize(width + m.left() + m.right(), qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
   }
   return QSize(qMax(content.width(), BarHeight()) + m.left() + m.right() + 3, content.height() + m.top() + m.bottom());
@@ -554,6 +694,7 @@ void CMenuBar::resizeEvent(QResizeEvent*) {
   const bool horz = IsHorz() || IsFloating();
   const QMargins m = Insets(horz, IsFloating());
   DoLayout(horz ? width() - m.left() - m.right() : height(), horz, true);
+  if (m_control) m_control->PlaceButtons(*this, horz ? width() : height());
 }
 
 bool CMenuBar::event(QEvent* event) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QIcon>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "toolkit/docbar.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 class QAction;
 class QMenu;
@@ -63,6 +67,28 @@ public:
   QMenu* Popup() const;
 };
 
+// The maximized MDI child's icon at the start of the bar; opens its system menu.
+class CMenuIcon : public CMenuItem {
+public:
+  CMenuIcon();
+  void Paint(QPainter& painter, const CMenuBar& bar) override;
+  void OpenPopup(CMenuBar& bar) override;
+  QIcon icon;
+};
+
+// Minimize, Restore and Close of the maximized MDI child at the end of the bar.
+class CMenuControl : public CMenuItem {
+public:
+  explicit CMenuControl(CMenuBar& bar);
+  ~CMenuControl() override;
+  void Paint(QPainter&, const CMenuBar&) override {}
+  void OpenPopup(CMenuBar&) override {}
+  // Places the three buttons at the bar's far end (of length `length`).
+  void PlaceButtons(const CMenuBar& bar, int length);
+  void SetVisible(bool on);
+  class CGuiToolButton* buttons[3] = {};  // Minimize 0xF020, Restore 0xF120, Close 0xF060
+};
+
 struct CMenuBarAttachment {
   int orientation = -1;  // -1 none, 0 horizontal, 1 vertical
   QRect rect;            // the title (bar coordinates)
@@ -84,6 +110,18 @@ public:
   // Replaces the menu; returns the previous one.
   QMenu* SetMenu(QMenu* menu);
   QMenu* Menu() const { return m_menu; }
+
+  // The multiple-document area whose maximized child the bar shows (its icon first,
+  // its Minimize, Restore and Close last); null for none.
+  void SetMdiClient(QMdiArea* client);
+  QMdiArea* MdiClient() const { return m_mdiClient; }
+  // While set, the maximized child's items are neither made nor updated.
+  void SetSuppressMDIUpdate(bool on) { m_bSuppressMDI = on; }
+  bool IsMaximizedChild() const { return m_bMaximized; }
+  CMenuIcon* IconItem() const { return m_icon; }
+  CMenuControl* ControlItem() const { return m_control; }
+  // The maximized state of the active child, and what shows of it.
+  void OnUpdateCmdUI();
 
   // The frame forwards its key and mouse events here; true when consumed.
   bool TranslateFrameMessage(QObject* target, QEvent* event);
@@ -135,6 +173,7 @@ private:
   class PopupFilter;
   friend class PopupFilter;
   friend class CMenuButton;
+  friend class CMenuIcon;
 
   void RebuildItems();
   void SetTrackingState(int state, int index = -1);
@@ -162,4 +201,10 @@ private:
   QBasicTimer m_hotTimer;
   std::unique_ptr<PopupFilter> m_filter;
   QPointer<QMenu> m_openPopup;
+  QPointer<QMdiArea> m_mdiClient;
+  QPointer<QMdiSubWindow> m_activeChild;
+  bool m_bSuppressMDI = false;
+  bool m_bMaximized = false;
+  CMenuIcon* m_icon = nullptr;
+  CMenuControl* m_control = nullptr;
 };

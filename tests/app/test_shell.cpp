@@ -23,6 +23,7 @@
 
 #include "app/localedate.h"
 #include "toolkit/colors.h"
+#include "toolkit/guitoolbutton.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
@@ -185,7 +186,7 @@ TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
   EXPECT_TRUE(frame.MenuBar().HasGripper());
   std::vector<std::string> titles;
   for (int i = 0; i < frame.MenuBar().ItemCount(); ++i)
-    titles.push_back(static_cast<CMenuButton*>(frame.MenuBar().Item(i))->caption.toStdString());
+    if (auto* title = dynamic_cast<CMenuButton*>(frame.MenuBar().Item(i))) titles.push_back(title->caption.toStdString());
   std::vector<std::string> expected;
   for (QMenu* popup : frame.Popups(IDR_MAINFRAME)) expected.push_back(popup->title().toStdString());
   EXPECT_EQ(titles, expected);
@@ -213,11 +214,33 @@ TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
   m_folder.Write("Output/Other.txt", "x");
   ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Other.txt")));
   ASSERT_EQ(frame.MenuResource(), IDR_TEXTTYPE);
-  EXPECT_EQ(frame.MenuBar().ItemCount(), static_cast<int>(frame.Popups(IDR_TEXTTYPE).size()));
-  EXPECT_EQ(frame.MenuBar().Item(0)->IsTrackable(), true);
+  CMenuBar& bar = frame.MenuBar();
+  ASSERT_EQ(bar.ItemCount(), static_cast<int>(frame.Popups(IDR_TEXTTYPE).size()) + 2);  // icon and buttons
+  EXPECT_EQ(static_cast<CMenuButton*>(bar.Item(1))->caption, frame.Popups(IDR_TEXTTYPE).front()->title());
+
+  // The maximized child: its icon first, Minimize, Restore and Close last.
+  ASSERT_TRUE(frame.ActiveChild()->isMaximized());
+  EXPECT_TRUE(bar.IsMaximizedChild());
+  EXPECT_TRUE(bar.Item(0)->IsTrackable());
+  CMenuControl* control = bar.ControlItem();
+  ASSERT_NE(control, nullptr);
+  for (CGuiToolButton* button : control->buttons) EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(control->buttons[2]->property("controlId").toInt(), 0xF060);
+  EXPECT_GT(control->buttons[0]->x(), bar.Item(bar.ItemCount() - 2)->rect.right());
+  // Alt highlights the first title, not the icon.
+  frame.MenuBar().TranslateFrameMessage(&frame, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier).get());
+  frame.MenuBar().TranslateFrameMessage(&frame, std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier).get());
+  EXPECT_EQ(bar.CurrentIndex(), 1);
+  frame.MenuBar().TranslateFrameMessage(&frame, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier).get());
+  // Restore takes them away.
+  control->buttons[1]->click();
+  EXPECT_FALSE(frame.ActiveChild()->isMaximized());
+  EXPECT_FALSE(bar.IsMaximizedChild());
+  EXPECT_FALSE(bar.Item(0)->IsTrackable());
+  for (CGuiToolButton* button : control->buttons) EXPECT_FALSE(button->isVisible());
   frame.OnCommand(ID_FILE_CLOSE);
   QApplication::processEvents();
-  EXPECT_EQ(frame.MenuBar().ItemCount(), static_cast<int>(frame.Popups(IDR_MAINFRAME).size()));
+  EXPECT_EQ(frame.MenuBar().ItemCount(), static_cast<int>(frame.Popups(IDR_MAINFRAME).size()) + 2);
 }
 
 // The frame writes its placement and style to the profile and a new frame reads them.
