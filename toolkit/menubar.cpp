@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
@@ -259,6 +260,10 @@ CMenuBar::CMenuBar(QWidget* parent, int id) : CGuiBar(id, parent) {
 }
 
 CMenuBar::~CMenuBar() {
+  // Children still using the style let go of it first.
+  if (m_mdiClient && m_childStyle)
+    for (QMdiSubWindow* child : m_mdiClient->subWindowList())
+      if (child->style() == m_childStyle.get()) child->setStyle(nullptr);
   if (g_trackingBar == this) g_trackingBar = nullptr;
   if (m_filter) qApp->removeEventFilter(m_filter.get());
 }
@@ -310,6 +315,17 @@ void CMenuBar::RebuildItems() {
   UpdateBar();
 }
 
+// A maximized child shows its icon and buttons in the menu bar, so it drops its
+// own title bar.
+class MaximizedChildStyle : public QProxyStyle {
+public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const auto* child = qobject_cast<const QMdiSubWindow*>(widget);
+    if (metric == PM_TitleBarHeight && child && child->isMaximized()) return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
 void CMenuBar::SetMdiClient(QMdiArea* client) {
   if (m_mdiClient) disconnect(m_mdiClient, nullptr, this, nullptr);
   m_mdiClient = client;
@@ -317,6 +333,10 @@ void CMenuBar::SetMdiClient(QMdiArea* client) {
     connect(client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
       if (child && child != m_activeChild)
         connect(child, &QMdiSubWindow::windowStateChanged, this, [this] { OnUpdateCmdUI(); }, Qt::UniqueConnection);
+      if (child && !m_bSuppressMDI && child->style() != m_childStyle.get()) {
+        if (!m_childStyle) m_childStyle = std::make_unique<MaximizedChildStyle>();
+        child->setStyle(m_childStyle.get());
+      }
       m_activeChild = child;
       OnUpdateCmdUI();
     });
@@ -332,7 +352,9 @@ void CMenuBar::OnUpdateCmdUI() {
   m_bMaximized = maximized;
   m_control->SetVisible(maximized);
   if (maximized) {
-    m_icon->icon = child->windowIcon().isNull() ? QApplication::windowIcon() : child->windowIcon();
+    m_icon->icon = !child->windowIcon().isNull()      ? child->windowIcon()
+                   : !QApplication::windowIcon().isNull() ? QApplication::windowIcon()
+                                                           : QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton);
     m_icon->state &= ~kMbHidden;
   } else {
     m_icon->state |= kMbHidden;

@@ -21,6 +21,7 @@
 
 class QAction;
 class QMenu;
+class QStyle;
 class QPainter;
 
 // Item state bits.
@@ -207,4 +208,5 @@ private:
   bool m_bMaximized = false;
   CMenuIcon* m_icon = nullptr;
   CMenuControl* m_control = nullptr;
+  std::unique_ptr<QStyle> m_childStyle;  // given to the MDI children
 };
