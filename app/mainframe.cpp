@@ -10,6 +10,7 @@
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
 
@@ -97,7 +98,7 @@ bool CMainFrame::LoadFrame() {
   }
 
   m_nMenuResource = IDR_MAINFRAME;
-  if (InitMenuBar(m_roots[IDR_MAINFRAME]) != 0) return false;
+  if (InitMenuBar(m_roots[IDR_MAINFRAME], IDR_MAINFRAME) != 0) return false;
   InitToolBar(QStringLiteral("VARDO Model ToolBar"), QSize(kToolButtonWidth, kToolButtonHeight));
   m_toolBar = &ToolBarWnd();
   m_toolBar->setObjectName(QStringLiteral("toolbar1180"));
@@ -150,11 +151,27 @@ bool CMainFrame::LoadFrame() {
   DockArea()->DockControlBar(&MenuBar(), DockBarTop(), nullptr);
   DockArea()->DockControlBar(m_toolBar, DockBarTop(), nullptr);
   DockArea()->RecalcLayout();
+  LoadToolbarImages();
 
   qApp->installEventFilter(this);
   SetMenuResource(IDR_MAINFRAME);
   UpdateCommandUI();
   return true;
+}
+
+// The toolbar's images for the menus: a strip in button order, separators left out.
+void CMainFrame::LoadToolbarImages() {
+  const QSize size(kToolButtonWidth, kToolButtonHeight);
+  std::vector<int> commands;
+  for (int id : ToolbarButtons())
+    if (id != ID_SEPARATOR) commands.push_back(id);
+  QImage strip(size.width() * static_cast<int>(commands.size()), size.height(), QImage::Format_ARGB32);
+  strip.fill(QColor(255, 0, 255));
+  QPainter painter(&strip);
+  for (size_t i = 0; i < commands.size(); ++i)
+    ToolbarIcon(commands[i]).paint(&painter, QRect(QPoint(static_cast<int>(i) * size.width(), 0), size));
+  painter.end();
+  CoolMenuManager().LoadToolbar(IDR_TOOLBAR, strip, size, commands);
 }
 
 CTableFrm* CMainFrame::ActiveChild() const {

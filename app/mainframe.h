@@ -69,6 +69,7 @@ protected:
 
 private:
   QAction* MakeAction(int id, const QString& text);
+  void LoadToolbarImages();
   void SetMenuResource(int resourceId);
   void OnChildActivated(QMdiSubWindow* child);
   void UpdateFrameTitle();

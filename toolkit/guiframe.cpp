@@ -36,6 +36,7 @@ CGuiFrameBase::CGuiFrameBase(const char* sectionFormat, QWidget* parent)
 
 CGuiFrameBase::~CGuiFrameBase() {
   if (qApp) qApp->removeEventFilter(this);
+  m_CoolMenuManager.Install(nullptr);
 }
 
 QString CGuiFrameBase::PlacementSection() const {
@@ -84,9 +85,12 @@ void CGuiFrameBase::SavePlacement() {
   for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SaveState(m_strProfileName);
 }
 
-int CGuiFrameBase::InitMenuBar(QMenu* menu) {
+int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {
   m_wndMenuBar->SetGripper(true);
-  return m_wndMenuBar->LoadMenuBar(menu) ? 0 : -1;
+  if (!m_wndMenuBar->LoadMenuBar(menu)) return -1;
+  m_NewMenu.LoadMenu(resourceId);
+  m_CoolMenuManager.Install(this);
+  return 0;
 }
 
 int CGuiFrameBase::InitToolBar(const QString& title, QSize iconSize) {
@@ -112,6 +116,7 @@ void CGuiFrameBase::SetStyle(int style) {
   g_nMenuVisualStyle = style;
   m_wndMenuBar->SetVisualStyle(style);
   m_wndToolBar->SetVisualStyle(style);
+  m_CoolMenuManager.m_nStyle = style;
   for (CGuiDockBarBase* dockBar : m_dockArea->EdgeDockBars()) dockBar->SetStyle(style);
   for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SetPaneStyle(style);
   update();

@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QString>
 
+#include "toolkit/coolmenu.h"
 #include "toolkit/guidockarea.h"
 #include "toolkit/guitoolbar.h"
 #include "toolkit/menubar.h"
+#include "toolkit/newmenu.h"
 
 class QMdiArea;
 
@@ -38,8 +40,10 @@ public:
   // Writes the placement, style and theme flag, and every docking pane's state.
   void SavePlacement();
 
-  // The menu bar (gripper, id 59398) with the menu's top-level entries; -1 without a menu.
-  int InitMenuBar(QMenu* menu);
+  // The menu bar (gripper, id 59398) with the menu's top-level entries, the owner-drawn
+  // menu object loaded with the same resource, and the cool menu manager on the frame;
+  // -1 without a menu.
+  int InitMenuBar(QMenu* menu, int resourceId);
   // The flat toolbar (id 0xE800); the caller adds its buttons.
   int InitToolBar(const QString& title, QSize iconSize);
   // The docking layout around the client window; once.
@@ -51,6 +55,8 @@ public:
   CGuiDockBarBase* DockBarRight() const { return m_dockArea->EdgeDockBar(kCbrsAlignRight); }
 
   CMenuBar& MenuBar() { return *m_wndMenuBar; }
+  CCoolMenuManager& CoolMenuManager() { return m_CoolMenuManager; }
+  CNewMenu& NewMenu() { return m_NewMenu; }
   CGuiToolBar& ToolBarWnd() { return *m_wndToolBar; }
   void ShowControlBar(CGuiBar* bar, bool show);
   void ToggleBar(CGuiBar* bar) { ShowControlBar(bar, bar->isHidden()); }
@@ -73,6 +79,8 @@ private:
   CGuiDockArea* m_dockArea;
   CMenuBar* m_wndMenuBar;
   CGuiToolBar* m_wndToolBar;
+  CCoolMenuManager m_CoolMenuManager;
+  CNewMenu m_NewMenu;
   int m_nStyle = 0x8001;
 };
 

@@ -24,6 +24,7 @@
 #include "app/localedate.h"
 #include "toolkit/colors.h"
 #include "toolkit/guitoolbutton.h"
+#include "toolkit/menuhook.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
@@ -241,6 +242,34 @@ TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
   frame.OnCommand(ID_FILE_CLOSE);
   QApplication::processEvents();
   EXPECT_EQ(frame.MenuBar().ItemCount(), static_cast<int>(frame.Popups(IDR_MAINFRAME).size()) + 2);
+}
+
+// The frame's popups are owner-drawn by its cool menu manager while they are open,
+// with the accelerator texts; the manager has the toolbar's images, and the
+// owner-drawn menu object holds menu 2.
+TEST_F(Shell, MenuBarPopupsAreOwnerDrawnByTheCoolMenuManager) {
+  ASSERT_TRUE(Start());
+  CMainFrame& frame = Frame();
+  EXPECT_EQ(frame.CoolMenuManager().Frame(), &frame);
+  EXPECT_GE(frame.CoolMenuManager().ImageIndex(ID_TB_SINGLE_RUN), 0);
+  EXPECT_EQ(frame.CoolMenuManager().ImageSize(), QSize(35, 36));
+  EXPECT_EQ(frame.NewMenu().Items().size(), frame.Popups(IDR_MAINFRAME).size());
+  QApplication::setActiveWindow(&frame);
+  CMenuBar& bar = frame.MenuBar();
+  int file = -1;
+  for (int i = 0; i < bar.ItemCount(); ++i)
+    if (auto* title = dynamic_cast<CMenuButton*>(bar.Item(i)); title && title->caption == "&File") file = i;
+  ASSERT_GE(file, 0);
+  bar.TrackPopup(file);
+  QMenu* popup = frame.Popups(IDR_MAINFRAME).front();
+  QTRY_VERIFY(popup->isVisible());
+  QAction* print = frame.ActionsFor(ID_FILE_PRINT).front();
+  EXPECT_TRUE(CCoolMenuManager::IsOurs(print));
+  EXPECT_TRUE(print->data().value<CoolMenuItemData>().text.endsWith("\tCtrl+P"));
+  EXPECT_NE(CNewMenuHook::Instance().HookData(popup), nullptr);
+  popup->close();
+  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  EXPECT_FALSE(CCoolMenuManager::IsOurs(print));
 }
 
 // The frame writes its placement and style to the profile and a new frame reads them.
