@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -55,6 +56,7 @@ struct CMenuHookData {
   QRect titleGap;        // the pressed menu-bar title this popup joins (screen), or null
   bool titleVertical = false;
   QPoint lastKeyPos;
+  QImage under;          // the screen under the popup when it showed; null when not readable
 };
 
 struct CNewMenuItemData;
@@ -91,7 +93,7 @@ public:
   virtual bool OnEraseBkgnd(QPainter& painter, const QRect& client, const CMenuHookData* data) const;
 
 protected:
-  void DrawShadow(QPainter& painter, QSize size) const;
+  void DrawShadow(QPainter& painter, QSize size, const CMenuHookData* data) const;
 
 private:
   int m_nId;
