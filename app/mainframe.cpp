@@ -151,6 +151,7 @@ bool CMainFrame::LoadFrame() {
   DockArea()->DockControlBar(&MenuBar(), DockBarTop(), nullptr);
   DockArea()->DockControlBar(m_toolBar, DockBarTop(), nullptr);
   DockArea()->RecalcLayout();
+  LoadBars();
   LoadToolbarImages();
 
   qApp->installEventFilter(this);

@@ -82,7 +82,94 @@ void CGuiFrameBase::SavePlacement() {
   services.WriteProfileInt(section, "status", isMaximized() ? 3 : isMinimized() ? 2 : 1);
   services.WriteProfileInt(section, "Style", g_nVisualStyle);
   services.WriteProfileInt(section, "Theme", g_bThemeActive);
+  SaveBarState();
   for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SaveState(m_strProfileName);
+}
+
+QVector<CGuiBar*> CGuiFrameBase::ControlBars() const {
+  QVector<CGuiBar*> bars{m_wndMenuBar, m_wndToolBar};
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) bars.push_back(pane);
+  return bars;
+}
+
+CGuiBar* CGuiFrameBase::ControlBar(int id) const {
+  for (CGuiBar* bar : ControlBars())
+    if (bar->BarId() == id) return bar;
+  return nullptr;
+}
+
+// One record per bar, in dock bar and row order, so that docking them again in that
+// order rebuilds the rows.
+void CGuiFrameBase::SaveBarState() {
+  auto& services = plat::Services();
+  const std::string section = BarStateSection().toStdString();
+  QVector<CGuiBar*> bars;
+  for (CGuiDockBarBase* dockBar : m_dockArea->DockBars())
+    for (CGuiBar* bar : dockBar->Entries())
+      if (bar && ControlBars().contains(bar)) bars.push_back(bar);
+  for (CGuiBar* bar : ControlBars())
+    if (!bars.contains(bar)) bars.push_back(bar);  // floating ones
+  services.WriteProfileInt(section, "Count", static_cast<int>(bars.size()));
+  for (int i = 0; i < bars.size(); ++i) {
+    CGuiBar* bar = bars[i];
+    const std::string key = "Bar" + std::to_string(i) + ".";
+    const bool floating = bar->IsFloating() || !bar->DockBar();
+    const QRect at = floating ? QRect() : bar->geometry();
+    const QPoint floatAt = floating && bar->window() != window() ? bar->window()->pos() : bar->m_ptMRUFloatPos;
+    services.WriteProfileInt(section, key + "Id", bar->BarId());
+    services.WriteProfileInt(section, key + "Dock", floating ? 0 : bar->DockBar()->DockId());
+    services.WriteProfileInt(section, key + "X", at.x());
+    services.WriteProfileInt(section, key + "Y", at.y());
+    services.WriteProfileInt(section, key + "FloatX", floatAt.x());
+    services.WriteProfileInt(section, key + "FloatY", floatAt.y());
+    services.WriteProfileInt(section, key + "Horz", (bar->BarStyle() & kCbrsOrientVert) ? 0 : 1);
+    services.WriteProfileInt(section, key + "MRUWidth", bar->m_nMRUWidth);
+    services.WriteProfileInt(section, key + "Visible", bar->isHidden() ? 0 : 1);
+  }
+}
+
+bool CGuiFrameBase::CheckBarState() const {
+  auto& services = plat::Services();
+  const std::string section = BarStateSection().toStdString();
+  const int count = services.GetProfileInt(section, "Count", 0);
+  for (int i = 0; i < count; ++i) {
+    const int id = services.GetProfileInt(section, "Bar" + std::to_string(i) + ".Id", 0);
+    if (id == 0 || !ControlBar(id)) return false;
+  }
+  return true;
+}
+
+void CGuiFrameBase::LoadBars() {
+  if (!CheckBarState()) return;
+  auto& services = plat::Services();
+  const std::string section = BarStateSection().toStdString();
+  const int count = services.GetProfileInt(section, "Count", 0);
+  for (int i = 0; i < count; ++i) {
+    const std::string key = "Bar" + std::to_string(i) + ".";
+    CGuiBar* bar = ControlBar(services.GetProfileInt(section, key + "Id", 0));
+    if (bar->Kind() == GuiBarKind::ControlBar) continue;  // panes restore their own state
+    bar->m_nMRUWidth = services.GetProfileInt(section, key + "MRUWidth", bar->m_nMRUWidth);
+    const int dockId = services.GetProfileInt(section, key + "Dock", 0);
+    CGuiDockBarBase* dockBar = nullptr;
+    for (CGuiDockBarBase* candidate : m_dockArea->DockBars())
+      if (candidate->DockId() == dockId) dockBar = candidate;
+    if (dockBar) {
+      if (bar->DockBar()) bar->DockBar()->RemoveControlBar(bar);
+      const QRect at(services.GetProfileInt(section, key + "X", -2), services.GetProfileInt(section, key + "Y", -2),
+                     bar->width(), bar->height());
+      m_dockArea->DockControlBar(bar, dockBar, &at);
+    } else {
+      const QPoint floatAt(services.GetProfileInt(section, key + "FloatX", 100),
+                           services.GetProfileInt(section, key + "FloatY", 100));
+      const bool horz = services.GetProfileInt(section, key + "Horz", 1) != 0;
+      bar->m_ptMRUFloatPos = floatAt;
+      m_dockArea->FloatControlBar(bar, floatAt, horz ? kCbrsAlignTop : kCbrsAlignLeft);
+    }
+    bar->setVisible(services.GetProfileInt(section, key + "Visible", 1) != 0);
+    m_dockArea->RecalcLayout();
+  }
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->LoadState(m_strProfileName);
+  m_dockArea->RecalcLayout();
 }
 
 int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {

@@ -37,8 +37,20 @@ public:
   // Reads the placement, sets the visual style and theme flag from it and places the
   // window; what the frame does before it is created.
   GuiFramePlacement PreCreateWindow();
-  // Writes the placement, style and theme flag, and every docking pane's state.
+  // Writes the placement, style and theme flag, the bars' docking state and every
+  // docking pane's state.
   void SavePlacement();
+
+  // The bars whose docking state the frame keeps: menu bar, toolbar, docking panes.
+  QVector<CGuiBar*> ControlBars() const;
+  CGuiBar* ControlBar(int id) const;
+  QString BarStateSection() const { return m_strProfileName + QStringLiteral("-BarState"); }
+  void SaveBarState();
+  // Whether every bar of the saved state exists in this frame.
+  bool CheckBarState() const;
+  // Restores the saved docking state and the panes' states, or nothing at all when
+  // the saved state names a bar this frame does not have.
+  void LoadBars();
 
   // The menu bar (gripper, id 59398) with the menu's top-level entries, the owner-drawn
   // menu object loaded with the same resource, and the cool menu manager on the frame;

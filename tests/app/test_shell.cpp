@@ -282,6 +282,8 @@ TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   frame.showNormal();
   frame.setGeometry(QRect(work.topLeft() + QPoint(30, 40), QSize(500, 300)));
   frame.SetStyle(0x8002);
+  const QPoint floatAt = work.topLeft() + QPoint(200, 220);
+  frame.DockArea()->FloatControlBar(frame.ToolBar(), floatAt, kCbrsAlignTop);
   frame.SavePlacement();
   auto& services = m_folder.Services();
   EXPECT_EQ(services.ProfileInt(section, "left"), 30);
@@ -296,6 +298,21 @@ TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   EXPECT_EQ(second.geometry(), QRect(work.topLeft() + QPoint(30, 40), QSize(500, 300)));
   EXPECT_EQ(g_nVisualStyle, 0x8002);
   EXPECT_EQ(second.Style(), 0x8002);
+  // The bar layout too: the toolbar floats where it floated, the menu bar is docked.
+  ASSERT_TRUE(second.ToolBar()->IsFloating());
+  EXPECT_EQ(second.ToolBar()->window()->pos(), floatAt);
+  EXPECT_EQ(second.MenuBar().DockBar(), second.DockBarTop());
+
+  // A saved state naming a bar this frame lacks is not applied at all.
+  const std::string state = second.BarStateSection().toStdString();
+  const int count = *services.ProfileInt(state, "Count");
+  services.SetProfileInt(state, "Count", count + 1);
+  services.SetProfileInt(state, "Bar" + std::to_string(count) + ".Id", 4711);
+  CMainFrame third(nullptr);
+  ASSERT_TRUE(third.LoadFrame());
+  EXPECT_FALSE(third.CheckBarState());
+  EXPECT_FALSE(third.ToolBar()->IsFloating());
+  EXPECT_EQ(third.ToolBar()->DockBar(), third.DockBarTop());
   g_nVisualStyle = 0x8001;
 }
 
