@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimerEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,6 +18,8 @@
 #include <QStatusBar>
 
 #include "app/toolbarimages.h"
+#include "engine/appvalues.h"
+#include "platform/core/services.h"
 #include "platform/core/cp1252.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
@@ -344,4 +349,40 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return CGuiMDIFrame::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ delayed open
+
+void CMainFrame::OpenFileDelayed(const std::string& name) {
+  m_strFileToOpen = name;
+  if (m_nTimerId) killTimer(m_nTimerId);
+  m_nTimerId = startTimer(1000);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+  if (!m_nTimerId || event->timerId() != m_nTimerId) return CGuiMDIFrame::timerEvent(event);
+  killTimer(m_nTimerId);
+  m_nTimerId = 0;
+  const std::string name = std::exchange(m_strFileToOpen, std::string());
+  if (!name.empty()) OpenFileNow(name);
+}
+
+void CMainFrame::OpenFileNow(const std::string& name) {
+  if (name.empty()) return;
+  if (plat::Services().ShellOpen(name, std::string(), AppValues().m_strOutputDir)) return;
+  // The desktop tells no reason: a missing file, or nothing to open it with.
+  const bool exists = QFileInfo::exists(QDir(QString::fromStdString(AppValues().m_strOutputDir))
+                                            .absoluteFilePath(QString::fromStdString(name)));
+  plat::MessageBox(exists ? "There is no application associated with the given file name extension."
+                          : "Unable to find path or file specified.",
+                   std::string(), plat::MB_ICONERROR);
+}
+
+void CMainFrame::OnUpdateCalculating(QAction* item) {
+  if (item) {
+    item->setEnabled(true);
+    item->setText(QStringLiteral("Calculating, Please Wait..."));
+  }
+  const QList<QLabel*> panes = statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  if (panes.size() > 1) panes[1]->setText(QStringLiteral("Calculating, Please wait..."));
 }

@@ -63,8 +63,17 @@ public:
 
   QPrinter& Printer();
 
+  // Opens a file with the desktop's handler a second from now, or at once; a failure
+  // is told by its likely cause. Nothing in the program calls them.
+  void OpenFileDelayed(const std::string& name);
+  void OpenFileNow(const std::string& name);
+  bool DelayedOpenPending() const { return m_nTimerId != 0; }
+  // The state of command 0 while a calculation runs; never asked for.
+  void OnUpdateCalculating(QAction* item);
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,4 +95,6 @@ private:
   std::vector<QAction*> m_actions;
   int m_nMenuResource = 0;
   std::unique_ptr<QPrinter> m_printer;
+  std::string m_strFileToOpen;
+  int m_nTimerId = 0;  // the delayed open's timer (801 while armed)
 };

@@ -272,6 +272,24 @@ TEST_F(Shell, MenuBarPopupsAreOwnerDrawnByTheCoolMenuManager) {
   EXPECT_FALSE(CCoolMenuManager::IsOurs(print));
 }
 
+// The delayed open runs a second later and tells why the desktop could not open it.
+TEST_F(Shell, DelayedOpenTellsTheLikelyCauseOfAFailure) {
+  ASSERT_TRUE(Start());
+  m_folder.Services().SetShellOpenResult(false);
+  m_folder.Write("Output/Result.xyz", "x");
+  Frame().OpenFileDelayed("Missing.txt");
+  EXPECT_TRUE(Frame().DelayedOpenPending());
+  EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
+  QTRY_VERIFY_WITH_TIMEOUT(!Frame().DelayedOpenPending(), 3000);
+  Frame().OpenFileNow("Result.xyz");
+  EXPECT_EQ(m_folder.Services().MessageTexts(),
+            (std::vector<std::string>{"Unable to find path or file specified.",
+                                      "There is no application associated with the given file name extension."}));
+  m_folder.Services().SetShellOpenResult(true);
+  Frame().OpenFileNow("Result.xyz");
+  EXPECT_EQ(m_folder.Services().MessageTexts().size(), 2u);
+}
+
 // The frame writes its placement and style to the profile and a new frame reads them.
 TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   ASSERT_TRUE(Start());
