@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "toolkit/autohide.h"
+#include "toolkit/guimditabbed.h"
 #include "toolkit/miniframe.h"
 
 namespace {
@@ -52,6 +53,16 @@ void CGuiDockArea::SetClient(QWidget* client) {
   RecalcLayout();
 }
 
+void CGuiDockArea::SetTabStrip(CGuiMDITabbed* tabs) {
+  m_tabs = tabs;
+  m_tabStrip = nullptr;
+  if (tabs) {
+    tabs->setParent(this);
+    m_tabStrip = tabs;
+  }
+  RecalcLayout();
+}
+
 CGuiDockBarBase* CGuiDockArea::EdgeDockBar(unsigned align) const { return FindSide(m_edge, align); }
 CGuiDockBarBase* CGuiDockArea::StandardDockBar(unsigned align) const { return FindSide(m_standard, align); }
 CGuiDockToolBarEx* CGuiDockArea::AutoHideStrip(unsigned align) const {
@@ -68,6 +79,7 @@ void CGuiDockArea::RecalcLayout() {
   area = GuiRepositionStrips(m_autoHide, area);
   area = GuiRepositionStrips(m_side, area);
   area = GuiRepositionDockBars(m_standard, area);
+  if (m_tabs && m_tabStrip) area = m_tabs->PlaceInClient(area, window()->isVisible());
   if (m_client) m_client->setGeometry(area);
   m_bInLayout = false;
 }

@@ -11,6 +11,7 @@
 
 class CGuiDockToolBar;
 class CGuiDockToolBarEx;
+class CGuiMDITabbed;
 
 class CGuiDockArea : public QWidget, public IGuiDockFrame {
   Q_OBJECT
@@ -23,6 +24,9 @@ public:
   bool IsDockingEnabled() const { return !m_edge.isEmpty(); }
   void SetClient(QWidget* client);
   QWidget* Client() const { return m_client; }
+  // A tab strip over the top rows of the client area while it has tabs.
+  void SetTabStrip(CGuiMDITabbed* tabs);
+  CGuiMDITabbed* TabStrip() const { return m_tabStrip ? m_tabs : nullptr; }
 
   CGuiDockBarBase* EdgeDockBar(unsigned align) const;
   CGuiDockBarBase* StandardDockBar(unsigned align) const;
@@ -44,5 +48,7 @@ private:
   QVector<CGuiDockBarBase*> m_edge, m_standard;
   QVector<CGuiBar*> m_autoHide, m_side;
   QPointer<QWidget> m_client;
+  QPointer<QWidget> m_tabStrip;  // the CGuiMDITabbed
+  CGuiMDITabbed* m_tabs = nullptr;
   bool m_bInLayout = false;
 };

@@ -11,6 +11,9 @@
 #include "platform/core/services.h"
 #include "toolkit/colors.h"
 #include "toolkit/dockpane.h"
+#include "toolkit/guimditabbed.h"
+#include "toolkit/guistatusbar.h"
+#include "toolkit/themelib.h"
 #include "toolkit/menuhook.h"
 
 namespace {
@@ -192,6 +195,45 @@ void CGuiFrameBase::EnableDocking() {
     bar->EnableDocking(kCbrsAlignAny, m_dockArea);
 }
 
+int CGuiFrameBase::InitStatusBar(const unsigned* ids, int count) {
+  auto* bar = new CGuiStatusBar(this);
+  bar->setProperty("controlId", 0xE801);
+  if (!bar->SetIndicators(ids, count)) {
+    delete bar;
+    return -1;
+  }
+  m_wndGuiStatusBar = bar;
+  setStatusBar(bar);
+  return 0;
+}
+
+bool CGuiFrameBase::PreCreateWindowWithIcon(const QIcon& icon) {
+  setWindowIcon(icon);
+  return true;
+}
+
+unsigned CGuiFrameBase::CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBarBase** out) const {
+  if (out) *out = nullptr;
+  for (CGuiDockBarBase* dockBar : m_dockArea->DockBars()) {
+    if (!dockBar->isVisible() || !(dockBar->BarStyle() & dockStyle & kCbrsAlignAny)) continue;
+    QRect own(dockBar->mapToGlobal(QPoint(0, 0)), dockBar->size());
+    if (own.width() == 0) own.setWidth(1);
+    if (own.height() == 0) own.setHeight(1);
+    if (!own.intersects(rect)) continue;
+    if (out) *out = dockBar;
+    return dockBar->BarStyle() & dockStyle & (kCbrsAlignAny | kCbrsFloatMulti);
+  }
+  return 0;
+}
+
+void CGuiFrameBase::SaveControlBarStates() {
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SaveState(m_strProfileName);
+}
+
+void CGuiFrameBase::LoadControlBarStates() {
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->LoadState(m_strProfileName);
+}
+
 void CGuiFrameBase::ShowControlBar(CGuiBar* bar, bool show) {
   bar->setVisible(show);
   m_dockArea->RecalcLayout();
@@ -229,6 +271,7 @@ bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
 void CGuiFrameBase::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+    g_bThemeActive = CUxThemeApi().IsAppThemed();  // asked again after a colour change
     m_dockArea->RecalcLayout();
     m_dockArea->update();
   }
@@ -237,6 +280,21 @@ void CGuiFrameBase::changeEvent(QEvent* event) {
 CGuiMDIFrame::CGuiMDIFrame(QWidget* parent) : CGuiFrameBase("%sMain", parent), m_client(new QMdiArea) {
   SetClient(m_client);
   MenuBar().SetMdiClient(m_client);  // the maximized child's icon and buttons
+}
+
+bool CGuiMDIFrame::InitMDITabbed() {
+  if (m_MdiTabbed) return true;
+  m_MdiTabbed = new CGuiMDITabbed(DockArea());
+  m_MdiTabbed->setProperty("controlId", 819);
+  m_MdiTabbed->SetMdiArea(m_client);
+  m_MdiTabbed->show();
+  DockArea()->SetTabStrip(m_MdiTabbed);
+  MenuBar().SetSuppressMDIUpdate(true);
+  connect(m_client, &QMdiArea::subWindowActivated, m_MdiTabbed, [this] {
+    m_MdiTabbed->UpdateWindows();
+    DockArea()->RecalcLayout();
+  });
+  return true;
 }
 
 CGuiFrameWnd::CGuiFrameWnd(QWidget* parent) : CGuiFrameBase("%s-Main", parent) {}

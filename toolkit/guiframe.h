@@ -14,6 +14,8 @@
 #include "toolkit/menubar.h"
 #include "toolkit/newmenu.h"
 
+class CGuiMDITabbed;
+class CGuiStatusBar;
 class QMdiArea;
 
 // Placement of the frame as the profile keeps it.
@@ -73,6 +75,19 @@ public:
   void ShowControlBar(CGuiBar* bar, bool show);
   void ToggleBar(CGuiBar* bar) { ShowControlBar(bar, bar->isHidden()); }
 
+  // A toolkit status bar with these panes (id 0xE801); -1 when it cannot be made.
+  int InitStatusBar(const unsigned* ids, int count);
+  CGuiStatusBar* GuiStatusBar() const { return m_wndGuiStatusBar; }
+  // The frame's icon, without the profile's placement.
+  bool PreCreateWindowWithIcon(const QIcon& icon);
+  // The first visible dock bar sharing an alignment bit with dockStyle whose screen
+  // rectangle (an empty side counting as one pixel) meets rect: the common style
+  // bits under 0xF040, 0 for none.
+  unsigned CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBarBase** dockBar = nullptr) const;
+  // Every docking pane's state, written or read under the profile name.
+  void SaveControlBarStates();
+  void LoadControlBarStates();
+
   // Switches the visual style of the frame and all its bars.
   virtual void SetStyle(int style);
   int Style() const { return m_nStyle; }
@@ -93,6 +108,7 @@ private:
   CGuiToolBar* m_wndToolBar;
   CCoolMenuManager m_CoolMenuManager;
   CNewMenu m_NewMenu;
+  CGuiStatusBar* m_wndGuiStatusBar = nullptr;
   int m_nStyle = 0x8001;
 };
 
@@ -102,9 +118,14 @@ class CGuiMDIFrame : public CGuiFrameBase {
 public:
   explicit CGuiMDIFrame(QWidget* parent = nullptr);
   QMdiArea* MdiClient() const { return m_client; }
+  // The tab strip over the MDI client (id 819); the menu bar then leaves the
+  // maximized child's buttons alone. True when the strip exists.
+  bool InitMDITabbed();
+  CGuiMDITabbed* MdiTabbed() const { return m_MdiTabbed; }
 
 private:
   QMdiArea* m_client;
+  CGuiMDITabbed* m_MdiTabbed = nullptr;
 };
 
 class CGuiFrameWnd : public CGuiFrameBase {

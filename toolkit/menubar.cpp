@@ -332,7 +332,7 @@ void CMenuBar::SetMdiClient(QMdiArea* client) {
   if (client) {
     connect(client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
       if (child && child != m_activeChild)
-        connect(child, &QMdiSubWindow::windowStateChanged, this, [this] { OnUpdateCmdUI(); }, Qt::UniqueConnection);
+        connect(child, &QMdiSubWindow::windowStateChanged, this, &CMenuBar::OnUpdateCmdUI, Qt::UniqueConnection);
       if (child && !m_bSuppressMDI && child->style() != m_childStyle.get()) {
         if (!m_childStyle) m_childStyle = std::make_unique<MaximizedChildStyle>();
         child->setStyle(m_childStyle.get());
