@@ -319,6 +319,9 @@ TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   // The bar layout too: the toolbar floats where it floated, the menu bar is docked.
   ASSERT_TRUE(second.ToolBar()->IsFloating());
   EXPECT_EQ(second.ToolBar()->window()->pos(), floatAt);
+  EXPECT_FALSE(second.ToolBar()->window()->isVisible());  // not before its owner
+  second.show();
+  QTRY_VERIFY(second.ToolBar()->window()->isVisible());
   EXPECT_EQ(second.MenuBar().DockBar(), second.DockBarTop());
 
   // A saved state naming a bar this frame lacks is not applied at all.
