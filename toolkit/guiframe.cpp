@@ -254,6 +254,13 @@ void CGuiFrameBase::SetStyle(int style) {
 
 bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::ShortcutOverride && isActiveWindow() && !QApplication::activePopupWidget() &&
+      watched == (QApplication::focusWidget() ? QApplication::focusWidget() : this) &&
+      m_wndMenuBar->WantsKey(static_cast<QKeyEvent*>(event))) {
+    // The menu bar's keys come before the accelerators: the key goes on as a key press.
+    event->accept();
+    return true;
+  }
   const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
   const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
                      type == QEvent::MouseButtonRelease || type == QEvent::Wheel;

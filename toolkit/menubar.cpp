@@ -497,6 +497,19 @@ bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
   }
 }
 
+bool CMenuBar::WantsKey(const QKeyEvent* key) const {
+  if (m_nTrackingState == kTrackPopup || !isVisible()) return false;
+  const int k = key->key();
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  if (k == Qt::Key_Alt || (k == Qt::Key_F10 && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))))
+    return true;
+  if (m_nTrackingState == kTrackButton) return true;
+  if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) return false;
+  for (const auto& item : m_items)
+    if (item->IsTrackable() && !item->mnemonic.isNull() && item->mnemonic.toUpper() == QChar(k)) return true;
+  return false;
+}
+
 bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
   const QEvent::Type type = event->type();
   if (IsMouseButtonEvent(type)) {

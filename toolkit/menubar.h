@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QStyle;
 class QPainter;
@@ -123,6 +124,10 @@ public:
   CMenuControl* ControlItem() const { return m_control; }
   // The maximized state of the active child, and what shows of it.
   void OnUpdateCmdUI();
+
+  // Whether the bar takes this key before the frame's accelerators: Alt, F10, any
+  // key while a title is highlighted, and Alt with a title's mnemonic.
+  bool WantsKey(const QKeyEvent* key) const;
 
   // The frame forwards its key and mouse events here; true when consumed.
   bool TranslateFrameMessage(QObject* target, QEvent* event);

@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QAction>
+#include <QApplication>
 
 #include "platform/core/scriptedservices.h"
 #include "toolkit/colors.h"
@@ -79,6 +82,25 @@ TEST(ToolkitFrames, SingleDocumentFrameDocksItsMenuBarAndForwardsKeys) {
   EXPECT_EQ(frame.MenuBar().CurrentIndex(), 0);
   QTest::keyClick(view, Qt::Key_Escape);
   EXPECT_EQ(frame.MenuBar().TrackingState(), int(kTrackNone));
+
+  // A title's mnemonic comes before an accelerator on the same keys; other keys not.
+  int fired = 0;
+  auto* accel = new QAction(&frame);
+  accel->setShortcuts({QKeySequence("Alt+E"), QKeySequence("Alt+Q")});
+  frame.addAction(accel);
+  QObject::connect(accel, &QAction::triggered, [&] { ++fired; });
+  QTest::keyClick(view, Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(fired, 1);
+  QWidget* opened = nullptr;
+  QTimer::singleShot(0, [&] {
+    opened = QApplication::activePopupWidget();
+    if (opened) opened->close();
+  });
+  QTest::keyClick(view, Qt::Key_E, Qt::AltModifier);
+  EXPECT_EQ(fired, 1);
+  QTRY_VERIFY(opened != nullptr);
+  EXPECT_EQ(opened, menu.root.actions().at(1)->menu());
+  QTRY_COMPARE(frame.MenuBar().TrackingState(), int(kTrackNone));
 
   // The frame's docking-target test: the first dock bar of the side it meets.
   CGuiDockBarBase* found = nullptr;
