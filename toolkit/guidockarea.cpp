@@ -23,7 +23,7 @@ CGuiDockArea::CGuiDockArea(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("CGuiDockArea"));
 }
 
-void CGuiDockArea::EnableDocking() {
+void CGuiDockArea::EnableDocking(unsigned withoutStandard) {
   if (IsDockingEnabled()) return;
   for (unsigned side : kSides) m_edge.push_back(new CGuiDocBarExtenEx(this, GuiDockSideStyle(side), int(side), this));
   for (unsigned side : kSides) {
@@ -38,7 +38,9 @@ void CGuiDockArea::EnableDocking() {
     m_side.push_back(strip);
   }
   const int ids[4] = {kDockBarIdTop, kDockBarIdBottom, kDockBarIdLeft, kDockBarIdRight};
-  for (int i = 0; i < 4; ++i) m_standard.push_back(new CGuiDocBarExten(this, GuiDockSideStyle(kSides[i]), ids[i], this));
+  for (int i = 0; i < 4; ++i)
+    if (!(withoutStandard & kSides[i]))
+      m_standard.push_back(new CGuiDocBarExten(this, GuiDockSideStyle(kSides[i]), ids[i], this));
   for (CGuiDockBarBase* dockBar : m_edge + m_standard) dockBar->show();
   RecalcLayout();
 }
@@ -76,10 +78,12 @@ void CGuiDockArea::RecalcLayout() {
   if (m_bInLayout) return;
   m_bInLayout = true;
   QRect area = GuiRepositionDockBars(m_edge, rect());
+  m_insideEdge = area;
   area = GuiRepositionStrips(m_autoHide, area);
   area = GuiRepositionStrips(m_side, area);
   area = GuiRepositionDockBars(m_standard, area);
   if (m_tabs && m_tabStrip) area = m_tabs->PlaceInClient(area, window()->isVisible());
+  m_clientRect = area;
   if (m_client) m_client->setGeometry(area);
   m_bInLayout = false;
 }

@@ -19,8 +19,9 @@ class CGuiDockArea : public QWidget, public IGuiDockFrame {
 public:
   explicit CGuiDockArea(QWidget* parent = nullptr);
 
-  // Creates the dock bars and strips in layout order; once.
-  void EnableDocking();
+  // Creates the dock bars and strips in layout order, once; sides named in
+  // withoutStandard get no standard dock bar.
+  void EnableDocking(unsigned withoutStandard = 0);
   bool IsDockingEnabled() const { return !m_edge.isEmpty(); }
   void SetClient(QWidget* client);
   QWidget* Client() const { return m_client; }
@@ -31,6 +32,9 @@ public:
   CGuiDockBarBase* EdgeDockBar(unsigned align) const;
   CGuiDockBarBase* StandardDockBar(unsigned align) const;
   CGuiDockToolBar* SideStrip(unsigned align) const;
+  // From the last layout: the client window's place, and what the edge dock bars left.
+  QRect ClientRect() const { return m_clientRect; }
+  QRect InsideEdge() const { return m_insideEdge; }
   QVector<CGuiDockBarBase*> EdgeDockBars() const { return m_edge; }
 
   QVector<CGuiDockBarBase*> DockBars() const override { return m_edge + m_standard; }
@@ -48,6 +52,7 @@ private:
   QVector<CGuiDockBarBase*> m_edge, m_standard;
   QVector<CGuiBar*> m_autoHide, m_side;
   QPointer<QWidget> m_client;
+  QRect m_clientRect, m_insideEdge;
   QPointer<QWidget> m_tabStrip;  // the CGuiMDITabbed
   CGuiMDITabbed* m_tabs = nullptr;
   bool m_bInLayout = false;
