@@ -289,6 +289,11 @@ CGuiMDIFrame::CGuiMDIFrame(QWidget* parent) : CGuiFrameBase("%sMain", parent), m
   MenuBar().SetMdiClient(m_client);  // the maximized child's icon and buttons
 }
 
+CGuiMDIFrame::~CGuiMDIFrame() {
+  // Children activate as the window goes; the tab strip must not hear of it.
+  if (m_MdiTabbed) disconnect(m_client, nullptr, m_MdiTabbed, nullptr);
+}
+
 bool CGuiMDIFrame::InitMDITabbed() {
   if (m_MdiTabbed) return true;
   m_MdiTabbed = new CGuiMDITabbed(DockArea());

@@ -117,6 +117,7 @@ class CGuiMDIFrame : public CGuiFrameBase {
 
 public:
   explicit CGuiMDIFrame(QWidget* parent = nullptr);
+  ~CGuiMDIFrame() override;
   QMdiArea* MdiClient() const { return m_client; }
   // The tab strip over the MDI client (id 819); the menu bar then leaves the
   // maximized child's buttons alone. True when the strip exists.

@@ -258,7 +258,7 @@ bool CGuiMiniFrame::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CGuiMiniFrame::childEvent(QChildEvent* e) {
-  if (e->type() == QEvent::ChildRemoved && e->child() == m_pBar.data()) {
+  if (e->type() == QEvent::ChildRemoved && m_pBar && e->child() == static_cast<QObject*>(m_pBar)) {
     // Docked again or deleted: the frame is not needed any more.
     m_pBar->removeEventFilter(this);
     m_pBar = nullptr;

@@ -87,7 +87,7 @@ private:
   QRect CaptionTextRect() const;
   QRect CloseButtonRect() const;
 
-  QPointer<CGuiBar> m_pBar;  // a bar deleted while floating leaves it null
+  CGuiBar* m_pBar = nullptr;  // cleared when the bar leaves the frame (childEvent)
   int m_nContent = -1;
   CGuiCaptionButton m_btnClose;
   QRect m_rcClose;
