@@ -270,6 +270,20 @@ TEST_F(Shell, MenuBarPopupsAreOwnerDrawnByTheCoolMenuManager) {
   popup->close();
   QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
   EXPECT_FALSE(CCoolMenuManager::IsOurs(print));
+
+  // A command chosen in a popup of the menu bar reaches the frame.
+  int view = -1;
+  for (int i = 0; i < bar.ItemCount(); ++i)
+    if (auto* title = dynamic_cast<CMenuButton*>(bar.Item(i)); title && title->caption == "&View") view = i;
+  ASSERT_GE(view, 0);
+  ASSERT_TRUE(frame.statusBar()->isVisible());
+  bar.TrackPopup(view);
+  QMenu* viewPopup = static_cast<CMenuButton*>(bar.Item(view))->Popup();
+  QTRY_VERIFY(viewPopup->isVisible());
+  QAction* statusBar = frame.ActionsFor(ID_VIEW_STATUS_BAR).front();
+  QTest::mouseClick(viewPopup, Qt::LeftButton, {}, viewPopup->actionGeometry(statusBar).center());
+  QTRY_VERIFY(!frame.statusBar()->isVisible());
+  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
 }
 
 // The delayed open runs a second later and tells why the desktop could not open it.
