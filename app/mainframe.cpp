@@ -3,21 +3,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimerEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
-#include <QToolBar>
 
 #include "app/toolbarimages.h"
-#include "platform/qt/lockkeys.h"
+#include "engine/appvalues.h"
 #include "platform/core/cp1252.h"
+#include "platform/core/services.h"
+#include "platform/qt/lockkeys.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
 #include "views/richtext.h"
@@ -59,16 +63,17 @@ QAction* CMainFrame::MakeAction(int id, const QString& text) {
 }
 
 bool CMainFrame::LoadFrame() {
+  PreCreateWindow();
   setWindowTitle(QString::fromLatin1(kFrameTitle));
-  m_mdi = new QMdiArea(this);
+  m_mdi = MdiClient();
   m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setCentralWidget(m_mdi);
   connect(m_mdi, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
 
-  // Every popup of the three menus lives on the one menu bar; only those of the
-  // menu in force are visible.
+  // Each menu resource is a root menu of its popups; the menu bar shows the one in force.
   for (int resourceId : {IDR_MAINFRAME, IDR_TEXTTYPE, IDR_GRAPHTYPE}) {
+    QMenu* root = new QMenu(this);
+    m_roots[resourceId] = root;
     std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu,
                                                                          const std::vector<MenuItem>& items) {
       for (const MenuItem& item : items) {
@@ -93,14 +98,16 @@ bool CMainFrame::LoadFrame() {
       auto* menu = new QMenu(QString::fromStdString(popup.text), this);
       fill(menu, popup.items);
       connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-      menuBar()->addMenu(menu);
+      root->addMenu(menu);
       m_popups[resourceId].push_back(menu);
     }
   }
 
-  m_toolBar = new QToolBar(QStringLiteral("VARDO Model ToolBar"), this);
+  m_nMenuResource = IDR_MAINFRAME;
+  if (InitMenuBar(m_roots[IDR_MAINFRAME], IDR_MAINFRAME) != 0) return false;
+  InitToolBar(QStringLiteral("VARDO Model ToolBar"), QSize(kToolButtonWidth, kToolButtonHeight));
+  m_toolBar = &ToolBarWnd();
   m_toolBar->setObjectName(QStringLiteral("toolbar1180"));
-  m_toolBar->setIconSize(QSize(kToolButtonWidth, kToolButtonHeight));
   for (int id : ToolbarButtons()) {
     if (id == ID_SEPARATOR) {
       m_toolBar->addSeparator();
@@ -110,7 +117,6 @@ bool CMainFrame::LoadFrame() {
     action->setIcon(ToolbarIcon(id));
     m_toolBar->addAction(action);
   }
-  addToolBar(Qt::TopToolBarArea, m_toolBar);
   SetGraphFrameHost(this);
 
   for (const Accelerator& a : Accelerators()) {
@@ -145,11 +151,35 @@ bool CMainFrame::LoadFrame() {
   }
   pane(0);
 
+  // The docking layout lies inside the status bar; the menu bar, then the toolbar,
+  // each in a row of the top edge dock bar.
+  EnableDocking();
+  DockArea()->DockControlBar(&MenuBar(), DockBarTop(), nullptr);
+  DockArea()->DockControlBar(m_toolBar, DockBarTop(), nullptr);
+  DockArea()->RecalcLayout();
+  LoadBars();
+  LoadToolbarImages();
+
   qApp->installEventFilter(this);
   UpdateLockPanes();
   SetMenuResource(IDR_MAINFRAME);
   UpdateCommandUI();
   return true;
+}
+
+// The toolbar's images for the menus: a strip in button order, separators left out.
+void CMainFrame::LoadToolbarImages() {
+  const QSize size(kToolButtonWidth, kToolButtonHeight);
+  std::vector<int> commands;
+  for (int id : ToolbarButtons())
+    if (id != ID_SEPARATOR) commands.push_back(id);
+  QImage strip(size.width() * static_cast<int>(commands.size()), size.height(), QImage::Format_ARGB32);
+  strip.fill(QColor(255, 0, 255));
+  QPainter painter(&strip);
+  for (size_t i = 0; i < commands.size(); ++i)
+    ToolbarIcon(commands[i]).paint(&painter, QRect(QPoint(static_cast<int>(i) * size.width(), 0), size));
+  painter.end();
+  CoolMenuManager().LoadToolbar(IDR_TOOLBAR, strip, size, commands);
 }
 
 CTableFrm* CMainFrame::ActiveChild() const {
@@ -164,9 +194,9 @@ void CMainFrame::AddChild(CTableFrm* child) {
 }
 
 void CMainFrame::SetMenuResource(int resourceId) {
+  const bool changed = resourceId != m_nMenuResource || MenuBar().Menu() != m_roots[resourceId];
   m_nMenuResource = resourceId;
-  for (auto& [id, popups] : m_popups)
-    for (QMenu* menu : popups) menu->menuAction()->setVisible(id == resourceId);
+  if (changed) MenuBar().SetMenu(m_roots[resourceId]);
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
@@ -252,6 +282,7 @@ bool CMainFrame::HasCommand(int id) const {
 }
 
 void CMainFrame::UpdateCommandUI() {
+  MenuBar().OnUpdateCmdUI();  // the maximized child's icon and buttons
   for (QAction* action : m_actions) {
     const int id = action->property(kCommandId).toInt();
     action->setEnabled(HasCommand(id));
@@ -277,7 +308,7 @@ std::vector<QAction*> CMainFrame::ActionsFor(int id) const {
   return found;
 }
 
-void CMainFrame::ShowToolBar(bool show) { m_toolBar->setVisible(show); }
+void CMainFrame::ShowToolBar(bool show) { ShowControlBar(m_toolBar, show); }
 
 QLabel* CMainFrame::Indicator(int id) const {
   const auto it = m_indicators.find(id);
@@ -296,7 +327,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  QMainWindow::closeEvent(event);
+  SavePlacement();
+  CGuiMDIFrame::closeEvent(event);
 }
 
 void CMainFrame::UpdateLockPanes() {
@@ -336,5 +368,41 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       label->setText(label->text().isEmpty() ? QString::fromLatin1(text) : QString());
     }
   }
-  return QMainWindow::eventFilter(watched, event);
+  return CGuiMDIFrame::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------------ delayed open
+
+void CMainFrame::OpenFileDelayed(const std::string& name) {
+  m_strFileToOpen = name;
+  if (m_nTimerId) killTimer(m_nTimerId);
+  m_nTimerId = startTimer(1000);
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event) {
+  if (!m_nTimerId || event->timerId() != m_nTimerId) return CGuiMDIFrame::timerEvent(event);
+  killTimer(m_nTimerId);
+  m_nTimerId = 0;
+  const std::string name = std::exchange(m_strFileToOpen, std::string());
+  if (!name.empty()) OpenFileNow(name);
+}
+
+void CMainFrame::OpenFileNow(const std::string& name) {
+  if (name.empty()) return;
+  if (plat::Services().ShellOpen(name, std::string(), AppValues().m_strOutputDir)) return;
+  // The desktop tells no reason: a missing file, or nothing to open it with.
+  const bool exists = QFileInfo::exists(QDir(QString::fromStdString(AppValues().m_strOutputDir))
+                                            .absoluteFilePath(QString::fromStdString(name)));
+  plat::MessageBox(exists ? "There is no application associated with the given file name extension."
+                          : "Unable to find path or file specified.",
+                   std::string(), plat::MB_ICONERROR);
+}
+
+void CMainFrame::OnUpdateCalculating(QAction* item) {
+  if (item) {
+    item->setEnabled(true);
+    item->setText(QStringLiteral("Calculating, Please Wait..."));
+  }
+  const QList<QLabel*> panes = statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  if (panes.size() > 1) panes[1]->setText(QStringLiteral("Calculating, Please wait..."));
 }

@@ -1,10 +1,10 @@
-// The multiple-document main window: menu bar (menu 2, or the active child's
-// menu 150 or 151), toolbar 1180, accelerator table 2 and the status bar.
+// The multiple-document main window on the toolkit frame: the toolkit menu bar
+// (menu 2, or the active child's menu 150 or 151) and flat toolbar 1180 docked in
+// the top edge dock bar, accelerator table 2 and the status bar.
 #pragma once
 
+#include "toolkit/guiframe.h"
 #include "views/graphview.h"
-
-#include <QMainWindow>
 
 #include <map>
 #include <memory>
@@ -16,7 +16,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QPrinter;
-class QToolBar;
 class CTableFrm;
 
 // Where commands go after the active child and the frame: the application.
@@ -28,7 +27,7 @@ public:
   virtual bool IsCommandChecked(int /*id*/) const { return false; }
 };
 
-class CMainFrame : public QMainWindow, public IGraphFrameHost {
+class CMainFrame : public CGuiMDIFrame, public IGraphFrameHost {
   Q_OBJECT
 public:
   explicit CMainFrame(ICommandTarget* app);
@@ -38,7 +37,7 @@ public:
   bool LoadFrame();
 
   QMdiArea* MdiArea() const { return m_mdi; }
-  QToolBar* ToolBar() const { return m_toolBar; }
+  CGuiToolBar* ToolBar() const { return m_toolBar; }
   CTableFrm* ActiveChild() const;
   // Shows a new child window and activates it.
   void AddChild(CTableFrm* child);
@@ -64,12 +63,22 @@ public:
 
   QPrinter& Printer();
 
+  // Opens a file with the desktop's handler a second from now, or at once; a failure
+  // is told by its likely cause. Nothing in the program calls them.
+  void OpenFileDelayed(const std::string& name);
+  void OpenFileNow(const std::string& name);
+  bool DelayedOpenPending() const { return m_nTimerId != 0; }
+  // The state of command 0 while a calculation runs; never asked for.
+  void OnUpdateCalculating(QAction* item);
+
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QAction* MakeAction(int id, const QString& text);
+  void LoadToolbarImages();
   void SetMenuResource(int resourceId);
   void OnChildActivated(QMdiSubWindow* child);
   void UpdateFrameTitle();
@@ -80,7 +89,8 @@ private:
 
   ICommandTarget* m_app;
   QMdiArea* m_mdi = nullptr;
-  QToolBar* m_toolBar = nullptr;
+  CGuiToolBar* m_toolBar = nullptr;
+  std::map<int, QMenu*> m_roots;  // per menu resource: its popups, as the menu bar shows them
   QLabel* m_prompt = nullptr;
   std::map<int, QLabel*> m_indicators;
   std::map<int, std::vector<QMenu*>> m_popups;
@@ -88,4 +98,6 @@ private:
   int m_nMenuResource = 0;
   std::unique_ptr<QPrinter> m_printer;
   bool m_bLockStateRead = false;
+  std::string m_strFileToOpen;
+  int m_nTimerId = 0;  // the delayed open's timer (801 while armed)
 };

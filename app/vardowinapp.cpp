@@ -219,7 +219,7 @@ void CVARDOwinApp::OpenResultFile(std::string path) { OpenDocumentFile(path); }
 void CVARDOwinApp::ShowFrameBars(bool show) {
   if (!m_pMainFrame) return;
   m_pMainFrame->ShowToolBar(show);
-  if (QWidget* bar = m_pMainFrame->menuWidget()) bar->setVisible(show);
+  m_pMainFrame->ShowControlBar(&m_pMainFrame->MenuBar(), show);
 }
 
 void CVARDOwinApp::CloseAllDocuments() {

@@ -232,6 +232,16 @@ void CDockButton::mouseMoveEvent(QMouseEvent* event) {
   if (m_timer.isActive() || !m_hPane) return;
   QWidget* top = window();
   if (!top->isActiveWindow() || !top->isEnabled()) return;
+  OpenOrClose();
+}
+
+void CDockButton::mousePressEvent(QMouseEvent* event) {
+  QWidget::mousePressEvent(event);
+  if (event->button() != Qt::LeftButton || m_timer.isActive() || !m_hPane || !window()->isEnabled()) return;
+  OpenOrClose();
+}
+
+void CDockButton::OpenOrClose() {
   QWidget* pane = m_hPane->PaneWidget();
   if (pane && pane->isVisible()) {
     m_hPane->CloseAnimated();
@@ -337,6 +347,8 @@ void CGuiDockToolBarEx::AddButton(IGuiAutoHidePane* pane) {
   m_arrButtons[m_nCount] = button;
   const int side = pane->TakeAutoHideSwitch() ? GuiSideOfAlign(pane->RememberedAlign()) : pane->DockBarId();
   if (button->Create(title, QRect(), this, side, pane)) {
+    // A pane that goes away takes its button with it; the pointer is only compared.
+    if (widget) connect(widget, &QObject::destroyed, button, [this, pane] { RemoveButton(pane); });
     button->SetIcon(widget ? widget->windowIcon() : QIcon());
     ++m_nCount;
     LayOutButtons();

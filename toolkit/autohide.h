@@ -102,8 +102,11 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // A click does what hovering does, also while the frame is not the active window.
+  void mousePressEvent(QMouseEvent* event) override;
 
 private:
+  void OpenOrClose();
   CGuiDockToolBarEx* m_pStrip;
   QTimer m_timer;
   int m_nId = 0;

@@ -186,6 +186,14 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
   }
   bar->m_pDockBar = this;
   if (!explicitlyHidden) bar->show();
+  bar->installEventFilter(this);  // from now on; docking itself leaves the layout to the caller
+}
+
+bool CGuiDockBarBase::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+      m_entries.contains(qobject_cast<CGuiBar*>(watched)))
+    m_pFrame->RecalcLayout();
+  return QWidget::eventFilter(watched, event);
 }
 
 bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
@@ -195,6 +203,7 @@ bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
   if (m_entries[pos - 1] == nullptr && pos < m_entries.size() && m_entries[pos] == nullptr)
     m_entries.removeAt(pos);
   if (bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
+  bar->removeEventFilter(this);
   return true;
 }
 
@@ -208,11 +217,17 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
   int b = 2;
   bool wrapped = false;
 
+  QVector<CGuiBar*> handedOver;  // each bar is offered to the frame once per layout
   for (int pos = 0; pos < m_entries.size(); ++pos) {
     CGuiBar* bar = m_entries[pos];
-    if (bar && !LayOutHere(bar)) {
-      --pos;  // the frame took it elsewhere; its entry is gone
-      continue;
+    if (bar && !handedOver.contains(bar) && !LayOutHere(bar)) {
+      handedOver.push_back(bar);
+      // Taken elsewhere, its entry is gone and the next one moved up; declined (no
+      // dock bar of that side), it stays here and is laid out like any other.
+      if (pos >= m_entries.size() || m_entries[pos] != bar) {
+        --pos;
+        continue;
+      }
     }
     if (bar) {
       b = GuiBarOverlap(bar);
@@ -317,6 +332,23 @@ CGuiDocBarExtenEx::CGuiDocBarExtenEx(IGuiDockFrame* frame, unsigned sideStyle, i
   setObjectName("CGuiDocBarExtenEx");
 }
 
+bool CGuiDocBarExten::LayOutHere(CGuiBar* bar) {
+  if (bar->Kind() == GuiBarKind::ControlBar) return true;
+  const int pos = m_entries.indexOf(bar);
+  int first = pos;
+  while (first > 0 && m_entries[first - 1]) --first;
+  bool besidePane = false;
+  for (int i = first; i < m_entries.size() && m_entries[i]; ++i)
+    besidePane = besidePane || m_entries[i]->Kind() == GuiBarKind::ControlBar;
+  if (!besidePane) return true;
+  for (CGuiDockBarBase* edge : Frame()->DockBars())
+    if (edge->IsEdge() && (edge->BarStyle() & kCbrsAlignAny) == (BarStyle() & kCbrsAlignAny)) {
+      Frame()->DockControlBar(bar, edge, nullptr);
+      return false;
+    }
+  return true;
+}
+
 bool CGuiDocBarExtenEx::LayOutHere(CGuiBar* bar) {
   if (bar->Kind() != GuiBarKind::ControlBar) return true;
   Frame()->DockControlBar(bar, nullptr, nullptr);
@@ -351,11 +383,13 @@ QRect GuiRepositionDockBars(const QVector<CGuiDockBarBase*>& dockBars, QRect are
 }
 
 CGuiDockBarBase* GuiDefaultDockBar(const QVector<CGuiDockBarBase*>& dockBars, const CGuiBar* bar) {
+  // The menu bar and toolbars go to the edge dock bars, panes to the standard ones.
+  const bool edge = bar->IsToolBarLike();
   const unsigned align = bar->BarStyle() & kCbrsAlignAny;
   for (CGuiDockBarBase* dockBar : dockBars)
-    if (!dockBar->IsEdge() && (dockBar->BarStyle() & kCbrsAlignAny) == align) return dockBar;
-  // A bar that never docked takes the first standard side it may use.
+    if (dockBar->IsEdge() == edge && (dockBar->BarStyle() & kCbrsAlignAny) == align) return dockBar;
+  // A bar that never docked takes the first side it may use.
   for (CGuiDockBarBase* dockBar : dockBars)
-    if (!dockBar->IsEdge() && (dockBar->BarStyle() & bar->DockStyle() & kCbrsAlignAny)) return dockBar;
+    if (dockBar->IsEdge() == edge && (dockBar->BarStyle() & bar->DockStyle() & kCbrsAlignAny)) return dockBar;
   return nullptr;
 }

@@ -11,6 +11,7 @@
 
 class CGuiDockContext;
 class CGuiDockBarBase;
+class CGuiDockToolBarEx;
 class IGuiDockFrame;
 
 // Bar style bits: alignment, borders, floating and sizing.
@@ -114,6 +115,11 @@ public:
   virtual void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) = 0;
   // The area a dock bar may use when it has no layout rectangle, in its parent's coordinates.
   virtual QRect ClientArea() const = 0;
+  // The auto-hide strip of a side, where auto-hidden docking panes keep their buttons.
+  virtual CGuiDockToolBarEx* AutoHideStrip(unsigned align) const {
+    Q_UNUSED(align);
+    return nullptr;
+  }
 };
 
 class CGuiDockBarBase : public QWidget {
@@ -154,6 +160,8 @@ protected:
   virtual bool MustStartRow(const CGuiBar*) const { return false; }
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // A docked bar shown or hidden changes the frame's layout.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QVector<CGuiBar*> m_entries;
 
@@ -174,6 +182,9 @@ public:
 
 protected:
   int WrapMargin(int overlap) const override { return overlap; }
+  // A bar that is not a docking pane does not share a row with panes: the frame
+  // docks it again into its edge dock bar of this side.
+  bool LayOutHere(CGuiBar* bar) override;
 };
 
 // Edge dock bar: the menu bar and toolbars.
@@ -196,8 +207,9 @@ protected:
 // first outermost, each stretched along its side; returns what is left inside.
 QRect GuiRepositionDockBars(const QVector<CGuiDockBarBase*>& dockBars, QRect area);
 
-// Where a frame docks a bar when no dock bar is named: the standard dock bar of the
-// bar's own side (null when the frame has none).
+// Where a frame docks a bar when no dock bar is named: the dock bar of the bar's own
+// side, an edge dock bar for the menu bar and toolbars, a standard one for panes
+// (null when the frame has none).
 CGuiDockBarBase* GuiDefaultDockBar(const QVector<CGuiDockBarBase*>& dockBars, const CGuiBar* bar);
 
 // The side style of a dock bar with the given alignment (border bits included).

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/core/services.h"
+#include "resources/menus.h"
 #include "toolkit/colors.h"
 #include "toolkit/dragtracker.h"
 #include "toolkit/gradient.h"
@@ -74,6 +77,8 @@ CGuiControlBar::CGuiControlBar(int id, QWidget* parent) : CGuiBar(id, parent) {
   m_btnClose.LoadGlyphs(1192, 9, 10, qRgb(255, 0, 255));
   m_btnAutoHide.LoadGlyphs(1192, 9, 15, qRgb(255, 0, 255));
   m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this] { OnUpdateCmdUI(); });
+  m_slide.setInterval(kPaneSlideMs);
+  connect(&m_slide, &QTimer::timeout, this, &CGuiControlBar::SlideTick);
 }
 
 CGuiControlBar::~CGuiControlBar() {
@@ -430,26 +435,47 @@ void CGuiControlBar::OnUpdateCmdUI() {
 
 void CGuiControlBar::SetAutoHide(bool on) {
   if (on == m_bAutoHide || !m_pFrame) return;
-  auto* host = dynamic_cast<IGuiAutoHideHost*>(m_pFrame);
+  auto* frameWidget = dynamic_cast<QWidget*>(m_pFrame);
+  m_slide.stop();
   if (on) {
     m_sizeFloatSaved = m_sizeFloat;
     if (!m_bLoadingAutoHide && DockBar() && !DockBar()->IsEdge() && !IsFloating()) m_nLastDockBarID = DockBar()->DockId();
     m_nAutoHideAlign = AlignOfDockId(m_nLastDockBarID);
     if (!m_nAutoHideAlign) m_nAutoHideAlign = kCbrsAlignLeft;
+    // The panel opens as thick as the pane was docked.
+    const int thickness = (m_nAutoHideAlign & kCbrsOrientVert) ? m_sizeVert.width() : m_sizeHorz.height();
+    if (m_nAutoHideAlign & kCbrsOrientVert)
+      m_sizeFloat.setWidth(thickness);
+    else
+      m_sizeFloat.setHeight(thickness);
     m_bAutoHide = true;
     m_bJustHidden = true;
     m_nCloseState = 0;
     m_btnAutoHide.SetData(14, "Auto Hide");
-    if (host) host->AddAutoHideButton(this, m_nAutoHideAlign);
     hide();
-    m_pFrame->FloatControlBar(this, QPoint(400, 400), kCbrsAlignTop);
-    hide();
-    if (window() != dynamic_cast<QWidget*>(m_pFrame)->window()) window()->hide();
+    if (DockBar()) DockBar()->RemoveControlBar(this);
+    SetBarStyle((BarStyle() & ~kCbrsAlignAny) | kCbrsAlignTop | kCbrsFloating);
+    // Out of any dock bar or floating frame: the panel lies over the frame's client area.
+    if (frameWidget && parentWidget() != frameWidget) {
+      setParent(frameWidget);
+      hide();
+    }
+    if (CGuiDockToolBarEx* strip = m_pFrame->AutoHideStrip(m_nAutoHideAlign)) {
+      strip->AddButton(this);
+      strip->installEventFilter(this);  // an open panel follows its strip
+    }
   } else {
     m_sizeFloat = m_sizeFloatSaved;
     m_bAutoHide = false;
     m_btnAutoHide.SetData(12, "Auto Hide");
-    if (host) host->RemoveAutoHideButton(this, m_nAutoHideAlign);
+    if (CGuiDockToolBarEx* strip = m_pFrame->AutoHideStrip(m_nAutoHideAlign)) {
+      strip->removeEventFilter(this);
+      for (CDockButton* button : strip->Buttons())
+        if (button->m_hPane == this) {
+          strip->RemoveButton(this);
+          break;
+        }
+    }
     m_pFrame->DockControlBar(this, StandardDockBar(m_pFrame, m_nAutoHideAlign), nullptr);
     show();
     m_nAutoHideAlign = 0;
@@ -457,6 +483,86 @@ void CGuiControlBar::SetAutoHide(bool on) {
   m_nAutoHideState = 0;
   m_pFrame->RecalcLayout();
   update();
+}
+
+int CGuiControlBar::PanelThickness() const {
+  return (m_nAutoHideAlign & kCbrsOrientVert) ? m_sizeFloat.width() : m_sizeFloat.height();
+}
+
+QRect CGuiControlBar::AutoHidePanelRect(int thickness) const {
+  CGuiDockToolBarEx* strip = m_pFrame ? m_pFrame->AutoHideStrip(m_nAutoHideAlign) : nullptr;
+  if (!strip) return QRect();
+  const QRect s = strip->geometry();
+  // Along the side the panel runs with the standard dock bar, or the strip without one.
+  const CGuiDockBarBase* dock = StandardDockBar(m_pFrame, m_nAutoHideAlign);
+  const bool vert = (m_nAutoHideAlign & kCbrsOrientVert) != 0;
+  const QRect along = dock && (vert ? dock->height() : dock->width()) > 0 ? dock->geometry() : s;
+  switch (m_nAutoHideAlign) {
+    case kCbrsAlignLeft: return QRect(s.x() + kGuiAutoHideStripSize, along.y(), thickness, along.height());
+    case kCbrsAlignRight: return QRect(s.x() - 2 - thickness, along.y(), thickness, along.height());
+    case kCbrsAlignTop: return QRect(along.x(), s.y() + kGuiAutoHideStripSize + 2, along.width(), thickness);
+    default: return QRect(along.x(), s.y() - 2 - thickness, along.width(), thickness);
+  }
+}
+
+bool CGuiControlBar::eventFilter(QObject* watched, QEvent* event) {
+  const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+  if (moved && m_bAutoHide && isVisible() && !m_slide.isActive() && m_pFrame &&
+      watched == m_pFrame->AutoHideStrip(m_nAutoHideAlign)) {
+    CalcDynamicLayout(-1, 0);
+    setGeometry(AutoHidePanelRect(PanelThickness()));
+  }
+  return CGuiBar::eventFilter(watched, event);
+}
+
+void CGuiControlBar::OpenAnimated() {
+  if (!m_bAutoHide) return;
+  CalcDynamicLayout(-1, 0);  // the length follows the standard dock bar of the side
+  m_nSlideStep = std::max(PanelThickness() / kPaneSlideSteps, 1);
+  m_nSlideFrom = 0;
+  m_nSlideTicks = 1;  // a widget without width is never shown: the first step at once
+  m_bSlideOpening = true;
+  setGeometry(AutoHidePanelRect(m_nSlideStep));
+  show();
+  raise();
+  m_slide.start();
+}
+
+void CGuiControlBar::CloseAnimated() {
+  if (!m_bAutoHide || !isVisible()) {
+    hide();
+    return;
+  }
+  const bool vert = (m_nAutoHideAlign & kCbrsOrientVert) != 0;
+  m_nSlideFrom = vert ? width() : height();
+  m_nSlideStep = std::max(m_nSlideFrom / kPaneSlideSteps, 1);
+  m_nSlideTicks = 0;
+  m_bSlideOpening = false;
+  m_slide.start();
+}
+
+void CGuiControlBar::HideDelayed() {
+  m_slide.stop();
+  QTimer::singleShot(0, this, [this] {
+    if (m_bAutoHide) hide();
+  });
+}
+
+void CGuiControlBar::SlideTick() {
+  ++m_nSlideTicks;
+  const bool last = m_nSlideTicks >= kPaneSlideSteps;
+  int thickness = 0;
+  if (m_bSlideOpening)
+    thickness = last ? PanelThickness() : m_nSlideStep * m_nSlideTicks;
+  else
+    thickness = last ? 0 : std::max(m_nSlideFrom - m_nSlideStep * m_nSlideTicks, 0);
+  if (last) m_slide.stop();
+  if (!m_bSlideOpening && last) {
+    hide();
+    return;
+  }
+  setGeometry(AutoHidePanelRect(thickness));
+  repaint();
 }
 
 // ---------------------------------------------------------------------------- mouse
@@ -532,6 +638,21 @@ void CGuiControlBar::leaveEvent(QEvent* event) {
   CGuiBar::leaveEvent(event);
 }
 
+void CGuiControlBar::contextMenuEvent(QContextMenuEvent* event) {
+  const std::vector<res::MenuItem>& menu = res::Menu(m_nMenuID);
+  if (m_nMenuID == 0 || menu.empty() || HitTest(event->pos()) == kPaneHitClient) return CGuiBar::contextMenuEvent(event);
+  QMenu popup(window());
+  for (const res::MenuItem& item : menu.front().items) {
+    if (item.IsSeparator()) {
+      popup.addSeparator();
+    } else if (!item.IsPopup()) {
+      const int id = item.id;
+      connect(popup.addAction(QString::fromStdString(item.text)), &QAction::triggered, this, [this, id] { emit MenuCommand(id); });
+    }
+  }
+  popup.exec(event->globalPos() - QPoint(0, 2));
+}
+
 // ------------------------------------------------------------------------- splitter
 
 void CGuiControlBar::DrawTracker(bool show) {
@@ -600,14 +721,7 @@ void CGuiControlBar::EndSplitter(const QPoint& globalPos) {
         m_sizeFloat.setWidth(size);
       else
         m_sizeFloat.setHeight(size);
-      QWidget* panel = window();
-      QRect g = panel->geometry();
-      if (side == kCbrsAlignLeft) g.setWidth(g.width() + grow);
-      else if (side == kCbrsAlignRight) g.setLeft(g.left() - grow);
-      else if (side == kCbrsAlignTop) g.setHeight(g.height() + grow);
-      else g.setTop(g.top() - grow);
-      panel->setGeometry(g);
-      resize(m_sizeFloat);
+      setGeometry(AutoHidePanelRect(size));
       return;
     }
     const int thickness = std::max(Thickness() + grow, kPaneMinSize);

@@ -1,6 +1,8 @@
 // The resizable docking pane: a bar with a caption (title, close and auto-hide buttons)
 // around one content widget, sharing its dock row with other panes through draggable
-// splitter edges, floating, or auto-hidden behind a button in the frame's strip.
+// splitter edges, floating, or auto-hidden behind a button in the frame's auto-hide
+// strip of its side. An auto-hidden pane is a panel over the frame's client area that
+// slides out beside the strip when its button is hovered or clicked.
 // Qt widgets have no non-client area: the pane's own widget holds the borders and the
 // caption, and its first child widget is the content, kept inside ClientRect().
 #pragma once
@@ -11,19 +13,11 @@
 #include <QSize>
 #include <QString>
 
+#include <QTimer>
+
+#include "toolkit/autohide.h"
 #include "toolkit/captionbutton.h"
 #include "toolkit/docbar.h"
-
-class CGuiControlBar;
-
-// Optional side of a frame that keeps auto-hide strips; the pane finds it by a cast
-// of the frame it was created in.
-class IGuiAutoHideHost {
-public:
-  virtual ~IGuiAutoHideHost() = default;
-  virtual void AddAutoHideButton(CGuiControlBar* pane, unsigned align) = 0;
-  virtual void RemoveAutoHideButton(CGuiControlBar* pane, unsigned align) = 0;
-};
 
 // Hit codes of the pane's own hit test.
 inline constexpr int kPaneHitClient = 1;
@@ -38,7 +32,10 @@ inline constexpr int kPaneHitAutoHide = 323;
 inline constexpr int kPaneFloatingId = 0xE81F;
 inline constexpr int kPaneMinSize = 28;
 
-class CGuiControlBar : public CGuiBar {
+inline constexpr int kPaneSlideSteps = 5;
+inline constexpr int kPaneSlideMs = 20;
+
+class CGuiControlBar : public CGuiBar, public IGuiAutoHidePane {
   Q_OBJECT
 
 public:
@@ -70,8 +67,28 @@ public:
   // The strip reads and clears it.
   bool TakeJustHidden() { const bool was = m_bJustHidden; m_bJustHidden = false; return was; }
 
+  // What the auto-hide strip asks of the pane.
+  QWidget* PaneWidget() const override { return const_cast<CGuiControlBar*>(this); }
+  bool TakeAutoHideSwitch() override { return TakeJustHidden(); }
+  unsigned RememberedAlign() const override { return m_nAutoHideAlign; }
+  bool IsSplitterDragging() const override { return m_bTracking; }
+  // Slides the auto-hidden panel out beside its strip, or back in and hides it, in
+  // five steps of a fifth of its thickness.
+  void OpenAnimated() override;
+  void CloseAnimated() override;
+  void HideDelayed() override;
+  bool IsSliding() const { return m_slide.isActive(); }
+  int SlideStep() const { return m_nSlideStep; }
+  // The open panel's place in the frame at a given thickness.
+  QRect AutoHidePanelRect(int thickness) const;
+
+  // The menu whose first submenu a right click on the caption or borders shows; its
+  // commands come out of MenuCommand.
+  void SetMenuId(int id) { m_nMenuID = id; }
+  int MenuId() const { return m_nMenuID; }
+
   int CaptionHeight() const { return m_nCaptionHeight; }
-  int DockBarId() const;
+  int DockBarId() const override;
   int LastDockBarId() const { return m_nLastDockBarID; }
   QMargins NonClientMargins() const;
   QRect ClientRect() const { return rect().marginsRemoved(NonClientMargins()); }
@@ -109,6 +126,9 @@ public:
   QSize m_sizeVert{200, 100};
   QSize m_sizeFloat{200, 100};
 
+signals:
+  void MenuCommand(int id);
+
 protected:
   virtual void DrawCaption(QPainter& painter);
 
@@ -121,6 +141,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   bool IsGripper(const QPoint& local) const override;
 
 private:
@@ -131,6 +153,8 @@ private:
   void SetButtonStates(int close, int autoHide);
   void DrawTracker(bool show);
   void RememberSizes();
+  int PanelThickness() const;
+  void SlideTick();
 
   IGuiDockFrame* m_pFrame = nullptr;
   QString m_strTitle;
@@ -154,5 +178,11 @@ private:
   bool m_bSkipHidden = false;
   bool m_bLoadingAutoHide = false;
   int m_nStyle = 0x8001;
+  int m_nMenuID = 0;
+  int m_nSlideStep = 0;
+  int m_nSlideTicks = 0;
+  int m_nSlideFrom = 0;
+  bool m_bSlideOpening = false;
+  QTimer m_slide;
   QMetaObject::Connection m_focusConnection;
 };

@@ -316,6 +316,11 @@ void CGuiDockContext::ToggleDocking() {
     m_pFrame->DockControlBar(m_pBar, dockBar, dockBar ? &rect : nullptr);
     m_pFrame->RecalcLayout();
   } else {
+    // Remember where it was docked, so that toggling again puts it back there.
+    if (CGuiDockBarBase* dockBar = m_pBar->DockBar()) {
+      m_pBar->m_nMRUDockId = dockBar->DockId() & 0xFFFF;
+      m_pBar->m_rectMRUDockPos = m_pBar->geometry();
+    }
     QPoint pt = m_pBar->m_ptMRUFloatPos;
     if (pt.x() < 0 || pt.y() < 0) pt = m_pBar->parentWidget()->mapToGlobal(m_pBar->m_rectMRUDockPos.topLeft());
     m_pFrame->FloatControlBar(m_pBar, pt, m_pBar->m_dwMRUFloatStyle);

@@ -99,9 +99,11 @@ void CGradient::PrepareDown(int style, const QColor& colour) {
   PrepareHorizontal(right.r, right.g, right.b, left.r, left.g, left.b);
 }
 
-// The hot presets use fixed colours when themed, so they need no scheme.
+// Themed, the hot presets have fixed colours, but like every themed preset they
+// prepare nothing while no colour scheme is recognised.
 void CGradient::PrepareHot(int style) {
   if (Themed(style)) {
+    if (GuiDrawLayer::Scheme() == GuiColorScheme::None) return;
     Prepare(248, 248, 205, 249, 200, 102);
     return;
   }
@@ -111,6 +113,7 @@ void CGradient::PrepareHot(int style) {
 
 void CGradient::PrepareHotHorizontal(int style) {
   if (Themed(style)) {
+    if (GuiDrawLayer::Scheme() == GuiColorScheme::None) return;
     PrepareHorizontal(249, 200, 102, 248, 248, 205);
     return;
   }

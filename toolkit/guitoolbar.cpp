@@ -3,16 +3,14 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QCursor>
-#include <QHelpEvent>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QProxyStyle>
-#include <QStatusTipEvent>
-#include <QStyleOptionToolBar>
+#include <QStyleOption>
 #include <QToolButton>
-#include <QToolTip>
+
+#include <algorithm>
 
 #include "toolkit/colors.h"
 #include "toolkit/gradient.h"
@@ -21,25 +19,6 @@ namespace {
 
 constexpr int kHoverInterval = 250;
 constexpr int kAfterReleaseInterval = 10;
-constexpr int kGripperExtent = 9;
-constexpr int kSeparatorExtent = 8;
-
-// Fixes the metrics the bar's layout asks for, so the gripper strip and the button
-// slots have the sizes the painting expects whatever the application style.
-class ToolBarLayoutStyle : public QProxyStyle {
-public:
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    switch (metric) {
-      case PM_ToolBarHandleExtent: return kGripperExtent;
-      case PM_ToolBarFrameWidth: return 1;
-      case PM_ToolBarItemMargin: return 1;
-      case PM_ToolBarItemSpacing: return 0;
-      case PM_ToolBarSeparatorExtent: return kSeparatorExtent;
-      case PM_ToolBarIconSize: return 16;
-      default: return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-  }
-};
 
 QPixmap Silhouette(const QPixmap& source, const QColor& colour) {
   QPixmap shape(source.size());
@@ -57,28 +36,178 @@ void Frame(QPainter& painter, const QRect& r, const QColor& colour) {
   painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
+const CGuiToolBar* BarOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* bar = qobject_cast<const CGuiToolBar*>(w)) return bar;
+  return nullptr;
+}
+
+// The gap between two groups of buttons.
+class ToolBarSeparator : public QWidget {
+public:
+  explicit ToolBarSeparator(QWidget* parent) : QWidget(parent) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const CGuiToolBar* bar = BarOf(this);
+    QStyleOption option;
+    option.initFrom(this);
+    if (!bar || !bar->Vertical()) option.state |= QStyle::State_Horizontal;
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &option, &painter, this);
+  }
+};
+
 }  // namespace
 
-CGuiToolBar::CGuiToolBar(const QString& title, QWidget* parent)
-    : QToolBar(title, parent), m_nStyle(kGuiStyleFlat) {
+// Draws the bar's gripper, separators and tool buttons in the toolkit's visual style;
+// everything else is the application style's.
+class CGuiToolBarStyle : public QProxyStyle {
+public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const CGuiToolBar* bar = BarOf(widget);
+    if (!bar) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    switch (element) {
+      case PE_IndicatorToolBarHandle: return DrawGripper(*bar, *painter, option->rect, option->state & State_Horizontal);
+      case PE_IndicatorToolBarSeparator:
+        return DrawSeparator(*bar, *painter, option->rect, option->state & State_Horizontal);
+      default: return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    const CGuiToolBar* bar = BarOf(widget);
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    if (control != CC_ToolButton || !bar || !tool) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    DrawButton(*bar, *painter, *tool, bar->IsHot(widget));
+  }
+
+private:
+  static void DrawGripper(const CGuiToolBar& bar, QPainter& painter, const QRect& r, bool horizontal) {
+    const int style = bar.VisualStyle();
+    const int left = r.left(), top = r.top(), right = r.right() + 1, bottom = r.bottom() + 1;
+    if (style == kGuiStyleGradient) {
+      const QColor light = GuiDrawLayer::SysHighlight(), dark = GuiDrawLayer::GetBorderColor(style);
+      auto dot = [&](int x, int y) {
+        painter.fillRect(x + 1, y + 1, 2, 2, light);
+        painter.fillRect(x, y, 2, 2, dark);
+      };
+      if (!horizontal)
+        for (int x = left + 4; x < right - 2; x += 4) dot(x, top + 3);
+      else
+        for (int y = top + 7; y < bottom - 4; y += 4) dot(left + 5, y);
+    } else {
+      painter.setPen(GuiDrawLayer::SysShadow());
+      if (!horizontal)
+        for (int x = left + 2; x < right - 2; x += 2) painter.drawLine(x, top + 2, x, top + 4);
+      else
+        for (int y = top + 6; y < bottom - 3; y += 2) painter.drawLine(left + 4, y, left + 6, y);
+    }
+  }
+
+  static void DrawSeparator(const CGuiToolBar& bar, QPainter& painter, const QRect& rect, bool horizontal) {
+    const bool gradient = bar.VisualStyle() == kGuiStyleGradient;
+    painter.setPen(GuiDrawLayer::GetBorderColor(bar.VisualStyle()));
+    if (horizontal) {
+      const int x = rect.left() + rect.width() / 2 - 1;
+      painter.drawLine(x, rect.top() + (gradient ? 4 : 1), x, rect.bottom() + 1 - (gradient ? 2 : 1));
+      return;
+    }
+    const int y = rect.top() + rect.height() / 2 - 1;
+    painter.drawLine(rect.left(), y, rect.right(), y);
+    painter.setPen(GuiDrawLayer::MenuFaceTint());
+    painter.drawLine(rect.left() + 2, y + 1, rect.right(), y + 1);
+  }
+
+  static void DrawButton(const CGuiToolBar& bar, QPainter& painter, const QStyleOptionToolButton& option, bool hot) {
+    const QRect r = option.rect;
+    const int style = bar.VisualStyle();
+    const bool enabled = option.state & State_Enabled;
+    const bool toggled = option.state & State_On;
+    const bool down = option.state & State_Sunken;
+    const bool themed = style == kGuiStyleGradient && g_bThemeActive;
+    const bool silver =
+        style == kGuiStyleGradient && GuiDrawLayer::NearestColor(GuiDrawLayer::HighlightPlus10()) == QColor(188, 190, 201);
+    bool hotRaised = false;
+
+    if (enabled) {
+      if (hot) {
+        Frame(painter, r, silver ? GuiDrawLayer::GetBorderColor(g_nVisualStyle) : GuiDrawLayer::HighlightPlus10());
+        QColor fill;
+        if (toggled) fill = GuiDrawLayer::HighlightTintLight();
+        else if (themed) fill = down ? QColor(249, 200, 102) : QColor(252, 230, 186);
+        else fill = down ? GuiDrawLayer::HighlightTintMedium() : GuiDrawLayer::HighlightTintLight();
+        painter.fillRect(r.adjusted(1, 1, -1, -1), fill);
+        hotRaised = !toggled && !down;
+      } else if (toggled) {
+        Frame(painter, r, GuiDrawLayer::HighlightPlus10());
+        painter.fillRect(r.adjusted(1, 1, -1, -1), themed ? QColor(249, 200, 102) : GuiDrawLayer::HighlightTintLight());
+      } else if (style != kGuiStyleGradient) {
+        painter.fillRect(r, GuiDrawLayer::LightFaceTint());
+      }
+    }
+
+    const QPixmap pixmap = option.icon.pixmap(bar.iconSize());
+    if (pixmap.isNull()) return;
+    const QColor shadow = GuiDrawLayer::GetBorderColor(kGuiStyleFlat);
+    if (!enabled) {
+      painter.drawPixmap(r.left() + 2, r.top() + 4, Silhouette(pixmap, shadow));
+    } else if (hotRaised && g_nVisualStyle != kGuiStyleGradient) {
+      painter.drawPixmap(r.left() + 3, r.top() + 5, Silhouette(pixmap, shadow));
+      painter.drawPixmap(r.left() + 1, r.top() + 3, pixmap);
+    } else {
+      painter.drawPixmap(r.left() + 2, r.top() + 4, pixmap);
+    }
+  }
+};
+
+CGuiToolBar::CGuiToolBar(const QString& title, QWidget* parent, int id)
+    : CGuiBar(id, parent), m_nStyle(kGuiStyleFlat) {
   setObjectName(QStringLiteral("CGuiToolBar"));
+  setWindowTitle(title);
   setProperty("controlId", kGuiToolBarId);
-  m_layoutStyle = new ToolBarLayoutStyle;
-  setStyle(m_layoutStyle);
+  SetBarStyle(kCbrsAlignTop | kCbrsSizeDynamic);
+  m_style = new CGuiToolBarStyle;
+  setStyle(m_style);
   setMouseTracking(true);
+  setAttribute(Qt::WA_Hover);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setContextMenuPolicy(Qt::PreventContextMenu);  // the bar shows no menu of its own
-  setIconSize(QSize(16, 16));
   m_hotTimer.setInterval(kHoverInterval);
   connect(&m_hotTimer, &QTimer::timeout, this, &CGuiToolBar::HotTick);
-  connect(this, &QToolBar::iconSizeChanged, this, &CGuiToolBar::FitSlots);
-  connect(this, &QToolBar::orientationChanged, this, &CGuiToolBar::FitSlots);
-  connect(this, &QToolBar::topLevelChanged, this, [this] { update(); });
 }
 
 CGuiToolBar::~CGuiToolBar() {
-  setStyle(nullptr);  // widgets keep no owning reference to a style
-  delete m_layoutStyle;
+  // The buttons use the style; they go first.
+  for (const Item& item : std::as_const(m_items)) delete item.widget;
+  m_items.clear();
+  setStyle(nullptr);
+  delete m_style;
+}
+
+QAction* CGuiToolBar::addSeparator() {
+  auto* action = new QAction(this);
+  action->setSeparator(true);
+  addAction(action);
+  return action;
+}
+
+QWidget* CGuiToolBar::widgetForAction(QAction* action) const {
+  for (const Item& item : m_items)
+    if (item.action == action) return item.widget;
+  return nullptr;
+}
+
+QToolButton* CGuiToolBar::ButtonFor(QAction* action) const { return qobject_cast<QToolButton*>(widgetForAction(action)); }
+
+void CGuiToolBar::setIconSize(const QSize& size) {
+  m_iconSize = size;
+  for (const Item& item : std::as_const(m_items))
+    if (auto* button = qobject_cast<QToolButton*>(item.widget)) button->setIconSize(size);
+  Relayout();
+  updateGeometry();
 }
 
 void CGuiToolBar::SetVisualStyle(int style) {
@@ -86,213 +215,276 @@ void CGuiToolBar::SetVisualStyle(int style) {
   update();
 }
 
-QList<CGuiToolBar::Item> CGuiToolBar::Items() const {
-  QList<Item> items;
-  for (QAction* action : actions())
-    if (QWidget* w = widgetForAction(action)) items.append({action, w});
-  return items;
-}
-
-void CGuiToolBar::FitSlots() {
-  const QSize button = iconSize() + QSize(7, 7);
-  for (const Item& item : Items()) {
-    if (item.action->isSeparator()) {
-      // Slot only across the bar; it stretches along the other side.
-      if (Vertical()) {
-        item.widget->setMinimumSize(0, kSeparatorExtent);
-        item.widget->setMaximumSize(QWIDGETSIZE_MAX, kSeparatorExtent);
-      } else {
-        item.widget->setMinimumSize(kSeparatorExtent, 0);
-        item.widget->setMaximumSize(kSeparatorExtent, QWIDGETSIZE_MAX);
-      }
-    } else if (qobject_cast<QToolButton*>(item.widget)) {
-      item.widget->setFixedSize(button);
-    }
-  }
-  update();
-}
-
 void CGuiToolBar::actionEvent(QActionEvent* event) {
-  QToolBar::actionEvent(event);
-  if (event->type() == QEvent::ActionAdded) {
-    if (QWidget* w = widgetForAction(event->action())) {
-      // The slot keeps its place in the layout; the bar paints it and takes its input.
-      if (qobject_cast<QToolButton*>(w) || event->action()->isSeparator()) {
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-        w->installEventFilter(this);
+  QAction* action = event->action();
+  switch (event->type()) {
+    case QEvent::ActionAdded: {
+      QWidget* widget = nullptr;
+      if (action->isSeparator()) {
+        widget = new ToolBarSeparator(this);
+      } else {
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setIconSize(m_iconSize);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        widget = button;
       }
+      widget->setStyle(m_style);
+      widget->setVisible(action->isVisible());
+      int at = static_cast<int>(m_items.size());
+      if (QAction* before = event->before())
+        for (int i = 0; i < m_items.size(); ++i)
+          if (m_items[i].action == before) at = i;
+      m_items.insert(at, {action, widget});
+      break;
     }
-    FitSlots();
-  } else if (event->type() == QEvent::ActionRemoved) {
-    if (event->action() == m_downAction) m_downAction = nullptr;
-    m_nHotIndex = -1;
-    m_rcHot = QRect();
+    case QEvent::ActionRemoved:
+      for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i].action == action) {
+          delete m_items[i].widget;
+          m_items.removeAt(i);
+          break;
+        }
+      m_nHotIndex = -1;
+      m_rcHot = QRect();
+      break;
+    case QEvent::ActionChanged:
+      if (QWidget* widget = widgetForAction(action)) widget->setVisible(action->isVisible());
+      break;
+    default: break;
   }
+  Relayout();
+  updateGeometry();
+  if (DockBar() && DockBar()->Frame()) DockBar()->Frame()->RecalcLayout();
   update();
 }
 
-bool CGuiToolBar::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint) return true;  // painted by the bar
-  return QToolBar::eventFilter(watched, event);
+// ------------------------------------------------------------------------------ layout
+
+bool CGuiToolBar::Vertical() const { return !IsFloating() && (BarStyle() & kCbrsOrientVert); }
+
+QMargins CGuiToolBar::Margins(bool vertical, bool floating) const {
+  const int grip = floating ? 0 : kGripperExtent;
+  return vertical ? QMargins(kBorder, kBorder + grip, kBorder, kBorder) : QMargins(kBorder + grip, kBorder, kBorder, kBorder);
+}
+
+QSize CGuiToolBar::ItemSize(const Item& item, bool vertical) const {
+  const QSize button = ButtonSize();
+  if (!item.action->isSeparator()) return button;
+  return vertical ? QSize(button.width(), kSeparatorExtent) : QSize(kSeparatorExtent, button.height());
+}
+
+QSize CGuiToolBar::Layout(int wrap, bool vertical, bool floating, bool apply) {
+  const QMargins m = Margins(vertical, floating);
+  int x = 0, y = 0, rowHeight = 0, width = 0;
+  for (const Item& item : std::as_const(m_items)) {
+    if (!item.action->isVisible()) continue;
+    const QSize s = ItemSize(item, vertical);
+    QPoint at;
+    if (vertical) {
+      at = QPoint(0, y);
+      y += s.height();
+      width = std::max(width, s.width());
+    } else {
+      if (x > 0 && x + s.width() > wrap) {
+        x = 0;
+        y += rowHeight;
+        rowHeight = 0;
+      }
+      at = QPoint(x, y);
+      x += s.width();
+      rowHeight = std::max(rowHeight, s.height());
+      width = std::max(width, x);
+    }
+    if (apply) item.widget->setGeometry(QRect(at + QPoint(m.left(), m.top()), s));
+  }
+  QSize content = vertical ? QSize(width, y) : QSize(width, y + rowHeight);
+  if (content.isEmpty()) content = ButtonSize();
+  return content.grownBy(m);
+}
+
+void CGuiToolBar::Relayout() {
+  const QMargins m = Margins(Vertical(), IsFloating());
+  Layout(std::max(width() - m.left() - m.right(), 1), Vertical(), IsFloating(), true);
+}
+
+QSize CGuiToolBar::CalcFixedLayout(bool stretch, bool horz) {
+  QSize size = Layout(32767, !horz, false, false);
+  if (stretch) (horz ? size.rwidth() : size.rheight()) = 32767;
+  return size;
+}
+
+QSize CGuiToolBar::CalcDynamicLayout(int length, unsigned mode) {
+  if ((mode & (kLmHorzDock | kLmVertDock)) && !(mode & kLmMruWidth))
+    return CalcFixedLayout((mode & kLmStretch) != 0, (mode & kLmHorzDock) != 0);
+  const QMargins m = Margins(false, true);
+  const int inset = m.left() + m.right();
+  int wrap = 32767;
+  if (mode & kLmMruWidth) {
+    wrap = m_nMRUWidth - inset;
+  } else if (mode & kLmLengthY) {
+    // The widest arrangement that is at least as tall as asked, by halving the wrap.
+    const int widest = Layout(32767, false, true, false).width() - inset;
+    int lo = 1, hi = std::max(widest, 1);
+    while (lo < hi) {
+      const int mid = (lo + hi + 1) / 2;
+      if (Layout(mid, false, true, false).height() >= length)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    wrap = lo;
+  } else if (length >= 0) {
+    wrap = length - inset;
+  }
+  const QSize size = Layout(std::max(wrap, 1), false, true, (mode & kLmCommit) != 0);
+  if (mode & kLmCommit) m_nMRUWidth = size.width();
+  return size;
+}
+
+QSize CGuiToolBar::sizeHint() const {
+  return const_cast<CGuiToolBar*>(this)->Layout(32767, Vertical(), IsFloating(), false);
+}
+
+void CGuiToolBar::resizeEvent(QResizeEvent* event) {
+  CGuiBar::resizeEvent(event);
+  Relayout();
+  update();  // the gradients span the whole bar
 }
 
 QRect CGuiToolBar::GripperArea() const {
-  const QRect client = ClientArea();
-  if (Vertical()) return QRect(0, 0, width(), client.top());
-  return QRect(0, 0, client.left(), height());
+  if (IsFloating()) return QRect();
+  if (Vertical()) return QRect(0, 0, width(), kBorder + kGripperExtent);
+  return QRect(0, 0, kBorder + kGripperExtent, height());
 }
 
-QRect CGuiToolBar::ClientArea() const {
-  QRect r = rect();
-  // The layout leaves room for the gripper only on a movable bar of a main window.
-  if (!isMovable() || !qobject_cast<QMainWindow*>(parentWidget())) return r.adjusted(1, 1, -1, -1);
-  QStyleOptionToolBar option;
-  initStyleOption(&option);
-  const QRect handle = style()->subElementRect(QStyle::SE_ToolBarHandle, &option, this);
-  if (Vertical()) r.setTop(handle.bottom() + 1);
-  else r.setLeft(handle.right() + 1);
-  return r;
-}
+QRect CGuiToolBar::ClientArea() const { return rect().marginsRemoved(Margins(Vertical(), IsFloating())); }
+
+bool CGuiToolBar::IsGripper(const QPoint& local) const { return GripperArea().contains(local); }
 
 QAction* CGuiToolBar::ButtonAt(const QPoint& pos) const {
-  for (const Item& item : Items())
+  for (const Item& item : m_items)
     if (!item.action->isSeparator() && item.widget->isVisible() && item.widget->geometry().contains(pos))
       return item.action;
   return nullptr;
 }
 
-bool CGuiToolBar::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ToolTip: {
-      auto* help = static_cast<QHelpEvent*>(event);
-      if (QAction* action = ButtonAt(help->pos())) QToolTip::showText(help->globalPos(), action->toolTip(), this);
-      else QToolTip::hideText();
-      return true;
-    }
-    case QEvent::HoverMove:
-    case QEvent::HoverEnter: {
-      // The size-all arrow over the gripper strip.
-      const QPoint pos = static_cast<QHoverEvent*>(event)->position().toPoint();
-      const bool result = QToolBar::event(event);
-      if (isMovable() && GripperArea().contains(pos)) setCursor(Qt::SizeAllCursor);
-      else unsetCursor();
-      return result;
-    }
-    default: return QToolBar::event(event);
-  }
+// ---------------------------------------------------------------------------- mouse
+
+bool CGuiToolBar::IsHot(const QWidget* button) const {
+  if (m_nHotIndex < 0 || m_nHotIndex >= m_items.size() || m_rcHot.isEmpty()) return false;
+  return m_items[m_nHotIndex].widget == button && m_rcHot == button->geometry();
 }
 
-void CGuiToolBar::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
-  if (isActiveWindow() && isEnabled()) {
-    const QList<Item> items = Items();
-    for (int i = 0; i < items.size(); ++i) {
-      const Item& item = items[i];
-      if (item.action->isSeparator() || !item.widget->isVisible()) continue;
-      const QRect r = item.widget->geometry();
-      if (!r.contains(pos)) continue;
-      if (i != m_nHotIndex) {
-        m_nHotIndex = i;
-        update(r);
-        m_rcHot = m_rcLastHot = r;
-        QStatusTipEvent tip(item.action->statusTip());
-        QApplication::sendEvent(this, &tip);
-      } else {
-        m_rcHot = r;
-      }
-    }
-    m_hotTimer.start(kHoverInterval);
-  }
-  if (m_downAction) {
-    const QWidget* w = widgetForAction(m_downAction);
-    const bool inside = w && w->geometry().contains(pos);
-    if (inside != m_bDownInside) {
-      m_bDownInside = inside;
-      if (w) update(w->geometry());
+void CGuiToolBar::TrackHot(const QPoint& pos) {
+  if (!window()->isActiveWindow() || !isEnabled()) return;
+  for (int i = 0; i < m_items.size(); ++i) {
+    const Item& item = m_items[i];
+    if (item.action->isSeparator() || !item.widget->isVisible()) continue;
+    const QRect r = item.widget->geometry();
+    if (!r.contains(pos)) continue;
+    if (i != m_nHotIndex) {
+      if (QWidget* old = m_nHotIndex >= 0 && m_nHotIndex < m_items.size() ? m_items[m_nHotIndex].widget : nullptr)
+        old->update();
+      m_nHotIndex = i;
+      m_rcHot = m_rcLastHot = r;
+      item.widget->update();
+    } else if (m_rcHot != r) {
+      m_rcHot = r;
+      item.widget->update();
     }
   }
-  QToolBar::mouseMoveEvent(event);
+  m_hotTimer.start(kHoverInterval);
 }
 
 void CGuiToolBar::HotTick() {
   if (m_rcHot.contains(mapFromGlobal(QCursor::pos()))) return;
   m_bPressed = false;
   m_hotTimer.stop();
-  if (!m_rcHot.isEmpty()) repaint(m_rcHot);
+  const QRect was = m_rcHot;
   m_rcHot = QRect();
+  if (!was.isEmpty()) repaint(was);
+}
+
+void CGuiToolBar::Released() {
+  if (!m_bPressed) return;
+  m_bPressed = false;
+  m_hotTimer.start(kAfterReleaseInterval);
+}
+
+bool CGuiToolBar::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<QToolButton*>(watched);
+  if (!button || button->parentWidget() != this) return CGuiBar::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseMove:
+      TrackHot(button->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+      break;
+    case QEvent::MouseButtonPress:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) m_bPressed = true;
+      break;
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) Released();
+      break;
+    case QEvent::MouseButtonDblClick:
+      return true;  // double clicks on the bar do nothing
+    default: break;
+  }
+  return false;
+}
+
+bool CGuiToolBar::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::HoverMove:
+    case QEvent::HoverEnter: {
+      // The size-all arrow over the gripper strip.
+      const QPoint pos = static_cast<QHoverEvent*>(event)->position().toPoint();
+      if (GripperArea().contains(pos)) setCursor(Qt::SizeAllCursor);
+      else unsetCursor();
+      return CGuiBar::event(event);
+    }
+    default: return CGuiBar::event(event);
+  }
+}
+
+void CGuiToolBar::mouseMoveEvent(QMouseEvent* event) {
+  TrackHot(event->position().toPoint());
+  CGuiBar::mouseMoveEvent(event);
 }
 
 void CGuiToolBar::mousePressEvent(QMouseEvent* event) {
-  QToolBar::mousePressEvent(event);  // drags by the gripper
-  if (event->button() != Qt::LeftButton) return;
-  m_bPressed = true;
-  QAction* action = ButtonAt(event->position().toPoint());
-  if (action && action->isEnabled()) {
-    m_downAction = action;
-    m_bDownInside = true;
-    update(widgetForAction(action)->geometry());
-  }
+  CGuiBar::mousePressEvent(event);  // drags by the gripper
+  if (event->button() == Qt::LeftButton) m_bPressed = true;
 }
 
 void CGuiToolBar::mouseReleaseEvent(QMouseEvent* event) {
-  QToolBar::mouseReleaseEvent(event);
-  if (event->button() != Qt::LeftButton) return;
-  QAction* action = m_downAction;
-  const QWidget* slot = action ? widgetForAction(action) : nullptr;
-  const bool inside = slot && slot->geometry().contains(event->position().toPoint());
-  m_downAction = nullptr;
-  m_bDownInside = false;
-  if (action) {
-    if (QWidget* w = widgetForAction(action)) update(w->geometry());
-    if (inside && action->isEnabled()) action->trigger();
-  }
-  if (m_bPressed) {
-    m_bPressed = false;
-    m_hotTimer.start(kAfterReleaseInterval);
-  }
+  CGuiBar::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) Released();
 }
 
-void CGuiToolBar::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+void CGuiToolBar::mouseDoubleClickEvent(QMouseEvent* event) {
+  // On the gripper a double click docks or floats the bar; elsewhere it does nothing.
+  if (IsGripper(event->position().toPoint())) return CGuiBar::mouseDoubleClickEvent(event);
+  event->accept();
+}
 
 void CGuiToolBar::changeEvent(QEvent* event) {
-  QToolBar::changeEvent(event);
+  CGuiBar::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
     update();
-    if (parentWidget()) parentWidget()->updateGeometry();
+    if (DockBar() && DockBar()->Frame()) DockBar()->Frame()->RecalcLayout();
   }
 }
 
-void CGuiToolBar::resizeEvent(QResizeEvent* event) {
-  QToolBar::resizeEvent(event);
-  update();  // the gradients span the whole bar
-}
+// ---------------------------------------------------------------------------- paint
 
-void CGuiToolBar::paintEvent(QPaintEvent* event) {
+void CGuiToolBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintFrameAndGripper(painter);
-  painter.save();
-  painter.setClipRect(ClientArea());
-  bool silver = false;
-  PaintBackground(painter, silver);
-  const QRect clip = event->rect();
-  const QList<Item> items = Items();
-  QRect previous;
-  for (int i = 0; i < items.size(); ++i) {
-    const Item& item = items[i];
-    if (!item.widget->isVisible()) continue;
-    const QRect r = item.widget->geometry();
-    if (item.action->isSeparator()) {
-      PaintSeparator(painter, r, previous);
-    } else if (r.intersects(clip)) {
-      PaintButton(painter, i, item, silver);
-    }
-    previous = r;
-  }
-  painter.restore();
-}
-
-void CGuiToolBar::PaintFrameAndGripper(QPainter& painter) const {
   const QRect r = rect();
+  // The border in the face colour, with a line along the bottom in the gradient style.
   painter.fillRect(r, GuiDrawLayer::GetFaceColor(m_nStyle));
   if (m_nStyle == kGuiStyleGradient) {
     painter.setPen(GuiDrawLayer::GetBorderColor(m_nStyle));
@@ -300,45 +492,28 @@ void CGuiToolBar::PaintFrameAndGripper(QPainter& painter) const {
   }
 
   const QRect grip = GripperArea();
-  if (grip.isEmpty()) return;
-  if (m_nStyle == kGuiStyleGradient) {
-    CGradient gradient(grip.size());
-    if (Vertical()) gradient.PrepareUp(m_nStyle, GuiDrawLayer::MenuFaceTint());
-    else gradient.PrepareFace(m_nStyle, GuiDrawLayer::MenuFaceTint());
-    gradient.Draw(painter, grip);
-    if (!Vertical()) {
-      painter.setPen(GuiDrawLayer::GetBorderColor(m_nStyle));
-      painter.drawLine(grip.left(), grip.bottom(), grip.right(), grip.bottom());
+  if (!grip.isEmpty()) {
+    if (m_nStyle == kGuiStyleGradient) {
+      CGradient gradient(grip.size());
+      if (Vertical()) gradient.PrepareUp(m_nStyle, GuiDrawLayer::MenuFaceTint());
+      else gradient.PrepareFace(m_nStyle, GuiDrawLayer::MenuFaceTint());
+      gradient.Draw(painter, grip);
+      if (!Vertical()) {
+        painter.setPen(GuiDrawLayer::GetBorderColor(m_nStyle));
+        painter.drawLine(grip.left(), grip.bottom(), grip.right(), grip.bottom());
+      }
+    } else {
+      painter.fillRect(grip, GuiDrawLayer::LightFaceTint());
     }
-  } else {
-    painter.fillRect(grip, GuiDrawLayer::LightFaceTint());
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = grip;
+    if (!Vertical()) option.state |= QStyle::State_Horizontal;
+    style()->drawPrimitive(QStyle::PE_IndicatorToolBarHandle, &option, &painter, this);
   }
-  if (isFloating()) return;
 
-  const int left = r.left(), top = r.top(), right = r.right() + 1, bottom = r.bottom() + 1;
-  if (m_nStyle == kGuiStyleGradient) {
-    const QColor light = GuiDrawLayer::SysHighlight(), dark = GuiDrawLayer::GetBorderColor(m_nStyle);
-    auto dot = [&](int x, int y) {
-      painter.fillRect(x + 1, y + 1, 2, 2, light);
-      painter.fillRect(x, y, 2, 2, dark);
-    };
-    if (Vertical())
-      for (int x = left + 4; x < right - 2; x += 4) dot(x, top + 3);
-    else
-      for (int y = top + 7; y < bottom - 4; y += 4) dot(left + 5, y);
-  } else {
-    painter.setPen(GuiDrawLayer::SysShadow());
-    if (Vertical())
-      for (int x = left + 2; x < right - 2; x += 2) painter.drawLine(x, top + 2, x, top + 4);
-    else
-      for (int y = top + 6; y < bottom - 3; y += 2) painter.drawLine(left + 4, y, left + 6, y);
-  }
-}
-
-void CGuiToolBar::PaintBackground(QPainter& painter, bool& silver) const {
   const QRect client = ClientArea();
   if (m_nStyle == kGuiStyleGradient) {
-    silver = GuiDrawLayer::NearestColor(GuiDrawLayer::HighlightPlus10()) == QColor(188, 190, 201);
     const QColor base = g_bThemeActive ? GuiDrawLayer::HighlightTintLight() : GuiDrawLayer::MenuFaceTint();
     CGradient gradient(client.size());
     if (Vertical()) gradient.PrepareUp(m_nStyle, base);
@@ -347,58 +522,4 @@ void CGuiToolBar::PaintBackground(QPainter& painter, bool& silver) const {
   } else {
     painter.fillRect(client, GuiDrawLayer::LightFaceTint());
   }
-}
-
-void CGuiToolBar::PaintButton(QPainter& painter, int index, const Item& item, bool silver) const {
-  const QRect r = item.widget->geometry();
-  const QAction* action = item.action;
-  const bool enabled = action->isEnabled();
-  const bool toggled = action->isCheckable() && action->isChecked();
-  const bool down = action == m_downAction && m_bDownInside;
-  const bool hot = index == m_nHotIndex && !m_rcHot.isEmpty() && m_rcHot == r;
-  const bool themed = m_nStyle == kGuiStyleGradient && g_bThemeActive;
-  bool hotRaised = false;
-
-  if (enabled) {
-    if (hot) {
-      Frame(painter, r, silver ? GuiDrawLayer::GetBorderColor(g_nVisualStyle) : GuiDrawLayer::HighlightPlus10());
-      QColor fill;
-      if (toggled) fill = GuiDrawLayer::HighlightTintLight();
-      else if (themed) fill = down ? QColor(249, 200, 102) : QColor(252, 230, 186);
-      else fill = down ? GuiDrawLayer::HighlightTintMedium() : GuiDrawLayer::HighlightTintLight();
-      painter.fillRect(r.adjusted(1, 1, -1, -1), fill);
-      hotRaised = !toggled && !down;
-    } else if (toggled) {
-      Frame(painter, r, GuiDrawLayer::HighlightPlus10());
-      painter.fillRect(r.adjusted(1, 1, -1, -1), themed ? QColor(249, 200, 102) : GuiDrawLayer::HighlightTintLight());
-    } else if (m_nStyle != kGuiStyleGradient) {
-      painter.fillRect(r, GuiDrawLayer::LightFaceTint());
-    }
-  }
-
-  const QPixmap pixmap = action->icon().pixmap(iconSize());
-  if (pixmap.isNull()) return;
-  if (!enabled) {
-    painter.drawPixmap(r.left() + 2, r.top() + 4, Silhouette(pixmap, GuiDrawLayer::GetBorderColor(kGuiStyleFlat)));
-  } else if (hotRaised && g_nVisualStyle != kGuiStyleGradient) {
-    painter.drawPixmap(r.left() + 3, r.top() + 5, Silhouette(pixmap, GuiDrawLayer::GetBorderColor(kGuiStyleFlat)));
-    painter.drawPixmap(r.left() + 1, r.top() + 3, pixmap);
-  } else {
-    painter.drawPixmap(r.left() + 2, r.top() + 4, pixmap);
-  }
-}
-
-void CGuiToolBar::PaintSeparator(QPainter& painter, const QRect& rect, const QRect& previous) const {
-  const bool gradient = m_nStyle == kGuiStyleGradient;
-  painter.setPen(GuiDrawLayer::GetBorderColor(m_nStyle));
-  if (!Vertical()) {
-    const int x = rect.left() + rect.width() / 2 - 1;
-    painter.drawLine(x, rect.top() + (gradient ? 4 : 1), x, rect.bottom() + 1 - (gradient ? 2 : 1));
-    return;
-  }
-  const int top = previous.isValid() ? previous.bottom() + 1 : rect.top();
-  const int y = top + rect.height() / 2 - 1;
-  painter.drawLine(rect.left(), y, rect.right(), y);
-  painter.setPen(GuiDrawLayer::MenuFaceTint());
-  painter.drawLine(rect.left() + 2, y + 1, rect.right(), y + 1);
 }

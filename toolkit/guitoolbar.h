@@ -1,24 +1,37 @@
-// The main frame's flat toolbar: a toolbar that paints its own buttons, separators,
-// gripper and border in the toolkit's visual style and tracks the hot button with
-// a timer. The buttons that the toolbar makes for its actions only hold the layout
-// slots; the bar paints them and takes their mouse input itself.
+// The main frame's flat toolbar: a toolkit bar, docked, floated and dragged like every
+// other bar of the frame, that holds one tool button per action. The bar paints its
+// border, gripper and background itself; the buttons and separators are Qt's own
+// widgets drawn through the bar's style in the toolkit's visual style. The bar tracks
+// the hot button with a timer.
 #pragma once
 
 #include <QRect>
 #include <QTimer>
-#include <QToolBar>
+
+#include "toolkit/docbar.h"
 
 class QProxyStyle;
+class QToolButton;
 
 inline constexpr int kGuiToolBarId = 0xE800;
 
-class CGuiToolBar : public QToolBar {
+class CGuiToolBar : public CGuiBar {
   Q_OBJECT
 
 public:
-  explicit CGuiToolBar(const QString& title, QWidget* parent = nullptr);
+  explicit CGuiToolBar(const QString& title, QWidget* parent = nullptr, int id = kGuiToolBarId);
   explicit CGuiToolBar(QWidget* parent = nullptr) : CGuiToolBar(QString(), parent) {}
   ~CGuiToolBar() override;
+
+  GuiBarKind Kind() const override { return GuiBarKind::ToolBar; }
+
+  // Buttons are the bar's actions (QWidget::addAction); a separator is an action too.
+  QAction* addSeparator();
+  // The button or separator standing for an action; null for none.
+  QWidget* widgetForAction(QAction* action) const;
+  QToolButton* ButtonFor(QAction* action) const;
+  QSize iconSize() const { return m_iconSize; }
+  void setIconSize(const QSize& size);
 
   // Only the frame's style switch changes it.
   void SetVisualStyle(int style);
@@ -27,16 +40,28 @@ public:
   // The rectangle of the button under the pointer; empty when none.
   QRect HotRect() const { return m_rcHot; }
   int HotIndex() const { return m_nHotIndex; }
+  bool IsHot(const QWidget* button) const;
   bool IsPressed() const { return m_bPressed; }
   bool IsHotTimerActive() const { return m_hotTimer.isActive(); }
   int HotTimerInterval() const { return m_hotTimer.interval(); }
 
+  // Laid out top to bottom: docked on the left or right.
+  bool Vertical() const;
   // The strip before the buttons (left of a horizontal bar, above a vertical one),
-  // where the gripper is drawn; the rest is the bar's client area.
+  // where the gripper is drawn; empty while floating. The rest inside the border is
+  // the bar's client area.
   QRect GripperArea() const;
   QRect ClientArea() const;
   // The action whose button holds this point; null for none or a separator.
   QAction* ButtonAt(const QPoint& pos) const;
+
+  QSize CalcFixedLayout(bool stretch, bool horz) override;
+  QSize CalcDynamicLayout(int length, unsigned mode) override;
+  QSize sizeHint() const override;
+
+  static constexpr int kGripperExtent = 9;
+  static constexpr int kSeparatorExtent = 8;
+  static constexpr int kBorder = 2;
 
 protected:
   bool event(QEvent* event) override;
@@ -49,28 +74,31 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool IsGripper(const QPoint& local) const override;
 
 private:
   struct Item {
     QAction* action;
     QWidget* widget;
   };
-  QList<Item> Items() const;  // in layout order, with their slot widgets
-  void FitSlots();
+  QSize ButtonSize() const { return m_iconSize + QSize(7, 7); }
+  QSize ItemSize(const Item& item, bool vertical) const;
+  QMargins Margins(bool vertical, bool floating) const;
+  // Places the items in rows no wider than wrap (a column when vertical); returns
+  // the size of the whole bar. Moves the widgets only when apply is set.
+  QSize Layout(int wrap, bool vertical, bool floating, bool apply);
+  void Relayout();
+  void TrackHot(const QPoint& pos);
   void HotTick();
-  void PaintFrameAndGripper(QPainter& painter) const;
-  void PaintBackground(QPainter& painter, bool& silver) const;
-  void PaintButton(QPainter& painter, int index, const Item& item, bool silver) const;
-  void PaintSeparator(QPainter& painter, const QRect& rect, const QRect& previous) const;
-  bool Vertical() const { return orientation() == Qt::Vertical; }
+  void Released();
 
-  QProxyStyle* m_layoutStyle = nullptr;
+  QList<Item> m_items;
+  QProxyStyle* m_style = nullptr;
+  QSize m_iconSize{16, 16};
   int m_nStyle;
   QRect m_rcHot;
   QRect m_rcLastHot;
   int m_nHotIndex = -1;
   bool m_bPressed = false;
-  QAction* m_downAction = nullptr;  // button the left button went down on
-  bool m_bDownInside = false;       // and the pointer is still on it
   QTimer m_hotTimer;
 };

@@ -5,12 +5,18 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
 #include "toolkit/colors.h"
+#include "toolkit/dragtracker.h"
+#include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
 
 namespace {
@@ -35,6 +41,26 @@ QChar MnemonicOf(const QString& caption) {
 bool IsMouseButtonEvent(QEvent::Type type) {
   return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
          type == QEvent::MouseButtonRelease || type == QEvent::Wheel;
+}
+
+// The shadow a pressed title casts: four columns right of a horizontal title, three
+// rows below a vertical one; each leaves its first 4 pixels in the face colour, fades
+// in over the next 4 and is then darkened by 15 parts per column number, the column
+// next to the title (the highest number) darkest.
+void PaintPressedShadow(QPainter& painter, const QRect& frame, bool horz) {
+  const QColor face = FaceColor();
+  const int lines = horz ? 4 : 3;
+  for (int n = 1; n <= lines; ++n) {
+    const int length = horz ? frame.height() : frame.width();
+    for (int i = 0; i < length; ++i) {
+      const int amount = i < 4 ? 0 : i < 8 ? 3 * n * (i - 3) : 15 * n;
+      const QColor colour = amount ? GuiDrawLayer::DarkenColor(amount, face) : face;
+      if (horz)
+        painter.fillRect(frame.right() + 1 + lines - n, frame.top() + i, 1, 1, colour);
+      else
+        painter.fillRect(frame.left() + i, frame.bottom() + 1 + lines - n, 1, 1, colour);
+    }
+  }
 }
 
 }  // namespace
@@ -98,6 +124,7 @@ void CMenuButton::Paint(QPainter& painter, const CMenuBar& bar) {
       else
         painter.drawLine(frame.right(), frame.top() + 1, frame.right(), frame.bottom() - 1);
       if (!horz) textRect.translate(1, 1);
+      PaintPressedShadow(painter, frame, horz);
     }
     if (horz) textRect = textRect.adjusted(0, 0, -1, 0).translated(1, 0);
     g_attachment.orientation = horz ? 0 : 1;
@@ -137,13 +164,106 @@ void CMenuButton::OpenPopup(CMenuBar& bar) {
   menu->popup(bar.mapToGlobal(at));
 }
 
+CMenuIcon::CMenuIcon() {
+  style = kMbTrackable;
+  state = kMbHidden;
+  const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+  size = QSize(side + 4, side + 4);
+}
+
+void CMenuIcon::Paint(QPainter& painter, const CMenuBar&) {
+  if (state & kMbHidden) return;
+  painter.fillRect(rect, FaceColor());
+  const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+  icon.paint(&painter, QRect(rect.topLeft() + QPoint(2, (rect.height() - side) / 2), QSize(side, side)));
+  if (state & (kMbHot | kMbPressed)) {
+    painter.setPen(GuiDrawLayer::HighlightPlus10());
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+}
+
+void CMenuIcon::OpenPopup(CMenuBar& bar) {
+  QMdiSubWindow* child = bar.MdiClient() ? bar.MdiClient()->activeSubWindow() : nullptr;
+  QMenu* menu = child ? child->systemMenu() : nullptr;
+  if (!menu) {
+    bar.PopupClosed();
+    return;
+  }
+  bar.m_openPopup = menu;
+  QObject::connect(
+      menu, &QMenu::aboutToHide, &bar,
+      [&bar] { QMetaObject::invokeMethod(&bar, [&bar] { bar.PopupClosed(); }, Qt::QueuedConnection); },
+      Qt::SingleShotConnection);
+  menu->popup(bar.mapToGlobal(QPoint(qMax(rect.left() - 1, -1), rect.bottom() + 1) + QPoint(1, -2)));
+}
+
+CMenuControl::CMenuControl(CMenuBar& bar) {
+  style = 0;  // not trackable
+  state = kMbHidden;
+  const QStyle* st = QApplication::style();
+  const struct {
+    int id;
+    QStyle::StandardPixmap pixmap;
+    const char* tip;
+  } kinds[3] = {{0xF020, QStyle::SP_TitleBarMinButton, "Minimize"},
+                {0xF120, QStyle::SP_TitleBarNormalButton, "Restore"},
+                {0xF060, QStyle::SP_TitleBarCloseButton, "Close"}};
+  const int h = CMenuBar::BarHeight() - 4;
+  size = QSize(3 * (h + 2) + 3, h);
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new CGuiToolButton(&bar);
+    button->setProperty("controlId", kinds[i].id);
+    button->SetIcon(st->standardIcon(kinds[i].pixmap));
+    button->SetHotShadow(false);
+    button->SetColor(FaceColor());
+    button->SetToolTip(QString::fromLatin1(kinds[i].tip));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    const int id = kinds[i].id;
+    QObject::connect(button, &QAbstractButton::clicked, &bar, [&bar, id] {
+      QMdiSubWindow* child = bar.MdiClient() ? bar.MdiClient()->activeSubWindow() : nullptr;
+      if (!child) return;
+      if (id == 0xF020) child->showMinimized();
+      else if (id == 0xF120) child->showNormal();
+      else child->close();
+      bar.OnUpdateCmdUI();
+    });
+    buttons[i] = button;
+  }
+}
+
+CMenuControl::~CMenuControl() {
+  for (CGuiToolButton* button : buttons) delete button;
+}
+
+void CMenuControl::SetVisible(bool on) {
+  state = on ? (state & ~kMbHidden) : (state | kMbHidden);
+  for (CGuiToolButton* button : buttons) button->setVisible(on);
+}
+
+void CMenuControl::PlaceButtons(const CMenuBar& bar, int length) {
+  // Close at the far end, Restore w + 2 before it, Minimize w before Restore.
+  const int w = CMenuBar::BarHeight() - 4, h = w;
+  const int height = bar.height();
+  const int right = length - (bar.IsFloating() ? 0 : 5);
+  const QRect close(right - w, (height - h) / 2, w, h);
+  buttons[2]->setGeometry(close);
+  buttons[1]->setGeometry(close.translated(-(w + 2), 0));
+  buttons[0]->setGeometry(close.translated(-(2 * w + 2), 0));
+}
+
 CMenuBar::CMenuBar(QWidget* parent, int id) : CGuiBar(id, parent) {
   setObjectName(QStringLiteral("MenuBar"));
   setMouseTracking(true);
-  SetBarStyle(kCbrsAlignTop);
+  setAttribute(Qt::WA_Hover);
+  SetBarStyle(kCbrsAlignTop | kCbrsSizeDynamic);
 }
 
 CMenuBar::~CMenuBar() {
+  // Children still using the style let go of it first.
+  if (m_mdiClient && m_childStyle)
+    for (QMdiSubWindow* child : m_mdiClient->subWindowList())
+      if (child->style() == m_childStyle.get()) child->setStyle(nullptr);
   if (g_trackingBar == this) g_trackingBar = nullptr;
   if (m_filter) qApp->removeEventFilter(m_filter.get());
 }
@@ -175,11 +295,72 @@ QMenu* CMenuBar::SetMenu(QMenu* menu) {
 
 void CMenuBar::RebuildItems() {
   m_items.clear();
+  m_icon = nullptr;
+  m_control = nullptr;
   m_nCurIndex = -1;
   if (m_menu)
     for (QAction* action : m_menu->actions())
       if (!action->isSeparator()) m_items.push_back(std::make_unique<CMenuButton>(action));
+  if (m_mdiClient && !m_bSuppressMDI) {
+    auto icon = std::make_unique<CMenuIcon>();
+    m_icon = icon.get();
+    m_items.insert(m_items.begin(), std::move(icon));
+    auto control = std::make_unique<CMenuControl>(*this);
+    m_control = control.get();
+    m_items.push_back(std::move(control));
+    m_bMaximized = false;
+    OnUpdateCmdUI();
+  }
   DoLayout(width() > 0 ? width() : 32767, IsHorz() || IsFloating(), true);
+  UpdateBar();
+}
+
+// A maximized child shows its icon and buttons in the menu bar, so it drops its
+// own title bar.
+class MaximizedChildStyle : public QProxyStyle {
+public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    const auto* child = qobject_cast<const QMdiSubWindow*>(widget);
+    if (metric == PM_TitleBarHeight && child && child->isMaximized()) return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+void CMenuBar::SetMdiClient(QMdiArea* client) {
+  if (m_mdiClient) disconnect(m_mdiClient, nullptr, this, nullptr);
+  m_mdiClient = client;
+  if (client) {
+    connect(client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+      if (child && child != m_activeChild)
+        connect(child, &QMdiSubWindow::windowStateChanged, this, &CMenuBar::OnUpdateCmdUI, Qt::UniqueConnection);
+      if (child && !m_bSuppressMDI && child->style() != m_childStyle.get()) {
+        if (!m_childStyle) m_childStyle = std::make_unique<MaximizedChildStyle>();
+        child->setStyle(m_childStyle.get());
+      }
+      m_activeChild = child;
+      OnUpdateCmdUI();
+    });
+  }
+  RebuildItems();
+}
+
+void CMenuBar::OnUpdateCmdUI() {
+  if (!m_mdiClient || !m_control || m_bSuppressMDI) return;
+  QMdiSubWindow* child = m_mdiClient->activeSubWindow();
+  const bool maximized = child && child->isMaximized();
+  if (maximized == m_bMaximized && (!maximized || m_icon->icon.cacheKey() == child->windowIcon().cacheKey())) return;
+  m_bMaximized = maximized;
+  m_control->SetVisible(maximized);
+  if (maximized) {
+    m_icon->icon = !child->windowIcon().isNull()      ? child->windowIcon()
+                   : !QApplication::windowIcon().isNull() ? QApplication::windowIcon()
+                                                           : QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton);
+    m_icon->state &= ~kMbHidden;
+  } else {
+    m_icon->state |= kMbHidden;
+  }
+  if (m_nCurIndex >= 0) SetTrackingState(kTrackNone);
+  resizeEvent(nullptr);
   UpdateBar();
 }
 
@@ -205,6 +386,7 @@ int CMenuBar::NextItem(int index, bool forward) const {
 }
 
 int CMenuBar::FirstTitle() const {
+  if (m_icon) return NextItem(0, true);  // the first title, never the child's icon
   if (Item(0) && Item(0)->IsTrackable()) return 0;
   return NextItem(0, true);
 }
@@ -315,6 +497,19 @@ bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
   }
 }
 
+bool CMenuBar::WantsKey(const QKeyEvent* key) const {
+  if (m_nTrackingState == kTrackPopup || !isVisible()) return false;
+  const int k = key->key();
+  const Qt::KeyboardModifiers mods = key->modifiers();
+  if (k == Qt::Key_Alt || (k == Qt::Key_F10 && !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))))
+    return true;
+  if (m_nTrackingState == kTrackButton) return true;
+  if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) return false;
+  for (const auto& item : m_items)
+    if (item->IsTrackable() && !item->mnemonic.isNull() && item->mnemonic.toUpper() == QChar(k)) return true;
+  return false;
+}
+
 bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
   const QEvent::Type type = event->type();
   if (IsMouseButtonEvent(type)) {
@@ -379,12 +574,51 @@ bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
   return false;
 }
 
+QMargins CMenuBar::Insets(bool horz, bool floating) const {
+  if (floating) return QMargins(0, 4, 0, 0);
+  if (!m_bGripper) return QMargins();
+  // The 7-pixel gripper and the border before the titles.
+  return horz ? QMargins(7 + 4, 0, 0, 0) : QMargins(1, 7 + 2, 0, 0);
+}
+
+void CMenuBar::SetGripper(bool on) {
+  m_bGripper = on;
+  resizeEvent(nullptr);  // the titles move past the gripper
+  UpdateBar();
+}
+
+QRect CMenuBar::GripperArea() const {
+  if (!m_bGripper || IsFloating()) return QRect();
+  const QMargins m = Insets(IsHorz(), false);
+  return IsHorz() ? QRect(0, 0, m.left(), height()) : QRect(0, 0, width(), m.top());
+}
+
+bool CMenuBar::IsGripper(const QPoint& local) const {
+  // Dragging starts anywhere off the titles; the gripper is where it shows.
+  return HitTest(local) < 0;
+}
+
+int CMenuBar::AvailableLength(bool horz) const {
+  int length = 32767;
+  if (CGuiDockBarBase* dock = DockBar()) {
+    const QRect area = dock->Frame()->ClientArea();
+    length = horz ? area.width() : area.height();
+  } else if (parentWidget() && !IsFloating()) {
+    length = horz ? parentWidget()->width() : parentWidget()->height();
+  }
+  const QMargins m = Insets(horz, false);
+  return std::max(length - (horz ? m.left() + m.right() : m.top() + m.bottom()), 1);
+}
+
 QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
+  const QMargins m = Insets(horz, IsFloating() || wrap < 0);
+  const QPoint origin(m.left(), m.top());
+  if (wrap < 0) wrap = 32767;
   QPoint pos(0, 0);
   int rowHeight = 0, extent = 0;
   for (auto& item : m_items) {
     if (item->state & kMbHidden) {
-      if (apply) item->Layout(pos, horz);
+      if (apply) item->Layout(origin + pos, horz);
       continue;
     }
     if (horz) {
@@ -392,12 +626,12 @@ QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
         pos = QPoint(0, pos.y() + rowHeight);
         rowHeight = 0;
       }
-      if (apply) item->Layout(pos, true);
+      if (apply) item->Layout(origin + pos, true);
       pos.rx() += item->size.width();
       rowHeight = qMax(rowHeight, item->size.height());
       extent = qMax(extent, pos.x());
     } else {
-      if (apply) item->Layout(pos, false);
+      if (apply) item->Layout(origin + pos, false);
       pos.ry() += item->size.width();
       extent = qMax(extent, item->size.height());
     }
@@ -406,26 +640,53 @@ QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
 }
 
 QSize CMenuBar::CalcFixedLayout(bool, bool horz) {
-  const int length = horz ? (parentWidget() ? parentWidget()->width() : 32767) : 32767;
-  QSize size = DoLayout(length, horz, true);
-  if (horz) return QSize(qMax(size.width(), length == 32767 ? size.width() : length), qMax(size.height(), BarHeight()) + 5);
-  return QSize(qMax(size.width(), BarHeight()) + 3, size.height());
+  const int available = AvailableLength(horz);
+  const QMargins m = Insets(horz, false);
+  const QSize content = DoLayout(horz ? available : 32767, horz, true);
+  if (horz) {
+    // While its drag runs the bar takes the whole row it may use.
+    // While its drag runs, or while it shows a maximized child's buttons at its far
+    // end, the bar takes the whole row it may use.
+    const bool tracking = DockContext() && DockContext()->IsDragging();
+    const bool controls = m_control && !(m_control->state & kMbHidden);
+    const int width = tracking || controls ? available : content.width();
+    return QSize(width + m.left() + m.right(), qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
+  }
+  return QSize(qMax(content.width(), BarHeight()) + m.left() + m.right() + 3, content.height() + m.top() + m.bottom());
 }
 
 QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
-  const bool horz = (mode & kLmHorz) != 0;
-  if (!horz) return CalcFixedLayout(false, false);
-  // Halve between one row and the narrowest arrangement until the length fits.
+  if ((mode & (kLmHorzDock | kLmVertDock)) && !(mode & kLmMruWidth))
+    return CalcFixedLayout((mode & kLmStretch) != 0, (mode & kLmHorzDock) != 0);
+  if (!(mode & kLmHorz) && !(mode & kLmMruWidth)) return CalcFixedLayout(false, false);
+  // Floating: the widest arrangement that fits the requested length, found by halving
+  // between the narrowest (a title per row) and one row. A height-driven request
+  // goes through the same width rule.
+  const QMargins m = Insets(true, true);
+  const int inset = m.left() + m.right();
   const int widest = DoLayout(32767, true, false).width();
-  int wrap = length < 0 ? widest : length;
-  QSize size = DoLayout(wrap, true, (mode & kLmCommit) != 0 || length < 0);
-  if (length < 0 || (mode & kLmCommit)) DoLayout(wrap, true, true);
-  return QSize(size.width(), qMax(size.height(), BarHeight()) + 5);
+  int request = (mode & kLmMruWidth) ? m_nMRUWidth : length;
+  if (request < 0) request = widest + inset;
+  int lo = 0, hi = widest;
+  while (lo < hi) {
+    const int mid = (lo + hi + 1) / 2;
+    if (DoLayout(mid, true, false).width() + inset <= request)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  const bool commit = (mode & kLmCommit) != 0;
+  const QSize content = DoLayout(lo, true, commit || length < 0);
+  const QSize size(content.width() + inset, qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
+  if (commit) m_nMRUWidth = size.width();
+  return size;
 }
 
 QSize CMenuBar::sizeHint() const {
-  QSize size = const_cast<CMenuBar*>(this)->DoLayout(32767, true, false);
-  return QSize(size.width(), qMax(size.height(), BarHeight()) + 5);
+  const bool horz = IsHorz() || IsFloating();
+  const QMargins m = Insets(horz, IsFloating());
+  const QSize size = const_cast<CMenuBar*>(this)->DoLayout(32767, true, false);
+  return QSize(size.width() + m.left() + m.right(), qMax(size.height(), BarHeight()) + m.top() + m.bottom() + 5);
 }
 
 void CMenuBar::UpdateBar() {
@@ -436,10 +697,51 @@ void CMenuBar::UpdateBar() {
 void CMenuBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), FaceColor());
+  PaintGripper(painter);
   for (auto& item : m_items) item->Paint(painter, *this);
 }
 
-void CMenuBar::resizeEvent(QResizeEvent*) { DoLayout(IsHorz() || IsFloating() ? width() : height(), IsHorz() || IsFloating(), true); }
+void CMenuBar::PaintGripper(QPainter& painter) const {
+  const QRect grip = GripperArea();
+  if (grip.isEmpty()) return;
+  const int left = 0, top = 0, right = width(), bottom = height(), middle = height() / 2;
+  const bool horz = IsHorz();
+  if (m_nStyle == kGuiStyleGradient) {
+    const QColor light = GuiDrawLayer::SysHighlight(), dark = GuiDrawLayer::GetBorderColor(m_nStyle);
+    auto dot = [&](int x, int y) {
+      painter.fillRect(x + 1, y + 1, 2, 2, light);
+      painter.fillRect(x, y, 2, 2, dark);
+    };
+    if (horz)
+      for (int y = middle - 4; y < bottom - 8; y += 4) dot(left + 7, y);
+    else
+      for (int x = left + 4; x < right - 2; x += 4) dot(x, top + 3);
+  } else {
+    painter.setPen(GuiDrawLayer::SysShadow());
+    if (horz)
+      for (int y = middle - 4; y < bottom - 6; y += 2) painter.drawLine(left + 7, y, left + 9, y);
+    else
+      for (int x = left + 2; x < right - 2; x += 2) painter.drawLine(x, top + 2, x, top + 4);
+  }
+}
+
+void CMenuBar::resizeEvent(QResizeEvent*) {
+  const bool horz = IsHorz() || IsFloating();
+  const QMargins m = Insets(horz, IsFloating());
+  DoLayout(horz ? width() - m.left() - m.right() : height(), horz, true);
+  if (m_control) m_control->PlaceButtons(*this, horz ? width() : height());
+}
+
+bool CMenuBar::event(QEvent* event) {
+  if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) {
+    // The size-all arrow over the gripper, as on the toolbar.
+    if (GripperArea().contains(static_cast<QHoverEvent*>(event)->position().toPoint()))
+      setCursor(Qt::SizeAllCursor);
+    else
+      unsetCursor();
+  }
+  return CGuiBar::event(event);
+}
 
 void CMenuBar::mouseMoveEvent(QMouseEvent* event) {
   if (!window()->isActiveWindow() || !isEnabled() || m_nTrackingState == kTrackPopup) return;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QIcon>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -14,8 +16,13 @@
 
 #include "toolkit/docbar.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 class QAction;
+class QKeyEvent;
 class QMenu;
+class QStyle;
 class QPainter;
 
 // Item state bits.
@@ -62,6 +69,28 @@ public:
   QMenu* Popup() const;
 };
 
+// The maximized MDI child's icon at the start of the bar; opens its system menu.
+class CMenuIcon : public CMenuItem {
+public:
+  CMenuIcon();
+  void Paint(QPainter& painter, const CMenuBar& bar) override;
+  void OpenPopup(CMenuBar& bar) override;
+  QIcon icon;
+};
+
+// Minimize, Restore and Close of the maximized MDI child at the end of the bar.
+class CMenuControl : public CMenuItem {
+public:
+  explicit CMenuControl(CMenuBar& bar);
+  ~CMenuControl() override;
+  void Paint(QPainter&, const CMenuBar&) override {}
+  void OpenPopup(CMenuBar&) override {}
+  // Places the three buttons at the bar's far end (of length `length`).
+  void PlaceButtons(const CMenuBar& bar, int length);
+  void SetVisible(bool on);
+  class CGuiToolButton* buttons[3] = {};  // Minimize 0xF020, Restore 0xF120, Close 0xF060
+};
+
 struct CMenuBarAttachment {
   int orientation = -1;  // -1 none, 0 horizontal, 1 vertical
   QRect rect;            // the title (bar coordinates)
@@ -84,6 +113,22 @@ public:
   QMenu* SetMenu(QMenu* menu);
   QMenu* Menu() const { return m_menu; }
 
+  // The multiple-document area whose maximized child the bar shows (its icon first,
+  // its Minimize, Restore and Close last); null for none.
+  void SetMdiClient(QMdiArea* client);
+  QMdiArea* MdiClient() const { return m_mdiClient; }
+  // While set, the maximized child's items are neither made nor updated.
+  void SetSuppressMDIUpdate(bool on) { m_bSuppressMDI = on; }
+  bool IsMaximizedChild() const { return m_bMaximized; }
+  CMenuIcon* IconItem() const { return m_icon; }
+  CMenuControl* ControlItem() const { return m_control; }
+  // The maximized state of the active child, and what shows of it.
+  void OnUpdateCmdUI();
+
+  // Whether the bar takes this key before the frame's accelerators: Alt, F10, any
+  // key while a title is highlighted, and Alt with a title's mnemonic.
+  bool WantsKey(const QKeyEvent* key) const;
+
   // The frame forwards its key and mouse events here; true when consumed.
   bool TranslateFrameMessage(QObject* target, QEvent* event);
 
@@ -97,6 +142,14 @@ public:
   bool IsAltUsed() const { return m_bAltUsed; }
   int VisualStyle() const { return m_nStyle; }
   void SetVisualStyle(int style) { m_nStyle = style; update(); }
+  // A gripper strip before the titles while docked (the bar's creation style).
+  void SetGripper(bool on);
+  bool HasGripper() const { return m_bGripper; }
+  // Where the titles start: the gripper and the border before them.
+  QMargins Insets(bool horz, bool floating) const;
+  QRect GripperArea() const;
+  // The length a docked bar may use along its side, the insets deducted.
+  int AvailableLength(bool horz) const;
 
   QSize CalcFixedLayout(bool stretch, bool horz) override;
   QSize CalcDynamicLayout(int length, unsigned mode) override;
@@ -119,11 +172,14 @@ protected:
   void timerEvent(QTimerEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  bool IsGripper(const QPoint& local) const override;
 
 private:
   class PopupFilter;
   friend class PopupFilter;
   friend class CMenuButton;
+  friend class CMenuIcon;
 
   void RebuildItems();
   void SetTrackingState(int state, int index = -1);
@@ -133,10 +189,14 @@ private:
   void PopupClosed();
   void CancelPopups();
   bool OnPopupEvent(QObject* target, QEvent* event);
+  // Places the titles after the insets in rows no wider than wrap (-1: floating,
+  // one row); returns the size of the titles alone.
   QSize DoLayout(int wrap, bool horz, bool apply);
+  void PaintGripper(QPainter& painter) const;
   void UpdateBar();
 
   int m_nStyle = 0x8001;
+  bool m_bGripper = false;
   bool m_bReopen = false;
   int m_nCurIndex = -1;
   bool m_bAltUsed = false;
@@ -147,4 +207,11 @@ private:
   QBasicTimer m_hotTimer;
   std::unique_ptr<PopupFilter> m_filter;
   QPointer<QMenu> m_openPopup;
+  QPointer<QMdiArea> m_mdiClient;
+  QPointer<QMdiSubWindow> m_activeChild;
+  bool m_bSuppressMDI = false;
+  bool m_bMaximized = false;
+  CMenuIcon* m_icon = nullptr;
+  CMenuControl* m_control = nullptr;
+  std::unique_ptr<QStyle> m_childStyle;  // given to the MDI children
 };

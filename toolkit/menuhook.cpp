@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "toolkit/colors.h"
+#include "toolkit/newmenu.h"
 
 int g_nMenuColorIndex = 4;  // flat menus are never reported here
 int g_nMenuVisualStyle = kGuiStyleFlat;
@@ -52,7 +53,12 @@ QColor MenuSysColor(int index) {
 
 CMenuTheme::CMenuTheme(int id, int flags, bool systemDropShadow)
     : m_nId(id), m_nFlags(flags), m_bShadow(systemDropShadow),
-      m_insets(systemDropShadow ? QMargins(2, 2, 2, 2) : QMargins(2, 2, 5, 6)) {}
+      m_insets(systemDropShadow ? QMargins(2, 2, 2, 2) : QMargins(2, 2, 5, 6)) {
+  const bool xp = id == 2 || id == 3;
+  m_measure = xp ? &menupaint::XPMeasure : &menupaint::ClassicMeasure;
+  m_item = xp ? &menupaint::XPItem : (id == 4 || id == 5) ? &menupaint::SpecialItem : &menupaint::ClassicItem;
+  m_title = &menupaint::Title;
+}
 
 bool CMenuTheme::OnInitWindow(QWidget*, CMenuHookData& data) {
   if (!DrawsBorder()) return false;
@@ -73,12 +79,12 @@ QRect CMenuTheme::OnWindowPosChanging(const QRect& geometry) const {
   return QRect(geometry.x(), geometry.y() - 1, geometry.width() + grow, geometry.height() + grow);
 }
 
-bool CMenuTheme::OnNcPaint(QPainter& p, QSize size, CMenuHookData*) const {
+bool CMenuTheme::OnNcPaint(QPainter& p, QSize size, CMenuHookData* data) const {
   if (!DrawsBorder()) return false;
   const int w = size.width(), h = size.height(), s = m_bShadow ? 0 : 4;
   Frame(p, 1, 1, w - 1 - s, h - 1 - s, MenuSysColor(g_nMenuColorIndex));
   Frame(p, 0, 0, w - s, h - s, GuiDrawLayer::SysHighlight());
-  if (!m_bShadow) DrawShadow(p, size);
+  if (!m_bShadow) DrawShadow(p, size, data);
   return true;
 }
 
@@ -87,12 +93,18 @@ bool CMenuTheme::OnEraseBkgnd(QPainter& p, const QRect& client, const CMenuHookD
   return true;
 }
 
-// Darkening a screen pixel by k parts in 255 is black laid over it at alpha k; the
-// popup is translucent there, so the desktop below shows through.
-void CMenuTheme::DrawShadow(QPainter& p, QSize size) const {
+// The shadow darkens the screen under the popup's right and bottom edges by k parts
+// in 255. With the screen read when the popup showed, the darkened pixels are painted
+// as they are; without it (a platform that does not let the screen be read) black is
+// laid over at alpha k and the translucent popup lets the desktop show through.
+void CMenuTheme::DrawShadow(QPainter& p, QSize size, const CMenuHookData* data) const {
   const int w = size.width(), h = size.height();
-  auto dark = [&p](int x, int y, int k) {
-    if (k > 0) p.fillRect(x, y, 1, 1, QColor(0, 0, 0, std::min(k, 255)));
+  const QImage* under = data && !data->under.isNull() && data->under.size() == size ? &data->under : nullptr;
+  auto dark = [&](int x, int y, int k) {
+    if (under)
+      p.fillRect(x, y, 1, 1, GuiDrawLayer::DarkenColor(std::clamp(k, 0, 255), under->pixelColor(x, y)));
+    else if (k > 0)
+      p.fillRect(x, y, 1, 1, QColor(0, 0, 0, std::min(k, 255)));
   };
   for (int c = 1; c <= 4; ++c) {
     const int x = w - c;
@@ -114,7 +126,7 @@ bool CMenuThemeXP::OnNcPaint(QPainter& p, QSize size, CMenuHookData* data) const
   const int w = size.width(), h = size.height(), s = SystemDropShadow() ? 0 : 4;
   Frame(p, 1, 1, w - 1 - s, h - 1 - s, Pal(QPalette::Base));
   Frame(p, 0, 0, w - s, h - s, GuiDrawLayer::HighlightTintDark());
-  if (!SystemDropShadow()) DrawShadow(p, size);
+  if (!SystemDropShadow()) DrawShadow(p, size, data);
   p.fillRect(1, 1, 1, std::max(0, h - 4 - 1), GuiDrawLayer::GetFaceColor(kGuiStyleFlat));
   if (g_nMenuVisualStyle == kGuiStyleGradient && g_bThemeActive &&
       GuiDrawLayer::HighlightPlus10() != QColor(188, 190, 201))
@@ -283,7 +295,15 @@ CNewMenuHook::CNewMenuHook() {
   SelectTheme(2);
   m_filter.reset(new Filter(*this));
   m_filter->setParent(nullptr);  // lives as long as the hook, not the application
-  if (qApp) qApp->installEventFilter(m_filter.get());
+  if (qApp)
+    qApp->installEventFilter(m_filter.get());
+  else
+    qAddPreRoutine(&CNewMenuHook::InstallOnApplication);  // used before the application exists
+}
+
+void CNewMenuHook::InstallOnApplication() {
+  CNewMenuHook& hook = Instance();
+  if (qApp && hook.m_filter) qApp->installEventFilter(hook.m_filter.get());
 }
 
 CNewMenuHook::~CNewMenuHook() {
@@ -382,6 +402,13 @@ bool CNewMenuHook::SubclassMenuWindow(QWidget* window, bool noticedLate) {
     if (geo != menu->geometry()) menu->setGeometry(geo);
   }
   data.lastPos = menu->pos();
+  // The screen under the popup, for the drawn shadow.
+  if (m_pCurrent && m_pCurrent->DrawsBorder() && !m_pCurrent->SystemDropShadow())
+    if (QScreen* screen = menu->screen()) {
+      const QRect g = menu->geometry();
+      const QPoint at = g.topLeft() - screen->geometry().topLeft();
+      data.under = screen->grabWindow(0, at.x(), at.y(), g.width(), g.height()).toImage();
+    }
   m_data.emplace(window, data);
   return true;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -55,7 +56,14 @@ struct CMenuHookData {
   QRect titleGap;        // the pressed menu-bar title this popup joins (screen), or null
   bool titleVertical = false;
   QPoint lastKeyPos;
+  QImage under;          // the screen under the popup when it showed; null when not readable
 };
+
+struct CNewMenuItemData;
+// The painters a theme lends the owner-drawn menus.
+using MenuMeasurePainter = QSize (*)(const QStyleOptionMenuItem& option, const CNewMenuItemData& data);
+using MenuItemPainter = void (*)(QPainter& painter, const QStyleOptionMenuItem& option, const CNewMenuItemData& data);
+using MenuTitlePainter = void (*)(QPainter& painter, const QRect& rect, const CNewMenuItemData& data);
 
 class CMenuTheme {
 public:
@@ -68,6 +76,11 @@ public:
   bool DrawsBorder() const { return (m_nFlags & 0x01) != 0; }
   bool SystemDropShadow() const { return m_bShadow; }
   QMargins Insets() const { return m_insets; }
+  // Classic measurer and painter (0, 1), XP ones (2, 3), the classic measurer with
+  // the special painter (4, 5); one title painter for all.
+  MenuMeasurePainter MeasurePainter() const { return m_measure; }
+  MenuItemPainter ItemPainter() const { return m_item; }
+  MenuTitlePainter TitlePainter() const { return m_title; }
 
   virtual bool OnInitWindow(QWidget* popup, CMenuHookData& data);
   virtual void OnUninitWindow(QWidget* popup, CMenuHookData& data);
@@ -80,13 +93,16 @@ public:
   virtual bool OnEraseBkgnd(QPainter& painter, const QRect& client, const CMenuHookData* data) const;
 
 protected:
-  void DrawShadow(QPainter& painter, QSize size) const;
+  void DrawShadow(QPainter& painter, QSize size, const CMenuHookData* data) const;
 
 private:
   int m_nId;
   int m_nFlags;
   bool m_bShadow;
   QMargins m_insets;
+  MenuMeasurePainter m_measure = nullptr;
+  MenuItemPainter m_item = nullptr;
+  MenuTitlePainter m_title = nullptr;
 };
 
 class CMenuThemeXP : public CMenuTheme {
@@ -98,8 +114,8 @@ public:
 
 class CNewMenuHook {
 public:
-  // The process-wide hook, made on first use (after the QApplication exists):
-  // six themes, theme 2 current, the filter installed.
+  // The process-wide hook, made on first use: six themes, theme 2 current, the
+  // filter installed on the application (when it is built, if it does not exist yet).
   static CNewMenuHook& Instance();
   ~CNewMenuHook();
   CNewMenuHook(const CNewMenuHook&) = delete;
@@ -133,6 +149,7 @@ public:
 
 private:
   CNewMenuHook();
+  static void InstallOnApplication();
   class Filter;
   class MenuStyle;
   friend class Filter;

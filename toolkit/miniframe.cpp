@@ -1,5 +1,6 @@
 #include "toolkit/miniframe.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFontMetrics>
@@ -35,6 +36,7 @@ QFont CaptionFont() {
 }  // namespace
 
 CGuiMiniFrame::CGuiMiniFrame(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+  if (parent) parent->installEventFilter(this);
   setMouseTracking(true);
   m_firstPaint.setSingleShot(true);
   m_firstPaint.setInterval(kFirstPaintMs);
@@ -79,7 +81,8 @@ CGuiMiniFrame* CGuiMiniFrame::FloatBar(CGuiBar* bar, QPoint topLeft, unsigned st
   frame->HoldBar(bar);
   frame->setGeometry(QRect(topLeft, size.grownBy(kGuiMiniFrameBorders)));
   bar->show();
-  frame->show();
+  // An owner not shown yet shows the frame with it (eventFilter).
+  if (!owner || owner->isVisible()) frame->show();
   return frame;
 }
 
@@ -218,6 +221,14 @@ bool CGuiMiniFrame::event(QEvent* e) {
 }
 
 bool CGuiMiniFrame::eventFilter(QObject* watched, QEvent* e) {
+  // A tool window goes when its owner hides and does not come back by itself.
+  // Shown once the owner is on the screen, so that it stacks above it.
+  if (watched == parentWidget() && e->type() == QEvent::Show && m_pBar && !m_pBar->isHidden())
+    QTimer::singleShot(0, this, [this] {
+      if (!m_pBar || m_pBar->isHidden()) return;
+      show();
+      raise();
+    });
   if (watched == m_pBar) {
     switch (e->type()) {
       case QEvent::ParentChange:
@@ -234,7 +245,7 @@ bool CGuiMiniFrame::eventFilter(QObject* watched, QEvent* e) {
         hide();
         break;
       case QEvent::ShowToParent:
-        show();
+        if (!parentWidget() || parentWidget()->isVisible()) show();
         break;
       case QEvent::WindowTitleChange:
         RecalcLayout();
@@ -244,6 +255,18 @@ bool CGuiMiniFrame::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QWidget::eventFilter(watched, e);
+}
+
+void CGuiMiniFrame::childEvent(QChildEvent* e) {
+  if (e->type() == QEvent::ChildRemoved && m_pBar && e->child() == static_cast<QObject*>(m_pBar)) {
+    // Docked again or deleted: the frame is not needed any more.
+    m_pBar->removeEventFilter(this);
+    m_pBar = nullptr;
+    m_hover.stop();
+    hide();
+    deleteLater();
+  }
+  QWidget::childEvent(e);
 }
 
 void CGuiMiniFrame::closeEvent(QCloseEvent* e) {

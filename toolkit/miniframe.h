@@ -4,6 +4,7 @@
 // and docks it again on a caption double click.
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -70,6 +71,7 @@ protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void childEvent(QChildEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -85,7 +87,7 @@ private:
   QRect CaptionTextRect() const;
   QRect CloseButtonRect() const;
 
-  CGuiBar* m_pBar = nullptr;
+  CGuiBar* m_pBar = nullptr;  // cleared when the bar leaves the frame (childEvent)
   int m_nContent = -1;
   CGuiCaptionButton m_btnClose;
   QRect m_rcClose;

@@ -72,12 +72,13 @@ protected:
     CSubclassWnd* first = First(window);
     if (!first) return false;  // not ours: let Qt deliver it
     const CSubclassWnd::Message saved = t_current;
-    t_current = {window, event};
-    first->WindowProc(event);
+    t_current = {window, event, false};
+    const bool consumed = first->WindowProc(event);
+    const bool passedOn = t_current.passedOn;
     t_current = saved;
-    // Whether the widget saw it was the chain's decision; Qt must not deliver
-    // it again. Propagation to parents still follows the event's accept flag.
-    return true;
+    // Passed on: Qt goes on with the filters installed before the chain and the
+    // widget's own handler. Propagation to parents follows the accept flag.
+    return consumed && !passedOn;
   }
 
 private:
@@ -107,9 +108,8 @@ bool CSubclassWnd::HookWindow(QWidget* window) {
 
 bool CSubclassWnd::WindowProc(QEvent* event) {
   if (m_pNext) return m_pNext->WindowProc(event);
-  if (!m_hWnd) return false;
-  // QObject::event is public, so this reaches the widget's own handler.
-  return static_cast<QObject*>(m_hWnd)->event(event);
+  if (t_current.event == event) t_current.passedOn = true;
+  return false;
 }
 
 bool CSubclassWnd::CallDefault() {

@@ -4,10 +4,11 @@
 // event(). The widget gets one shared event filter however many objects watch
 // it, installed while at least one does.
 //
-// The filter always consumes the event; the widget sees it only when the chain
-// passes it on, synchronously, so a hook can act before and after the widget.
-// Event filters that other code installed on the widget before the first hook
-// are therefore skipped while the widget is watched.
+// A hook that answers an event without passing it on consumes it. An event that
+// travels to the end of the chain goes on to what the widget had before any hook:
+// the event filters installed on it earlier and then its own handler. Qt delivers
+// it there once the chain has returned, so hooks act before the widget, never
+// after it.
 #pragma once
 
 class QEvent;
@@ -19,6 +20,7 @@ public:
   struct Message {
     QWidget* window = nullptr;
     QEvent* event = nullptr;
+    bool passedOn = false;  // the chain reached its end
   };
 
   CSubclassWnd() = default;
@@ -32,8 +34,8 @@ public:
   QWidget* Window() const { return m_hWnd; }
 
   // Override to handle events; call this base version to pass one on to the
-  // next older object, or to the widget itself after the oldest. The result
-  // is what the handler that took the event answered.
+  // next older object, or, after the oldest, on to the widget's earlier filters
+  // and its own handler (the base then answers false: not consumed).
   virtual bool WindowProc(QEvent* event);
 
   // Passes the thread's current event on, as the base WindowProc does.

@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
 
 #include <filesystem>
@@ -23,6 +25,9 @@
 
 #include "app/appicon.h"
 #include "app/localedate.h"
+#include "toolkit/colors.h"
+#include "toolkit/guitoolbutton.h"
+#include "toolkit/menuhook.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
@@ -165,6 +170,189 @@ TEST_F(Shell, CommandsWithoutHandlersAreDisabled) {
                  ID_TB_BLOOD_VS_MEDIA, ID_BATCH_RUN, ID_TB_BATCH, ID_FIND_SOIL_CONC, ID_TB_FIND_SOIL,
                  ID_MULTIPLE_RUNS, ID_TB_MULTIPLE_RUNS})
     EXPECT_TRUE(Enabled(id)) << id;
+}
+
+// The main window stands on the toolkit frame: the menu bar and the flat toolbar are
+// toolkit bars in the top edge dock bar, the menu bar first; the menu bar shows the
+// titles of the menu in force.
+TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
+  ASSERT_TRUE(Start());
+  CMainFrame& frame = Frame();
+  CGuiDockBarBase* top = frame.DockBarTop();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(frame.MenuBar().DockBar(), top);
+  EXPECT_EQ(frame.ToolBar()->DockBar(), top);
+  EXPECT_EQ(frame.ToolBar(), &frame.ToolBarWnd());
+  EXPECT_EQ(top->RowOf(&frame.MenuBar()), 0);
+  EXPECT_TRUE(top->IsFirstInRow(&frame.MenuBar()));
+  EXPECT_EQ(top->RowOf(frame.ToolBar()), 1);
+  EXPECT_EQ(frame.MenuBar().BarId(), 59398);
+  EXPECT_EQ(frame.ToolBar()->BarId(), 0xE800);
+  EXPECT_TRUE(frame.MenuBar().HasGripper());
+  std::vector<std::string> titles;
+  for (int i = 0; i < frame.MenuBar().ItemCount(); ++i)
+    if (auto* title = dynamic_cast<CMenuButton*>(frame.MenuBar().Item(i))) titles.push_back(title->caption.toStdString());
+  std::vector<std::string> expected;
+  for (QMenu* popup : frame.Popups(IDR_MAINFRAME)) expected.push_back(popup->title().toStdString());
+  EXPECT_EQ(titles, expected);
+  // The client area lies below both bars.
+  EXPECT_GE(frame.MdiArea()->geometry().top(), frame.ToolBar()->geometry().bottom());
+
+  // Hiding the toolbar gives its row back.
+  const int clientTop = frame.MdiArea()->geometry().top();
+  frame.ShowToolBar(false);
+  EXPECT_FALSE(frame.IsToolBarVisible());
+  EXPECT_LT(frame.MdiArea()->geometry().top(), clientTop);
+  frame.ShowToolBar(true);
+  EXPECT_EQ(frame.MdiArea()->geometry().top(), clientTop);
+
+  // The beginner wizard hides and shows both bars.
+  m_app.ShowFrameBars(false);
+  EXPECT_TRUE(frame.MenuBar().isHidden());
+  EXPECT_TRUE(frame.ToolBar()->isHidden());
+  EXPECT_LT(frame.MdiArea()->geometry().top(), 10);
+  m_app.ShowFrameBars(true);
+  EXPECT_FALSE(frame.MenuBar().isHidden());
+  EXPECT_EQ(frame.MdiArea()->geometry().top(), clientTop);
+
+  // A text result switches the menu bar to its menu, closing it switches back.
+  m_folder.Write("Output/Other.txt", "x");
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Other.txt")));
+  ASSERT_EQ(frame.MenuResource(), IDR_TEXTTYPE);
+  CMenuBar& bar = frame.MenuBar();
+  ASSERT_EQ(bar.ItemCount(), static_cast<int>(frame.Popups(IDR_TEXTTYPE).size()) + 2);  // icon and buttons
+  EXPECT_EQ(static_cast<CMenuButton*>(bar.Item(1))->caption, frame.Popups(IDR_TEXTTYPE).front()->title());
+
+  // The maximized child: its icon first, Minimize, Restore and Close last.
+  ASSERT_TRUE(frame.ActiveChild()->isMaximized());
+  EXPECT_TRUE(bar.IsMaximizedChild());
+  EXPECT_TRUE(bar.Item(0)->IsTrackable());
+  CMenuControl* control = bar.ControlItem();
+  ASSERT_NE(control, nullptr);
+  for (CGuiToolButton* button : control->buttons) EXPECT_TRUE(button->isVisible());
+  EXPECT_EQ(control->buttons[2]->property("controlId").toInt(), 0xF060);
+  EXPECT_GT(control->buttons[0]->x(), bar.Item(bar.ItemCount() - 2)->rect.right());
+  // Alt highlights the first title, not the icon.
+  frame.MenuBar().TranslateFrameMessage(&frame, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier).get());
+  frame.MenuBar().TranslateFrameMessage(&frame, std::make_unique<QKeyEvent>(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier).get());
+  EXPECT_EQ(bar.CurrentIndex(), 1);
+  frame.MenuBar().TranslateFrameMessage(&frame, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier).get());
+  // Restore takes them away.
+  control->buttons[1]->click();
+  EXPECT_FALSE(frame.ActiveChild()->isMaximized());
+  EXPECT_FALSE(bar.IsMaximizedChild());
+  EXPECT_FALSE(bar.Item(0)->IsTrackable());
+  for (CGuiToolButton* button : control->buttons) EXPECT_FALSE(button->isVisible());
+  frame.OnCommand(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  EXPECT_EQ(frame.MenuBar().ItemCount(), static_cast<int>(frame.Popups(IDR_MAINFRAME).size()) + 2);
+}
+
+// The frame's popups are owner-drawn by its cool menu manager while they are open,
+// with the accelerator texts; the manager has the toolbar's images, and the
+// owner-drawn menu object holds menu 2.
+TEST_F(Shell, MenuBarPopupsAreOwnerDrawnByTheCoolMenuManager) {
+  ASSERT_TRUE(Start());
+  CMainFrame& frame = Frame();
+  EXPECT_EQ(frame.CoolMenuManager().Frame(), &frame);
+  EXPECT_GE(frame.CoolMenuManager().ImageIndex(ID_TB_SINGLE_RUN), 0);
+  EXPECT_EQ(frame.CoolMenuManager().ImageSize(), QSize(35, 36));
+  EXPECT_EQ(frame.NewMenu().Items().size(), frame.Popups(IDR_MAINFRAME).size());
+  QApplication::setActiveWindow(&frame);
+  CMenuBar& bar = frame.MenuBar();
+  int file = -1;
+  for (int i = 0; i < bar.ItemCount(); ++i)
+    if (auto* title = dynamic_cast<CMenuButton*>(bar.Item(i)); title && title->caption == "&File") file = i;
+  ASSERT_GE(file, 0);
+  bar.TrackPopup(file);
+  QMenu* popup = frame.Popups(IDR_MAINFRAME).front();
+  QTRY_VERIFY(popup->isVisible());
+  QAction* print = frame.ActionsFor(ID_FILE_PRINT).front();
+  EXPECT_TRUE(CCoolMenuManager::IsOurs(print));
+  EXPECT_TRUE(print->data().value<CoolMenuItemData>().text.endsWith("\tCtrl+P"));
+  EXPECT_NE(CNewMenuHook::Instance().HookData(popup), nullptr);
+  popup->close();
+  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  EXPECT_FALSE(CCoolMenuManager::IsOurs(print));
+
+  // A command chosen in a popup of the menu bar reaches the frame.
+  int view = -1;
+  for (int i = 0; i < bar.ItemCount(); ++i)
+    if (auto* title = dynamic_cast<CMenuButton*>(bar.Item(i)); title && title->caption == "&View") view = i;
+  ASSERT_GE(view, 0);
+  ASSERT_TRUE(frame.statusBar()->isVisible());
+  bar.TrackPopup(view);
+  QMenu* viewPopup = static_cast<CMenuButton*>(bar.Item(view))->Popup();
+  QTRY_VERIFY(viewPopup->isVisible());
+  QAction* statusBar = frame.ActionsFor(ID_VIEW_STATUS_BAR).front();
+  QTest::mouseClick(viewPopup, Qt::LeftButton, {}, viewPopup->actionGeometry(statusBar).center());
+  QTRY_VERIFY(!frame.statusBar()->isVisible());
+  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+}
+
+// The delayed open runs a second later and tells why the desktop could not open it.
+TEST_F(Shell, DelayedOpenTellsTheLikelyCauseOfAFailure) {
+  ASSERT_TRUE(Start());
+  m_folder.Services().SetShellOpenResult(false);
+  m_folder.Write("Output/Result.xyz", "x");
+  Frame().OpenFileDelayed("Missing.txt");
+  EXPECT_TRUE(Frame().DelayedOpenPending());
+  EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
+  QTRY_VERIFY_WITH_TIMEOUT(!Frame().DelayedOpenPending(), 3000);
+  Frame().OpenFileNow("Result.xyz");
+  EXPECT_EQ(m_folder.Services().MessageTexts(),
+            (std::vector<std::string>{"Unable to find path or file specified.",
+                                      "There is no application associated with the given file name extension."}));
+  m_folder.Services().SetShellOpenResult(true);
+  Frame().OpenFileNow("Result.xyz");
+  EXPECT_EQ(m_folder.Services().MessageTexts().size(), 2u);
+}
+
+// The frame writes its placement and style to the profile and a new frame reads them.
+TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
+  ASSERT_TRUE(Start());
+  CMainFrame& frame = Frame();
+  const std::string section = frame.PlacementSection().toStdString();
+  EXPECT_EQ(section, frame.ProfileName().toStdString() + "Main");
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  frame.showNormal();
+  frame.setGeometry(QRect(work.topLeft() + QPoint(30, 40), QSize(500, 300)));
+  frame.SetStyle(0x8002);
+  const QPoint floatAt = work.topLeft() + QPoint(200, 220);
+  frame.DockArea()->FloatControlBar(frame.ToolBar(), floatAt, kCbrsAlignTop);
+  frame.SavePlacement();
+  auto& services = m_folder.Services();
+  EXPECT_EQ(services.ProfileInt(section, "left"), 30);
+  EXPECT_EQ(services.ProfileInt(section, "top"), 40);
+  EXPECT_EQ(services.ProfileInt(section, "right"), 530);
+  EXPECT_EQ(services.ProfileInt(section, "bottom"), 340);
+  EXPECT_EQ(services.ProfileInt(section, "Style"), 0x8002);
+
+  g_nVisualStyle = 0x8001;
+  CMainFrame second(nullptr);
+  ASSERT_TRUE(second.LoadFrame());
+  EXPECT_EQ(second.geometry(), QRect(work.topLeft() + QPoint(30, 40), QSize(500, 300)));
+  EXPECT_EQ(g_nVisualStyle, 0x8002);
+  EXPECT_EQ(second.Style(), 0x8002);
+  // The bar layout too: the toolbar floats where it floated, the menu bar is docked.
+  ASSERT_TRUE(second.ToolBar()->IsFloating());
+  EXPECT_EQ(second.ToolBar()->window()->pos(), floatAt);
+  EXPECT_FALSE(second.ToolBar()->window()->isVisible());  // not before its owner
+  second.show();
+  QTRY_VERIFY(second.ToolBar()->window()->isVisible());
+  EXPECT_EQ(second.MenuBar().DockBar(), second.DockBarTop());
+
+  // A saved state naming a bar this frame lacks is not applied at all.
+  const std::string state = second.BarStateSection().toStdString();
+  const int count = *services.ProfileInt(state, "Count");
+  services.SetProfileInt(state, "Count", count + 1);
+  services.SetProfileInt(state, "Bar" + std::to_string(count) + ".Id", 4711);
+  CMainFrame third(nullptr);
+  ASSERT_TRUE(third.LoadFrame());
+  EXPECT_FALSE(third.CheckBarState());
+  EXPECT_FALSE(third.ToolBar()->IsFloating());
+  EXPECT_EQ(third.ToolBar()->DockBar(), third.DockBarTop());
+  g_nVisualStyle = 0x8001;
 }
 
 TEST_F(Shell, StatusBarPanes) {

@@ -80,9 +80,9 @@ TEST_F(ToolkitGradient, Presets) {
       {"Down blue", [&](CGradient& g) { g.PrepareDown(kGuiStyleGradient, c); }, kBlueHighlight, 1, true, {141, 178, 223}, {222, 234, 253}},
       {"Hot flat", [](CGradient& g) { g.PrepareHot(kGuiStyleFlat); }, kPlainHighlight, 1, false, {128, 128, 128}, {98, 98, 98}},
       {"Hot gradient", [](CGradient& g) { g.PrepareHot(kGuiStyleGradient); }, kPlainHighlight, 0, false, b, {153, 160, 177}},
-      {"Hot themed", [](CGradient& g) { g.PrepareHot(kGuiStyleGradient); }, kPlainHighlight, 1, false, {248, 248, 205}, {249, 200, 102}},
+      {"Hot themed", [](CGradient& g) { g.PrepareHot(kGuiStyleGradient); }, kBlueHighlight, 1, false, {248, 248, 205}, {249, 200, 102}},
       {"HotHorizontal gradient", [](CGradient& g) { g.PrepareHotHorizontal(kGuiStyleGradient); }, kPlainHighlight, 0, true, {153, 160, 177}, b},
-      {"HotHorizontal themed", [](CGradient& g) { g.PrepareHotHorizontal(0x8021); }, kPlainHighlight, 1, true, {248, 248, 205}, {249, 200, 102}},
+      {"HotHorizontal themed", [](CGradient& g) { g.PrepareHotHorizontal(0x8021); }, kOliveHighlight, 1, true, {248, 248, 205}, {249, 200, 102}},
       {"Selected flat", [&](CGradient& g) { g.PrepareSelected(kGuiStyleFlat, c); }, kBlueHighlight, 1, false, {180, 80, 0}, {210, 110, 30}},
       {"Selected blue", [&](CGradient& g) { g.PrepareSelected(kGuiStyleGradient, c); }, kBlueHighlight, 1, false, {216, 228, 243}, {255, 255, 255}},
       {"Selected olive", [&](CGradient& g) { g.PrepareSelected(kGuiStyleGradient, c); }, kOliveHighlight, 1, false, {233, 237, 220}, {255, 255, 255}},
@@ -113,7 +113,8 @@ TEST_F(ToolkitGradient, ThemedPresetWithoutSchemeKeepsThePreviousBitmap) {
   for (const auto& prepare : std::initializer_list<std::function<void()>>{
            [&] { gradient.PrepareFace(kGuiStyleGradient, kFace); }, [&] { gradient.PrepareUp(kGuiStyleGradient, kFace); },
            [&] { gradient.PrepareDown(kGuiStyleGradient, kFace); },
-           [&] { gradient.PrepareSelected(kGuiStyleGradient, kFace); }}) {
+           [&] { gradient.PrepareSelected(kGuiStyleGradient, kFace); }, [&] { gradient.PrepareHot(kGuiStyleGradient); },
+           [&] { gradient.PrepareHotHorizontal(kGuiStyleGradient); }}) {
     prepare();
     EXPECT_EQ(RgbOf(gradient.Image().pixel(7, 7)), Rgb(10, 20, 30));
   }

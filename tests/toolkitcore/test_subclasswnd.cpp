@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QTest>
 #include <QWidget>
 
@@ -74,7 +77,7 @@ TEST(SubclassChain, EventsTravelFromTheNewestHookToTheWidget) {
   a.HookWindow(&w);
   b.HookWindow(&w);
   Probe(&w);
-  EXPECT_EQ(log, (Log{"B", "A", "W", "A after", "B after"}));
+  EXPECT_EQ(log, (Log{"B", "A", "A after", "B after", "W"}));
 
   log.clear();
   Hook stop(log, "S", /*swallow=*/true);
@@ -104,9 +107,9 @@ TEST(SubclassChain, UnhookingInAnyOrderKeepsTheRestLinked) {
 
       Log expected;
       for (int i : live) expected.push_back(std::string(1, char('A' + i)));
-      expected.push_back("W");
       for (auto it = live.rbegin(); it != live.rend(); ++it)
         expected.push_back(std::string(1, char('A' + *it)) + " after");
+      expected.push_back("W");
       log.clear();
       Probe(&w);
       EXPECT_EQ(log, expected);
@@ -125,7 +128,7 @@ TEST(SubclassChain, DestroyingAHookUnhooksItFirst) {
     b.HookWindow(&w);
   }
   Probe(&w);
-  EXPECT_EQ(log, (Log{"A", "W", "A after"}));
+  EXPECT_EQ(log, (Log{"A", "A after", "W"}));
 
   Hook idle(log, "I");
   EXPECT_TRUE(idle.HookWindow(nullptr));  // watches nothing: stays so
@@ -141,7 +144,7 @@ TEST(SubclassChain, HookingAnotherWidgetLeavesTheFirst) {
   EXPECT_FALSE(CSubclassWnd::IsWatched(&w1));
   Probe(&w1);
   Probe(&w2);
-  EXPECT_EQ(log, (Log{"W1", "A", "W2", "A after"}));
+  EXPECT_EQ(log, (Log{"W1", "A", "A after", "W2"}));
 }
 
 // The widget going away, directly or through a deferred delete that the chain
@@ -169,7 +172,7 @@ TEST(SubclassChain, WidgetGoingAwayDetachesEveryHook) {
     b.HookWindow(&fresh);
     log.clear();
     Probe(&fresh);
-    EXPECT_EQ(log, (Log{"B", "F", "B after"}));
+    EXPECT_EQ(log, (Log{"B", "B after", "F"}));
   }
 }
 
@@ -228,6 +231,58 @@ TEST(SubclassChain, IgnoredMouseEventsStillPropagate) {
   QTest::mousePress(child, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseRelease(child, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(log, (Log{"C press", "P press"}));
+}
+
+// Filters other code put on the widget before the first hook keep working: the
+// chain hands the event on to them, and a hook that consumes it stops them too.
+class Recorder : public QObject {
+public:
+  Recorder(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == kProbe) m_log.push_back(m_name);
+    return false;
+  }
+
+private:
+  Log& m_log;
+  std::string m_name;
+};
+
+TEST(SubclassChain, FiltersInstalledBeforeTheFirstHookStillRun) {
+  Log log;
+  Target w(log, "W");
+  Recorder before(log, "before");
+  w.installEventFilter(&before);
+  Hook a(log, "A");
+  a.HookWindow(&w);
+  Recorder after(log, "after hook");
+  w.installEventFilter(&after);
+  Probe(&w);
+  EXPECT_EQ(log, (Log{"after hook", "A", "A after", "before", "W"}));
+
+  log.clear();
+  Hook stop(log, "S", /*swallow=*/true);
+  stop.HookWindow(&w);
+  Probe(&w);
+  EXPECT_EQ(log, (Log{"after hook", "S"}));
+}
+
+// The size grip of a main window's status bar watches the window's state through
+// an event filter; with a hook on the window it still hides when maximized.
+TEST(SubclassChain, MaximizedMainWindowWithAHookHidesItsSizeGrip) {
+  QMainWindow window;
+  window.statusBar()->setSizeGripEnabled(true);
+  Log log;
+  Hook hook(log, "H");
+  hook.HookWindow(&window);
+  window.resize(300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* grip = window.statusBar()->findChild<QSizeGrip*>();
+  ASSERT_NE(grip, nullptr);
+  QTRY_VERIFY(grip->isVisible());
+  window.setWindowState(Qt::WindowMaximized);
+  QTRY_VERIFY(!grip->isVisible());
 }
 
 }  // namespace

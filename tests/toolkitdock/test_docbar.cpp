@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "dockframe.h"
+#include "tests/support/guitestframe.h"
 #include "toolkit/colors.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(DockBarLayout, NeighboursOverlapByKind) {
       {GuiBarKind::Other, 46, 18},
   };
   for (const Case& c : cases) {
-    TestDockFrame frame;
+    GuiTestFrame frame;
     CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
     TestBar a(c.kind, 1, QSize(50, 22)), b(c.kind == GuiBarKind::MenuBar ? GuiBarKind::ToolBar : c.kind, 2, QSize(50, 22));
     top->DockControlBar(&a);
@@ -47,7 +47,7 @@ TEST(DockBarLayout, NeighboursOverlapByKind) {
 
 // A bar keeps its place further along the row, and is pulled back before the end.
 TEST(DockBarLayout, KeepsPositionAndPullsBackAtTheEnd) {
-  TestDockFrame frame;
+  GuiTestFrame frame;
   CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
   TestBar a(GuiBarKind::ToolBar, 1, QSize(50, 22)), b(GuiBarKind::ToolBar, 2, QSize(60, 22));
   top->DockControlBar(&a);
@@ -79,7 +79,7 @@ TEST(DockBarLayout, WrapLimitByDockBarClass) {
       {false, GuiBarKind::Other, 101, false},
   };
   for (const Case& c : cases) {
-    TestDockFrame frame;
+    GuiTestFrame frame;
     CGuiDockBarBase* dock = c.edge ? frame.Edge(kCbrsAlignTop) : frame.Standard(kCbrsAlignTop);
     TestBar a(c.kind, 1, QSize(c.firstWidth, 22)), b(c.kind, 2, QSize(30, 22));
     dock->DockControlBar(&a);
@@ -99,7 +99,7 @@ TEST(DockBarLayout, WrapLimitByDockBarClass) {
 // height less 2 starts a new column.
 TEST(DockBarLayout, VerticalEdgeWrapsIntoNewColumn) {
   for (int firstHeight : {100, 99}) {
-    TestDockFrame frame;
+    GuiTestFrame frame;
     CGuiDockBarBase* left = frame.Edge(kCbrsAlignLeft);
     TestBar a(GuiBarKind::ToolBar, 1, QSize(firstHeight, 24)), b(GuiBarKind::ToolBar, 2, QSize(30, 24));
     left->DockControlBar(&a);
@@ -119,7 +119,7 @@ TEST(DockBarLayout, VerticalEdgeWrapsIntoNewColumn) {
 // The menu bar begins a row of an edge dock bar even with room beside it.
 TEST(DockBarLayout, MenuBarStartsRowOnlyInEdgeDockBars) {
   for (bool edge : {true, false}) {
-    TestDockFrame frame;
+    GuiTestFrame frame;
     CGuiDockBarBase* dock = edge ? frame.Edge(kCbrsAlignTop) : frame.Standard(kCbrsAlignTop);
     TestBar tool(GuiBarKind::ToolBar, 0xE800, QSize(80, 22));
     TestBar menu(GuiBarKind::MenuBar, kGuiMenuBarId, QSize(120, 22));
@@ -135,7 +135,7 @@ TEST(DockBarLayout, MenuBarStartsRowOnlyInEdgeDockBars) {
 
 // A layout query computes the size but moves nothing.
 TEST(DockBarLayout, QueryMovesNothing) {
-  TestDockFrame frame;
+  GuiTestFrame frame;
   CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
   TestBar a(GuiBarKind::ToolBar, 1, QSize(50, 30));
   top->DockControlBar(&a);
@@ -147,7 +147,7 @@ TEST(DockBarLayout, QueryMovesNothing) {
 
 // An edge dock bar hands a docking pane to the standard dock bar of its side.
 TEST(DockBarLayout, EdgeDockBarPassesPanesToStandardDockBar) {
-  TestDockFrame frame;
+  GuiTestFrame frame;
   TestBar tool(GuiBarKind::ToolBar, 0xE800, QSize(80, 22));
   TestBar pane(GuiBarKind::ControlBar, 100, QSize(150, 60));
   frame.Edge(kCbrsAlignBottom)->DockControlBar(&tool);
@@ -161,7 +161,7 @@ TEST(DockBarLayout, EdgeDockBarPassesPanesToStandardDockBar) {
 
 // The frame gives each dock bar its band, outermost first.
 TEST(DockBarLayout, FrameBandsFollowCreationOrder) {
-  TestDockFrame frame;
+  GuiTestFrame frame;
   TestBar menu(GuiBarKind::MenuBar, kGuiMenuBarId, QSize(120, 22));
   TestBar tool(GuiBarKind::ToolBar, 0xE800, QSize(80, 22));
   TestBar pane(GuiBarKind::ControlBar, 100, QSize(100, 60));
@@ -184,7 +184,7 @@ TEST(DockBarPaint, FillsWithFaceColour) {
   const int saved = g_nVisualStyle;
   for (int style : {kGuiStyleFlat, kGuiStyleGradient}) {
     g_nVisualStyle = style;
-    TestDockFrame frame;
+    GuiTestFrame frame;
     TestBar tool(GuiBarKind::ToolBar, 0xE800, QSize(80, 22));
     TestBar pane(GuiBarKind::ControlBar, 100, QSize(100, 60));
     frame.Edge(kCbrsAlignTop)->DockControlBar(&tool);

@@ -10,7 +10,7 @@
 #include <deque>
 #include <functional>
 
-#include "dockframe.h"
+#include "tests/support/guitestframe.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ protected:
     EXPECT_TRUE(script.Done());
   }
 
-  TestDockFrame frame;
+  GuiTestFrame frame;
   TestBar menu{GuiBarKind::MenuBar, kGuiMenuBarId, QSize(200, 22)};
   TestBar tool{GuiBarKind::ToolBar, 0xE800, QSize(120, 22)};
   TestBar pane{GuiBarKind::ControlBar, 100, QSize(100, 60)};

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -9,45 +11,13 @@
 #include "toolkit/docbar.h"
 #include "toolkit/dragtracker.h"
 #include "toolkit/miniframe.h"
+#include "toolkit/miniframewnd.h"
+#include "tests/support/guitestframe.h"
 
 namespace {
 
-class TestBar : public CGuiBar {
-public:
-  TestBar(GuiBarKind kind, int id, QSize horz, QWidget* parent = nullptr)
-      : CGuiBar(id, parent), m_kind(kind), m_horz(horz) {}
-  GuiBarKind Kind() const override { return m_kind; }
-  QSize sizeHint() const override { return m_horz; }
-
-private:
-  GuiBarKind m_kind;
-  QSize m_horz;
-};
-
-// A frame with only the top edge dock bar, floating its bars in toolkit frames.
-class FloatFrame : public QWidget, public IGuiDockFrame {
-public:
-  FloatFrame() {
-    m_top = new CGuiDocBarExtenEx(this, GuiDockSideStyle(kCbrsAlignTop), int(kCbrsAlignTop), this);
-    resize(600, 400);
-  }
-  CGuiDockBarBase* Top() const { return m_top; }
-  QVector<CGuiDockBarBase*> DockBars() const override { return {m_top}; }
-  void RecalcLayout() override { GuiRepositionDockBars(DockBars(), rect()); }
-  void DockControlBar(CGuiBar* bar, CGuiDockBarBase* dockBar, const QRect* rect) override {
-    (dockBar ? dockBar : m_top)->DockControlBar(bar, rect);
-  }
-  void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) override {
-    CGuiMiniFrame::FloatBar(bar, topLeft, style);
-  }
-  QRect ClientArea() const override { return rect(); }
-
-private:
-  CGuiDockBarBase* m_top;
-};
-
 struct Floated {
-  FloatFrame frame;
+  GuiTestFrame frame;
   TestBar* bar;
   CGuiMiniFrame* mini;
   Floated(GuiBarKind kind, const QString& title = QStringLiteral("Standard"), int id = 0xE800) {
@@ -209,10 +179,10 @@ TEST(MiniFrame, CaptionDoubleClickDocksAgainAndDropsTheFrame) {
   EXPECT_TRUE(f.bar->IsFloating());
   mini->NcDoubleClick(kHitCaption);
   EXPECT_FALSE(f.bar->IsFloating());
-  EXPECT_EQ(f.bar->DockBar(), f.frame.Top());
+  EXPECT_EQ(f.bar->DockBar(), f.frame.Edge(kCbrsAlignTop));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(mini.isNull());
-  EXPECT_EQ(f.bar->parentWidget(), f.frame.Top());  // the bar outlives its frame
+  EXPECT_EQ(f.bar->parentWidget(), f.frame.Edge(kCbrsAlignTop));  // the bar outlives its frame
 }
 
 TEST(MiniFrame, PaintsToolkitCaption) {
@@ -249,3 +219,67 @@ TEST(MiniFrame, PaintsToolkitCaption) {
 }
 
 }  // namespace
+
+// The drop-down frame under a toolbar button: sized to its window, closed by Escape
+// or a click in the window, torn off by its grip strip into a window that stays.
+TEST(MiniFrameWnd, DropsDownUnderTheButtonAndTearsOff) {
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  auto* hosted = new QLabel("Drop-down content", &owner);
+  hosted->resize(120, 60);
+  hosted->hide();
+  const QRect button(owner.mapToGlobal(QPoint(20, 10)), QSize(23, 22));
+
+  QPointer<CGuiMiniFrameWnd> frame = new CGuiMiniFrameWnd;
+  ASSERT_TRUE(frame->Create(&owner, hosted, button));
+  EXPECT_EQ(frame->geometry(), QRect(button.bottomLeft() + QPoint(0, 1), QSize(123, 60 + 3 + 9)));
+  EXPECT_EQ(hosted->parentWidget(), frame.data());
+  EXPECT_TRUE(hosted->isVisible());
+  EXPECT_EQ(hosted->geometry().top(), CGuiMiniFrameWnd::kGripHeight + 1);
+  QTest::keyClick(frame, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_EQ(hosted->parentWidget(), &owner);
+  EXPECT_TRUE(hosted->isHidden());
+
+  // A release in the window is its own first, then the drop-down closes.
+  frame = new CGuiMiniFrameWnd;
+  ASSERT_TRUE(frame->Create(&owner, hosted, button));
+  int released = 0;
+  struct Probe : QObject {
+    int& n;
+    explicit Probe(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonRelease) ++n;
+      return false;
+    }
+  } probe(released);
+  hosted->installEventFilter(&probe);
+  QTest::mouseClick(hosted, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(released, 1);
+  QTRY_VERIFY(frame.isNull());
+  hosted->removeEventFilter(&probe);
+
+  // Torn off it gets a caption, keeps its window on clicks and goes by its close button.
+  frame = new CGuiMiniFrameWnd;
+  ASSERT_TRUE(frame->Create(&owner, hosted, button));
+  EXPECT_FALSE(frame->Create(&owner, hosted, button));  // already showing: only closes
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(frame.isNull());
+  frame = new CGuiMiniFrameWnd;
+  ASSERT_TRUE(frame->Create(&owner, hosted, button));
+  QTest::mouseClick(frame, Qt::LeftButton, {}, frame->GripRect().center());
+  ASSERT_TRUE(frame->IsTornOff());
+  EXPECT_TRUE(frame->GripRect().isEmpty());
+  EXPECT_EQ(hosted->geometry().top(), CGuiMiniFrameWnd::kCaptionHeight + 1);
+  EXPECT_EQ(frame->height(), 60 + 3 + CGuiMiniFrameWnd::kCaptionHeight);
+  QTest::mouseClick(hosted, Qt::LeftButton, {}, QPoint(10, 10));
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(frame.isNull());
+  EXPECT_TRUE(frame->isVisible());
+  QTest::mouseClick(frame, Qt::LeftButton, {}, frame->CloseRect().center());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_TRUE(hosted->isHidden());
+}

@@ -267,3 +267,64 @@ TEST(MenuBar, BarDockedOnTheLeftStacksTitlesAndOpensToTheRight) {
   frame.Key(QEvent::KeyPress, Qt::Key_Right);
   EXPECT_EQ(frame.OpenPopup(), frame.popups[1]);
 }
+
+// Docked with a gripper, the titles start after it; a floating bar has none.
+TEST(MenuBar, GripperBeforeTheTitlesWhileDocked) {
+  MenuFrame frame;
+  frame.bar.SetGripper(true);
+  frame.bar.setGeometry(0, 0, 400, frame.bar.sizeHint().height());
+  EXPECT_EQ(frame.bar.Item(0)->rect.left(), 11);
+  const int middle = frame.bar.height() / 2;
+  struct Case {
+    int style;
+    QColor mark;
+    int gap;  // rows below the first mark that show the face
+  };
+  for (const Case& c : {Case{kGuiStyleFlat, GuiDrawLayer::SysShadow(), 1},
+                        Case{kGuiStyleGradient, GuiDrawLayer::GetBorderColor(kGuiStyleGradient), 2}}) {
+    frame.bar.SetVisualStyle(c.style);
+    const QImage image = frame.bar.grab().toImage();
+    EXPECT_EQ(image.pixelColor(7, middle - 4), c.mark) << c.style;
+    EXPECT_NE(image.pixelColor(7, middle - 4 + c.gap), c.mark) << c.style;
+    EXPECT_EQ(image.pixelColor(3, middle), GuiDrawLayer::GetFaceColor(g_nVisualStyle)) << c.style;
+  }
+  frame.bar.SetVisualStyle(kGuiStyleFlat);
+  EXPECT_TRUE(frame.bar.GripperArea().contains(QPoint(8, middle)));
+  frame.bar.SetBarStyle(frame.bar.BarStyle() | kCbrsFloating);
+  EXPECT_TRUE(frame.bar.GripperArea().isEmpty());
+}
+
+// The pressed title casts a shadow to its right, darkest next to it, fading in below
+// its first 4 pixels.
+TEST(MenuBar, PressedTitleCastsAShadow) {
+  MenuFrame frame;
+  frame.bar.TrackPopup(0);
+  ASSERT_TRUE(frame.bar.Item(0)->state & kMbPressed);
+  const QImage image = frame.bar.grab().toImage();
+  const QRect title = frame.bar.Item(0)->rect;
+  const int inner = title.right() - 3, outer = title.right();  // columns 4 and 1
+  const QColor face = GuiDrawLayer::GetFaceColor(g_nVisualStyle);
+  EXPECT_EQ(image.pixelColor(inner, title.top() + 2), face);
+  EXPECT_EQ(image.pixelColor(inner, title.top() + 5), GuiDrawLayer::DarkenColor(24, face));
+  EXPECT_EQ(image.pixelColor(inner, title.top() + 10), GuiDrawLayer::DarkenColor(60, face));
+  EXPECT_EQ(image.pixelColor(outer, title.top() + 10), GuiDrawLayer::DarkenColor(15, face));
+  MenuFrame::CloseAll();
+}
+
+// Floating, the bar takes the widest arrangement that fits the requested length;
+// a height-driven request goes through the same width rule.
+TEST(MenuBar, FloatingLayoutHalvesToTheRequestedLength) {
+  MenuFrame frame;
+  int widths[4];
+  for (int i = 0; i < 4; ++i) widths[i] = frame.bar.Item(i)->size.width();
+  const int oneRow = widths[0] + widths[1] + widths[2] + widths[3];
+  EXPECT_EQ(frame.bar.CalcDynamicLayout(-1, kLmHorz).width(), oneRow);
+  const QSize threeAndOne = frame.bar.CalcDynamicLayout(oneRow - 1, kLmHorz | kLmCommit);
+  EXPECT_EQ(threeAndOne.width(), widths[0] + widths[1] + widths[2]);
+  EXPECT_EQ(frame.bar.Item(3)->rect.left(), 0);
+  EXPECT_EQ(frame.bar.m_nMRUWidth, threeAndOne.width());
+  EXPECT_EQ(frame.bar.CalcDynamicLayout(oneRow - 1, kLmHorz | kLmLengthY), threeAndOne);
+  const QSize column = frame.bar.CalcDynamicLayout(1, kLmHorz);
+  EXPECT_EQ(column.width(), *std::max_element(widths, widths + 4));
+  EXPECT_GT(column.height(), threeAndOne.height());
+}

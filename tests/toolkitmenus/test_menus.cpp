@@ -197,4 +197,55 @@ TEST(ToolkitNewMenu, LoadsTheFrameMenuAsOwnItems) {
   EXPECT_EQ(GetWinVersionClass(), 1);
 }
 
+// The owner-drawn menu's items are measured and drawn by the current theme's
+// painters; its popups report opening and closing, counted on the parent.
+TEST(ToolkitNewMenu, ItemsGoThroughTheThemePaintersAndPopupsReportOpenAndClose) {
+  CNewMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+  CNewMenu* file = menu.SubMenus().front().get();
+  EXPECT_EQ(file->Parent(), &menu);
+  QMenu* popup = file->Menu();
+  QAction* first = popup->actions().front();
+  ASSERT_FALSE(first->isSeparator());
+
+  popup->popup(QPoint(100, 100));
+  QTRY_VERIFY(popup->isVisible());
+  EXPECT_TRUE(file->IsOpen());
+  EXPECT_EQ(menu.OpenPopups(), 1);
+  ASSERT_NE(CNewMenuHook::Instance().HookData(popup), nullptr);
+  EXPECT_EQ(CNewMenuHook::Instance().HookData(popup)->menu, popup);
+  EXPECT_EQ(popup->actionGeometry(first).height(), std::max(QFontMetrics(popup->font()).height() + 4, 22));
+
+  auto render = [&] {
+    QImage image(popup->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    popup->render(&p);
+    return image;
+  };
+  const QRect item = popup->actionGeometry(first);
+  EXPECT_EQ(render().pixelColor(item.left() + 5, item.center().y()), GuiDrawLayer::LightFaceTint());  // XP margin
+  ASSERT_TRUE(CNewMenuHook::Instance().SelectTheme(0));
+  EXPECT_EQ(render().pixelColor(item.left() + 5, item.center().y()), MenuSysColor(g_nMenuColorIndex));  // classic
+  CNewMenuHook::Instance().SelectTheme(2);
+
+  popup->close();
+  QTRY_VERIFY(!file->IsOpen());
+  EXPECT_EQ(menu.OpenPopups(), 0);
+
+  // The last submenu closing reports it only when the parent is not open itself.
+  menu.OnPopupInit();
+  file->OnPopupInit();
+  EXPECT_FALSE(file->OnPopupUninit());
+  menu.OnPopupUninit();
+  file->OnPopupInit();
+  EXPECT_TRUE(file->OnPopupUninit());
+
+  file->SetMenuTitle("Files", 0x40);
+  EXPECT_EQ(file->Items().front().menuFlags, 0xD00);
+  EXPECT_EQ(popup->actions().front()->text(), "Files");
+  file->RemoveMenuTitle();
+  EXPECT_EQ(popup->actions().front(), first);
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "paneframe.h"
+#include "tests/support/guitestframe.h"
 #include "platform/core/scriptedservices.h"
 
 namespace {
@@ -25,7 +25,7 @@ struct PaneFrame {
     frame.RecalcLayout();  // the next pane finds this one's row by its place
     return pane;
   }
-  TestDockFrame frame;
+  GuiTestFrame frame;
 };
 
 }  // namespace
@@ -120,10 +120,10 @@ TEST(DockPaneProfile, SavesAndRestoresSizesAndAutoHideSide) {
   EXPECT_EQ(pane->AutoHideAlign(), kCbrsAlignRight);
   EXPECT_FALSE(pane->isVisibleTo(pane->parentWidget()));
   EXPECT_TRUE(pane->IsFloating());
-  ASSERT_EQ(f.frame.strip.size(), 1);
-  EXPECT_EQ(f.frame.strip[0], qMakePair(pane, unsigned(kCbrsAlignRight)));
-  EXPECT_TRUE(pane->TakeJustHidden());
-  EXPECT_FALSE(pane->TakeJustHidden());
+  ASSERT_EQ(f.frame.AutoHide(kCbrsAlignRight)->GetCount(), 1);
+  EXPECT_EQ(f.frame.AutoHide(kCbrsAlignRight)->Buttons()[0]->m_hPane, pane);
+  EXPECT_EQ(f.frame.AutoHide(kCbrsAlignRight)->Buttons()[0]->m_nSide, kDockBarIdRight);
+  EXPECT_FALSE(pane->TakeJustHidden());  // the strip took it
 
   // Any other auto-hide value only clears the just-hidden flag.
   services.SetProfileInt("Vardo-Bar5002", "AutoHide", 2);
@@ -162,12 +162,11 @@ TEST(DockPaneCaption, ButtonsCloseAndAutoHide) {
   QTest::mouseClick(a, Qt::LeftButton, {}, autoHide);
   EXPECT_TRUE(a->IsAutoHide());
   EXPECT_EQ(a->AutoHideButton().Glyph(), 14);
-  ASSERT_EQ(f.frame.strip.size(), 1);
-  EXPECT_EQ(f.frame.strip[0].second, unsigned(kCbrsAlignLeft));
+  ASSERT_EQ(f.frame.AutoHide(kCbrsAlignLeft)->GetCount(), 1);
   EXPECT_EQ(f.frame.Standard(kCbrsAlignLeft)->DockedBars(), QVector<CGuiBar*>{b});
 
   a->SetAutoHide(false);
-  EXPECT_TRUE(f.frame.strip.isEmpty());
+  EXPECT_EQ(f.frame.AutoHide(kCbrsAlignLeft)->GetCount(), 0);
   EXPECT_EQ(a->DockBar(), f.frame.Standard(kCbrsAlignLeft));
   EXPECT_EQ(a->AutoHideButton().Glyph(), 12);
   EXPECT_TRUE(a->isVisibleTo(a->parentWidget()));

@@ -7,8 +7,38 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "stripframe.h"
+#include "tests/support/guitestframe.h"
 #include "toolkit/colors.h"
+
+#include <utility>
+
+// A docking pane in auto-hide state reduced to what the strips ask of it, so that
+// the strips' own rules can be checked case by case; the real pane meets the strips
+// in the frame tests.
+class TestPane : public IGuiAutoHidePane {
+public:
+  TestPane(const QString& title, QWidget* frame, const QIcon& icon = QIcon()) : widget(frame) {
+    widget.setWindowTitle(title);
+    widget.setWindowIcon(icon);
+    widget.setGeometry(150, 100, 80, 80);
+    widget.hide();
+  }
+  QWidget* PaneWidget() const override { return const_cast<QWidget*>(&widget); }
+  bool TakeAutoHideSwitch() override { return std::exchange(switched, false); }
+  unsigned RememberedAlign() const override { return align; }
+  int DockBarId() const override { return dockBarId; }
+  bool IsSplitterDragging() const override { return dragging; }
+  void OpenAnimated() override { ++opened; widget.show(); }
+  void CloseAnimated() override { ++closed; widget.hide(); }
+  void HideDelayed() override { ++hiddenDelayed; widget.hide(); }
+
+  QWidget widget;
+  bool switched = false;
+  unsigned align = 0;
+  int dockBarId = kDockBarIdLeft;
+  bool dragging = false;
+  int opened = 0, closed = 0, hiddenDelayed = 0;
+};
 
 namespace {
 
@@ -23,7 +53,7 @@ QIcon Icon16() {
 // With no auto-hidden pane the auto-hide strips take no room and the side strips keep
 // a 3-pixel face-coloured margin inside the edge dock bars.
 TEST(SideStrips, MarginWithoutAutoHiddenPanes) {
-  StripFrame frame;
+  GuiTestFrame frame;
   frame.show();
   frame.RecalcLayout();
   const QRect inside = frame.InsideEdge();
@@ -109,7 +139,7 @@ TEST(AutoHideStrips, ButtonSide) {
       {true, 0, kDockBarIdLeft},                {false, kCbrsAlignTop, kDockBarIdRight},
   };
   for (const Case& c : cases) {
-    StripFrame frame;
+    GuiTestFrame frame;
     TestPane pane("Pane", &frame);
     pane.switched = c.switched;
     pane.align = c.align;
@@ -126,7 +156,7 @@ TEST(AutoHideStrips, ButtonSide) {
 TEST(AutoHideStrips, AddAndRemoveButtons) {
   for (unsigned sideAlign : {kCbrsAlignTop, kCbrsAlignLeft}) {
     SCOPED_TRACE(sideAlign);
-    StripFrame frame;
+    GuiTestFrame frame;
     frame.show();
     CGuiDockToolBarEx* strip = frame.AutoHide(sideAlign);
     const QRect before = frame.Central();
@@ -167,7 +197,7 @@ TEST(AutoHideStrips, AddAndRemoveButtons) {
 TEST(AutoHideStrips, ButtonPainting) {
   for (unsigned sideAlign : {kCbrsAlignTop, kCbrsAlignBottom, kCbrsAlignLeft, kCbrsAlignRight}) {
     SCOPED_TRACE(sideAlign);
-    StripFrame frame;
+    GuiTestFrame frame;
     frame.show();
     TestPane pane("Output", &frame, Icon16());
     frame.AutoHide(sideAlign)->AddButton(&pane);
@@ -192,7 +222,7 @@ TEST(AutoHideStrips, ButtonPainting) {
 // timer; a tick with the cursor elsewhere closes it again. Hovering an open pane's
 // button closes it.
 TEST(AutoHideStrips, HoverOpensAndTimerCloses) {
-  StripFrame frame;
+  GuiTestFrame frame;
   frame.show();
   frame.activateWindow();
   if (!QTest::qWaitForWindowActive(&frame)) GTEST_SKIP() << "no active window on this platform";

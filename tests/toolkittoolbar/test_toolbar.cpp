@@ -5,12 +5,12 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 
 #include "toolkit/colors.h"
+#include "tests/support/guitestframe.h"
 #include "toolkit/guitoolbar.h"
 
 namespace {
@@ -38,24 +38,27 @@ struct StyleScope {
 
 class ToolBarTest : public ::testing::Test {
 protected:
-  void SetUp() override { Build(Qt::TopToolBarArea); }
+  void SetUp() override { Build(kCbrsAlignTop); }
 
-  void Build(Qt::ToolBarArea area) {
-    window = std::make_unique<QMainWindow>();
-    window->resize(400, 300);
-    bar = new CGuiToolBar(QStringLiteral("Bar"), window.get());
+  void Build(unsigned side) {
+    bar = nullptr;
+    frame = std::make_unique<GuiTestFrame>();
+    frame->resize(400, 300);
+    bar = new CGuiToolBar(QStringLiteral("Bar"));
     plain = bar->addAction(SolidIcon(), QStringLiteral("Plain"));
     separator = bar->addSeparator();
     check = bar->addAction(SolidIcon(), QStringLiteral("Check"));
     check->setCheckable(true);
     disabled = bar->addAction(SolidIcon(), QStringLiteral("Disabled"));
     disabled->setEnabled(false);
-    window->addToolBar(area, bar);
-    window->move(0, 0);
-    QCursor::setPos(window->mapToGlobal(QPoint(390, 290)));
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    bar->EnableDocking(kCbrsAlignAny, frame.get());
+    frame->Edge(side)->DockControlBar(bar);
+    frame->RecalcLayout();
+    frame->move(0, 0);
+    QCursor::setPos(frame->mapToGlobal(QPoint(390, 290)));
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
   }
 
   QRect Slot(QAction* action) const { return bar->widgetForAction(action)->geometry(); }
@@ -67,18 +70,27 @@ protected:
     QApplication::sendEvent(bar, &move);
   }
 
+  // A press goes to the button under it (or the bar); the release follows it there,
+  // as it does under the mouse grab.
   void Send(QEvent::Type type, const QPoint& pos) {
+    if (type != QEvent::MouseButtonRelease || !target) {
+      QWidget* child = bar->childAt(pos);
+      target = child ? child : bar;
+    }
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), bar->mapToGlobal(QPointF(pos)), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(bar, &event);
+    const QPointF local = target->mapFrom(bar, QPointF(pos));
+    QMouseEvent event(type, local, bar->mapToGlobal(QPointF(pos)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+    if (type == QEvent::MouseButtonRelease) target = nullptr;
   }
 
-  void Leave() { MoveTo(bar->mapFromGlobal(window->mapToGlobal(QPoint(390, 290)))); }
+  void Leave() { MoveTo(bar->mapFromGlobal(frame->mapToGlobal(QPoint(390, 290)))); }
 
   QImage Grab() { return bar->grab().toImage(); }
 
-  std::unique_ptr<QMainWindow> window;
+  std::unique_ptr<GuiTestFrame> frame;
   CGuiToolBar* bar = nullptr;
+  QWidget* target = nullptr;
   QAction* plain = nullptr;
   QAction* separator = nullptr;
   QAction* check = nullptr;
@@ -148,7 +160,7 @@ TEST_F(ToolBarTest, HotButtonIsDroppedAfterThePointerLeaves) {
   QTest::qWait(300);  // still over it: stays hot
   EXPECT_EQ(bar->HotRect(), r);
 
-  QCursor::setPos(window->mapToGlobal(QPoint(390, 290)));
+  QCursor::setPos(frame->mapToGlobal(QPoint(390, 290)));
   QTRY_VERIFY_WITH_TIMEOUT(bar->HotRect().isEmpty(), 400);
   EXPECT_FALSE(bar->IsHotTimerActive());
   EXPECT_EQ(Grab().pixelColor(r.left(), r.top() + 11), GuiDrawLayer::LightFaceTint());
@@ -198,21 +210,21 @@ TEST_F(ToolBarTest, NoHotTrackingWhileTheWindowIsInactiveOrTheBarDisabled) {
 
 TEST_F(ToolBarTest, GripperAndSeparatorsByOrientationAndStyle) {
   struct Case {
-    Qt::ToolBarArea area;
+    unsigned side;
     int style;
     QPoint mark, gap;  // a gripper pixel and one beside it
   };
   const Case cases[] = {
-      {Qt::TopToolBarArea, kGuiStyleFlat, {5, 6}, {5, 7}},
-      {Qt::LeftToolBarArea, kGuiStyleFlat, {2, 3}, {3, 3}},
-      {Qt::TopToolBarArea, kGuiStyleGradient, {5, 7}, {5, 9}},
-      {Qt::LeftToolBarArea, kGuiStyleGradient, {4, 3}, {4, 5}},
+      {kCbrsAlignTop, kGuiStyleFlat, {5, 6}, {5, 7}},
+      {kCbrsAlignLeft, kGuiStyleFlat, {2, 3}, {3, 3}},
+      {kCbrsAlignTop, kGuiStyleGradient, {5, 7}, {5, 9}},
+      {kCbrsAlignLeft, kGuiStyleGradient, {4, 3}, {4, 5}},
   };
   for (const Case& c : cases) {
-    const std::string what = std::string(c.area == Qt::LeftToolBarArea ? "left " : "top ") + std::to_string(c.style);
-    Build(c.area);
+    const std::string what = std::string(c.side == kCbrsAlignLeft ? "left " : "top ") + std::to_string(c.style);
+    Build(c.side);
     bar->SetVisualStyle(c.style);
-    ASSERT_EQ(bar->orientation(), c.area == Qt::LeftToolBarArea ? Qt::Vertical : Qt::Horizontal);
+    ASSERT_EQ(bar->Vertical(), c.side == kCbrsAlignLeft);
     const QImage image = Grab();
     const QColor mark = c.style == kGuiStyleFlat ? GuiDrawLayer::SysShadow() : GuiDrawLayer::GetBorderColor(c.style);
     EXPECT_EQ(image.pixelColor(c.mark), mark) << what;
@@ -221,7 +233,7 @@ TEST_F(ToolBarTest, GripperAndSeparatorsByOrientationAndStyle) {
 
     const QRect s = Slot(separator);
     const QColor line = GuiDrawLayer::GetBorderColor(c.style);
-    if (c.area == Qt::LeftToolBarArea) {
+    if (c.side == kCbrsAlignLeft) {
       const int y = s.top() + s.height() / 2 - 1;
       EXPECT_EQ(image.pixelColor(s.left() + 1, y), line) << what;
       EXPECT_EQ(image.pixelColor(s.left() + 3, y + 1), GuiDrawLayer::MenuFaceTint()) << what;
@@ -234,13 +246,13 @@ TEST_F(ToolBarTest, GripperAndSeparatorsByOrientationAndStyle) {
 }
 
 TEST_F(ToolBarTest, FloatingBarHasNoGripper) {
-  // What the main window does to a bar torn off its dock.
-  bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-  bar->show();
-  ASSERT_TRUE(bar->isFloating());
   ASSERT_FALSE(bar->GripperArea().isEmpty());
+  frame->FloatControlBar(bar, frame->mapToGlobal(QPoint(100, 100)), kCbrsAlignTop);
+  ASSERT_TRUE(bar->IsFloating());
+  EXPECT_TRUE(bar->GripperArea().isEmpty());
+  EXPECT_EQ(Slot(plain).topLeft(), QPoint(CGuiToolBar::kBorder, CGuiToolBar::kBorder));
   const QImage image = Grab();
-  for (int y = 6; y < 12; ++y) EXPECT_EQ(image.pixelColor(5, y), GuiDrawLayer::LightFaceTint()) << y;
+  for (int y = 2; y < 6; ++y) EXPECT_EQ(image.pixelColor(5, y), GuiDrawLayer::LightFaceTint()) << y;
 }
 
 }  // namespace

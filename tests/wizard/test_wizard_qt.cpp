@@ -48,7 +48,7 @@ struct WizardOnFrame : ::testing::Test {
     CBeginnerWizzard* host = app.m_pBeginnerWizard.get();
     return host && host->m_pMasterDlg ? dynamic_cast<QWidget*>(host->m_pMasterDlg->Window()) : nullptr;
   }
-  bool BarsShown() { return Frame().ToolBar()->isVisibleTo(&Frame()) && Frame().menuBar()->isVisibleTo(&Frame()); }
+  bool BarsShown() { return Frame().ToolBar()->isVisibleTo(&Frame()) && Frame().MenuBar().isVisibleTo(&Frame()); }
   // Shown, and owned by the frame: its window is transient for the frame's.
   void ExpectAboveTheFrame(const char* step) {
     SCOPED_TRACE(step);

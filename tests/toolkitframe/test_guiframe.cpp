@@ -1,0 +1,144 @@
+// The toolkit frames: placement from the profile, the menu bar's keys ahead of the
+// accelerators, the docking layout, the tab strip and the status bar.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QAction>
+#include <QApplication>
+
+#include "platform/core/scriptedservices.h"
+#include "toolkit/colors.h"
+#include "toolkit/guiframe.h"
+#include "toolkit/guimditabbed.h"
+#include "toolkit/guistatusbar.h"
+
+namespace {
+
+struct Menu {
+  Menu() {
+    for (const char* title : {"&File", "&Edit"}) root.addMenu(QString::fromLatin1(title))->addAction("One");
+  }
+  QMenu root;
+};
+
+// Without a saved section the single-document frame takes the default placement;
+// with one it takes the saved rectangle, style and theme flag.
+TEST(ToolkitFrames, SingleDocumentFramePlacementFromItsOwnSection) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    CGuiFrameWnd frame;
+    EXPECT_EQ(frame.PlacementSection(), frame.ProfileName() + "-Main");
+    const GuiFramePlacement placement = frame.PreCreateWindow();
+    EXPECT_EQ(placement.rect, QRect(work.topLeft() + QPoint(10, 10), QSize(590, 390)));
+    EXPECT_EQ(placement.status, 1);
+    EXPECT_EQ(g_nVisualStyle, kGuiStyleFlat);
+    EXPECT_EQ(g_bThemeActive, 0);
+  }
+  const std::string section = CGuiFrameWnd().PlacementSection().toStdString();
+  for (const auto& [name, value] : {std::pair<const char*, int>{"left", 20}, {"top", 30}, {"right", 420},
+                                    {"bottom", 330}, {"Style", kGuiStyleGradient}, {"Theme", 1}})
+    services.SetProfileInt(section, name, value);
+  CGuiFrameWnd frame;
+  frame.PreCreateWindow();
+  EXPECT_EQ(frame.geometry(), QRect(work.topLeft() + QPoint(20, 30), QSize(400, 300)));
+  EXPECT_EQ(g_nVisualStyle, kGuiStyleGradient);
+  EXPECT_EQ(frame.Style(), kGuiStyleGradient);
+  EXPECT_EQ(g_bThemeActive, 1);
+  g_nVisualStyle = kGuiStyleFlat;
+  g_bThemeActive = 0;
+}
+
+// The single-document frame's view lies inside the docking layout, under the menu
+// bar; Alt reaches the menu bar through the frame before anything else.
+TEST(ToolkitFrames, SingleDocumentFrameDocksItsMenuBarAndForwardsKeys) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  Menu menu;
+  CGuiFrameWnd frame;
+  auto* view = new QLabel("view");
+  frame.SetView(view);
+  ASSERT_EQ(frame.InitMenuBar(&menu.root, 2), 0);
+  frame.EnableDocking();
+  frame.DockArea()->DockControlBar(&frame.MenuBar(), frame.DockBarTop(), nullptr);
+  frame.resize(400, 300);
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  EXPECT_EQ(frame.View(), view);
+  EXPECT_EQ(frame.MenuBar().DockBar(), frame.DockBarTop());
+  EXPECT_GE(view->geometry().top(), frame.MenuBar().geometry().bottom());
+  QTest::keyPress(view, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(view, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_EQ(frame.MenuBar().TrackingState(), int(kTrackButton));
+  EXPECT_EQ(frame.MenuBar().CurrentIndex(), 0);
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_EQ(frame.MenuBar().TrackingState(), int(kTrackNone));
+
+  // A title's mnemonic comes before an accelerator on the same keys; other keys not.
+  int fired = 0;
+  auto* accel = new QAction(&frame);
+  accel->setShortcuts({QKeySequence("Alt+E"), QKeySequence("Alt+Q")});
+  frame.addAction(accel);
+  QObject::connect(accel, &QAction::triggered, [&] { ++fired; });
+  QTest::keyClick(view, Qt::Key_Q, Qt::AltModifier);
+  EXPECT_EQ(fired, 1);
+  QWidget* opened = nullptr;
+  QTimer::singleShot(0, [&] {
+    opened = QApplication::activePopupWidget();
+    if (opened) opened->close();
+  });
+  QTest::keyClick(view, Qt::Key_E, Qt::AltModifier);
+  EXPECT_EQ(fired, 1);
+  QTRY_VERIFY(opened != nullptr);
+  EXPECT_EQ(opened, menu.root.actions().at(1)->menu());
+  QTRY_COMPARE(frame.MenuBar().TrackingState(), int(kTrackNone));
+
+  // The frame's docking-target test: the first dock bar of the side it meets.
+  CGuiDockBarBase* found = nullptr;
+  const QRect overTop(frame.DockBarTop()->mapToGlobal(QPoint(10, 2)), QSize(30, 10));
+  EXPECT_EQ(frame.CanDock(overTop, kCbrsAlignAny, &found), unsigned(kCbrsAlignTop));
+  EXPECT_EQ(found, frame.DockBarTop());
+  EXPECT_EQ(frame.CanDock(QRect(-5000, -5000, 2, 2), kCbrsAlignAny), 0u);
+}
+
+// The tab strip takes the top of the MDI client and the menu bar gives up the
+// maximized child's buttons; the toolkit status bar carries the given panes.
+TEST(ToolkitFrames, MultipleDocumentFrameTabStripAndStatusBar) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  Menu menu;
+  CGuiMDIFrame frame;
+  ASSERT_EQ(frame.InitMenuBar(&menu.root, 2), 0);
+  ASSERT_NE(frame.MenuBar().ControlItem(), nullptr);
+  const unsigned panes[] = {0, 59137, 59138};
+  ASSERT_EQ(frame.InitStatusBar(panes, 3), 0);
+  EXPECT_EQ(frame.statusBar(), frame.GuiStatusBar());
+  EXPECT_EQ(frame.GuiStatusBar()->PaneCount(), 3);
+  frame.EnableDocking();
+  ASSERT_TRUE(frame.InitMDITabbed());
+  EXPECT_TRUE(frame.InitMDITabbed());  // once
+  EXPECT_EQ(frame.DockArea()->TabStrip(), frame.MdiTabbed());
+  frame.MenuBar().SetMenu(&menu.root);
+  EXPECT_EQ(frame.MenuBar().ControlItem(), nullptr);
+  frame.resize(500, 400);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  auto* child = frame.MdiClient()->addSubWindow(new QLabel("child"));
+  child->setWindowTitle("Result");
+  child->show();
+  frame.MdiClient()->setActiveSubWindow(child);
+  QTRY_COMPARE(frame.MdiTabbed()->GetCount(), 1);
+  frame.DockArea()->RecalcLayout();
+  EXPECT_GT(frame.MdiClient()->geometry().top(), frame.MdiTabbed()->geometry().top());
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "toolkit/guidockarea.h"
+
+#include <QEvent>
+
+#include "toolkit/autohide.h"
+#include "toolkit/guimditabbed.h"
+#include "toolkit/miniframe.h"
+
+namespace {
+
+constexpr unsigned kSides[4] = {kCbrsAlignTop, kCbrsAlignBottom, kCbrsAlignLeft, kCbrsAlignRight};
+
+template <class T>
+T* FindSide(const QVector<T*>& bars, unsigned align) {
+  for (T* bar : bars)
+    if (bar->BarStyle() & align) return bar;
+  return nullptr;
+}
+
+}  // namespace
+
+CGuiDockArea::CGuiDockArea(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("CGuiDockArea"));
+}
+
+void CGuiDockArea::EnableDocking(unsigned withoutStandard) {
+  if (IsDockingEnabled()) return;
+  for (unsigned side : kSides) m_edge.push_back(new CGuiDocBarExtenEx(this, GuiDockSideStyle(side), int(side), this));
+  for (unsigned side : kSides) {
+    auto* strip = new CGuiDockToolBarEx;
+    strip->Create(this, side);
+    strip->installEventFilter(this);
+    m_autoHide.push_back(strip);
+  }
+  for (unsigned side : kSides) {
+    auto* strip = new CGuiDockToolBar;
+    strip->Create(this, side);
+    m_side.push_back(strip);
+  }
+  const int ids[4] = {kDockBarIdTop, kDockBarIdBottom, kDockBarIdLeft, kDockBarIdRight};
+  for (int i = 0; i < 4; ++i)
+    if (!(withoutStandard & kSides[i]))
+      m_standard.push_back(new CGuiDocBarExten(this, GuiDockSideStyle(kSides[i]), ids[i], this));
+  for (CGuiDockBarBase* dockBar : m_edge + m_standard) dockBar->show();
+  RecalcLayout();
+}
+
+void CGuiDockArea::SetClient(QWidget* client) {
+  m_client = client;
+  if (client) {
+    client->setParent(this);
+    client->show();
+    client->lower();  // open auto-hide panels lie over it
+  }
+  RecalcLayout();
+}
+
+void CGuiDockArea::SetTabStrip(CGuiMDITabbed* tabs) {
+  m_tabs = tabs;
+  m_tabStrip = nullptr;
+  if (tabs) {
+    tabs->setParent(this);
+    m_tabStrip = tabs;
+  }
+  RecalcLayout();
+}
+
+CGuiDockBarBase* CGuiDockArea::EdgeDockBar(unsigned align) const { return FindSide(m_edge, align); }
+CGuiDockBarBase* CGuiDockArea::StandardDockBar(unsigned align) const { return FindSide(m_standard, align); }
+CGuiDockToolBarEx* CGuiDockArea::AutoHideStrip(unsigned align) const {
+  return static_cast<CGuiDockToolBarEx*>(FindSide(m_autoHide, align));
+}
+CGuiDockToolBar* CGuiDockArea::SideStrip(unsigned align) const {
+  return static_cast<CGuiDockToolBar*>(FindSide(m_side, align));
+}
+
+void CGuiDockArea::RecalcLayout() {
+  if (m_bInLayout) return;
+  m_bInLayout = true;
+  QRect area = GuiRepositionDockBars(m_edge, rect());
+  m_insideEdge = area;
+  area = GuiRepositionStrips(m_autoHide, area);
+  area = GuiRepositionStrips(m_side, area);
+  area = GuiRepositionDockBars(m_standard, area);
+  if (m_tabs && m_tabStrip) area = m_tabs->PlaceInClient(area, window()->isVisible());
+  m_clientRect = area;
+  if (m_client) m_client->setGeometry(area);
+  m_bInLayout = false;
+}
+
+void CGuiDockArea::DockControlBar(CGuiBar* bar, CGuiDockBarBase* dockBar, const QRect* rect) {
+  if (!dockBar) dockBar = GuiDefaultDockBar(DockBars(), bar);
+  if (dockBar) dockBar->DockControlBar(bar, rect);
+  RecalcLayout();
+}
+
+void CGuiDockArea::FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) {
+  CGuiMiniFrame::FloatBar(bar, topLeft, style);
+  RecalcLayout();
+}
+
+void CGuiDockArea::resizeEvent(QResizeEvent*) { RecalcLayout(); }
+
+bool CGuiDockArea::eventFilter(QObject* watched, QEvent* event) {
+  // A strip that shows or hides changes the room the others get.
+  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) RecalcLayout();
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,59 @@
+// The docking layout of a toolkit frame around its client window. From the outside
+// in: the edge dock bars (the menu bar and toolbars), the auto-hide strips, the side
+// strips, the standard dock bars (docking panes) and the client window. Bars float
+// in CGuiMiniFrame.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/docbar.h"
+
+class CGuiDockToolBar;
+class CGuiDockToolBarEx;
+class CGuiMDITabbed;
+
+class CGuiDockArea : public QWidget, public IGuiDockFrame {
+  Q_OBJECT
+
+public:
+  explicit CGuiDockArea(QWidget* parent = nullptr);
+
+  // Creates the dock bars and strips in layout order, once; sides named in
+  // withoutStandard get no standard dock bar.
+  void EnableDocking(unsigned withoutStandard = 0);
+  bool IsDockingEnabled() const { return !m_edge.isEmpty(); }
+  void SetClient(QWidget* client);
+  QWidget* Client() const { return m_client; }
+  // A tab strip over the top rows of the client area while it has tabs.
+  void SetTabStrip(CGuiMDITabbed* tabs);
+  CGuiMDITabbed* TabStrip() const { return m_tabStrip ? m_tabs : nullptr; }
+
+  CGuiDockBarBase* EdgeDockBar(unsigned align) const;
+  CGuiDockBarBase* StandardDockBar(unsigned align) const;
+  CGuiDockToolBar* SideStrip(unsigned align) const;
+  // From the last layout: the client window's place, and what the edge dock bars left.
+  QRect ClientRect() const { return m_clientRect; }
+  QRect InsideEdge() const { return m_insideEdge; }
+  QVector<CGuiDockBarBase*> EdgeDockBars() const { return m_edge; }
+
+  QVector<CGuiDockBarBase*> DockBars() const override { return m_edge + m_standard; }
+  void RecalcLayout() override;
+  void DockControlBar(CGuiBar* bar, CGuiDockBarBase* dockBar, const QRect* rect) override;
+  void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) override;
+  QRect ClientArea() const override { return rect(); }
+  CGuiDockToolBarEx* AutoHideStrip(unsigned align) const override;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QVector<CGuiDockBarBase*> m_edge, m_standard;
+  QVector<CGuiBar*> m_autoHide, m_side;
+  QPointer<QWidget> m_client;
+  QRect m_clientRect, m_insideEdge;
+  QPointer<QWidget> m_tabStrip;  // the CGuiMDITabbed
+  CGuiMDITabbed* m_tabs = nullptr;
+  bool m_bInLayout = false;
+};

@@ -1,0 +1,312 @@
+#include "toolkit/guiframe.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/core/services.h"
+#include "toolkit/colors.h"
+#include "toolkit/dockpane.h"
+#include "toolkit/guimditabbed.h"
+#include "toolkit/guistatusbar.h"
+#include "toolkit/themelib.h"
+#include "toolkit/menuhook.h"
+
+namespace {
+
+QString ProfileNameOf(const QString& application) {
+  QString name = application;
+  name.replace(QLatin1Char(' '), QLatin1Char('_'));
+  return name;
+}
+
+}  // namespace
+
+CGuiFrameBase::CGuiFrameBase(const char* sectionFormat, QWidget* parent)
+    : QMainWindow(parent),
+      m_strProfileName(ProfileNameOf(QCoreApplication::applicationName())),
+      m_sectionFormat(sectionFormat),
+      m_dockArea(new CGuiDockArea(this)),
+      m_wndMenuBar(new CMenuBar(m_dockArea, kGuiMenuBarId)),
+      m_wndToolBar(new CGuiToolBar(QString(), m_dockArea, kGuiToolBarId)) {
+  setCentralWidget(m_dockArea);
+  qApp->installEventFilter(this);
+}
+
+CGuiFrameBase::~CGuiFrameBase() {
+  if (qApp) qApp->removeEventFilter(this);
+  m_CoolMenuManager.Install(nullptr);
+}
+
+QString CGuiFrameBase::PlacementSection() const {
+  return QString::fromLatin1(m_sectionFormat).replace(QLatin1String("%s"), m_strProfileName).left(255);
+}
+
+GuiFramePlacement CGuiFrameBase::PreCreateWindow() {
+  auto& services = plat::Services();
+  const std::string section = PlacementSection().toStdString();
+  const int left = services.GetProfileInt(section, "left", 10);
+  const int top = services.GetProfileInt(section, "top", 10);
+  const int bottom = services.GetProfileInt(section, "bottom", 400);
+  const int right = services.GetProfileInt(section, "right", 600);
+  GuiFramePlacement placement;
+  placement.status = services.GetProfileInt(section, "status", 1);
+  placement.style = services.GetProfileInt(section, "Style", kGuiStyleFlat);
+  placement.theme = services.GetProfileInt(section, "Theme", 0);
+  g_nVisualStyle = placement.style;
+  g_bThemeActive = placement.theme;
+  m_nStyle = placement.style;
+  // Work-area coordinates, kept where at least an icon's room of the window shows.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect work = screen ? screen->availableGeometry() : QRect();
+  const QSize screenSize = screen ? screen->geometry().size() : QSize(32767, 32767);
+  const int icon = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
+  const int x = std::min(left + work.left(), screenSize.width() - icon);
+  const int y = std::min(top + work.top(), screenSize.height() - icon);
+  placement.rect = QRect(x, y, right - left, bottom - top);
+  setGeometry(placement.rect);
+  return placement;
+}
+
+void CGuiFrameBase::SavePlacement() {
+  auto& services = plat::Services();
+  const std::string section = PlacementSection().toStdString();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QPoint work = screen ? screen->availableGeometry().topLeft() : QPoint();
+  const QRect normal = (isMaximized() || isMinimized() ? normalGeometry() : geometry()).translated(-work);
+  services.WriteProfileInt(section, "left", normal.left());
+  services.WriteProfileInt(section, "right", normal.left() + normal.width());
+  services.WriteProfileInt(section, "bottom", normal.top() + normal.height());
+  services.WriteProfileInt(section, "top", normal.top());
+  services.WriteProfileInt(section, "status", isMaximized() ? 3 : isMinimized() ? 2 : 1);
+  services.WriteProfileInt(section, "Style", g_nVisualStyle);
+  services.WriteProfileInt(section, "Theme", g_bThemeActive);
+  SaveBarState();
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SaveState(m_strProfileName);
+}
+
+QVector<CGuiBar*> CGuiFrameBase::ControlBars() const {
+  QVector<CGuiBar*> bars{m_wndMenuBar, m_wndToolBar};
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) bars.push_back(pane);
+  return bars;
+}
+
+CGuiBar* CGuiFrameBase::ControlBar(int id) const {
+  for (CGuiBar* bar : ControlBars())
+    if (bar->BarId() == id) return bar;
+  return nullptr;
+}
+
+// One record per bar, in dock bar and row order, so that docking them again in that
+// order rebuilds the rows.
+void CGuiFrameBase::SaveBarState() {
+  auto& services = plat::Services();
+  const std::string section = BarStateSection().toStdString();
+  QVector<CGuiBar*> bars;
+  for (CGuiDockBarBase* dockBar : m_dockArea->DockBars())
+    for (CGuiBar* bar : dockBar->Entries())
+      if (bar && ControlBars().contains(bar)) bars.push_back(bar);
+  for (CGuiBar* bar : ControlBars())
+    if (!bars.contains(bar)) bars.push_back(bar);  // floating ones
+  services.WriteProfileInt(section, "Count", static_cast<int>(bars.size()));
+  for (int i = 0; i < bars.size(); ++i) {
+    CGuiBar* bar = bars[i];
+    const std::string key = "Bar" + std::to_string(i) + ".";
+    const bool floating = bar->IsFloating() || !bar->DockBar();
+    const QRect at = floating ? QRect() : bar->geometry();
+    const QPoint floatAt = floating && bar->window() != window() ? bar->window()->pos() : bar->m_ptMRUFloatPos;
+    services.WriteProfileInt(section, key + "Id", bar->BarId());
+    services.WriteProfileInt(section, key + "Dock", floating ? 0 : bar->DockBar()->DockId());
+    services.WriteProfileInt(section, key + "X", at.x());
+    services.WriteProfileInt(section, key + "Y", at.y());
+    services.WriteProfileInt(section, key + "FloatX", floatAt.x());
+    services.WriteProfileInt(section, key + "FloatY", floatAt.y());
+    services.WriteProfileInt(section, key + "Horz", (bar->BarStyle() & kCbrsOrientVert) ? 0 : 1);
+    services.WriteProfileInt(section, key + "MRUWidth", bar->m_nMRUWidth);
+    services.WriteProfileInt(section, key + "Visible", bar->isHidden() ? 0 : 1);
+  }
+}
+
+bool CGuiFrameBase::CheckBarState() const {
+  auto& services = plat::Services();
+  const std::string section = BarStateSection().toStdString();
+  const int count = services.GetProfileInt(section, "Count", 0);
+  for (int i = 0; i < count; ++i) {
+    const int id = services.GetProfileInt(section, "Bar" + std::to_string(i) + ".Id", 0);
+    if (id == 0 || !ControlBar(id)) return false;
+  }
+  return true;
+}
+
+void CGuiFrameBase::LoadBars() {
+  if (!CheckBarState()) return;
+  auto& services = plat::Services();
+  const std::string section = BarStateSection().toStdString();
+  const int count = services.GetProfileInt(section, "Count", 0);
+  for (int i = 0; i < count; ++i) {
+    const std::string key = "Bar" + std::to_string(i) + ".";
+    CGuiBar* bar = ControlBar(services.GetProfileInt(section, key + "Id", 0));
+    if (bar->Kind() == GuiBarKind::ControlBar) continue;  // panes restore their own state
+    bar->m_nMRUWidth = services.GetProfileInt(section, key + "MRUWidth", bar->m_nMRUWidth);
+    const int dockId = services.GetProfileInt(section, key + "Dock", 0);
+    CGuiDockBarBase* dockBar = nullptr;
+    for (CGuiDockBarBase* candidate : m_dockArea->DockBars())
+      if (candidate->DockId() == dockId) dockBar = candidate;
+    if (dockBar) {
+      if (bar->DockBar()) bar->DockBar()->RemoveControlBar(bar);
+      const QRect at(services.GetProfileInt(section, key + "X", -2), services.GetProfileInt(section, key + "Y", -2),
+                     bar->width(), bar->height());
+      m_dockArea->DockControlBar(bar, dockBar, &at);
+    } else {
+      const QPoint floatAt(services.GetProfileInt(section, key + "FloatX", 100),
+                           services.GetProfileInt(section, key + "FloatY", 100));
+      const bool horz = services.GetProfileInt(section, key + "Horz", 1) != 0;
+      bar->m_ptMRUFloatPos = floatAt;
+      m_dockArea->FloatControlBar(bar, floatAt, horz ? kCbrsAlignTop : kCbrsAlignLeft);
+    }
+    bar->setVisible(services.GetProfileInt(section, key + "Visible", 1) != 0);
+    m_dockArea->RecalcLayout();
+  }
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->LoadState(m_strProfileName);
+  m_dockArea->RecalcLayout();
+}
+
+int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {
+  m_wndMenuBar->SetGripper(true);
+  if (!m_wndMenuBar->LoadMenuBar(menu)) return -1;
+  m_NewMenu.LoadMenu(resourceId);
+  m_CoolMenuManager.Install(this);
+  return 0;
+}
+
+int CGuiFrameBase::InitToolBar(const QString& title, QSize iconSize) {
+  m_wndToolBar->setWindowTitle(title);
+  m_wndToolBar->setIconSize(iconSize);
+  return 0;
+}
+
+void CGuiFrameBase::EnableDocking() {
+  m_dockArea->EnableDocking();
+  for (CGuiBar* bar : {static_cast<CGuiBar*>(m_wndMenuBar), static_cast<CGuiBar*>(m_wndToolBar)})
+    bar->EnableDocking(kCbrsAlignAny, m_dockArea);
+}
+
+int CGuiFrameBase::InitStatusBar(const unsigned* ids, int count) {
+  auto* bar = new CGuiStatusBar(this);
+  bar->setProperty("controlId", 0xE801);
+  if (!bar->SetIndicators(ids, count)) {
+    delete bar;
+    return -1;
+  }
+  m_wndGuiStatusBar = bar;
+  setStatusBar(bar);
+  return 0;
+}
+
+bool CGuiFrameBase::PreCreateWindowWithIcon(const QIcon& icon) {
+  setWindowIcon(icon);
+  return true;
+}
+
+unsigned CGuiFrameBase::CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBarBase** out) const {
+  if (out) *out = nullptr;
+  for (CGuiDockBarBase* dockBar : m_dockArea->DockBars()) {
+    if (!dockBar->isVisible() || !(dockBar->BarStyle() & dockStyle & kCbrsAlignAny)) continue;
+    QRect own(dockBar->mapToGlobal(QPoint(0, 0)), dockBar->size());
+    if (own.width() == 0) own.setWidth(1);
+    if (own.height() == 0) own.setHeight(1);
+    if (!own.intersects(rect)) continue;
+    if (out) *out = dockBar;
+    return dockBar->BarStyle() & dockStyle & (kCbrsAlignAny | kCbrsFloatMulti);
+  }
+  return 0;
+}
+
+void CGuiFrameBase::SaveControlBarStates() {
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SaveState(m_strProfileName);
+}
+
+void CGuiFrameBase::LoadControlBarStates() {
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->LoadState(m_strProfileName);
+}
+
+void CGuiFrameBase::ShowControlBar(CGuiBar* bar, bool show) {
+  bar->setVisible(show);
+  m_dockArea->RecalcLayout();
+}
+
+void CGuiFrameBase::SetStyle(int style) {
+  m_nStyle = style;
+  g_nVisualStyle = style;
+  g_nMenuVisualStyle = style;
+  m_wndMenuBar->SetVisualStyle(style);
+  m_wndToolBar->SetVisualStyle(style);
+  m_CoolMenuManager.m_nStyle = style;
+  for (CGuiDockBarBase* dockBar : m_dockArea->EdgeDockBars()) dockBar->SetStyle(style);
+  for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SetPaneStyle(style);
+  update();
+  m_dockArea->update();
+}
+
+bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ShortcutOverride && isActiveWindow() && !QApplication::activePopupWidget() &&
+      watched == (QApplication::focusWidget() ? QApplication::focusWidget() : this) &&
+      m_wndMenuBar->WantsKey(static_cast<QKeyEvent*>(event))) {
+    // The menu bar's keys come before the accelerators: the key goes on as a key press.
+    event->accept();
+    return true;
+  }
+  const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+  const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                     type == QEvent::MouseButtonRelease || type == QEvent::Wheel;
+  if ((key || mouse) && isActiveWindow() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
+    // Once per event: for its first receiver, not again on its way up to the parents.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const QWidget* first = key ? (QApplication::focusWidget() ? QApplication::focusWidget() : this) : widget;
+    if (widget && widget == first && widget->window() == this &&
+        m_wndMenuBar->TranslateFrameMessage(watched, event))
+      return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CGuiFrameBase::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+    g_bThemeActive = CUxThemeApi().IsAppThemed();  // asked again after a colour change
+    m_dockArea->RecalcLayout();
+    m_dockArea->update();
+  }
+}
+
+CGuiMDIFrame::CGuiMDIFrame(QWidget* parent) : CGuiFrameBase("%sMain", parent), m_client(new QMdiArea) {
+  SetClient(m_client);
+  MenuBar().SetMdiClient(m_client);  // the maximized child's icon and buttons
+}
+
+CGuiMDIFrame::~CGuiMDIFrame() {
+  // Children activate as the window goes; the tab strip must not hear of it.
+  if (m_MdiTabbed) disconnect(m_client, nullptr, m_MdiTabbed, nullptr);
+}
+
+bool CGuiMDIFrame::InitMDITabbed() {
+  if (m_MdiTabbed) return true;
+  m_MdiTabbed = new CGuiMDITabbed(DockArea());
+  m_MdiTabbed->setProperty("controlId", 819);
+  m_MdiTabbed->SetMdiArea(m_client);
+  m_MdiTabbed->show();
+  DockArea()->SetTabStrip(m_MdiTabbed);
+  MenuBar().SetSuppressMDIUpdate(true);
+  connect(m_client, &QMdiArea::subWindowActivated, m_MdiTabbed, [this] {
+    m_MdiTabbed->UpdateWindows();
+    DockArea()->RecalcLayout();
+  });
+  return true;
+}
+
+CGuiFrameWnd::CGuiFrameWnd(QWidget* parent) : CGuiFrameBase("%s-Main", parent) {}

@@ -1,0 +1,139 @@
+// The toolkit's frames: a main window whose menu bar and toolbar are toolkit bars
+// docked in the frame's own docking layout, with the window's placement and visual
+// style kept in the profile. CGuiMDIFrame holds a multiple-document area,
+// CGuiFrameWnd a single view; both share CGuiFrameBase.
+#pragma once
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QString>
+
+#include "toolkit/coolmenu.h"
+#include "toolkit/guidockarea.h"
+#include "toolkit/guitoolbar.h"
+#include "toolkit/menubar.h"
+#include "toolkit/newmenu.h"
+
+class CGuiMDITabbed;
+class CGuiStatusBar;
+class QMdiArea;
+
+// Placement of the frame as the profile keeps it.
+struct GuiFramePlacement {
+  QRect rect;          // x, y, width, height, after the work-area offset and clamp
+  int status = 1;      // the show command
+  int style = 0x8001;  // the visual style
+  int theme = 0;       // visual styles active
+};
+
+class CGuiFrameBase : public QMainWindow {
+  Q_OBJECT
+
+public:
+  ~CGuiFrameBase() override;
+
+  // The application name with blanks made '_': prefix of the frame's profile sections.
+  const QString& ProfileName() const { return m_strProfileName; }
+  QString PlacementSection() const;
+
+  // Reads the placement, sets the visual style and theme flag from it and places the
+  // window; what the frame does before it is created.
+  GuiFramePlacement PreCreateWindow();
+  // Writes the placement, style and theme flag, the bars' docking state and every
+  // docking pane's state.
+  void SavePlacement();
+
+  // The bars whose docking state the frame keeps: menu bar, toolbar, docking panes.
+  QVector<CGuiBar*> ControlBars() const;
+  CGuiBar* ControlBar(int id) const;
+  QString BarStateSection() const { return m_strProfileName + QStringLiteral("-BarState"); }
+  void SaveBarState();
+  // Whether every bar of the saved state exists in this frame.
+  bool CheckBarState() const;
+  // Restores the saved docking state and the panes' states, or nothing at all when
+  // the saved state names a bar this frame does not have.
+  void LoadBars();
+
+  // The menu bar (gripper, id 59398) with the menu's top-level entries, the owner-drawn
+  // menu object loaded with the same resource, and the cool menu manager on the frame;
+  // -1 without a menu.
+  int InitMenuBar(QMenu* menu, int resourceId);
+  // The flat toolbar (id 0xE800); the caller adds its buttons.
+  int InitToolBar(const QString& title, QSize iconSize);
+  // The docking layout around the client window; once.
+  virtual void EnableDocking();
+  CGuiDockArea* DockArea() const { return m_dockArea; }
+  CGuiDockBarBase* DockBarTop() const { return m_dockArea->EdgeDockBar(kCbrsAlignTop); }
+  CGuiDockBarBase* DockBarBottom() const { return m_dockArea->EdgeDockBar(kCbrsAlignBottom); }
+  CGuiDockBarBase* DockBarLeft() const { return m_dockArea->EdgeDockBar(kCbrsAlignLeft); }
+  CGuiDockBarBase* DockBarRight() const { return m_dockArea->EdgeDockBar(kCbrsAlignRight); }
+
+  CMenuBar& MenuBar() { return *m_wndMenuBar; }
+  CCoolMenuManager& CoolMenuManager() { return m_CoolMenuManager; }
+  CNewMenu& NewMenu() { return m_NewMenu; }
+  CGuiToolBar& ToolBarWnd() { return *m_wndToolBar; }
+  void ShowControlBar(CGuiBar* bar, bool show);
+  void ToggleBar(CGuiBar* bar) { ShowControlBar(bar, bar->isHidden()); }
+
+  // A toolkit status bar with these panes (id 0xE801); -1 when it cannot be made.
+  int InitStatusBar(const unsigned* ids, int count);
+  CGuiStatusBar* GuiStatusBar() const { return m_wndGuiStatusBar; }
+  // The frame's icon, without the profile's placement.
+  bool PreCreateWindowWithIcon(const QIcon& icon);
+  // The first visible dock bar sharing an alignment bit with dockStyle whose screen
+  // rectangle (an empty side counting as one pixel) meets rect: the common style
+  // bits under 0xF040, 0 for none.
+  unsigned CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBarBase** dockBar = nullptr) const;
+  // Every docking pane's state, written or read under the profile name.
+  void SaveControlBarStates();
+  void LoadControlBarStates();
+
+  // Switches the visual style of the frame and all its bars.
+  virtual void SetStyle(int style);
+  int Style() const { return m_nStyle; }
+
+protected:
+  // sectionFormat: "%sMain" for the multiple-document frame, "%s-Main" for the other.
+  CGuiFrameBase(const char* sectionFormat, QWidget* parent);
+  void SetClient(QWidget* client) { m_dockArea->SetClient(client); }
+  // Keys go to the menu bar ahead of the accelerators.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+private:
+  QString m_strProfileName;
+  const char* m_sectionFormat;
+  CGuiDockArea* m_dockArea;
+  CMenuBar* m_wndMenuBar;
+  CGuiToolBar* m_wndToolBar;
+  CCoolMenuManager m_CoolMenuManager;
+  CNewMenu m_NewMenu;
+  CGuiStatusBar* m_wndGuiStatusBar = nullptr;
+  int m_nStyle = 0x8001;
+};
+
+class CGuiMDIFrame : public CGuiFrameBase {
+  Q_OBJECT
+
+public:
+  explicit CGuiMDIFrame(QWidget* parent = nullptr);
+  ~CGuiMDIFrame() override;
+  QMdiArea* MdiClient() const { return m_client; }
+  // The tab strip over the MDI client (id 819); the menu bar then leaves the
+  // maximized child's buttons alone. True when the strip exists.
+  bool InitMDITabbed();
+  CGuiMDITabbed* MdiTabbed() const { return m_MdiTabbed; }
+
+private:
+  QMdiArea* m_client;
+  CGuiMDITabbed* m_MdiTabbed = nullptr;
+};
+
+class CGuiFrameWnd : public CGuiFrameBase {
+  Q_OBJECT
+
+public:
+  explicit CGuiFrameWnd(QWidget* parent = nullptr);
+  void SetView(QWidget* view) { SetClient(view); }
+  QWidget* View() const { return DockArea()->Client(); }
+};
