@@ -16,6 +16,21 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VARDO_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARDO_LSAN 1
+#endif
+#endif
+#ifdef VARDO_LSAN
+#include <sanitizer/lsan_interface.h>
+// Qt 6.4's PDF module leaks inside its view and in a failed load: not ours to report.
+#define QT_PDF_OWN_LEAK __lsan::ScopedDisabler qtPdfOwnLeak
+#else
+#define QT_PDF_OWN_LEAK
+#endif
+
 namespace helpview {
 
 namespace {
@@ -62,7 +77,10 @@ Arguments ParseArguments(const QStringList& args) {
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(kTitle);
   m_document = new QPdfDocument(this);
-  m_view = new QPdfView(this);
+  {
+    QT_PDF_OWN_LEAK;
+    m_view = new QPdfView(this);
+  }
   m_view->setDocument(m_document);
   m_view->setPageMode(QPdfView::PageMode::SinglePage);
   m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -122,7 +140,11 @@ bool ViewerWindow::Open(const QString& path, int page, QString* error) {
   } else if (!info.isFile() || !info.isReadable()) {
     reason = QStringLiteral("cannot be read: the file is not readable");
   } else {
-    const QPdfDocument::Error loaded = m_document->load(info.absoluteFilePath());
+    QPdfDocument::Error loaded;
+    {
+      QT_PDF_OWN_LEAK;
+      loaded = m_document->load(info.absoluteFilePath());
+    }
     if (loaded != QPdfDocument::Error::None || m_document->pageCount() < 1) {
       reason = QStringLiteral("cannot be read: ") +
                (loaded == QPdfDocument::Error::None ? QStringLiteral("it has no pages") : ReasonFor(loaded));
