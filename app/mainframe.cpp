@@ -188,6 +188,9 @@ CTableFrm* CMainFrame::ActiveChild() const {
 
 void CMainFrame::AddChild(CTableFrm* child) {
   m_mdi->addSubWindow(child);
+  connect(child, &QMdiSubWindow::windowStateChanged, this, [this, child] {
+    if (child == ActiveChild()) UpdateFrameTitle();
+  });
   child->showMaximized();
   m_mdi->setActiveSubWindow(child);
   OnChildActivated(child);
@@ -207,8 +210,14 @@ void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
 }
 
 void CMainFrame::UpdateFrameTitle() {
-  // A maximized child's name is added by the multiple-document area itself.
-  setWindowTitle(QString::fromLatin1(kFrameTitle));
+  // The active child's name follows the frame's own title, in brackets while
+  // the child is maximized (its own title bar is then gone).
+  QString title = QString::fromLatin1(kFrameTitle);
+  if (CTableFrm* child = ActiveChild()) {
+    const QString name = child->windowTitle().isEmpty() ? child->Document()->Title() : child->windowTitle();
+    if (!name.isEmpty()) title += (child->isMaximized() ? QStringLiteral(" - [%1]") : QStringLiteral(" - %1")).arg(name);
+  }
+  setWindowTitle(title);
 }
 
 bool CMainFrame::ChildCommand(int id, bool run) {

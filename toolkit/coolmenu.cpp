@@ -286,7 +286,7 @@ bool CCoolMenuManager::MeasureMenuItem(const QMenu*, QAction* action, const QSty
                                        QSize& size) {
   if (!IsOurs(action)) return false;
   if (action->isSeparator()) {
-    size = QSize(0, kCyMenu / 2);
+    size = QSize(1, kCyMenu / 2);  // a menu drops an item of no width; the row takes the menu's width
     return true;
   }
   const QFontMetrics fm(option.font);

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "engine/appshell.h"
+#include "engine/genbase.h"
 #include "helpviewer/helpviewer.h"
 
 namespace {
@@ -29,6 +30,15 @@ TEST(HelpViewer, ProgramFolderHoldsWhatTheLaunchersStart) {
   EXPECT_TRUE(viewer.isFile() && viewer.isExecutable()) << help::kViewer;
   for (const char* document : {help::kMainDocument, help::kExtraPages})
     EXPECT_TRUE(folder.exists(QString::fromLatin1(document))) << document;
+}
+
+// Start-up makes the whole text of the version file the main window's title and
+// the About box's version text: one line, naming the model's version and build.
+TEST(HelpViewer, ProgramFolderHoldsTheVersionText) {
+  std::ifstream in(VARDO_PROGRAM_DIR "/Version.txt", std::ios::binary);
+  ASSERT_TRUE(in) << "Version.txt";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "VARDO Lead Model Version " + g_strVersion + " " + g_strBuild);
 }
 
 TEST(HelpViewer, CommandLineIsAnOptionalPageThenTheFile) {

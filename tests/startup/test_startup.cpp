@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mainframe.h"
 #include "app/modedialog.h"
 #include "app/startupdialogs.h"
 #include "engine/runmode.h"
@@ -29,6 +30,7 @@
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/dialogs/startupdialogs.h"
 #include "resources/ids.h"
+#include "views/richtext.h"
 #include "tests/support/programfolder.h"
 
 namespace {
@@ -392,6 +394,24 @@ TEST_F(Startup, RunModeChoiceAndItsCancels) {
   EXPECT_EQ(g_nRunMode, kRunModeResearch);
   EXPECT_EQ(m_windows.Built().back(), 171u);
   EXPECT_EQ(m_windows.Built().size(), built + 2);
+}
+
+// Opening a result puts its name after the frame's title (bracketed while the
+// child is maximized); closing the last one leaves the title alone.
+TEST_F(Startup, FrameTitleNamesTheActiveResult) {
+  m_app.m_hooks = {};
+  ASSERT_TRUE(Start());
+  m_folder.Write("Output/Site1.txt", "result\r\n");
+  m_app.OpenDocumentFile(m_folder.Path("Output/Site1.txt"));
+  CTableFrm* child = m_app.m_pMainFrame->ActiveChild();
+  ASSERT_TRUE(child);
+  EXPECT_EQ(m_app.m_pMainFrame->windowTitle(), "VARDO Lead Model Version 2.0 Build1 - [Site1.txt]");
+  child->showNormal();
+  EXPECT_EQ(m_app.m_pMainFrame->windowTitle(), "VARDO Lead Model Version 2.0 Build1 - Site1.txt");
+  m_app.m_pMainFrame->OnCommand(res::ID_FILE_CLOSE);
+  QApplication::processEvents();
+  EXPECT_FALSE(m_app.m_pMainFrame->ActiveChild());
+  EXPECT_EQ(m_app.m_pMainFrame->windowTitle(), "VARDO Lead Model Version 2.0 Build1");
 }
 
 // --- The same dialogs on their real layouts.

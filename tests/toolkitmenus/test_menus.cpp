@@ -185,6 +185,28 @@ TEST_F(ToolkitMenus, RendersTheOpenPopup) {
   EXPECT_LT(qGray(canvas.pixel(10 + m_file->width() - 2, 10 + m_file->height() / 2)), 255);
 }
 
+// A separator keeps its half line between the items and shows its etched line.
+TEST_F(ToolkitMenus, SeparatorsKeepTheirLine) {
+  Open();
+  QAction* separator = nullptr;
+  for (QAction* action : m_file->actions())
+    if (action->isSeparator()) separator = action;
+  ASSERT_TRUE(separator);
+  const QRect line = m_file->actionGeometry(separator);
+  EXPECT_GE(line.height(), 6);
+  EXPECT_LE(line.top(), m_file->actionGeometry(m_setup).bottom() + 1);
+  QImage canvas(m_file->size(), QImage::Format_ARGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    m_file->render(&p);
+  }
+  bool shadow = false;
+  for (int y = line.top(); y <= line.bottom(); ++y)
+    shadow = shadow || QColor(canvas.pixel(line.left() + 40, y)) == GuiDrawLayer::SysShadow();
+  EXPECT_TRUE(shadow);
+}
+
 TEST(ToolkitNewMenu, LoadsTheFrameMenuAsOwnItems) {
   CNewMenu menu;
   EXPECT_FALSE(menu.LoadMenu(4711));
