@@ -45,7 +45,10 @@ CMainFrame::~CMainFrame() {
   SetGraphFrameHost(nullptr);
   if (qApp) qApp->removeEventFilter(this);
   // Children activate as the window goes, after the menus are gone.
-  if (m_mdi) disconnect(m_mdi, nullptr, this, nullptr);
+  if (m_mdi) {
+    disconnect(m_mdi, nullptr, this, nullptr);
+    for (QMdiSubWindow* child : m_mdi->subWindowList()) disconnect(child, nullptr, this, nullptr);
+  }
 }
 
 QAction* CMainFrame::MakeAction(int id, const QString& text) {
