@@ -427,6 +427,30 @@ TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
   EXPECT_EQ(m_folder.Services().ProfileInt("UserMode", "StartupUserMode"), 0);
 }
 
+// A crash during a rewrite leaves its hidden temporary file; start-up removes
+// those of the program and Output folders, and nothing else.
+TEST_F(Shell, StartUpRemovesTheTemporaryFilesOfUnfinishedRewrites) {
+  const std::string gone = "999999999";  // beyond any process id
+  const std::string own = std::to_string(QCoreApplication::applicationPid());
+  const std::vector<std::string> leftovers = {".Air.tmp." + gone + "-0.part", ".comment.tmp." + own + "-3.part",
+                                              "Output/.RunModel.txt." + gone + "-12.part",
+                                              "Output/.Site 1.grf." + gone + "-1.part"};
+  const std::vector<std::string> kept = {
+      ".Air.tmp.1-0.part",                        // of a running process (another program's writer)
+      "Air.tmp." + gone + "-0.part",              // not hidden
+      ".Air.tmp.part", ".Air.tmp." + gone + ".part", ".notes.txt",
+      "Output/.RunModel.txt." + gone + "-1.part.txt",
+      "Input/.Site.svd." + gone + "-0.part",      // another folder
+      "Output/RunModel.txt"};
+  for (const std::string& name : leftovers) m_folder.Write(name, "half");
+  for (const std::string& name : kept) m_folder.Write(name, "keep");
+  fs::create_directory(m_folder.Path(".Dir.tmp." + gone + "-0.part"));
+  ASSERT_TRUE(Start());
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(m_folder.Path(name))) << name;
+  for (const std::string& name : kept) EXPECT_EQ(m_folder.Read(name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(m_folder.Path(".Dir.tmp." + gone + "-0.part")));
+}
+
 TEST_F(Shell, WorkingFilesWrittenByTheStartUpDialogsAreKept) {
   // The wizard's pages never read an earlier run's files; without a splash the
   // start-up dialogs run inside start-up: what they write stays.
