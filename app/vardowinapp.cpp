@@ -124,8 +124,13 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
 
   // The working files of an earlier run go before the wizard's pages read them
   // and before any start-up dialog can write new ones (without a splash those
-  // dialogs run at once, below).
+  // dialogs run at once, below). So do the temporary files of rewrites that a
+  // crash left unfinished.
   DeleteTempFiles();
+  if (!dir.empty()) {
+    RemoveLeftoverRewrites(dir);
+    RemoveLeftoverRewrites(AppValues().m_strOutputDir);
+  }
 
   // --- Beginner wizard: created hidden here once it exists.
   if (m_hooks.createBeginnerWizard) m_hooks.createBeginnerWizard();

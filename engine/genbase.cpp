@@ -1,6 +1,8 @@
 #include "engine/genbase.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/services.h"
 
@@ -98,7 +101,7 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".part";
+    temp = dir + RewriteTempName(base, ::getpid(), serial++);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return 0;
   }
@@ -132,6 +135,59 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out) {
     return 0;
   }
   return 1;
+}
+
+std::string CGenBase::RewriteTempName(const std::string& base, long pid, unsigned serial) {
+  return "." + base + "." + std::to_string(pid) + "-" + std::to_string(serial) + ".part";
+}
+
+namespace {
+
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The process id in a temporary file's name, or -1 when the name is not one.
+long RewriteTempPid(const std::string& name) {
+  const std::string suffix = ".part";
+  if (name.size() < 1 + suffix.size() || name[0] != '.' || !name.ends_with(suffix)) return -1;
+  const std::string core = name.substr(1, name.size() - 1 - suffix.size());
+  const size_t dot = core.find_last_of('.');
+  if (dot == std::string::npos || dot == 0) return -1;  // no base name before the numbers
+  const std::string numbers = core.substr(dot + 1);
+  const size_t dash = numbers.find('-');
+  if (dash == std::string::npos) return -1;
+  const std::string pid = numbers.substr(0, dash), serial = numbers.substr(dash + 1);
+  if (!AllDigits(pid) || !AllDigits(serial) || pid.size() > 9) return -1;
+  return std::strtol(pid.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+BOOL CGenBase::IsRewriteTempName(const std::string& name) { return RewriteTempPid(name) >= 0 ? 1 : 0; }
+
+int CGenBase::RemoveLeftoverRewrites(const std::string& folder) {
+  if (folder.empty()) return 0;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    const long pid = RewriteTempPid(name);
+    if (pid < 0) continue;
+    const bool running = pid != ::getpid() && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (running) continue;
+    const std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) leftovers.push_back(path);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& path : leftovers) removed += ::unlink(path.c_str()) == 0;
+  return removed;
 }
 
 BOOL CGenBase::CreateOutputFile(const std::string& path) { return BeginRewrite(m_outFile, path, modeWrite); }

@@ -34,6 +34,15 @@ public:
   // closed without the finish keeps nothing either.
   static BOOL BeginRewrite(plat::CTextOutFile& out, const std::string& path, int mode);
   static BOOL FinishRewrite(plat::CTextOutFile& out);
+  // The temporary file's name for a file named base: hidden, with the writing
+  // process and a serial number, ".<base>.<pid>-<serial>.part".
+  static std::string RewriteTempName(const std::string& base, long pid, unsigned serial);
+  // 1 for a name of that pattern.
+  static BOOL IsRewriteTempName(const std::string& name);
+  // Removes the temporary files a crash left in folder: regular files whose
+  // name has the pattern and whose process is this one or no longer runs (a
+  // running program may still be writing its own). Returns how many went.
+  static int RemoveLeftoverRewrites(const std::string& folder);
 
   // Opens the output stream to write the file anew, through BeginRewrite.
   BOOL CreateOutputFile(const std::string& path);

@@ -206,6 +206,7 @@ int CBatchRun::RunBatch() {
   bool noticeShown = false;
   bool failed = false;    // a result that could not be written, or inputs that could not be applied
   bool reported = false;  // a header's failure, reported by its writer
+  bool modelMessageShown = false;
   for (size_t i = 0; i < m_arrFiles.size() && !failed; ++i) {
     if (!IsRunning(0)) break;
     const std::string inputPath = AppValues().m_strInputDir + m_arrFiles[i];
@@ -249,9 +250,16 @@ int CBatchRun::RunBatch() {
       m_bInputsFailed = false;
       if (ParseRecord(&fieldCounter, &age, g_szBatchLine)) {
         // The row is written whole once its PRED is known.
-        if (!LoadInputs(*this, 1) || !ComputeUptake() || !RunBiokinetics(1) || !ComputeYearlyPbB()) {
+        m_bQuietModelErrors = modelMessageShown;
+        if (!LoadInputs(*this, 1) || !ComputeUptake()) {
+          // Inputs that could not be read: no record can run on them.
           WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
-          ended = true;
+          failed = ended = true;
+        } else if (!RunBiokinetics(1) || !ComputeYearlyPbB()) {
+          // Blood lead the model cannot compute for this record's values: the
+          // record's error, and the batch goes on. The model said why, once.
+          modelMessageShown = true;
+          WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
         } else {
           const float pred = m_fMonthlyPbB[age];
           if (!std::isfinite(pred) || pred < 0) {
@@ -262,9 +270,8 @@ int CBatchRun::RunBatch() {
             const double percent = ExceedancePercent(pred, m_fCutoff, m_dGsd);
             WritePendingRow(TextPredColumns(pred, percent), SheetPredColumns(pred, percent));
           }
-          ++counted;
-          if (counted % 20 == 0 && !IsRunning(0)) ended = true;
         }
+        if (!ended && ++counted % 20 == 0 && !IsRunning(0)) ended = true;
       }
       if (m_bInputsFailed) failed = ended = true;
       if (!ended && g_nBatchLineCount > 20 &&
@@ -292,6 +299,7 @@ int CBatchRun::RunBatch() {
     if (ended) break;
   }
   m_inputFile.Close();
+  m_bQuietModelErrors = false;
   // The results replace the earlier ones only when both are written whole.
   m_textFile.flush();
   if (m_outFile.is_open()) m_outFile.flush();

@@ -12,6 +12,12 @@
 
 namespace runsteps {
 
+namespace {
+// Set when the model's own integration step failed and showed why: the run's
+// failure is then that message alone, not a folder one.
+thread_local bool t_modelShowedFailure = false;
+}  // namespace
+
 std::string T(float value) { return CGenBase::FloatToText(value); }
 std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
 
@@ -81,6 +87,11 @@ int CheckResultName(const std::string& name, const char* emptyMessage, bool refu
 }
 
 void ReportRunFailure(const char* unable, bool stepTextFirst) {
+  if (t_modelShowedFailure) {
+    t_modelShowedFailure = false;
+    g_strMessage.clear();
+    return;
+  }
   if (stepTextFirst && !g_strMessage.empty()) plat::MessageBox(g_strMessage);
   g_strMessage.clear();  // a stream's own text is not shown twice
   plat::MessageBox(std::string("I/O Error:\n\n") + unable + " to folder " + AppValues().m_strOutputDir +
@@ -88,8 +99,13 @@ void ReportRunFailure(const char* unable, bool stepTextFirst) {
 }
 
 int RunModelSteps(BaseComp& model, int caller, int timeStep) {
-  return LoadInputs(model, caller) && model.ComputeUptake() && model.RunBiokinetics(timeStep) &&
-         model.ComputeYearlyPbB();
+  t_modelShowedFailure = false;
+  if (!LoadInputs(model, caller) || !model.ComputeUptake()) return 0;
+  if (!model.RunBiokinetics(timeStep)) {
+    t_modelShowedFailure = !model.m_bQuietModelErrors;
+    return 0;
+  }
+  return model.ComputeYearlyPbB();
 }
 
 bool AskUserAgeRange(BaseComp& model, std::string& label) {

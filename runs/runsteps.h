@@ -51,10 +51,13 @@ int CheckResultName(const std::string& name, const char* emptyMessage, bool refu
 
 // A run that failed after its checks: first the step's own text when asked
 // (and there is one), then "I/O Error: <unable ...> to folder <Output>".
+// After a RunModelSteps whose integration failed with the model's own message
+// ("Model Error"), nothing more: that message says why, and nothing was written.
 void ReportRunFailure(const char* unable, bool stepTextFirst);
 
 // One model run on model's own state: the inputs for caller, the uptake, the
-// integration at timeStep and the yearly means. 0 at the first failing step.
+// integration at timeStep and the yearly means. 0 at the first failing step;
+// a failed integration is remembered for the ReportRunFailure that follows.
 int RunModelSteps(BaseComp& model, int caller, int timeStep);
 
 // The user-designated age range: asks for it and names it in label. False

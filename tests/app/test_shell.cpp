@@ -35,6 +35,7 @@
 #include "platform/qt/lockkeys.h"
 #include "resources/ids.h"
 #include "tests/support/programfolder.h"
+#include "views/graphview.h"
 #include "views/richtext.h"
 
 namespace {
@@ -427,6 +428,30 @@ TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
   EXPECT_EQ(m_folder.Services().ProfileInt("UserMode", "StartupUserMode"), 0);
 }
 
+// A crash during a rewrite leaves its hidden temporary file; start-up removes
+// those of the program and Output folders, and nothing else.
+TEST_F(Shell, StartUpRemovesTheTemporaryFilesOfUnfinishedRewrites) {
+  const std::string gone = "999999999";  // beyond any process id
+  const std::string own = std::to_string(QCoreApplication::applicationPid());
+  const std::vector<std::string> leftovers = {".Air.tmp." + gone + "-0.part", ".comment.tmp." + own + "-3.part",
+                                              "Output/.RunModel.txt." + gone + "-12.part",
+                                              "Output/.Site 1.grf." + gone + "-1.part"};
+  const std::vector<std::string> kept = {
+      ".Air.tmp.1-0.part",                        // of a running process (another program's writer)
+      "Air.tmp." + gone + "-0.part",              // not hidden
+      ".Air.tmp.part", ".Air.tmp." + gone + ".part", ".notes.txt",
+      "Output/.RunModel.txt." + gone + "-1.part.txt",
+      "Input/.Site.svd." + gone + "-0.part",      // another folder
+      "Output/RunModel.txt"};
+  for (const std::string& name : leftovers) m_folder.Write(name, "half");
+  for (const std::string& name : kept) m_folder.Write(name, "keep");
+  fs::create_directory(m_folder.Path(".Dir.tmp." + gone + "-0.part"));
+  ASSERT_TRUE(Start());
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(m_folder.Path(name))) << name;
+  for (const std::string& name : kept) EXPECT_EQ(m_folder.Read(name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(m_folder.Path(".Dir.tmp." + gone + "-0.part")));
+}
+
 TEST_F(Shell, WorkingFilesWrittenByTheStartUpDialogsAreKept) {
   // The wizard's pages never read an earlier run's files; without a splash the
   // start-up dialogs run inside start-up: what they write stays.
@@ -532,6 +557,48 @@ TEST_F(Shell, TextResultOpensOncePerPathReadOnlyAndSwapsTheMenu) {
   EXPECT_EQ(m_folder.Services().MessageTexts(),
             (std::vector<std::string>{"Do you want to rename the result file?",
                                       "Do you want to rename the result file?"}));
+}
+
+// The menu bar follows the active child: a graph window has menu 151, a text result 150.
+TEST_F(Shell, GraphWindowSwitchesTheMenuBarToTheGraphMenuAndBack) {
+  ASSERT_TRUE(Start());
+  // Blood lead against soil, ages 0 to 84 months: three points.
+  m_folder.Write("Output/BloodPb.lin", "0\r\n19\r\n0\r\n1.5\r\n500\r\n8\r\n1000\r\n14");
+  m_folder.Write("Output/Other.txt", "x");
+  CMainFrame& frame = Frame();
+  auto captions = [&frame] {
+    std::vector<QString> out;
+    for (int i = 0; i < frame.MenuBar().ItemCount(); ++i)
+      if (auto* title = dynamic_cast<CMenuButton*>(frame.MenuBar().Item(i))) out.push_back(title->caption);
+    return out;
+  };
+  auto titles = [&frame](int resourceId) {
+    std::vector<QString> out;
+    for (QMenu* popup : frame.Popups(resourceId)) out.push_back(popup->title());
+    return out;
+  };
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Other.txt")));
+  QMdiSubWindow* text = frame.MdiArea()->activeSubWindow();
+  ASSERT_EQ(frame.MenuResource(), IDR_TEXTTYPE);
+
+  g_nGraphType = 1;
+  std::snprintf(g_szGraphFile, sizeof g_szGraphFile, "%s", m_folder.Path("Output/BloodPb.lin").c_str());
+  AppShell().ShowGraphDocument();
+  g_szGraphFile[0] = '\0';
+  ASSERT_EQ(frame.MdiArea()->subWindowList().size(), 2);
+  QMdiSubWindow* graph = frame.MdiArea()->activeSubWindow();
+  ASSERT_NE(graph, text);
+  ASSERT_TRUE(qobject_cast<CGraphView*>(graph->widget()));
+  EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
+  EXPECT_EQ(frame.MenuResource(), IDR_GRAPHTYPE);
+  EXPECT_EQ(captions(), titles(IDR_GRAPHTYPE));
+
+  frame.MdiArea()->setActiveSubWindow(text);
+  EXPECT_EQ(frame.MenuResource(), IDR_TEXTTYPE);
+  EXPECT_EQ(captions(), titles(IDR_TEXTTYPE));
+  frame.MdiArea()->setActiveSubWindow(graph);
+  EXPECT_EQ(frame.MenuResource(), IDR_GRAPHTYPE);
+  EXPECT_EQ(captions(), titles(IDR_GRAPHTYPE));
 }
 
 TEST_F(Shell, OpenersAndChoosers) {

@@ -253,7 +253,33 @@ TEST(BatchWorker, AFailingModelStepLeavesNoHalfRow) {
   EXPECT_EQ(lines[first],
             "      A 001 001  24    100.0      100.0    4.00         0.10      0.000   30.000  30.000    1.0    "
             "    ---     ");
-  EXPECT_EQ(folder.Services().MessageTexts().at(0), "I/O Error: \n\tUnable Read from Diet Input File!");
+  // The batch did not run to its end: it says so after the medium's own message.
+  const auto texts = folder.Services().MessageTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.front(), "I/O Error: \n\tUnable Read from Diet Input File!");
+  EXPECT_EQ(texts.back(), kBatchError);
+}
+
+// Blood lead the model cannot compute for a record's values is that record's
+// error; the batch goes on. The model says why once, and nothing else is shown.
+TEST(BatchWorker, ARecordTheModelCannotComputeIsARecordErrorAndTheBatchGoesOn) {
+  BatchFolder folder;
+  folder.Write("Input/kids.dat", DatFile({"A 1 1 24 100 100 1e38 0.1 0 1 30 30", "B 1 1 24 100 100 4 0.1 0 1 30 30",
+                                          "C 1 1 36 100 100 1e38 0.1 0 1 30 30"}));
+  CBatchRun run;
+  run.m_arrFiles = {"kids.dat"};
+  ASSERT_EQ(run.ValidateInputs(), 1);
+  ASSERT_EQ(run.RunBatch(), 1);
+  const auto lines = SplitCrLf(folder.Read("Output/BatchRun.txt"));
+  const size_t first = FirstRecordLine(lines);
+  ASSERT_EQ(lines.size(), first + 3 + 1);
+  EXPECT_TRUE(lines[first].ends_with(TextRecordErrorPred())) << lines[first];
+  EXPECT_FALSE(lines[first + 1].ends_with(TextRecordErrorPred())) << lines[first + 1];
+  EXPECT_TRUE(lines[first + 2].ends_with(TextRecordErrorPred())) << lines[first + 2];
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].title, "Model Error");
+  EXPECT_TRUE(run.m_bResultsWritten);
 }
 
 // Results that cannot be written whole leave the earlier ones and say so.

@@ -382,9 +382,8 @@ TEST(BloodLeadDialog, BloodLeadBeyondTheModelFailsTheRunAndRestoresTheMedium) {
   EXPECT_EQ(fake.Run({}), CDialog::IDCANCEL);
   EXPECT_TRUE(fake.stayedOpen);
   const auto calls = folder.Services().Calls();
-  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls.size(), 1u);  // the model's message alone
   EXPECT_EQ(calls[0].title, "Model Error");
-  EXPECT_EQ(calls[1].text, kBloodIoError(AppValues().m_strOutputDir));
   EXPECT_TRUE(fs::is_empty(folder.Path("Output")));
   EXPECT_EQ(fake.dialog.m_fSoilConc, 200.0f);
   EXPECT_EQ(fake.dialog.m_nSoilSource, -1);

@@ -223,6 +223,26 @@ TEST(Rewrite, ALinkStaysALink) {
   EXPECT_EQ(folder.Read("Output/real.txt"), "new");
 }
 
+// The name of the temporary file a rewrite writes, and only that, is known as one.
+TEST(Rewrite, TemporaryFileNamesAreKnownByTheirPattern) {
+  ProgramFolder folder;
+  Mixin m;
+  ASSERT_EQ(m.CreateOutputFile(folder.Path("Output/Run 1.v2.txt")), 1);
+  std::vector<std::string> temps;
+  for (const std::string& name : FolderEntries(folder.Path("Output")))
+    if (CGenBase::IsRewriteTempName(name)) temps.push_back(name);
+  EXPECT_EQ(temps.size(), 1u);  // the one being written
+  m.m_outFile.close();
+
+  EXPECT_EQ(CGenBase::RewriteTempName("Air.tmp", 4321, 7), ".Air.tmp.4321-7.part");
+  for (const char* name : {".Air.tmp.4321-7.part", ".x.1-0.part", "..hidden.12-3.part", ".a b.c.99-100.part"})
+    EXPECT_TRUE(CGenBase::IsRewriteTempName(name)) << name;
+  for (const char* name : {"Air.tmp.4321-7.part", ".4321-7.part", ".Air.tmp.part", ".Air.tmp.4321-7.partx",
+                           ".Air.tmp.4321-.part", ".Air.tmp.-7.part", ".Air.tmp.43a1-7.part", ".Air.tmp.4321_7.part",
+                           ".Air.tmp.4321-7-1.part", ".Air.tmp.4321-7.part.txt", ".part", "", "."})
+    EXPECT_FALSE(CGenBase::IsRewriteTempName(name)) << name;
+}
+
 TEST(Streams, CurrentDirEndsWithSeparator) {
   const std::string dir = CGenBase::GetCurrentDir();
   ASSERT_FALSE(dir.empty());

@@ -227,6 +227,16 @@ TEST_F(Search, FailingModelStepEndsWithTheReaderMessageOnlyAndNoResult) {
   EXPECT_TRUE(g_strMessage.empty());
 }
 
+TEST_F(Search, BloodLeadBeyondTheModelEndsWithTheModelsMessageOnlyAndNoResult) {
+  folder.Write("Maternal.tmp", "\r\n\r\n3e38\r\n");
+  dlg.m_dResult = 5;
+  EXPECT_EQ(Run(), 0);
+  const auto calls = folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].title, "Model Error");
+  EXPECT_EQ(dlg.m_dResult, 5);
+}
+
 // --- the dialog through scripted windows ---
 
 struct DialogFlow : ::testing::Test {

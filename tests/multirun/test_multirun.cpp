@@ -574,9 +574,8 @@ TEST(MultiRunDialog, BloodLeadBeyondTheModelFailsTheSweep) {
   EXPECT_EQ(fake.Run(Answers{}), CDialog::IDCANCEL);
   EXPECT_TRUE(fake.stayedOpen);
   const auto calls = folder.Services().Calls();
-  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls.size(), 1u);  // the model's message alone
   EXPECT_EQ(calls[0].title, "Model Error");
-  EXPECT_EQ(calls[1].text, IoError(AppValues().m_strOutputDir));
   EXPECT_TRUE(fs::is_empty(folder.Path("Output")));
   EXPECT_EQ(g_nConValueCount, 0);
 }

@@ -287,9 +287,8 @@ TEST(PredPbDialog, BloodLeadBeyondTheModelFailsTheRun) {
   FakePredPb fake;
   fake.Run({Form{}});
   const auto calls = folder.Services().Calls();
-  ASSERT_EQ(calls.size(), 2u);
+  ASSERT_EQ(calls.size(), 1u);  // the model's message alone
   EXPECT_EQ(calls[0].title, "Model Error");
-  EXPECT_EQ(calls[1].text.rfind("I/O Error:\n\nUnable to write Finding Blood Pb results to folder ", 0), 0u);
   EXPECT_TRUE(fs::is_empty(folder.Path("Output")));
   EXPECT_FALSE(fake.viewEnabled);
   EXPECT_EQ(fake.shown, "");

@@ -340,10 +340,10 @@ TEST(RunDialog, BloodLeadBeyondTheModelWritesNothingAndStaysOpen) {
     EXPECT_EQ(fake.Run("RunModel", c.listIndex), CDialog::IDCANCEL);
     EXPECT_TRUE(fake.stayedOpen);
     const auto calls = folder.Services().Calls();
-    ASSERT_EQ(calls.size(), 2u);
+    // The model's message alone: nothing was written, the folder is fine.
+    ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].title, "Model Error");
     EXPECT_EQ(calls[0].text.rfind("The model cannot compute blood lead for these inputs:\n", 0), 0u);
-    EXPECT_EQ(calls[1].text, kIoError(AppValues().m_strOutputDir));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("Output")));
   }
 }
