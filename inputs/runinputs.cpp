@@ -16,8 +16,8 @@ BOOL ReadModelInputs(const BaseComp& run, int mode, ModelInputs& in) {
     std::memcpy(in.lungAbsorption, g_fLungAbsorption, sizeof(in.lungAbsorption));
   }
   {
-    CDiet diet;
-    if (!diet.GetDietIntake(run.m_nDietSource, run.m_fDietByYear, in.dietIntake)) return 0;
+    CDiet diet;  // a file it cannot read is shown once, by the read as it is built
+    if (!diet.m_bReadOk || !diet.GetDietIntake(run.m_nDietSource, run.m_fDietByYear, in.dietIntake)) return 0;
   }
   {
     CSoil2 soil;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -102,6 +103,16 @@ TEST(LoadInputs, StopsAtTheFirstFailingMedium) {
   EXPECT_EQ(LoadInputs(m, 0), 0);
   EXPECT_EQ(m.m_fWaterIntake[0], -3.0f);  // water comes after soil
   EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"No option has been chosen!"});
+}
+
+// A diet file that cannot be read stops the run with one message, not the
+// same read error again and a second box after it.
+TEST(LoadInputs, AnUnreadableDietFileIsShownOnce) {
+  ShippedFolder folder;
+  std::filesystem::create_directory(folder.Path("Diet.tmp"));
+  Model m;
+  EXPECT_EQ(LoadInputs(m, 0), 0);
+  EXPECT_EQ(folder.Services().MessageTexts().size(), 1u);
 }
 
 TEST(Sweep, FiveSoilRunsThenRestore) {
