@@ -26,7 +26,8 @@ QString Accel(const QStyleOptionMenuItem& option) { return option.text.section(Q
 
 QSize Measure(const QStyleOptionMenuItem& option, int minHeight, int margin) {
   const QFontMetrics metrics(option.font);
-  if (option.menuItemType == QStyleOptionMenuItem::Separator) return QSize(0, std::max(metrics.height() / 2, 6));
+  // A menu leaves out an item of no width, so a separator is one pixel wide at least.
+  if (option.menuItemType == QStyleOptionMenuItem::Separator) return QSize(1, std::max(metrics.height() / 2, 6));
   const int accel = Accel(option).isEmpty() ? 0 : metrics.horizontalAdvance(Accel(option)) + 16;
   QString label = Label(option);
   label.remove(QLatin1Char('&'));
