@@ -103,6 +103,7 @@ int QtDialogWindow::RunModal() {
   }
   adjustSize();
   m_events.WindowInit();
+  m_centreOnShow = false;  // shown at once, where it was placed
   return exec();
 }
 
@@ -124,6 +125,11 @@ void QtDialogWindow::ShowWindow(bool show) {
       setParent(main, windowFlags() | Qt::Dialog);
       move(at);
     }
+  }
+  if (show && !isVisible() && m_centreOnShow) {
+    // A window manager places a maximized main window only after it shows.
+    CenterWindow();
+    m_centreOnShow = false;
   }
   setVisible(show);
 }
@@ -370,6 +376,7 @@ void QtDialogWindow::CenterWindow() {
   if (over) area = over->frameGeometry();
   else if (QScreen* s = screen()) area = s->availableGeometry();
   if (!area.isValid()) return;
+  m_centreOnShow = !isVisible() && !m_child;
   QPoint topLeft = area.center() - rect().center();
   if (QScreen* s = screen(); s && !m_child) {
     // A window larger than its owner still starts on the screen.
@@ -392,7 +399,10 @@ Rect QtDialogWindow::GetControlRect(int id) {
   return Rect{tl.x(), tl.y(), tl.x() + w->width(), tl.y() + w->height()};
 }
 
-void QtDialogWindow::MoveWindow(int x, int y) { move(x, y); }
+void QtDialogWindow::MoveWindow(int x, int y) {
+  m_centreOnShow = false;
+  move(x, y);
+}
 
 std::unique_ptr<IDialogWindow> QtWindowFactory::CreateDialogWindow(unsigned templateId, IDialogEvents& events,
                                                                    IDialogWindow* parent, bool child) {

@@ -86,6 +86,9 @@ private:
   QHash<QObject*, int> m_customGroups;  // group boxes drawn by us
   QHash<int, QWidget*> m_controls;
   bool m_child;
+  // Centred while hidden and not moved since: centred again when shown, as
+  // the window it was centred over may have been placed in between.
+  bool m_centreOnShow = false;
 };
 
 class QtWindowFactory final : public IWindowFactory {

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -99,6 +100,36 @@ TEST(QtDialog, BadNumberKeepsTheDialogOpenAndEscCancels) {
   EXPECT_FLOAT_EQ(d.m_value, 0.1f);
   EXPECT_EQ(f.services.MessageTexts(), std::vector<std::string>{"Please enter a number."});
   EXPECT_EQ(d.m_help, 100);
+}
+
+// A window centred while hidden over a main window that is placed later (a
+// window manager maximizing it) is centred over it again when it shows,
+// unless it was moved in between.
+TEST(QtDialog, CentredWhileHiddenIsCentredAgainWhenShown) {
+  Fixture f;
+  QMainWindow main;
+  main.setGeometry(20, 20, 300, 220);
+  main.show();
+  for (bool moved : {false, true}) {
+    SCOPED_TRACE(moved);
+    main.setGeometry(20, 20, 300, 220);
+    SampleDialog host, sheet;
+    ASSERT_TRUE(host.CreateModeless(nullptr));  // a host that is never shown
+    ASSERT_TRUE(sheet.CreateModeless(&host));
+    sheet.CenterWindow();
+    if (moved) sheet.Window()->MoveWindow(7, 9);
+    main.setGeometry(120, 90, 640, 480);
+    QApplication::processEvents();
+    sheet.Window()->ShowWindow(true);
+    auto* w = dynamic_cast<QWidget*>(sheet.Window());
+    ASSERT_TRUE(w);
+    if (moved)
+      EXPECT_EQ(w->pos(), QPoint(7, 9));
+    else
+      EXPECT_LE((w->geometry().center() - main.frameGeometry().center()).manhattanLength(), 10);
+    sheet.DestroyWindow();
+    host.DestroyWindow();
+  }
 }
 
 TEST(QtDialog, UnknownTemplateCannotBeShown) {
