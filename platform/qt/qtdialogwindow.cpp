@@ -19,6 +19,7 @@
 #include <QScreen>
 
 #include "platform/core/cp1252.h"
+#include "platform/qt/qtservices.h"
 
 namespace plat {
 
@@ -102,6 +103,7 @@ int QtDialogWindow::RunModal() {
     if (owner) setParent(owner, windowFlags() | Qt::Dialog);
   }
   adjustSize();
+  FitTitle();
   m_events.WindowInit();
   m_centreOnShow = false;  // shown at once, where it was placed
   return exec();
@@ -126,6 +128,7 @@ void QtDialogWindow::ShowWindow(bool show) {
       move(at);
     }
   }
+  if (show && !isVisible()) FitTitle();
   if (show && !isVisible() && m_centreOnShow) {
     // A window manager places a maximized main window only after it shows.
     CenterWindow();
@@ -153,6 +156,7 @@ void QtDialogWindow::SetText(int id, const std::string& text) {
   const QString q = FromCp1252(text);
   if (id == 0) {
     setWindowTitle(q);
+    FitTitle();
     return;
   }
   QWidget* w = Control(id);
@@ -363,8 +367,15 @@ std::string QtDialogWindow::GetItemText(int id, int index) {
   return std::string();
 }
 
+void QtDialogWindow::FitTitle() {
+  if (m_child) return;
+  const int wanted = MessageBoxTitleWidth(windowTitle());
+  if (width() < wanted) resize(wanted, height());
+}
+
 void QtDialogWindow::CenterWindow() {
   adjustSize();
+  FitTitle();
   QRect area;
   QWidget* over = parentWidget() && !m_child ? parentWidget()->window() : nullptr;
   if (!over || !over->isVisible()) {

@@ -80,6 +80,9 @@ protected:
 
 private:
   void Wire();
+  // A window manager cuts a title wider than its window: a top-level window
+  // is made wide enough for its title.
+  void FitTitle();
 
   IDialogEvents& m_events;
   QHash<QObject*, int> m_links;         // hyperlink statics and their ids

@@ -13,6 +13,7 @@
 #include "platform/core/dialog.h"
 #include "platform/core/scriptedservices.h"
 #include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/qtservices.h"
 
 namespace {
 
@@ -40,12 +41,14 @@ public:
   }
   bool OnInitDialog() override {
     SetControlBackground(100, 0xFFFACD);
+    if (!m_title.empty()) SetWindowText(m_title);
     return true;
   }
   void OnHelpKey(int id) override { m_help = id; }
   float m_value = 0.1f;
   int m_choice = 0;
   int m_help = -1;
+  std::string m_title;
 };
 
 // Runs actions against the dialog once its window is up.
@@ -130,6 +133,21 @@ TEST(QtDialog, CentredWhileHiddenIsCentredAgainWhenShown) {
     sheet.DestroyWindow();
     host.DestroyWindow();
   }
+}
+
+// A title wider than the dialog's controls would be cut by the window manager.
+TEST(QtDialog, WindowIsWideEnoughForItsTitle) {
+  Fixture f;
+  SampleDialog d;
+  const std::string title = "Blood Lead vs. Media Concentration, a title longer than the controls";
+  int shownWidth = 0;
+  WhenShown([&](plat::QtDialogWindow& w) {
+    shownWidth = w.width();
+    w.reject();
+  });
+  d.m_title = title;
+  d.DoModal();
+  EXPECT_GE(shownWidth, plat::MessageBoxTitleWidth(QString::fromStdString(title)));
 }
 
 TEST(QtDialog, UnknownTemplateCannotBeShown) {
