@@ -98,7 +98,7 @@ int QtDialogWindow::RunModal() {
   if (!parentWidget()) {
     // Owned by the active window, as a dialog without a parent is; without one
     // (no window manager gives focus) by the main window.
-    QWidget* owner = QApplication::activeWindow();
+    QWidget* owner = DialogOwner();
     if (!owner || owner == this) owner = MainWindow(this);
     if (owner) setParent(owner, windowFlags() | Qt::Dialog);
   }

@@ -99,6 +99,19 @@ private:
 
 }  // namespace
 
+QWidget* DialogOwner() {
+  QWidget* owner = QApplication::activeWindow();
+  while (owner && owner->windowType() == Qt::Tool) {
+    QWidget* over = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    if (!over) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QMainWindow")) over = w;
+    }
+    owner = over;
+  }
+  return owner;
+}
+
 int MessageBoxTitleWidth(const QString& title) {
   QFont caption = QApplication::font();
   caption.setBold(true);
@@ -130,7 +143,7 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
   const ButtonSet set = ButtonsFor(flags);
   QMessageBox box(IconFor(flags),
                   title.empty() ? QGuiApplication::applicationDisplayName() : ToQ(title),
-                  ToQ(text), set.buttons, QApplication::activeWindow());
+                  ToQ(text), set.buttons, DialogOwner());
   // A window manager cuts a title wider than its window ("Data Entr...ingle Run"):
   // the box is made wide enough for its title in the bold caption font, with
   // room for the caption's icon and buttons.
@@ -146,7 +159,7 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
 
 bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path) {
   CursorPause arrow;
-  QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.initialDir),
+  QFileDialog dialog(DialogOwner(), ToQ(request.title), ToQ(request.initialDir),
                      QtFileFilter(request.filter));
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (request.open)

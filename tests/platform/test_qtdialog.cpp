@@ -150,6 +150,29 @@ TEST(QtDialog, WindowIsWideEnoughForItsTitle) {
   EXPECT_GE(shownWidth, plat::MessageBoxTitleWidth(QString::fromStdString(title)));
 }
 
+// A command from a floating toolbar (a tool window, active after the click)
+// opens its dialog owned by the window the bar floats over, not by the bar.
+TEST(QtDialog, DialogsFromAFloatingBarBelongToTheWindowBelow) {
+  Fixture f;
+  QMainWindow main;
+  main.setGeometry(20, 20, 500, 400);
+  main.show();
+  QWidget bar(&main, Qt::Tool | Qt::FramelessWindowHint);
+  bar.setGeometry(600, 500, 200, 40);
+  bar.show();
+  QApplication::setActiveWindow(&bar);
+  ASSERT_EQ(QApplication::activeWindow(), &bar);
+  EXPECT_EQ(plat::DialogOwner(), &main);
+  SampleDialog d;
+  QWidget* owner = nullptr;
+  WhenShown([&](plat::QtDialogWindow& w) {
+    owner = w.parentWidget();
+    w.reject();
+  });
+  d.DoModal();
+  EXPECT_EQ(owner, &main);
+}
+
 TEST(QtDialog, UnknownTemplateCannotBeShown) {
   Fixture f;
   CDialog d(424242);
