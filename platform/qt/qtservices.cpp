@@ -1,6 +1,9 @@
 #include "platform/qt/qtservices.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -148,7 +151,17 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
   // the box is made wide enough for its title in the bold caption font, with
   // room for the caption's icon and buttons.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    const int width = MessageBoxTitleWidth(box.windowTitle());
+    // Lines already broken by the text itself are not broken again mid-line,
+    // as long as the screen has room for the longest.
+    int longest = 0;
+    const QFontMetrics metrics(box.font());
+    for (const QString& line : box.text().split(QLatin1Char('\n')))
+      longest = std::max(longest, metrics.horizontalAdvance(line));
+    constexpr int kIconAndMargins = 100;
+    int roomy = longest + kIconAndMargins;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      roomy = std::min(roomy, screen->availableGeometry().width() * 3 / 4);
+    const int width = std::max(MessageBoxTitleWidth(box.windowTitle()), roomy);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
   }
