@@ -1,5 +1,7 @@
 #include "app/mainframe.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -191,6 +193,10 @@ CTableFrm* CMainFrame::ActiveChild() const {
 
 void CMainFrame::AddChild(CTableFrm* child) {
   m_mdi->addSubWindow(child);
+  // Restored later, a result is still a readable window, not the child's bare minimum.
+  const QSize area = m_mdi->viewport()->size();
+  if (area.width() > 0 && area.height() > 0)
+    child->resize(std::max(child->width(), area.width() * 3 / 4), std::max(child->height(), area.height() * 3 / 4));
   connect(child, &QMdiSubWindow::windowStateChanged, this, [this, child] {
     if (child == ActiveChild()) UpdateFrameTitle();
   });

@@ -121,6 +121,18 @@ CSplashWnd::CSplashWnd(QWidget* frame, const QPixmap& bitmap)
   setCursor(Qt::ArrowCursor);
   setFixedSize(m_bitmap.size());
   m_timer.start(kShowMs, Qt::PreciseTimer, this);  // a coarse timer may fire 5% early
+  // A window manager maximizes the frame after it is shown, so the splash
+  // follows the frame until it closes.
+  if (m_frame) m_frame->installEventFilter(this);
+}
+
+void CSplashWnd::CentreOverFrame() {
+  if (m_frame) move(m_frame->frameGeometry().center() - rect().center());
+}
+
+bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_frame && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) CentreOverFrame();
+  return QWidget::eventFilter(watched, event);
 }
 
 CSplashWnd::~CSplashWnd() {
@@ -135,7 +147,7 @@ bool CSplashWnd::ShowSplashScreen(const StartupWizard& wizard, QWidget* frame, i
   if (bitmap.isNull()) return false;
   auto* splash = new CSplashWnd(frame, bitmap);
   g_pSplashWnd = splash;
-  if (frame) splash->move(frame->frameGeometry().center() - splash->rect().center());
+  splash->CentreOverFrame();
   splash->show();
   splash->repaint();
   return true;
@@ -158,6 +170,7 @@ void CSplashWnd::CloseAndRunDialogs() {
   // Gone before the dialogs run, so nothing of theirs reaches the splash again
   // and it closes once; deleted later, as this may be inside its own event.
   m_timer.stop();
+  if (m_frame) m_frame->removeEventFilter(this);
   g_pSplashWnd = nullptr;
   hide();
   deleteLater();

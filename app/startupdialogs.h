@@ -94,9 +94,12 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   CSplashWnd(QWidget* frame, const QPixmap& bitmap);
+  // Over the middle of the frame as it is now.
+  void CentreOverFrame();
   // Window gone, frame repainted, start-up dialogs.
   void CloseAndRunDialogs();
 

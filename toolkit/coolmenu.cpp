@@ -411,6 +411,15 @@ bool CCoolMenuManager::DrawMenuItem(QPainter& p, const QMenu*, QAction* action, 
   if (disabled && (!selected || grey == GuiDrawLayer::HighlightTintLight()))
     text(textRect.translated(1, 1), GuiDrawLayer::SysButtonHighlight());
   text(textRect, disabled ? grey : Pal(QPalette::Active, QPalette::Text));
+  if (option.menuItemType == QStyleOptionMenuItem::SubMenu) {
+    // The item is drawn whole here, so the arrow to its submenu too.
+    QStyleOption arrow = option;
+    arrow.rect = QRect(right - 16, r.top(), 10, r.height());
+    const QColor colour = disabled ? grey : Pal(QPalette::Active, QPalette::Text);
+    arrow.palette.setColor(QPalette::ButtonText, colour);
+    arrow.palette.setColor(QPalette::WindowText, colour);
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowRight, &arrow, &p);
+  }
   p.restore();
   return true;
 }

@@ -162,6 +162,12 @@ void CMenuButton::OpenPopup(CMenuBar& bar) {
       [&bar] { QMetaObject::invokeMethod(&bar, [&bar] { bar.PopupClosed(); }, Qt::QueuedConnection); },
       Qt::SingleShotConnection);
   menu->popup(bar.mapToGlobal(at));
+  if (bar.m_bKeyOpen)
+    for (QAction* a : menu->actions())
+      if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+        menu->setActiveAction(a);
+        break;
+      }
 }
 
 CMenuIcon::CMenuIcon() {
@@ -465,6 +471,7 @@ bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
         SetTrackingState(kTrackNone);
         m_nCurIndex = next;
         m_bReopen = true;
+        m_bKeyOpen = true;
         return true;
       }
       return false;
@@ -480,6 +487,7 @@ bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
         SetTrackingState(kTrackNone);
         m_nCurIndex = hit;
         m_bReopen = true;
+        m_bKeyOpen = false;
       }
       return false;
     }
@@ -549,6 +557,7 @@ bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
       return true;
     }
     if (k == open1 || k == open2 || k == open3) {
+      m_bKeyOpen = true;
       TrackPopup(m_nCurIndex);
       return true;
     }
@@ -564,6 +573,7 @@ bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
       if (item->IsTrackable() && !item->mnemonic.isNull() && item->mnemonic.toUpper() == QChar(k)) {
         SetTrackingState(kTrackButton, i);
         SetTrackingState(kTrackNone);
+        m_bKeyOpen = true;
         TrackPopup(i);
         return true;
       }
@@ -768,6 +778,7 @@ void CMenuBar::mousePressEvent(QMouseEvent* event) {
   const int hit = event->button() == Qt::LeftButton ? HitTest(event->position().toPoint()) : -1;
   if (hit >= 0) {
     SetTrackingState(kTrackButton, hit);
+    m_bKeyOpen = false;
     TrackPopup(hit);
     return;
   }

@@ -198,6 +198,8 @@ private:
   int m_nStyle = 0x8001;
   bool m_bGripper = false;
   bool m_bReopen = false;
+  // The popup was opened from the keyboard: its first item starts selected.
+  bool m_bKeyOpen = false;
   int m_nCurIndex = -1;
   bool m_bAltUsed = false;
   std::vector<std::unique_ptr<CMenuItem>> m_items;

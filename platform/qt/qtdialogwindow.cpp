@@ -19,6 +19,7 @@
 #include <QScreen>
 
 #include "platform/core/cp1252.h"
+#include "platform/qt/qtservices.h"
 
 namespace plat {
 
@@ -97,12 +98,14 @@ int QtDialogWindow::RunModal() {
   if (!parentWidget()) {
     // Owned by the active window, as a dialog without a parent is; without one
     // (no window manager gives focus) by the main window.
-    QWidget* owner = QApplication::activeWindow();
+    QWidget* owner = DialogOwner();
     if (!owner || owner == this) owner = MainWindow(this);
     if (owner) setParent(owner, windowFlags() | Qt::Dialog);
   }
   adjustSize();
+  FitTitle();
   m_events.WindowInit();
+  m_centreOnShow = false;  // shown at once, where it was placed
   return exec();
 }
 
@@ -124,6 +127,12 @@ void QtDialogWindow::ShowWindow(bool show) {
       setParent(main, windowFlags() | Qt::Dialog);
       move(at);
     }
+  }
+  if (show && !isVisible()) FitTitle();
+  if (show && !isVisible() && m_centreOnShow) {
+    // A window manager places a maximized main window only after it shows.
+    CenterWindow();
+    m_centreOnShow = false;
   }
   setVisible(show);
 }
@@ -147,6 +156,7 @@ void QtDialogWindow::SetText(int id, const std::string& text) {
   const QString q = FromCp1252(text);
   if (id == 0) {
     setWindowTitle(q);
+    FitTitle();
     return;
   }
   QWidget* w = Control(id);
@@ -357,8 +367,15 @@ std::string QtDialogWindow::GetItemText(int id, int index) {
   return std::string();
 }
 
+void QtDialogWindow::FitTitle() {
+  if (m_child) return;
+  const int wanted = MessageBoxTitleWidth(windowTitle());
+  if (width() < wanted) resize(wanted, height());
+}
+
 void QtDialogWindow::CenterWindow() {
   adjustSize();
+  FitTitle();
   QRect area;
   QWidget* over = parentWidget() && !m_child ? parentWidget()->window() : nullptr;
   if (!over || !over->isVisible()) {
@@ -370,6 +387,7 @@ void QtDialogWindow::CenterWindow() {
   if (over) area = over->frameGeometry();
   else if (QScreen* s = screen()) area = s->availableGeometry();
   if (!area.isValid()) return;
+  m_centreOnShow = !isVisible() && !m_child;
   QPoint topLeft = area.center() - rect().center();
   if (QScreen* s = screen(); s && !m_child) {
     // A window larger than its owner still starts on the screen.
@@ -392,7 +410,10 @@ Rect QtDialogWindow::GetControlRect(int id) {
   return Rect{tl.x(), tl.y(), tl.x() + w->width(), tl.y() + w->height()};
 }
 
-void QtDialogWindow::MoveWindow(int x, int y) { move(x, y); }
+void QtDialogWindow::MoveWindow(int x, int y) {
+  m_centreOnShow = false;
+  move(x, y);
+}
 
 std::unique_ptr<IDialogWindow> QtWindowFactory::CreateDialogWindow(unsigned templateId, IDialogEvents& events,
                                                                    IDialogWindow* parent, bool child) {

@@ -80,12 +80,18 @@ protected:
 
 private:
   void Wire();
+  // A window manager cuts a title wider than its window: a top-level window
+  // is made wide enough for its title.
+  void FitTitle();
 
   IDialogEvents& m_events;
   QHash<QObject*, int> m_links;         // hyperlink statics and their ids
   QHash<QObject*, int> m_customGroups;  // group boxes drawn by us
   QHash<int, QWidget*> m_controls;
   bool m_child;
+  // Centred while hidden and not moved since: centred again when shown, as
+  // the window it was centred over may have been placed in between.
+  bool m_centreOnShow = false;
 };
 
 class QtWindowFactory final : public IWindowFactory {

@@ -1,6 +1,9 @@
 #include "platform/qt/qtservices.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -99,6 +102,19 @@ private:
 
 }  // namespace
 
+QWidget* DialogOwner() {
+  QWidget* owner = QApplication::activeWindow();
+  while (owner && owner->windowType() == Qt::Tool) {
+    QWidget* over = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    if (!over) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QMainWindow")) over = w;
+    }
+    owner = over;
+  }
+  return owner;
+}
+
 int MessageBoxTitleWidth(const QString& title) {
   QFont caption = QApplication::font();
   caption.setBold(true);
@@ -130,12 +146,22 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
   const ButtonSet set = ButtonsFor(flags);
   QMessageBox box(IconFor(flags),
                   title.empty() ? QGuiApplication::applicationDisplayName() : ToQ(title),
-                  ToQ(text), set.buttons, QApplication::activeWindow());
+                  ToQ(text), set.buttons, DialogOwner());
   // A window manager cuts a title wider than its window ("Data Entr...ingle Run"):
   // the box is made wide enough for its title in the bold caption font, with
   // room for the caption's icon and buttons.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    const int width = MessageBoxTitleWidth(box.windowTitle());
+    // Lines already broken by the text itself are not broken again mid-line,
+    // as long as the screen has room for the longest.
+    int longest = 0;
+    const QFontMetrics metrics(box.font());
+    for (const QString& line : box.text().split(QLatin1Char('\n')))
+      longest = std::max(longest, metrics.horizontalAdvance(line));
+    constexpr int kIconAndMargins = 100;
+    int roomy = longest + kIconAndMargins;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      roomy = std::min(roomy, screen->availableGeometry().width() * 3 / 4);
+    const int width = std::max(MessageBoxTitleWidth(box.windowTitle()), roomy);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
   }
@@ -146,7 +172,7 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
 
 bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path) {
   CursorPause arrow;
-  QFileDialog dialog(QApplication::activeWindow(), ToQ(request.title), ToQ(request.initialDir),
+  QFileDialog dialog(DialogOwner(), ToQ(request.title), ToQ(request.initialDir),
                      QtFileFilter(request.filter));
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (request.open)

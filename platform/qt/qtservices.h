@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 #include "platform/core/services.h"
@@ -13,6 +15,11 @@ namespace plat {
 
 // The width a message box needs so that a window manager shows its title whole.
 int MessageBoxTitleWidth(const QString& title);
+
+// The window that owns a new dialog or message box: the active window, except
+// that a floating bar (a tool window) hands it on to the window it floats
+// over, so nothing is centred over a toolbar. Null when no window is active.
+QWidget* DialogOwner();
 
 class QtServices : public IServices {
 public:

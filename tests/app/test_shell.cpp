@@ -601,6 +601,22 @@ TEST_F(Shell, GraphWindowSwitchesTheMenuBarToTheGraphMenuAndBack) {
   EXPECT_EQ(captions(), titles(IDR_GRAPHTYPE));
 }
 
+// A result opens maximized; restored, it is a readable window, not a scrap.
+TEST_F(Shell, RestoredResultKeepsAReadableSize) {
+  ASSERT_TRUE(Start());
+  Frame().resize(1200, 900);
+  QApplication::processEvents();
+  m_folder.Write("Output/RunModel.txt", "text\r\n");
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/RunModel.txt")));
+  CTableFrm* child = Frame().ActiveChild();
+  ASSERT_TRUE(child);
+  EXPECT_TRUE(child->isMaximized());
+  child->showNormal();
+  const QSize area = Frame().MdiArea()->viewport()->size();
+  EXPECT_GE(child->width(), area.width() / 2);
+  EXPECT_GE(child->height(), area.height() / 2);
+}
+
 TEST_F(Shell, OpenersAndChoosers) {
   ASSERT_TRUE(Start());
   auto& s = m_folder.Services();

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "platform/core/dialog.h"
 #include "platform/core/scriptedservices.h"
 #include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/qtservices.h"
 
 namespace {
 
@@ -39,12 +41,14 @@ public:
   }
   bool OnInitDialog() override {
     SetControlBackground(100, 0xFFFACD);
+    if (!m_title.empty()) SetWindowText(m_title);
     return true;
   }
   void OnHelpKey(int id) override { m_help = id; }
   float m_value = 0.1f;
   int m_choice = 0;
   int m_help = -1;
+  std::string m_title;
 };
 
 // Runs actions against the dialog once its window is up.
@@ -99,6 +103,74 @@ TEST(QtDialog, BadNumberKeepsTheDialogOpenAndEscCancels) {
   EXPECT_FLOAT_EQ(d.m_value, 0.1f);
   EXPECT_EQ(f.services.MessageTexts(), std::vector<std::string>{"Please enter a number."});
   EXPECT_EQ(d.m_help, 100);
+}
+
+// A window centred while hidden over a main window that is placed later (a
+// window manager maximizing it) is centred over it again when it shows,
+// unless it was moved in between.
+TEST(QtDialog, CentredWhileHiddenIsCentredAgainWhenShown) {
+  Fixture f;
+  QMainWindow main;
+  main.setGeometry(20, 20, 300, 220);
+  main.show();
+  for (bool moved : {false, true}) {
+    SCOPED_TRACE(moved);
+    main.setGeometry(20, 20, 300, 220);
+    SampleDialog host, sheet;
+    ASSERT_TRUE(host.CreateModeless(nullptr));  // a host that is never shown
+    ASSERT_TRUE(sheet.CreateModeless(&host));
+    sheet.CenterWindow();
+    if (moved) sheet.Window()->MoveWindow(7, 9);
+    main.setGeometry(120, 90, 640, 480);
+    QApplication::processEvents();
+    sheet.Window()->ShowWindow(true);
+    auto* w = dynamic_cast<QWidget*>(sheet.Window());
+    ASSERT_TRUE(w);
+    if (moved)
+      EXPECT_EQ(w->pos(), QPoint(7, 9));
+    else
+      EXPECT_LE((w->geometry().center() - main.frameGeometry().center()).manhattanLength(), 10);
+    sheet.DestroyWindow();
+    host.DestroyWindow();
+  }
+}
+
+// A title wider than the dialog's controls would be cut by the window manager.
+TEST(QtDialog, WindowIsWideEnoughForItsTitle) {
+  Fixture f;
+  SampleDialog d;
+  const std::string title = "Blood Lead vs. Media Concentration, a title longer than the controls";
+  int shownWidth = 0;
+  WhenShown([&](plat::QtDialogWindow& w) {
+    shownWidth = w.width();
+    w.reject();
+  });
+  d.m_title = title;
+  d.DoModal();
+  EXPECT_GE(shownWidth, plat::MessageBoxTitleWidth(QString::fromStdString(title)));
+}
+
+// A command from a floating toolbar (a tool window, active after the click)
+// opens its dialog owned by the window the bar floats over, not by the bar.
+TEST(QtDialog, DialogsFromAFloatingBarBelongToTheWindowBelow) {
+  Fixture f;
+  QMainWindow main;
+  main.setGeometry(20, 20, 500, 400);
+  main.show();
+  QWidget bar(&main, Qt::Tool | Qt::FramelessWindowHint);
+  bar.setGeometry(600, 500, 200, 40);
+  bar.show();
+  QApplication::setActiveWindow(&bar);
+  ASSERT_EQ(QApplication::activeWindow(), &bar);
+  EXPECT_EQ(plat::DialogOwner(), &main);
+  SampleDialog d;
+  QWidget* owner = nullptr;
+  WhenShown([&](plat::QtDialogWindow& w) {
+    owner = w.parentWidget();
+    w.reject();
+  });
+  d.DoModal();
+  EXPECT_EQ(owner, &main);
 }
 
 TEST(QtDialog, UnknownTemplateCannotBeShown) {

@@ -287,6 +287,26 @@ TEST(QtServices, MessageBoxIsWideEnoughForItsTitle) {
   }
 }
 
+// A text with its own line breaks keeps them as its only breaks.
+TEST(QtServices, MessageBoxIsWideEnoughForItsLongestLine) {
+  plat::QtServices qt;
+  const std::string text =
+      "The Geometric Standard Deviation (GSD) is a measure of the relative bioavailability in blood lead (PbB)\n"
+      "concentration of a child of a specified age.";
+  int width = 0;
+  int longest = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    width = box->width();
+    longest = QFontMetrics(box->font()).horizontalAdvance(box->text().section(QLatin1Char('\n'), 0, 0));
+    box->button(QMessageBox::Ok)->click();
+  });
+  qt.MessageBox(text, "Geometric Standard Deviation", plat::MB_OK);
+  ASSERT_GT(longest, 0);
+  EXPECT_GE(width, longest);
+}
+
 TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {
   plat::QtServices qt;
   QApplication::setOverrideCursor(Qt::WaitCursor);

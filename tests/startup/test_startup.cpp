@@ -213,6 +213,28 @@ TEST_F(Startup, SplashClosesOnceByKeyPressOrTimerAndSwallowsThePress) {
   }
 }
 
+// A window manager sizes the maximized frame after it shows; the splash stays over its middle.
+TEST_F(Startup, SplashFollowsTheFrameUntilItCloses) {
+  AnswerUserMode({0, 0});
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(g_pSplashWnd);
+  QWidget* frame = m_app.m_pMainFrame;
+  QPointer<CSplashWnd> splash = g_pSplashWnd;
+  for (const QRect& placed : {QRect(30, 20, 700, 500), QRect(200, 150, 1000, 760)}) {
+    frame->showNormal();
+    frame->setGeometry(placed);
+    QApplication::processEvents();
+    EXPECT_LE((splash->frameGeometry().center() - frame->frameGeometry().center()).manhattanLength(), 1);
+  }
+  splash->OnTimer();
+  const QPoint left = splash->pos();
+  frame->setGeometry(QRect(10, 10, 600, 400));
+  QApplication::processEvents();
+  if (splash) {
+    EXPECT_EQ(splash->pos(), left);  // a closed splash no longer follows
+  }
+}
+
 TEST_F(Startup, AcceleratorsDoNotFireWhileTheSplashTakesTheKey) {
   AnswerUserMode({0, 0});
   ASSERT_TRUE(Start());

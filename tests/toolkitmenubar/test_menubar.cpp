@@ -139,6 +139,9 @@ TEST(MenuBar, KeysOpenTheTitlesPopup) {
     EXPECT_EQ(frame.bar.CurrentIndex(), c.index);
     EXPECT_EQ(frame.OpenPopup(), frame.popups[static_cast<size_t>(c.index)]);
     EXPECT_TRUE(frame.bar.Item(c.index)->state & kMbPressed);
+    // Opened from the keyboard, so Enter runs the first item at once.
+    ASSERT_TRUE(frame.OpenPopup());
+    EXPECT_EQ(frame.OpenPopup()->activeAction(), frame.OpenPopup()->actions().value(0));
   }
 }
 
@@ -169,6 +172,7 @@ TEST(MenuBar, ArrowsInsideAPopupMoveToTheNeighbouringTitle) {
   QTRY_COMPARE(frame.OpenPopup(), frame.popups[2]);
   EXPECT_EQ(frame.bar.CurrentIndex(), 2);
   EXPECT_EQ(frame.bar.TrackingState(), kTrackPopup);
+  EXPECT_EQ(frame.OpenPopup()->activeAction(), frame.popups[2]->actions().value(0));
   QTest::keyClick(frame.OpenPopup(), Qt::Key_Left);
   QTRY_COMPARE(frame.OpenPopup(), frame.popups[1]);
 }
@@ -206,6 +210,7 @@ TEST(MenuBar, ClicksOpenPopupsAndMovingOverTitlesSwitchesThem) {
   MenuFrame frame;
   QTest::mouseClick(&frame.bar, Qt::LeftButton, {}, Centre(frame.bar, 0));
   ASSERT_EQ(frame.OpenPopup(), frame.popups[0]);
+  EXPECT_EQ(frame.OpenPopup()->activeAction(), nullptr);  // a click selects no item
   // Moving onto another title while a popup is open reopens there.
   QMouseEvent move(QEvent::MouseMove, QPointF(), frame.bar.mapToGlobal(QPointF(Centre(frame.bar, 2))), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);

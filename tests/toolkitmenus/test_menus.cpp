@@ -207,6 +207,37 @@ TEST_F(ToolkitMenus, SeparatorsKeepTheirLine) {
   EXPECT_TRUE(shadow);
 }
 
+// Separators take room between their neighbours, and an item with a submenu shows its arrow.
+TEST_F(ToolkitMenus, SeparatorsShowAndSubmenusHaveTheirArrow) {
+  QMenu* sub = m_file->addMenu(QStringLiteral("Batch"));
+  Add(sub, ID_APP_EXIT, "Run");
+  Open();
+  QAction* separator = m_file->actions().at(3);
+  ASSERT_TRUE(separator->isSeparator());
+  ASSERT_TRUE(CCoolMenuManager::IsOurs(separator));
+  const QRect line = m_file->actionGeometry(separator);
+  EXPECT_FALSE(line.isEmpty());
+  EXPECT_GE(m_file->actionGeometry(m_toggle).top() - m_file->actionGeometry(m_setup).bottom(), 9);
+
+  QImage canvas(m_file->size(), QImage::Format_ARGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    m_file->render(&p);
+  }
+  auto darkIn = [&](const QRect& r) {
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) dark += qGray(canvas.pixel(x, y)) < 160;
+    return dark;
+  };
+  EXPECT_GT(darkIn(QRect(line.left() + 30, line.top(), line.width() - 30, line.height())), 0);  // the line
+  const QRect batch = m_file->actionGeometry(sub->menuAction());
+  const QRect exit = m_file->actionGeometry(m_file->actions().at(m_file->actions().size() - 2));
+  EXPECT_GT(darkIn(QRect(batch.right() - 16, batch.top(), 12, batch.height())), 0);
+  EXPECT_EQ(darkIn(QRect(exit.right() - 16, exit.top(), 12, exit.height())), 0);
+}
+
 TEST(ToolkitNewMenu, LoadsTheFrameMenuAsOwnItems) {
   CNewMenu menu;
   EXPECT_FALSE(menu.LoadMenu(4711));
