@@ -95,6 +95,9 @@ CMenuButton::CMenuButton(QAction* a) : action(a) {
   if (!a->isVisible()) state |= kMbHidden;
 }
 
+// A pressed horizontal title's frame and shadow run one row below the title.
+QRect CMenuButton::PaintArea() const { return (state & kMbHorz) ? rect.adjusted(0, 0, 0, 1) : rect; }
+
 QMenu* CMenuButton::Popup() const { return action ? action->menu() : nullptr; }
 
 void CMenuButton::Paint(QPainter& painter, const CMenuBar& bar) {
@@ -401,7 +404,7 @@ void CMenuBar::SetTrackingState(int state, int index) {
   if (m_nTrackingState == kTrackHot && state != kTrackHot) m_bAltUsed = false;
   if (CMenuItem* prev = Item(m_nCurIndex)) {
     prev->state &= ~(kMbHot | kMbPressed);
-    update(prev->rect);
+    update(prev->PaintArea());
   }
   m_nCurIndex = -1;
   m_nTrackingState = state;
@@ -413,7 +416,7 @@ void CMenuBar::SetTrackingState(int state, int index) {
   CMenuItem* item = Item(index);
   item->state &= ~(kMbHot | kMbPressed);
   item->state |= state == kTrackPopup ? kMbPressed : kMbHot;
-  update(item->rect);
+  update(item->PaintArea());
 }
 
 void CMenuBar::TrackPopup(int index) {

@@ -48,6 +48,8 @@ public:
   // Places the rectangle at (x, y); a vertical layout transposes the size.
   virtual void Layout(QPoint pos, bool horz);
   virtual void OpenPopup(CMenuBar& bar) = 0;
+  // Everything Paint may draw on, which can reach past the rectangle.
+  virtual QRect PaintArea() const { return rect; }
 
   int style = 0;
   int state = 0;
@@ -63,6 +65,7 @@ public:
   explicit CMenuButton(QAction* action);
   void Paint(QPainter& painter, const CMenuBar& bar) override;
   void OpenPopup(CMenuBar& bar) override;
+  QRect PaintArea() const override;
 
   QString caption;     // with "&"
   QPointer<QAction> action;

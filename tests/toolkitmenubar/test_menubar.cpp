@@ -333,3 +333,24 @@ TEST(MenuBar, FloatingLayoutHalvesToTheRequestedLength) {
   EXPECT_EQ(column.width(), *std::max_element(widths, widths + 4));
   EXPECT_GT(column.height(), threeAndOne.height());
 }
+
+// Leaving the pressed state repaints the title's paint area, so every pixel the pressed
+// frame and its shadow change must lie inside it, or stray corners stay under the title.
+TEST(MenuBar, PressedTitleDrawsOnlyInsideItsPaintArea) {
+  MenuFrame frame;
+  const QImage rest = frame.bar.grab().toImage();
+  frame.bar.TrackPopup(1);
+  ASSERT_TRUE(frame.bar.Item(1)->state & kMbPressed);
+  const QImage pressed = frame.bar.grab().toImage();
+  const QRect area = frame.bar.Item(1)->PaintArea();
+  int changed = 0, outside = 0;
+  for (int y = 0; y < rest.height(); ++y)
+    for (int x = 0; x < rest.width(); ++x)
+      if (rest.pixel(x, y) != pressed.pixel(x, y)) {
+        ++changed;
+        if (!area.contains(x, y)) ++outside;
+      }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(outside, 0);
+  MenuFrame::CloseAll();
+}
