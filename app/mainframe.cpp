@@ -130,6 +130,16 @@ bool CMainFrame::LoadFrame() {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
   }
+  // Ctrl+F4 closes the active result window as Ctrl+W does. Where the desktop's own
+  // close keys include it the child window already has it; binding it twice would
+  // make it ambiguous and neither would fire.
+  const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+  if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4)) {
+    QAction* action = MakeAction(ID_FILE_CLOSE, QString());
+    action->setShortcut(ctrlF4);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
 
   // Status bar: the prompt pane stretches; then two spare panes, the three key
   // locks and an empty last pane.

@@ -540,8 +540,19 @@ TEST_F(Shell, TextResultOpensOncePerPathReadOnlyAndSwapsTheMenu) {
   // Not a default name: it closes without a question and the main menu returns.
   m_folder.Services().Clear();
   m_folder.Write("Output/Other.txt", "x");
+  // Closed by Ctrl+F4, the desktop's key for closing the active child.
   ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Other.txt")));
-  Frame().OnCommand(ID_FILE_CLOSE);
+  ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 2);
+  // Bound once, by the frame or by the desktop's close keys the child has; twice is ambiguous.
+  const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+  const auto closers = Frame().ActionsFor(ID_FILE_CLOSE);
+  EXPECT_EQ(std::count_if(closers.begin(), closers.end(), [&](QAction* a) { return a->shortcuts().contains(ctrlF4); }) +
+                QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4),
+            1);
+  QApplication::setActiveWindow(&Frame());
+  ActiveView()->setFocus();
+  QTest::keyClick(ActiveView(), Qt::Key_F4, Qt::ControlModifier);
+  QApplication::processEvents();
   EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
   EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
 
