@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/appicon.h"
+#include "appicon/appicon.h"
 #include "app/beginnerwizard.h"
 #include "app/inputcommands.h"
 #include "app/runcommands.h"

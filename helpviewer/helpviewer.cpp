@@ -16,6 +16,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "appicon/appicon.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VARDO_LSAN 1
 #elif defined(__has_feature)
@@ -196,6 +198,7 @@ void ViewerWindow::ShowPageNumber() {
 }
 
 int Run(const QStringList& args) {
+  QApplication::setWindowIcon(ApplicationIcon());
   const Arguments parsed = ParseArguments(args);
   QString error = parsed.error;
   ViewerWindow window;

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appicon.h"
+#include "appicon/appicon.h"
 #include "app/localedate.h"
 #include "toolkit/colors.h"
 #include "toolkit/guitoolbutton.h"

@@ -12,6 +12,7 @@
 
 #include <fstream>
 
+#include "appicon/appicon.h"
 #include "engine/appshell.h"
 #include "engine/genbase.h"
 #include "helpviewer/helpviewer.h"
@@ -140,6 +141,8 @@ TEST(HelpViewer, ProgramShowsTheDocumentAndEndsCleanlyWhenClosed) {
       if (auto* viewer = qobject_cast<helpview::ViewerWindow*>(w)) {
         EXPECT_TRUE(viewer->isVisible());
         EXPECT_EQ(viewer->CurrentPage(), 3);
+        // The program's own icon, not the toolkit's default.
+        EXPECT_EQ(viewer->windowIcon().pixmap(32, 32).toImage(), ApplicationIcon().pixmap(32, 32).toImage());
         viewer->close();
       }
   });

@@ -1,4 +1,4 @@
-#include "app/appicon.h"
+#include "appicon/appicon.h"
 
 #include <QLinearGradient>
 #include <QPainter>
