@@ -6,11 +6,14 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
@@ -766,6 +769,47 @@ TEST_F(Shell, HelpGoesToTheViewerOrTheDesktop) {
       std::string(help::kViewer) + "| -page 4 VARDOWinHelpExtraPages.pdf",
   };
   EXPECT_EQ(got, expected);
+}
+
+// One printer for the session: the file and the orientation chosen for a text print are
+// offered again when a graph is printed next.
+TEST_F(Shell, PrintSettingsCarryFromTextToGraphPrints) {
+  ASSERT_TRUE(Start());
+  std::string wide(200, 'w');
+  m_folder.Write("Output/t.txt", wide + "\r\n");
+  m_folder.Write("Output/BloodPb.lin", "0\r\n19\r\n0\r\n1.5\r\n500\r\n8\r\n1000\r\n14");
+  const QString file = QString::fromStdString(m_folder.Path("Output/text.pdf"));
+  Frame().Printer().setPageOrientation(QPageLayout::Portrait);
+  // Answers the next print dialog; a non-empty name is typed in as the output file.
+  auto answer = [](QString type, QString* seen) {
+    QTimer::singleShot(0, [type, seen] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(dialog);
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_TRUE(name);
+      *seen = name->text();
+      if (!type.isEmpty()) name->setText(type);
+      dialog->accept();
+    });
+  };
+  QString seen;
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/t.txt")));
+  answer(file, &seen);
+  Frame().OnCommand(ID_FILE_PRINT);
+  EXPECT_EQ(m_folder.Read("Output/text.pdf").substr(0, 5), "%PDF-");
+  // The long line was printed across the page, and the chosen orientation came back.
+  EXPECT_EQ(Frame().Printer().pageLayout().orientation(), QPageLayout::Portrait);
+
+  g_nGraphType = 1;
+  std::snprintf(g_szGraphFile, sizeof g_szGraphFile, "%s", m_folder.Path("Output/BloodPb.lin").c_str());
+  AppShell().ShowGraphDocument();
+  g_szGraphFile[0] = '\0';
+  ASSERT_TRUE(qobject_cast<CGraphView*>(Frame().MdiArea()->activeSubWindow()->widget()));
+  fs::remove(m_folder.Path("Output/text.pdf"));
+  answer(QString(), &seen);
+  Frame().OnCommand(ID_FILE_PRINT);
+  EXPECT_EQ(seen, file);
+  EXPECT_EQ(m_folder.Read("Output/text.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST_F(Shell, PrintsToPdfWithHalfInchMargins) {
