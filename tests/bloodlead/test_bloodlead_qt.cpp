@@ -20,20 +20,11 @@
 #include "runs/resultcommon.h"
 #include "tests/bloodlead/bloodlead_fixture.h"
 #include "views/graphdoc.h"
+#include "tests/support/whenmodal.h"
 
 namespace {
 
 // Acts on the modal dialog with this caption once it is up.
-void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
-  QTimer::singleShot(10, [=] {
-    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
-    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
-    if (tries > 0) return WhenModal(title, act, tries - 1);
-    ADD_FAILURE() << "no dialog " << title.toStdString();
-    if (w) w->reject();
-  });
-}
-
 template <typename W>
 W* Get(plat::QtDialogWindow& w, int id) {
   return qobject_cast<W*>(w.Control(id));

@@ -19,18 +19,9 @@
 #include "resources/dialogs/findsoildialogs.h"
 #include "runs/findsoilconc.h"
 #include "tests/inputs/media_fixture.h"
+#include "tests/support/whenmodal.h"
 
 namespace {
-
-void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
-  QTimer::singleShot(10, [=] {
-    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
-    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
-    if (tries > 0) return WhenModal(title, act, tries - 1);
-    ADD_FAILURE() << "no dialog " << title.toStdString();
-    if (w) w->reject();
-  });
-}
 
 QLineEdit* Edit(plat::QtDialogWindow& w, int id) { return qobject_cast<QLineEdit*>(w.Control(id)); }
 QPushButton* Button(plat::QtDialogWindow& w, int id) { return qobject_cast<QPushButton*>(w.Control(id)); }

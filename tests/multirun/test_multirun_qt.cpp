@@ -21,18 +21,9 @@
 #include "runs/multirun.h"
 #include "runs/runmodel.h"
 #include "tests/singlerun/singlerun_fixture.h"
+#include "tests/support/whenmodal.h"
 
 namespace {
-
-void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
-  QTimer::singleShot(10, [=] {
-    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
-    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
-    if (tries > 0) return WhenModal(title, act, tries - 1);
-    ADD_FAILURE() << "no dialog " << title.toStdString();
-    if (w) w->reject();
-  });
-}
 
 QComboBox* Combo(plat::QtDialogWindow& w, int id) { return qobject_cast<QComboBox*>(w.Control(id)); }
 QLineEdit* Edit(plat::QtDialogWindow& w, int id) { return qobject_cast<QLineEdit*>(w.Control(id)); }

@@ -22,6 +22,7 @@
 
 #include "views/guieditview.h"
 #include "views/tabtext.h"
+#include "tests/support/whenmodal.h"
 
 namespace {
 
@@ -33,16 +34,6 @@ QByteArray Store(CTabText& element) {
 }
 
 // Acts on the modal dialog with this caption once it is up.
-void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
-  QTimer::singleShot(10, [=] {
-    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
-    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
-    if (tries > 0) return WhenModal(title, act, tries - 1);
-    ADD_FAILURE() << "no dialog " << title.toStdString();
-    if (w) w->reject();
-  });
-}
-
 }  // namespace
 
 TEST(PredPbQt, RunShowsTheMeanAndEnablesViewWhichOpensTheText) {

@@ -19,21 +19,12 @@
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
 #include "tests/singlerun/singlerun_fixture.h"
+#include "tests/support/whenmodal.h"
 
 namespace {
 
 // Acts on the modal dialog with this caption once it is up (the result choice
 // comes up inside the Run handler, so it is polled for).
-void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
-  QTimer::singleShot(10, [=] {
-    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
-    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
-    if (tries > 0) return WhenModal(title, act, tries - 1);
-    ADD_FAILURE() << "no dialog " << title.toStdString();
-    if (w) w->reject();
-  });
-}
-
 QPushButton* Button(plat::QtDialogWindow& w, int id) { return qobject_cast<QPushButton*>(w.Control(id)); }
 
 struct QtRun : RunFolder {

@@ -19,18 +19,9 @@
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/ids.h"
 #include "tests/inputs/media_fixture.h"
+#include "tests/support/whenmodal.h"
 
 namespace {
-
-void WhenModal(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
-  QTimer::singleShot(10, [=] {
-    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
-    if (w && w->isVisible() && w->windowTitle() == title) return act(*w);
-    if (tries > 0) return WhenModal(title, act, tries - 1);
-    ADD_FAILURE() << "no dialog " << title.toStdString();
-    if (w) w->reject();
-  });
-}
 
 void Click(plat::QtDialogWindow& w, int id) { qobject_cast<QAbstractButton*>(w.Control(id))->click(); }
 
