@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 
@@ -76,10 +77,16 @@ QImage CNewMenuHook::UnderPopup(const QWidget* popup) {
   QImage under(g.size(), QImage::Format_RGB32);
   QPainter painter(&under);
   painter.drawPixmap(under.rect(), shot);
+  // Popups still open (a submenu's parent) lie over every window and show on the screen.
+  QRegion popups;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != popup && w->isVisible() && w->windowType() == Qt::Popup) popups += w->geometry();
   for (QWidget* window : WindowsUnder(popup)) {
-    const QRect source = window->rect() & QRect(window->mapFromGlobal(g.topLeft()), g.size());
+    const QRegion source =
+        (QRegion(window->rect() & QRect(window->mapFromGlobal(g.topLeft()), g.size())) -
+         popups.translated(-window->mapToGlobal(QPoint(0, 0))));
     if (source.isEmpty()) continue;
-    window->render(&painter, window->mapToGlobal(source.topLeft()) - g.topLeft(), QRegion(source),
+    window->render(&painter, window->mapToGlobal(source.boundingRect().topLeft()) - g.topLeft(), source,
                    QWidget::DrawWindowBackground | QWidget::DrawChildren);
   }
   return under;

@@ -355,3 +355,31 @@ TEST(ToolkitMenuShadow, DarkensWhatIsUnderThePopupNow) {
   EXPECT_EQ(drawn.pixelColor(10, h - 1), GuiDrawLayer::DarkenColor(15, owned.colour));  // 15 x row 1
   menu.close();
 }
+
+// A popup opening over another one still open (a submenu over its parent) darkens
+// that popup, not the window under both.
+TEST(ToolkitMenuShadow, PopupOverAnOpenPopupDarkensThatPopup) {
+  Plain host(QColor(30, 60, 200));
+  host.setGeometry(100, 100, 400, 300);
+  host.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  QMenu parent, child;
+  for (const char* text : {"A much longer first item", "Two", "Three", "Four", "Five"})
+    parent.addAction(QString::fromLatin1(text));
+  child.addAction(QStringLiteral("B"));
+  parent.popup(QPoint(120, 120));
+  QTRY_VERIFY(parent.isVisible());
+  QCoreApplication::processEvents();
+  const QImage shown = parent.grab().toImage();
+  child.popup(QPoint(130, 125));
+  const CMenuHookData* data = CNewMenuHook::Instance().HookData(&child);
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(parent.geometry().contains(child.geometry()));
+  const QPoint probe(child.width() - 2, child.height() / 2);  // in the right shadow
+  const QPoint inParent = child.geometry().topLeft() + probe - parent.geometry().topLeft();
+  EXPECT_EQ(data->under.pixelColor(probe), shown.pixelColor(inParent));
+  EXPECT_NE(data->under.pixelColor(probe), host.colour);
+  child.close();
+  parent.close();
+}
