@@ -254,8 +254,11 @@ void CGuiFrameBase::SetStyle(int style) {
 
 bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // Keys reach the window's own focus widget, or the window itself. The application's
+  // focus widget can still be a popup that has closed, which gets none of them.
+  QWidget* const keyTarget = focusWidget() ? focusWidget() : this;
   if (type == QEvent::ShortcutOverride && isActiveWindow() && !QApplication::activePopupWidget() &&
-      watched == (QApplication::focusWidget() ? QApplication::focusWidget() : this) &&
+      watched == keyTarget &&
       m_wndMenuBar->WantsKey(static_cast<QKeyEvent*>(event))) {
     // The menu bar's keys come before the accelerators: the key goes on as a key press.
     event->accept();
@@ -267,7 +270,7 @@ bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
   if ((key || mouse) && isActiveWindow() && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
     // Once per event: for its first receiver, not again on its way up to the parents.
     auto* widget = qobject_cast<QWidget*>(watched);
-    const QWidget* first = key ? (QApplication::focusWidget() ? QApplication::focusWidget() : this) : widget;
+    const QWidget* first = key ? keyTarget : widget;
     if (widget && widget == first && widget->window() == this &&
         m_wndMenuBar->TranslateFrameMessage(watched, event))
       return true;

@@ -263,6 +263,7 @@ void CMenuControl::PlaceButtons(const CMenuBar& bar, int length) {
 
 CMenuBar::CMenuBar(QWidget* parent, int id) : CGuiBar(id, parent) {
   setObjectName(QStringLiteral("MenuBar"));
+  setWindowTitle(QStringLiteral("MenuBar"));  // the caption of its floating frame
   setMouseTracking(true);
   setAttribute(Qt::WA_Hover);
   SetBarStyle(kCbrsAlignTop | kCbrsSizeDynamic);

@@ -7,12 +7,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/colors.h"
 #include "toolkit/newmenu.h"
@@ -40,7 +43,54 @@ void Frame(QPainter& p, int l, int t, int r, int b, const QColor& colour) {
   p.fillRect(r - 1, t, 1, b - t, colour);
 }
 
+// The application's windows that may lie under a popup, bottom first: the active
+// window after the windows that own it, then the windows it owns (floating bars,
+// modeless dialogs), which stay above their owner.
+std::vector<QWidget*> WindowsUnder(const QWidget* popup) {
+  QWidget* host = QApplication::activeWindow();
+  if (!host || host == popup || host->windowType() == Qt::Popup)
+    host = popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+  std::vector<QWidget*> windows;
+  for (QWidget* w = host; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+    windows.insert(windows.begin(), w);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != host && w->parentWidget() && w->parentWidget()->window() == host) windows.push_back(w);
+  std::erase_if(windows, [popup](const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return w == popup || !w->isVisible() || w->isMinimized() || type == Qt::Popup || type == Qt::ToolTip;
+  });
+  return windows;
+}
+
 }  // namespace
+
+// The screen under the popup, with the application's own windows drawn over it as
+// they are now: the screen alone can still show a popup that has just closed (or
+// anything else not yet repainted), as a window repaints what it uncovers only later.
+QImage CNewMenuHook::UnderPopup(const QWidget* popup) {
+  QScreen* screen = popup->screen();
+  if (!screen) return QImage();
+  const QRect g = popup->geometry();
+  const QPoint at = g.topLeft() - screen->geometry().topLeft();
+  const QPixmap shot = screen->grabWindow(0, at.x(), at.y(), g.width(), g.height());
+  if (shot.isNull()) return QImage();
+  QImage under(g.size(), QImage::Format_RGB32);
+  QPainter painter(&under);
+  painter.drawPixmap(under.rect(), shot);
+  // Popups still open (a submenu's parent) lie over every window and show on the screen.
+  QRegion popups;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != popup && w->isVisible() && w->windowType() == Qt::Popup) popups += w->geometry();
+  for (QWidget* window : WindowsUnder(popup)) {
+    const QRegion source =
+        (QRegion(window->rect() & QRect(window->mapFromGlobal(g.topLeft()), g.size())) -
+         popups.translated(-window->mapToGlobal(QPoint(0, 0))));
+    if (source.isEmpty()) continue;
+    window->render(&painter, window->mapToGlobal(source.boundingRect().topLeft()) - g.topLeft(), source,
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  }
+  return under;
+}
 
 QColor MenuSysColor(int index) {
   switch (index) {
@@ -402,13 +452,8 @@ bool CNewMenuHook::SubclassMenuWindow(QWidget* window, bool noticedLate) {
     if (geo != menu->geometry()) menu->setGeometry(geo);
   }
   data.lastPos = menu->pos();
-  // The screen under the popup, for the drawn shadow.
-  if (m_pCurrent && m_pCurrent->DrawsBorder() && !m_pCurrent->SystemDropShadow())
-    if (QScreen* screen = menu->screen()) {
-      const QRect g = menu->geometry();
-      const QPoint at = g.topLeft() - screen->geometry().topLeft();
-      data.under = screen->grabWindow(0, at.x(), at.y(), g.width(), g.height()).toImage();
-    }
+  // What is under the popup, for the drawn shadow.
+  if (m_pCurrent && m_pCurrent->DrawsBorder() && !m_pCurrent->SystemDropShadow()) data.under = UnderPopup(menu);
   m_data.emplace(window, data);
   return true;
 }

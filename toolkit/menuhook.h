@@ -56,7 +56,7 @@ struct CMenuHookData {
   QRect titleGap;        // the pressed menu-bar title this popup joins (screen), or null
   bool titleVertical = false;
   QPoint lastKeyPos;
-  QImage under;          // the screen under the popup when it showed; null when not readable
+  QImage under;          // what was under the popup when it showed; null when not readable
 };
 
 struct CNewMenuItemData;
@@ -146,6 +146,10 @@ public:
   int HookedCount() const { return static_cast<int>(m_data.size()); }
 
   QStyle* PopupStyle() const;
+
+  // What lies under a popup at its geometry, as its drawn shadow darkens it; null
+  // when the screen cannot be read.
+  static QImage UnderPopup(const QWidget* popup);
 
 private:
   CNewMenuHook();

@@ -302,3 +302,84 @@ TEST(ToolkitNewMenu, ItemsGoThroughTheThemePaintersAndPopupsReportOpenAndClose) 
 }
 
 }  // namespace
+
+namespace {
+
+// A window that fills itself with the colour it is given.
+class Plain : public QWidget {
+public:
+  explicit Plain(QColor c, QWidget* parent = nullptr, Qt::WindowFlags flags = {}) : QWidget(parent, flags), colour(c) {}
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+  QColor colour;
+};
+
+}  // namespace
+
+// The drawn shadow darkens what is under the popup as it shows: a window that has
+// changed but not yet repainted (as one uncovered by a popup that has just closed)
+// gives its new look, not the screen's old pixels, and a window it owns lies over it.
+TEST(ToolkitMenuShadow, DarkensWhatIsUnderThePopupNow) {
+  Plain host(QColor(40, 160, 90));
+  host.setGeometry(100, 100, 400, 300);
+  host.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  Plain owned(QColor(200, 60, 60), &host, Qt::Tool);
+  owned.setGeometry(100, 100, 40, 300);  // the popup's left part
+  owned.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owned));
+  QCoreApplication::processEvents();
+
+  const QColor now(30, 60, 200);
+  host.colour = now;
+  host.update();  // the screen still shows the old colour
+  QMenu menu;
+  menu.addAction(QStringLiteral("A longer first item"));
+  menu.addAction(QStringLiteral("Two"));
+  menu.popup(QPoint(120, 120));
+  const CMenuHookData* data = CNewMenuHook::Instance().HookData(&menu);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data->under.size(), menu.size());
+  const int w = menu.width(), h = menu.height();
+  EXPECT_EQ(data->under.pixelColor(w - 2, h / 2), now);               // the right shadow, over the host
+  EXPECT_EQ(data->under.pixelColor(10, h - 2), owned.colour);         // the bottom one, over the owned window
+  EXPECT_EQ(data->under.pixelColor(w - 10, h - 2), now);
+
+  QImage drawn(menu.size(), QImage::Format_ARGB32);
+  drawn.fill(Qt::white);
+  {
+    QPainter p(&drawn);
+    menu.render(&p);
+  }
+  EXPECT_EQ(drawn.pixelColor(w - 2, h / 2), GuiDrawLayer::DarkenColor(30, now));  // 15 x column 2
+  EXPECT_EQ(drawn.pixelColor(10, h - 1), GuiDrawLayer::DarkenColor(15, owned.colour));  // 15 x row 1
+  menu.close();
+}
+
+// A popup opening over another one still open (a submenu over its parent) darkens
+// that popup, not the window under both.
+TEST(ToolkitMenuShadow, PopupOverAnOpenPopupDarkensThatPopup) {
+  Plain host(QColor(30, 60, 200));
+  host.setGeometry(100, 100, 400, 300);
+  host.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  QMenu parent, child;
+  for (const char* text : {"A much longer first item", "Two", "Three", "Four", "Five"})
+    parent.addAction(QString::fromLatin1(text));
+  child.addAction(QStringLiteral("B"));
+  parent.popup(QPoint(120, 120));
+  QTRY_VERIFY(parent.isVisible());
+  QCoreApplication::processEvents();
+  const QImage shown = parent.grab().toImage();
+  child.popup(QPoint(130, 125));
+  const CMenuHookData* data = CNewMenuHook::Instance().HookData(&child);
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(parent.geometry().contains(child.geometry()));
+  const QPoint probe(child.width() - 2, child.height() / 2);  // in the right shadow
+  const QPoint inParent = child.geometry().topLeft() + probe - parent.geometry().topLeft();
+  EXPECT_EQ(data->under.pixelColor(probe), shown.pixelColor(inParent));
+  EXPECT_NE(data->under.pixelColor(probe), host.colour);
+  child.close();
+  parent.close();
+}
