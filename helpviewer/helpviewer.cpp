@@ -213,8 +213,9 @@ bool ViewerWindow::Open(const QString& path, int page, QString* error) {
 }
 
 QRect ViewerWindow::PageRect() const {
-  // The view's own single-page layout: the page at the screen's resolution
-  // and the zoom, centred across the document margins, scrolled.
+  // The view maps no point to its page: this is its single-page layout (the
+  // page at the screen's resolution and the zoom, centred across the
+  // document margins, scrolled), checked against what it paints by the tests.
   const int page = CurrentPage() - 1;
   if (page < 0) return QRect();
   const QScreen* primary = QGuiApplication::primaryScreen();

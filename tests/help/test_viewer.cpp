@@ -243,6 +243,11 @@ TEST(HelpViewer, ClickedLinksOpenThroughTheDesktop) {
       QTest::mouseClick(viewport, Qt::LeftButton, {}, on + QPoint(0, int(3 * r.height() * scale)));
     }
     EXPECT_EQ(desktop.urls, (QStringList{"https://www.example.org/vardo/problem-reports/", "mailto:support@example.org"}));
+    // Fitted to the page.
+    w.View()->setZoomMode(QPdfView::ZoomMode::FitInView);
+    QTest::qWait(0);
+    EXPECT_EQ(w.PageRect().intersected(viewport->rect()), WhiteArea(viewport));
+    EXPECT_EQ(w.PageRect().width(), WhiteArea(viewport).width());
   }
 
   // Zoomed in and scrolled to the page's far corner.
