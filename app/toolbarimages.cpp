@@ -11,17 +11,21 @@ namespace {
 
 using namespace res;
 
-void Cloud(QPainter& p, QColor c) {
-  p.setBrush(c);
-  p.setPen(Qt::NoPen);
+// The air: a cloud and wind, outlined as firmly as the other media.
+void Cloud(QPainter& p) {
+  const QColor ink(35, 70, 125);
   QPainterPath path;
-  path.addEllipse(QRectF(6, 14, 12, 10));
-  path.addEllipse(QRectF(12, 9, 14, 13));
-  path.addEllipse(QRectF(19, 14, 11, 10));
-  path.addRect(QRectF(11, 18, 14, 6));
-  p.drawPath(path);
-  p.setPen(QPen(c.darker(150), 1.5));
-  p.drawLine(QPointF(9, 24), QPointF(27, 24));
+  path.setFillRule(Qt::WindingFill);  // one outline around the puffs
+  path.addEllipse(QRectF(6, 12, 12, 10));
+  path.addEllipse(QRectF(12, 7, 14, 13));
+  path.addEllipse(QRectF(19, 12, 11, 10));
+  path.addRect(QRectF(11, 16, 14, 6));
+  p.setBrush(QColor(130, 175, 230));
+  p.setPen(QPen(ink, 1.2));
+  p.drawPath(path.simplified());
+  p.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(7, 26), QPointF(22, 26));
+  p.drawLine(QPointF(13, 30), QPointF(29, 30));
 }
 
 void Drop(QPainter& p) {
@@ -178,7 +182,7 @@ QIcon ToolbarIcon(int id) {
     case ID_TB_LOAD: Folder(p); break;
     case ID_TB_SAVE: Disk(p); break;
     case ID_TB_RESET: Reset(p); break;
-    case ID_TB_AIR: Cloud(p, QColor(170, 200, 235)); break;
+    case ID_TB_AIR: Cloud(p); break;
     case ID_TB_DIET: Apple(p); break;
     case ID_TB_WATER: Drop(p); break;
     case ID_TB_SOIL: Soil(p); break;

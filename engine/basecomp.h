@@ -20,6 +20,15 @@ extern const char* const g_szAgeRangeLabels[kAgeRangeCount];
 // Sub-steps per 30-day month for a time-step code (codes 1 to 11; any other as 1).
 int SubStepsForCode(int code);
 
+// Who ran the model and where, as the head of a text result prints it
+// (code page 1252, empty when not given).
+struct ResultUser {
+  std::string userName;
+  std::string date;
+  std::string siteName;
+  std::string operableUnit;
+};
+
 struct SweepPoint {
   float conc;
   float pbb;
@@ -59,7 +68,7 @@ public:
   BOOL RestoreSweepMedium();
   BOOL AllowHighPbBWarning() { return 1; }
   // The common head of text results, written to the open output stream.
-  BOOL WriteResultHeader();
+  BOOL WriteResultHeader(const ResultUser& user);
 
   // Sources: -1 means the medium's own values, otherwise the caller's below.
   int m_nAirSource = -1;

@@ -3,14 +3,10 @@
 // assessment the change comments.
 #include <string>
 
-#include "engine/appvalues.h"
 #include "engine/basecomp.h"
 #include "engine/runmode.h"
-#include "inputs/userinfo.h"
 
-BOOL BaseComp::WriteResultHeader() {
-  static const CUserInfo kNobody;
-  const CUserInfo* user = AppValues().m_pUserInfo ? AppValues().m_pUserInfo : &kNobody;
+BOOL BaseComp::WriteResultHeader(const ResultUser& user) {
   const std::string indent(5, ' ');
 
   m_outFile << std::string(18, ' ') << "MORVANE Version " << g_strVersion << "\n\n"
@@ -21,10 +17,10 @@ BOOL BaseComp::WriteResultHeader() {
             << "     input values.\n\n"
             << indent << std::string(82, '=')
             << "\n     Model Version: " << g_strVersion << " " << g_strBuild
-            << "\n     User Name: " << user->m_strUserName
-            << "\n     Date: " << user->m_strDate
-            << "\n     Site Name: " << user->m_strSiteName
-            << "\n     Operable Unit: " << user->m_strOperableUnit
+            << "\n     User Name: " << user.userName
+            << "\n     Date: " << user.date
+            << "\n     Site Name: " << user.siteName
+            << "\n     Operable Unit: " << user.operableUnit
             << "\n     Run Mode: " << (g_nRunMode == kRunModeResearch ? "Research" : "Site Risk Assessment");
   if (g_nRunMode != kRunModeResearch) m_outFile << "\n" << indent << std::string(82, '-') << "\n";
   m_outFile.flush();

@@ -1,20 +1,29 @@
 #include "helpviewer/helpviewer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QPdfSelection>
 #include <QPdfView>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
+#include <QWindow>
 
 #include "appicon/appicon.h"
 
@@ -39,6 +48,7 @@ namespace {
 constexpr qreal kMinZoom = 0.25;
 constexpr qreal kMaxZoom = 4.0;
 constexpr qreal kZoomStep = 1.25;
+constexpr QSize kWantedSize(900, 1000);
 const char kTitle[] = "VARDO Help";
 
 QString ReasonFor(QPdfDocument::Error error) {
@@ -76,6 +86,35 @@ Arguments ParseArguments(const QStringList& args) {
   return result;
 }
 
+QVector<TextLink> FindLinks(const QString& text) {
+  static const QRegularExpression web(QStringLiteral(R"((?:https?://|www\.)[^\s<>"]+)"),
+                                      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression mail(QStringLiteral(R"([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)+)"));
+  static const QString closing = QStringLiteral(".,;:!?)]}'\"");
+  QVector<TextLink> links;
+  const auto add = [&](const QRegularExpressionMatch& m, bool isMail) {
+    qsizetype length = m.capturedLength();
+    while (length > 0 && closing.contains(text[m.capturedStart() + length - 1])) --length;
+    const QString address = text.mid(m.capturedStart(), length);
+    for (const TextLink& l : links)
+      if (m.capturedStart() < l.start + l.length && l.start < m.capturedStart() + length) return;
+    QUrl url = isMail ? QUrl(QStringLiteral("mailto:") + address)
+               : address.startsWith(QStringLiteral("www."), Qt::CaseInsensitive) ? QUrl::fromUserInput(address)
+                                                                                  : QUrl(address);
+    if (url.isValid()) links.push_back({m.capturedStart(), length, url});
+  };
+  for (auto it = web.globalMatch(text); it.hasNext();) add(it.next(), false);
+  for (auto it = mail.globalMatch(text); it.hasNext();) add(it.next(), true);
+  std::sort(links.begin(), links.end(), [](const TextLink& a, const TextLink& b) { return a.start < b.start; });
+  return links;
+}
+
+QRect FitToArea(QSize wanted, const QRect& available, const QMargins& frame) {
+  const QSize room = available.size().shrunkBy(frame);
+  const QSize outer = wanted.boundedTo(room).grownBy(frame);
+  return QRect(QPoint(available.left() + (available.width() - outer.width()) / 2, available.top()), outer);
+}
+
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(kTitle);
   m_document = new QPdfDocument(this);
@@ -91,7 +130,15 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
   connect(m_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this] { ShowPageNumber(); });
   connect(m_view, &QPdfView::zoomFactorChanged, this, [this] { ShowPageNumber(); });
   connect(m_view, &QPdfView::zoomModeChanged, this, [this] { ShowPageNumber(); });
-  resize(900, 1000);
+  // The links of a page are the addresses written on it; they open as the
+  // program's own links do, through the desktop.
+  m_view->viewport()->setMouseTracking(true);
+  m_view->viewport()->installEventFilter(this);
+  connect(this, &ViewerWindow::linkActivated, this, [](const QUrl& url) {
+    if (!QDesktopServices::openUrl(url)) QApplication::beep();
+  });
+  statusBar();
+  resize(kWantedSize);
 }
 
 ViewerWindow::~ViewerWindow() = default;
@@ -159,9 +206,133 @@ bool ViewerWindow::Open(const QString& path, int page, QString* error) {
     return false;
   }
   setWindowTitle(QStringLiteral("%1 - %2").arg(info.fileName(), kTitle));
+  m_linksPage = -1;
   m_pageBox->setRange(1, PageCount());
   GoToPage(page);
   return true;
+}
+
+QRect ViewerWindow::PageRect() const {
+  // The view maps no point to its page: this is its single-page layout (the
+  // page at the screen's resolution and the zoom, centred across the
+  // document margins, scrolled), checked against what it paints by the tests.
+  const int page = CurrentPage() - 1;
+  if (page < 0) return QRect();
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const qreal resolution = (primary ? primary->logicalDotsPerInch() : 96.0) / 72.0;
+  const QSize viewport = m_view->viewport()->size();
+  const QMargins margins = m_view->documentMargins();
+  const QSize natural = (m_document->pagePointSize(page) * resolution).toSize();
+  QSize size;
+  switch (m_view->zoomMode()) {
+    case QPdfView::ZoomMode::FitToWidth:
+      size = natural * (qreal(viewport.width() - margins.left() - margins.right()) / natural.width());
+      break;
+    case QPdfView::ZoomMode::FitInView:
+      size = natural.scaled(viewport - QSize(margins.left() + margins.right(), m_view->pageSpacing()), Qt::KeepAspectRatio);
+      break;
+    default: size = (m_document->pagePointSize(page) * resolution * Zoom()).toSize(); break;
+  }
+  const int total = size.width() + margins.left() + margins.right();
+  const QPoint at((std::max(total, viewport.width()) - size.width()) / 2, margins.top());
+  return QRect(at - QPoint(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value()), size);
+}
+
+const QVector<PageLink>& ViewerWindow::Links() {
+  const int page = CurrentPage() - 1;
+  if (page != m_linksPage) {
+    m_links.clear();
+    m_linksPage = page;
+    if (page >= 0) {
+      for (const TextLink& found : FindLinks(m_document->getAllText(page).text())) {
+        PageLink link{found.url, {}};
+        for (const QPolygonF& area : m_document->getSelectionAtIndex(page, int(found.start), int(found.length)).bounds())
+          link.rects.push_back(area.boundingRect());
+        m_links.push_back(link);
+      }
+    }
+  }
+  return m_links;
+}
+
+const PageLink* ViewerWindow::LinkAt(QPoint viewportPos) {
+  const QRect page = PageRect();
+  if (!page.contains(viewportPos)) return nullptr;
+  const qreal points = page.width() / m_document->pagePointSize(CurrentPage() - 1).width();
+  const QPointF at = QPointF(viewportPos - page.topLeft()) / points;
+  for (const PageLink& link : Links())
+    for (const QRectF& r : link.rects)
+      if (r.adjusted(-1, -1, 1, 1).contains(at)) return &link;
+  return nullptr;
+}
+
+bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    // On the screen at last, with the desktop's decoration known.
+    windowHandle()->removeEventFilter(this);
+    FitToScreen();
+  }
+  if (watched != m_view->viewport()) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseMove: {
+      const PageLink* link = LinkAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      if (link) {
+        m_view->viewport()->setCursor(Qt::PointingHandCursor);
+        statusBar()->showMessage(link->url.toString());
+      } else {
+        m_view->viewport()->unsetCursor();
+        statusBar()->clearMessage();
+      }
+      break;
+    }
+    case QEvent::Leave:
+      m_view->viewport()->unsetCursor();
+      statusBar()->clearMessage();
+      break;
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const PageLink* link = mouse->button() == Qt::LeftButton ? LinkAt(mouse->position().toPoint()) : nullptr;
+      m_pressedLink = link ? link->url : QUrl();
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      // A click: pressed and released on the same link.
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QUrl pressed = std::exchange(m_pressedLink, QUrl());
+      if (mouse->button() != Qt::LeftButton || pressed.isEmpty()) break;
+      const PageLink* link = LinkAt(mouse->position().toPoint());
+      if (link && link->url == pressed) emit linkActivated(pressed);
+      break;
+    }
+    default: break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void ViewerWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (m_fitted) return;
+  m_fitted = true;
+  FitToScreen();
+  // The desktop's decoration is known once the window is on the screen.
+  if (windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+void ViewerWindow::FitToScreen() {
+  const QScreen* where = screen();
+  if (!where) return;
+  const QRect available = where->availableGeometry();
+  QMargins frame;
+  if (windowHandle() && windowHandle()->isExposed()) {
+    frame = windowHandle()->frameMargins();
+    if (available.contains(geometry() + frame)) return;
+  } else {
+    // Not yet decorated: room for a title bar and a thin border.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frame = QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+  }
+  const QRect fitted = FitToArea(kWantedSize, available, frame);
+  setGeometry(fitted - frame);
 }
 
 int ViewerWindow::PageCount() const { return m_document->status() == QPdfDocument::Status::Ready ? m_document->pageCount() : 0; }

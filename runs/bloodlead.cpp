@@ -191,7 +191,7 @@ int CBloodLead::AppendGraphPoint(int run) {
 
 int CBloodLead::WriteTextResults(int runs, int toResultFile) {
   if (!runsteps::OpenResultFile(*this, TextResultPath(toResultFile), false, "Cannot open the output file!")) return 0;
-  if (!WriteResultHeader()) {
+  if (!WriteResultHeader(CurrentResultUser())) {
     CloseAfterFailure(*this);
     return 0;
   }

@@ -222,7 +222,7 @@ int CMultiRun::RunAll() {
 
 BOOL CMultiRun::WriteRunOutput(int run) {
   if (!runsteps::OpenResultFile(*this, ResultPath(".txt"), run != 0, "Cannot open the output file!")) return 0;
-  const bool ok = (run != 0 || WriteResultHeader()) && m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) &&
+  const bool ok = (run != 0 || WriteResultHeader(CurrentResultUser())) && m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) &&
                   WriteTextInputs(run) && WriteTextBloodLead(run);
   const BOOL closed = CloseOutputFile();
   return ok && closed;

@@ -113,7 +113,7 @@ int CPredPb::WriteTextResult() {
   const std::string path = ResultPath(".txt");
   const bool create = m_nRuns == 0 || !FileExists(path);
   if (!runsteps::OpenResultFile(*this, path, !create, "Cannot open the output file\nfor geometric mean PbB!")) return 0;
-  if (create && !WriteResultHeader()) {
+  if (create && !WriteResultHeader(CurrentResultUser())) {
     CloseAfterFailure(*this);
     return 0;
   }

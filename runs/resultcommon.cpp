@@ -30,9 +30,14 @@ std::string Field(const std::string& text, int width) {
   return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
+ResultUser CurrentResultUser() {
+  const CUserInfo* info = AppValues().m_pUserInfo;
+  if (!info) return {};
+  return {info->m_strUserName, info->m_strDate, info->m_strSiteName, info->m_strOperableUnit};
+}
+
 BOOL WriteSpreadsheetHeader(CGenBase& writer) {
-  static const CUserInfo kNobody;
-  const CUserInfo* user = AppValues().m_pUserInfo ? AppValues().m_pUserInfo : &kNobody;
+  const ResultUser user = CurrentResultUser();
   std::ostream& out = writer.m_outFile;
   out << "     MORVANE\tVersion " << g_strVersion << "\n\n"
       << "     \n"
@@ -41,10 +46,10 @@ BOOL WriteSpreadsheetHeader(CGenBase& writer) {
       << "     decimal point, the true precision of the output is strongly influenced by least precise\n"
       << "     input values.\n\n"
       << "     Model Version:\t" << g_strVersion << " " << g_strBuild << "\n"
-      << "     User Name:\t" << user->m_strUserName << "\n"
-      << "     Date:\t" << user->m_strDate << "\n"
-      << "     Site Name:\t" << user->m_strSiteName << "\n"
-      << "     Operable Unit:\t" << user->m_strOperableUnit << "\n"
+      << "     User Name:\t" << user.userName << "\n"
+      << "     Date:\t" << user.date << "\n"
+      << "     Site Name:\t" << user.siteName << "\n"
+      << "     Operable Unit:\t" << user.operableUnit << "\n"
       << "     Run Mode:\t" << (g_nRunMode == kRunModeResearch ? "Research" : "Site Risk Assessment") << "\n\n";
   out.flush();
   if (!writer.m_outFile.is_open() || !out.good()) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/basecomp.h"
 #include "engine/genbase.h"
 
 // "6-12" for year 0, else "12k-12k+12".
@@ -12,6 +13,10 @@ std::string YearLabel(int year);
 
 // text right-aligned in a field of width characters (a longer text is kept whole).
 std::string Field(const std::string& text, int width);
+
+// The user information the results print: the texts last accepted in its
+// dialog, all empty before start-up has made the dialog.
+ResultUser CurrentResultUser();
 
 // The tab-separated header every spreadsheet result begins with. 0 after
 // showing "I/O Error: Unable Write User Info to Spreadsheet Format File" when

@@ -158,7 +158,7 @@ int CRunModel::WriteGraphFile() {
 
 BOOL CRunModel::WriteTextResult() {
   if (!CreateOutputFile(ResultPath(".txt"))) return 0;
-  const bool ok = m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) && WriteResultHeader() && WriteTextInputs() &&
+  const bool ok = m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) && WriteResultHeader(CurrentResultUser()) && WriteTextInputs() &&
                   WriteTextResults();
   const BOOL closed = CloseOutputFile();
   return ok && closed;

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
@@ -88,15 +89,34 @@ public:
     LineTo(x1, y1);
   }
   void Text(int x, int y, const QString& text) {
-    m_texts.push_back({text, x, y, m_align});
-    if (text.isEmpty()) return;
     const double w = m_metrics.horizontalAdvance(text);
+    m_texts.push_back({text, x, y, m_align, static_cast<int>(std::ceil(w / m_scale))});
+    if (text.isEmpty()) return;
     QPointF at = Map(x, y);
     if (m_align == Qt::AlignRight) at.rx() -= w;
     else if (m_align == Qt::AlignHCenter) at.rx() -= w / 2;
     Extend((at.x() - m_origin.x()) / m_scale, y);
     Extend((at.x() + w - m_origin.x()) / m_scale, y - m_metrics.height() / m_scale);
     if (m_p) m_p->drawText(QPointF(at.x(), at.y() + m_metrics.ascent()), text);
+  }
+
+  // text broken into lines no wider than width (logical): at spaces, or
+  // anywhere in a word longer than a line.
+  QStringList Wrap(const QString& text, double width) const {
+    QTextLayout layout(text, m_font, m_device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(std::max(1.0, width * m_scale));
+      QString part = text.mid(line.textStart(), line.textLength());
+      while (part.endsWith(QLatin1Char(' '))) part.chop(1);
+      lines << part;
+    }
+    layout.endLayout();
+    return lines;
   }
 
   // Extent of everything drawn, logical.
@@ -192,6 +212,7 @@ public:
     int W = 5 * cw * (nx + 2), H = ch * (ny + 3);
     W = std::max(W, m_room.width());
     H = std::max(H, m_room.height());
+    m_width = W;
     L.nx = nx;
     L.ny = ny;
     L.cw = cw;
@@ -240,6 +261,20 @@ public:
     return QString::fromLatin1(g_nRunMode == 1 ? "Run Mode = Site Risk Assessment" : "Run Mode = Research");
   }
   QString CommentLine() const { return doc.m_strComment.empty() ? QString() : Q("Comment = " + doc.m_strComment); }
+  // The lines of a text column from firstRow on, each wrapped to the width of
+  // the graph so that all of it shows (the comment, a user's age range);
+  // returns the rows the column takes beyond one a line.
+  int Column(int x, int firstRow, const QStringList& items) {
+    int row = firstRow;
+    for (const QString& item : items) {
+      if (item.isEmpty()) {
+        d.Text(x, Row(row++), item);
+        continue;
+      }
+      for (const QString& line : d.Wrap(item, m_width - L.cw - x)) d.Text(x, Row(row++), line);
+    }
+    return row - firstRow - static_cast<int>(items.size());
+  }
   QString CutoffText() const { return Format3("Cutoff = ", doc.m_fCutoff) + Q("  \xB5g/dl"); }
   QString GsdText() const { return Format3("GSD = ", doc.m_fGSD); }
 
@@ -288,16 +323,14 @@ public:
       if (doc.m_strMediumLabel == word) title = Q(text);
     d.Text(L.ox + 6 * L.sx, Row(2), title);
     d.SetAlign(Qt::AlignLeft);
-    d.Text(L.ox, Row(4), Q("Age = " + doc.m_strAgeLabel));
-    d.Text(L.ox, Row(5), RunModeLine());
-    d.Text(L.ox, Row(6), CommentLine());
-    d.Text(L.ox, Row(8), QString::fromLatin1(kValidityNote));
-    PrecisionNote(L.ox, 9);
+    const int more = Column(L.ox, 4, {Q("Age = " + doc.m_strAgeLabel), RunModeLine(), CommentLine()});
+    d.Text(L.ox, Row(8 + more), QString::fromLatin1(kValidityNote));
+    PrecisionNote(L.ox, 9 + more);
     // Below the notes rather than across them, centred like the other
     // graphs' so that the lines stay on the page.
     if (yMax > 30) {
       d.SetAlign(Qt::AlignHCenter);
-      Warning(L.ox + 6 * L.sx, 12);
+      Warning(L.ox + 6 * L.sx, 12 + more);
     }
   }
 
@@ -318,22 +351,20 @@ public:
 
     d.SetAlign(Qt::AlignLeft);
     const int right = L.ox + 9 * L.sx, left = L.ox + L.ch;
-    d.Text(right, Row(4), Q("Age Range = " + doc.m_strAgeLabel));
-    d.Text(right, Row(5), QString());
-    d.Text(right, Row(6), RunModeLine());
-    d.Text(right, Row(7), CommentLine());
+    // The notes across the width go below the whole column.
+    const int more = Column(right, 4, {Q("Age Range = " + doc.m_strAgeLabel), QString(), RunModeLine(), CommentLine()});
     d.Text(left, Row(4), CutoffText());
     d.Text(left, Row(5), Format3("Geo Mean = ", doc.m_fAgeRangePbB));
     d.Text(left, Row(6), GsdText());
     if (percent) {
       d.Text(left, Row(7), Format3("% Above = ", doc.m_fPercentAbove));
-      d.Text(left, Row(9), QString::fromLatin1(kValidityNote));
-      PrecisionNote(left, 10);
+      d.Text(left, Row(9 + more), QString::fromLatin1(kValidityNote));
+      PrecisionNote(left, 10 + more);
     } else {
       d.Text(left, Row(7), Format3("% Above = ", 100.0f * doc.m_fProbAbove));
       d.Text(left, Row(8), Format3("% Below = ", 100.0f * doc.m_fProbBelow));
-      d.Text(left, Row(10), QString::fromLatin1(kValidityNote));
-      PrecisionNote(left, 11);
+      d.Text(left, Row(10 + more), QString::fromLatin1(kValidityNote));
+      PrecisionNote(left, 11 + more);
     }
 
     d.SetAlign(Qt::AlignHCenter);
@@ -345,7 +376,7 @@ public:
       else d.LineTo(p.x(), p.y());
     }
     // Below the notes rather than across them.
-    if (graph::ShowsWarning(doc)) Warning(L.ox + 6 * L.sx, percent ? 13 : 14);
+    if (graph::ShowsWarning(doc)) Warning(L.ox + 6 * L.sx, (percent ? 13 : 14) + more);
   }
 
   void DrawMultipleCurvesGraph(int xMax, int yMax) {
@@ -367,22 +398,22 @@ public:
 
     d.SetAlign(Qt::AlignLeft);
     const int right = L.ox + 7 * L.sx, left = L.ox + L.ch, ch = L.ch;
-    d.Text(right, Row(4), Q("Media Choice = " + doc.m_strMediumLabel));
-    d.Text(right, Row(5), Q("Age Range = " + doc.m_strAgeLabel));
-    d.Text(right, Row(6), RunModeLine());
-    d.Text(right, Row(7), CommentLine());
+    // The run table and the notes go below the whole column.
+    const int more = Column(right, 4, {Q("Media Choice = " + doc.m_strMediumLabel), Q("Age Range = " + doc.m_strAgeLabel),
+                                       RunModeLine(), CommentLine()});
     d.Text(left, Row(4), CutoffText());
     d.Text(left, Row(5), GsdText());
     CutoffLine(nY);
 
-    d.Text(L.ox + ch, Row(8), QStringLiteral("Run #"));
+    const int head = Row(8 + more);
+    d.Text(L.ox + ch, head, QStringLiteral("Run #"));
     if (percent) {
-      d.Text(L.ox + 5 * ch, Row(8), QStringLiteral(" % Above "));
-      if (listOpen) d.Text(L.ox + 11 * ch, Row(8), QStringLiteral("Concentration"));
+      d.Text(L.ox + 5 * ch, head, QStringLiteral(" % Above "));
+      if (listOpen) d.Text(L.ox + 11 * ch, head, QStringLiteral("Concentration"));
     } else {
-      d.Text(L.ox + 5 * ch, Row(8), QStringLiteral("% Above"));
-      d.Text(L.ox + 10 * ch, Row(8), QStringLiteral("% Below"));
-      if (listOpen) d.Text(L.ox + 15 * ch, Row(8), QStringLiteral("Concentration"));
+      d.Text(L.ox + 5 * ch, head, QStringLiteral("% Above"));
+      d.Text(L.ox + 10 * ch, head, QStringLiteral("% Below"));
+      if (listOpen) d.Text(L.ox + 15 * ch, head, QStringLiteral("Concentration"));
     }
     d.SetAlign(Qt::AlignHCenter);
     const int runs = Runs();
@@ -403,7 +434,7 @@ public:
       p = CurvePoint(xs[at], value(at));
       d.Text(p.x() + (percent ? ch / 3 : 0), p.y(), number);
 
-      const int row = Row(9 + r);
+      const int row = Row(9 + more + r);
       d.Text(L.ox + 2 * ch, row, number);
       const QString c = listOpen && r < static_cast<int>(conc.size()) ? Format3("", conc[static_cast<size_t>(r)])
                                                                          : QString();
@@ -416,10 +447,10 @@ public:
         d.Text(L.ox + 18 * ch, row, c);
       }
     }
-    d.Text(L.ox + 31 * ch, Row(runs + 11), QString::fromLatin1(kValidityNote));
-    PrecisionNote(L.ox + 31 * ch + 96, runs + 12);
+    d.Text(L.ox + 31 * ch, Row(runs + 11 + more), QString::fromLatin1(kValidityNote));
+    PrecisionNote(L.ox + 31 * ch + 96, runs + 12 + more);
     // Below the notes rather than across them.
-    if (graph::ShowsWarning(doc)) Warning(L.ox + 5 * L.sx, runs + 15);
+    if (graph::ShowsWarning(doc)) Warning(L.ox + 5 * L.sx, runs + 15 + more);
   }
 
   void CutoffLine(int nY) {
@@ -456,6 +487,7 @@ private:
   QSize m_room;
   graph::PlotLayout& L;
   int m_type;
+  int m_width = 0;  // the width laid out in, logical
 };
 
 }  // namespace
@@ -523,8 +555,11 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const double scale = m_view->m_fZoom * logicalDpiX() / 100.0;
-    const QSize room = m_view->FitRoom(this, scale, ScreenFont(scale), size(), static_cast<int>(height() / scale));
+    // The x-axis scale enlarges the drawing; the layout fills the window at it.
+    const double zoom = m_view->ScreenZoom();
+    const double scale = zoom * logicalDpiX() / 100.0;
+    const QSize room = m_view->FitRoom(this, scale, ScreenFont(scale), (QSizeF(size()) / zoom).toSize(),
+                                       static_cast<int>(height() / scale));
     m_view->Draw(painter, scale, QPointF(0, 0), room, false);
   }
 
@@ -533,8 +568,10 @@ private:
 };
 
 QSize CGraphView::FitRoom(QPaintDevice* device, double scale, const QFont& font, QSize room, int height) const {
-  // The plot grows with the room; the rows below it must still fit.
-  for (int pass = 0; pass < 3; ++pass) {
+  // The plot grows with the room; the rows below it must still fit. The
+  // plot shrinks slower than its room, in whole grid steps: take off what
+  // still overflows until nothing does.
+  for (int pass = 0; pass < 64 && room.height() > 0; ++pass) {
     std::vector<graph::DrawnText> texts;
     Drawer probe(nullptr, device, scale, QPointF(0, 0), font, texts);
     graph::PlotLayout layout;
@@ -563,9 +600,14 @@ CGraphView::~CGraphView() {
   if (m_bToolBarWasVisible && g_host) g_host->ShowToolBar(true);
 }
 
+float CGraphView::ScreenZoom() const {
+  const CGraphDoc& doc = m_doc->Graph();
+  return doc.m_nGraphType == 1 || !(doc.m_fXAxisScale > 0.0f) ? 1.0f : doc.m_fXAxisScale;
+}
+
 void CGraphView::UpdateContentSize() {
-  // The least room the graph needs; a larger window lays it out larger.
-  const double scale = m_fZoom * m_canvas->logicalDpiX() / 100.0;
+  // The least room the graph needs at its scale; a larger window lays it out larger.
+  const double scale = ScreenZoom() * m_canvas->logicalDpiX() / 100.0;
   std::vector<graph::DrawnText> texts;
   Drawer d(nullptr, m_canvas, scale, QPointF(0, 0), ScreenFont(scale), texts);
   graph::PlotLayout layout;
@@ -578,8 +620,7 @@ void CGraphView::UpdateContentSize() {
 
 void CGraphView::Draw(QPainter& painter, double scale, QPointF origin, QSize room, bool printing) {
   const CGraphDoc& doc = m_doc->Graph();
-  m_fZoom = printing ? 1.0f : doc.m_fXAxisScale;
-  if (doc.m_nGraphType == 1) m_fZoom = 1.0f;
+  m_fZoom = printing ? 1.0f : ScreenZoom();
   m_texts.clear();
   Drawer d(&painter, painter.device(), scale, origin, printing ? PrintFont(scale) : ScreenFont(scale), m_texts);
   GraphPainter g(d, doc, room, m_layout);
@@ -593,8 +634,10 @@ QImage CGraphView::Render(QSize size) {
   image.setDotsPerMeterY(3780);
   image.fill(Qt::white);
   QPainter painter(&image);
-  const double scale = m_fZoom * 96.0 / 100.0;
-  const QSize room = FitRoom(&image, scale, ScreenFont(scale), size, static_cast<int>(size.height() / scale));
+  const double zoom = ScreenZoom();
+  const double scale = zoom * 96.0 / 100.0;
+  const QSize room =
+      FitRoom(&image, scale, ScreenFont(scale), (QSizeF(size) / zoom).toSize(), static_cast<int>(size.height() / scale));
   Draw(painter, scale, QPointF(0, 0), room, false);
   return image;
 }

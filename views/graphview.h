@@ -42,6 +42,7 @@ struct DrawnText {
   QString text;
   int x, y;
   int align;  // Qt::AlignLeft, Qt::AlignRight or Qt::AlignHCenter
+  int width = 0;
 };
 
 // The logical plot layout of the last drawing.
@@ -94,6 +95,8 @@ private:
   // the device point of logical (0, 0), room the size to lay out in.
   void Draw(QPainter& painter, double scale, QPointF origin, QSize room, bool printing);
   void UpdateContentSize();
+  // The x-axis scale of the curve options on the screen (1 for a line graph).
+  float ScreenZoom() const;
   // The room to lay out in so that everything drawn stays within height.
   QSize FitRoom(QPaintDevice* device, double scale, const QFont& font, QSize room, int height) const;
 

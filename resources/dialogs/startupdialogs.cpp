@@ -4,11 +4,11 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "appicon/appicon.h"
 #include "platform/qt/qtdialogwindow.h"
 
 namespace {
@@ -81,34 +81,13 @@ void BuildUserMode(QDialog& d) {
   v->addLayout(row);
 }
 
-// The program icon: a drop of blood with the lead symbol, drawn here.
-QPixmap ProgramIcon() {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(QColor(160, 24, 32));
-  p.setPen(Qt::NoPen);
-  p.drawEllipse(QRectF(5, 9, 22, 22));
-  QPolygonF tip;
-  tip << QPointF(16, 1) << QPointF(7, 16) << QPointF(25, 16);
-  p.drawPolygon(tip);
-  p.setPen(Qt::white);
-  QFont f = p.font();
-  f.setPixelSize(11);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(QRectF(5, 11, 22, 20), Qt::AlignCenter, QStringLiteral("Pb"));
-  return pixmap;
-}
-
 // "About VARDO Lead Model "
 void BuildAbout(QDialog& d) {
   d.setWindowTitle("About VARDO Lead Model ");
   auto* v = new QVBoxLayout(&d);
   auto* top = new QHBoxLayout;
   auto* icon = new QLabel(&d);
-  icon->setPixmap(ProgramIcon());
+  icon->setPixmap(ApplicationIcon().pixmap(32, 32));
   icon->setAlignment(Qt::AlignTop);
   top->addWidget(icon);
   auto* texts = new QVBoxLayout;

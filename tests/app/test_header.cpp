@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 
 #include "engine/appvalues.h"
 #include "engine/basecomp.h"
 #include "engine/runmode.h"
 #include "inputs/userinfo.h"
+#include "runs/resultcommon.h"
 #include "tests/support/programfolder.h"
 
 namespace {
@@ -41,22 +44,12 @@ const std::string kDashes =
 
 class HeaderTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    m_user.m_strUserName = "Ann Lee";
-    m_user.m_strDate = "03/04/2001";
-    m_user.m_strSiteName = "Mill Creek";
-    m_user.m_strOperableUnit = "OU 2";
-    AppValues().m_pUserInfo = &m_user;
-  }
-  void TearDown() override {
-    AppValues().m_pUserInfo = nullptr;
-    g_nRunMode = kRunModeResearch;
-  }
+  void TearDown() override { g_nRunMode = kRunModeResearch; }
   // Writes the header and what follows it into Output/r.txt.
   BOOL Write(std::string& bytes) {
     Model m;
     EXPECT_TRUE(m.CreateOutputFile(m_folder.Path("Output/r.txt")));
-    const BOOL ok = m.WriteResultHeader();
+    const BOOL ok = m.WriteResultHeader(m_user);
     m.m_outFile << "|next";
     m.CloseOutputFile();
     bytes = m_folder.Read("Output/r.txt");
@@ -64,7 +57,7 @@ protected:
   }
 
   ProgramFolder m_folder;
-  CUserInfo m_user;
+  ResultUser m_user{"Ann Lee", "03/04/2001", "Mill Creek", "OU 2"};
 };
 
 TEST_F(HeaderTest, ResearchHasThirteenRowsAndNoComments) {
@@ -84,7 +77,7 @@ TEST_F(HeaderTest, SiteRiskWithoutCommentsSaysAllDefaults) {
 
 TEST_F(HeaderTest, SiteRiskCopiesCommentsAndEmptyUserFieldsStayEmpty) {
   g_nRunMode = kRunModeSiteRisk;
-  AppValues().m_pUserInfo = nullptr;
+  m_user = ResultUser{};
   m_folder.Write("comment.tmp", "\r\n# Air Data\r\nA \xB5g");
   std::string bytes;
   ASSERT_EQ(Write(bytes), 1);
@@ -98,8 +91,41 @@ TEST_F(HeaderTest, LostWriteIsReported) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Model m;
   ASSERT_TRUE(m.OpenOutputFile("/dev/full"));
-  EXPECT_EQ(m.WriteResultHeader(), 0);
+  EXPECT_EQ(m.WriteResultHeader(ResultUser{}), 0);
   EXPECT_EQ(g_strMessage, "I/O Error: Unable Write User Info to File!");
+}
+
+// The runs hand the header the texts last accepted in the user information
+// dialog; before start-up has made the dialog, empty fields.
+TEST(ResultUser, IsTheUserInformationDialogsTexts) {
+  EXPECT_EQ(AppValues().m_pUserInfo, nullptr);
+  const ResultUser none = CurrentResultUser();
+  EXPECT_EQ(none.userName + none.date + none.siteName + none.operableUnit, "");
+  CUserInfo info;
+  info.m_strUserName = "Ann Lee";
+  info.m_strDate = "03/04/2001";
+  info.m_strSiteName = "Mill \xB5 Creek";
+  info.m_strOperableUnit = "OU 2";
+  AppValues().m_pUserInfo = &info;
+  const ResultUser user = CurrentResultUser();
+  AppValues().m_pUserInfo = nullptr;
+  EXPECT_EQ(user.userName, "Ann Lee");
+  EXPECT_EQ(user.date, "03/04/2001");
+  EXPECT_EQ(user.siteName, "Mill \xB5 Creek");
+  EXPECT_EQ(user.operableUnit, "OU 2");
+}
+
+// The model core is handed what it prints: no engine file reaches up into
+// the media, their dialogs or the runs.
+TEST(Layers, EngineIncludesNothingAboveIt) {
+  const std::regex upward(R"re(#\s*include\s*"(inputs|runs|views|app|toolkit|resources|platform/qt)/)re");
+  ASSERT_TRUE(std::filesystem::exists(VARDO_SOURCE_DIR "/engine/resultheader.cpp"));
+  for (const auto& entry : std::filesystem::directory_iterator(VARDO_SOURCE_DIR "/engine")) {
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      EXPECT_FALSE(std::regex_search(line, upward)) << entry.path().filename().string() << ":" << n << ": " << line;
+  }
 }
 
 TEST(AddComment, ConfirmedAndCancelledEntries) {

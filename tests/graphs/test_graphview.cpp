@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 
 #include "engine/appvalues.h"
+#include "inputs/userage.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "tests/graphs/graphfixture.h"
 #include "views/graphview.h"
@@ -66,9 +69,10 @@ struct OpenGraph : GraphFixture {
     frame.reset();
     SetGraphFrameHost(previousHost);
   }
-  CGraphView* Open(int type, const std::string& file, const std::string& gsd = "1.6") {
+  CGraphView* Open(int type, const std::string& file, const std::string& gsd = "1.6",
+                   const std::string& comment = "Test comment") {
     Request(type, file);
-    if (type != 1) QueueOptions("10", gsd, "12 to 72 months", "Test comment");
+    if (type != 1) QueueOptions("10", gsd, "12 to 72 months", comment);
     frame.reset(OpenGraphDocument());
     return frame ? static_cast<CGraphView*>(frame->widget()) : nullptr;
   }
@@ -191,6 +195,98 @@ TEST(GraphView, MultipleRunTableAndConcentrations) {
   view->Render(QSize(900, 700));
   EXPECT_FALSE(HasText(*view, "Concentration"));
   EXPECT_TRUE(HasText(*view, plat::FromCp1252("Media Choice = DIET")));
+}
+
+// A graph window at its opening size shows the whole comment and age range:
+// they wrap within the window, the rows below move down rather than under
+// them, and every text lies where the window can show it.
+TEST(GraphView, CommentIsWholeInARestoredWindow) {
+  const std::string options = "Lot 7 north yard, Mill Creek x";  // the 30 characters the options take
+  const std::string line = "Soil sweep for the north yard of Mill Creek after the 2001 clean-up; dust at the default, "
+                           "water from the town supply, air from the county monitor";
+  for (int type = 1; type <= 5; ++type) {
+    SCOPED_TRACE(type);
+    OpenGraph f;
+    WriteSingle(f, 12, 40);
+    f.folder.Write("Output/MultiRun.lay", Overlay(0, {4, 6, 8, 10, 12, 14, 16}, 35));
+    f.folder.Write("Output/MultiRun.con", Lines({"0", "100", "200", "300", "400", "500", "600", "700"}));
+    f.folder.Write("Output/BloodPb.lin", Lines({"0", "19", "0", "1", "500", "18", "1000", "34"}, false));
+    g_strGraphComment = type == 1 ? line : "";
+    const char* file = type == 1 ? "BloodPb.lin" : type <= 3 ? "RunModel.grf" : "MultiRun.lay";
+    f.Request(type, f.folder.Path(std::string("Output/") + file));
+    if (type != 1) {
+      f.QueueOptions("10", "1.6", "User Designated", options);
+      f.factory.QueueScript(CUserAge::IDD, [](plat::FakeDialogWindow& w) {
+        w.SetText(CUserAge::IDC_LOW, "24");
+        w.SetText(CUserAge::IDC_HIGH, "36");
+        w.Click(1);
+      });
+    }
+    f.frame.reset(OpenGraphDocument());
+    ASSERT_TRUE(f.frame);
+    f.frame->show();  // as it opens: restored, 900 x 700
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    auto* view = static_cast<CGraphView*>(f.frame->widget());
+    QWidget* canvas = view->widget();
+    canvas->grab();
+    const double scale = canvas->logicalDpiX() / 100.0;
+    const int width = static_cast<int>(canvas->width() / scale), height = static_cast<int>(canvas->height() / scale);
+    const int ch = view->LastLayout().ch;
+
+    const auto& texts = view->LastTexts();
+    for (const auto& t : texts) {
+      const int left = t.align == Qt::AlignRight ? t.x - t.width : t.align == Qt::AlignHCenter ? t.x - t.width / 2 : t.x;
+      EXPECT_LE(left + t.width, width) << t.text.toStdString();
+      EXPECT_LE(ch - t.y, height) << t.text.toStdString();
+    }
+    const auto first = std::find_if(texts.begin(), texts.end(), [](const graph::DrawnText& t) { return t.text.startsWith("Comment = "); });
+    ASSERT_NE(first, texts.end());
+    QString shown;
+    size_t count = 0;
+    for (auto t = first; t != texts.end() && t->x == first->x && t->y == first->y - int(count) * ch; ++t, ++count)
+      shown += (shown.isEmpty() ? "" : " ") + t->text;
+    EXPECT_EQ(shown, QString::fromStdString("Comment = " + (type == 1 ? line : options)));
+    // Nothing else is written across the comment.
+    for (auto l = first; l != first + static_cast<std::ptrdiff_t>(count); ++l)
+      for (auto other = texts.begin(); other != texts.end(); ++other) {
+        if (other >= first && other < first + static_cast<std::ptrdiff_t>(count)) continue;
+        EXPECT_FALSE(std::abs(other->y - l->y) < ch && other->x < l->x + l->width && l->x < other->x + other->width &&
+                     !other->text.isEmpty())
+            << l->text.toStdString() << " | " << other->text.toStdString();
+      }
+  }
+  g_strGraphComment.clear();
+}
+
+// The x-axis scale of the curve options enlarges the graph: the window then
+// scrolls to all of it.
+TEST(GraphView, ScaledGraphCanBeScrolledToEveryText) {
+  for (const char* xScale : {"2", "0.5"}) {
+    SCOPED_TRACE(xScale);
+    OpenGraph f;
+    WriteSingle(f, 12, 40);
+    f.Request(2, "RunModel.grf");
+    f.factory.QueueScript(CProbDlg::IDD, [=](plat::FakeDialogWindow& w) {
+      w.SetText(CProbDlg::IDC_CUTOFF, "10");
+      w.SetText(CProbDlg::IDC_GSD, "1.6");
+      w.SetText(CProbDlg::IDC_XSCALE, xScale);
+      w.SetText(CProbDlg::IDC_COMMENT, "Scaled");
+      w.Click(CProbDlg::IDC_SHOW_GRAPH);
+    });
+    f.frame.reset(OpenGraphDocument());
+    ASSERT_TRUE(f.frame);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    auto* view = static_cast<CGraphView*>(f.frame->widget());
+    QWidget* canvas = view->widget();
+    canvas->grab();
+    const double scale = std::atof(xScale) * canvas->logicalDpiX() / 100.0;
+    for (const auto& t : view->LastTexts()) {
+      const int left = t.align == Qt::AlignRight ? t.x - t.width : t.align == Qt::AlignHCenter ? t.x - t.width / 2 : t.x;
+      EXPECT_LE((left + t.width) * scale, canvas->width()) << t.text.toStdString();
+      EXPECT_LE((view->LastLayout().ch - t.y) * scale, canvas->height()) << t.text.toStdString();
+    }
+  }
 }
 
 TEST(GraphView, EachWindowKeepsItsOwnGraph) {

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <fstream>
@@ -20,6 +29,67 @@
 namespace {
 
 const QString kExtraPages = QStringLiteral(VARDO_PROGRAM_DIR "/VARDOWinHelpExtraPages.pdf");
+
+// Receives what the viewer hands to the desktop.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+public:
+  UrlCatcher() {
+    for (const char* scheme : kSchemes) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+  }
+  ~UrlCatcher() override {
+    for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
+  QStringList urls;
+public slots:
+  void open(const QUrl& url) { urls << url.toString(); }
+
+private:
+  static constexpr const char* kSchemes[] = {"https", "http", "mailto"};
+};
+
+// The page as the view paints it: the white area on the view's dark ground.
+QRect WhiteArea(QWidget* viewport) {
+  const QImage image = viewport->grab().toImage();
+  QRect area;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == qRgb(255, 255, 255)) area |= QRect(x, y, 1, 1);
+  return area;
+}
+
+// Where a text lies on the current page, in page points.
+QRectF TextOnPage(helpview::ViewerWindow& w, const QString& text) {
+  const int page = w.CurrentPage() - 1;
+  const int at = int(w.Document()->getAllText(page).text().indexOf(text));
+  if (at < 0) return QRectF();
+  QRectF r;
+  for (const QPolygonF& p : w.Document()->getSelectionAtIndex(page, at, int(text.size())).bounds()) r |= p.boundingRect();
+  return r;
+}
+
+// A one-page document with a web address near its top left and a mail
+// address near its bottom right, written as links like the help's.
+QString WriteLinkFixture(const QTemporaryDir& dir) {
+  const QString path = dir.filePath("links.pdf");
+  QPdfWriter writer(path);
+  writer.setPageSize(QPageSize(QPageSize::Letter));
+  writer.setResolution(72);
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&writer);
+  const auto write = [&painter](QPointF at, const QString& html) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    painter.save();
+    painter.translate(at);
+    doc.drawContents(&painter);
+    painter.restore();
+  };
+  write({60, 60}, "<p>Site: <a href=\"https://www.example.org/top/\">https://www.example.org/top/</a></p>");
+  write({380, 700}, "<p>Mail <a href=\"mailto:corner@example.org\">corner@example.org</a>.</p>");
+  painter.end();
+  return path;
+}
 
 }  // namespace
 
@@ -97,6 +167,146 @@ TEST(HelpViewer, OpensAtTheGivenPageAndPages) {
   EXPECT_NEAR(w.Zoom(), 0.8, 1e-9);
 }
 
+TEST(HelpViewer, AddressesInTheText) {
+  struct Case {
+    QString text;
+    QStringList urls;
+  };
+  const Case cases[] = {
+      {"Site: https://www.example.org/vardo/ and more", {"https://www.example.org/vardo/"}},
+      {"collected at: https://www.example.org/vardo/problem-reports/.", {"https://www.example.org/vardo/problem-reports/"}},
+      {"(see http://example.org/a?b=1), then", {"http://example.org/a?b=1"}},
+      {"by e-mail: support@example.org.\nPlease", {"mailto:support@example.org"}},
+      {"www.example.org, or first.last@mail.example.org",
+       {"http://www.example.org", "mailto:first.last@mail.example.org"}},
+      {"https://user@example.org/x", {"https://user@example.org/x"}},  // one link, not a mail address too
+      {"No address: a@b, example.org, https:", {}},
+  };
+  for (const Case& c : cases) {
+    QStringList urls;
+    for (const helpview::TextLink& l : helpview::FindLinks(c.text)) urls << l.url.toString();
+    EXPECT_EQ(urls, c.urls) << c.text.toStdString();
+  }
+}
+
+// The help's contact page: its addresses are the document's links, found
+// where the document puts them.
+TEST(HelpViewer, ContactPageLinksAreTheDocumentsLinks) {
+  helpview::ViewerWindow w;
+  ASSERT_TRUE(w.Open(kExtraPages, 4, nullptr));
+  QFile file(kExtraPages);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  const qreal height = w.Document()->pagePointSize(3).height();
+  static const QRegularExpression annotation(
+      R"(/Subtype /Link\s*/Rect \[([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+)\][\s\S]*?/URI \(([^)]*)\))");
+  int annotations = 0;
+  for (auto it = annotation.globalMatch(QString::fromLatin1(bytes)); it.hasNext();) {
+    const auto m = it.next();
+    const QRectF rect(QPointF(m.captured(1).toDouble(), height - m.captured(4).toDouble()),
+                      QPointF(m.captured(3).toDouble(), height - m.captured(2).toDouble()));
+    ++annotations;
+    bool found = false;
+    for (const helpview::PageLink& link : w.Links())
+      if (link.url.toString() == m.captured(5))
+        for (const QRectF& r : link.rects) found = found || rect.adjusted(-2, -2, 2, 2).contains(r.center());
+    EXPECT_TRUE(found) << m.captured(5).toStdString();
+  }
+  EXPECT_EQ(annotations, 3);
+  EXPECT_EQ(w.Links().size(), 3);
+}
+
+// Clicking an address in the view opens it through the desktop, at any zoom
+// and scroll; a click beside it opens nothing.
+TEST(HelpViewer, ClickedLinksOpenThroughTheDesktop) {
+  UrlCatcher desktop;
+  {
+    helpview::ViewerWindow w;
+    ASSERT_TRUE(w.Open(kExtraPages, 4, nullptr));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QWidget* viewport = w.View()->viewport();
+    // Fitted to the width: the page's top and sides show, its foot is below.
+    const QRect white = WhiteArea(viewport);
+    const qreal scale = white.width() / w.Document()->pagePointSize(3).width();
+    const QRect page(white.topLeft(), (w.Document()->pagePointSize(3) * scale).toSize());
+    EXPECT_EQ(w.PageRect().topLeft(), page.topLeft());
+    EXPECT_EQ(w.PageRect().intersected(viewport->rect()), white);
+    for (const char* text : {"https://www.example.org/vardo/problem-reports/", "support@example.org"}) {
+      const QRectF r = TextOnPage(w, text);
+      ASSERT_FALSE(r.isEmpty()) << text;
+      const QPoint on = page.topLeft() + (r.center() * scale).toPoint();
+      QTest::mouseMove(viewport, on);
+      EXPECT_EQ(viewport->cursor().shape(), Qt::PointingHandCursor) << text;
+      EXPECT_FALSE(w.statusBar()->currentMessage().isEmpty()) << text;
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, on);
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, on + QPoint(0, int(3 * r.height() * scale)));
+    }
+    EXPECT_EQ(desktop.urls, (QStringList{"https://www.example.org/vardo/problem-reports/", "mailto:support@example.org"}));
+    // Fitted to the page.
+    w.View()->setZoomMode(QPdfView::ZoomMode::FitInView);
+    QTest::qWait(0);
+    EXPECT_EQ(w.PageRect().intersected(viewport->rect()), WhiteArea(viewport));
+    EXPECT_EQ(w.PageRect().width(), WhiteArea(viewport).width());
+  }
+
+  // Zoomed in and scrolled to the page's far corner.
+  QTemporaryDir dir;
+  helpview::ViewerWindow w;
+  ASSERT_TRUE(w.Open(WriteLinkFixture(dir), 1, nullptr));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.SetZoom(2.0);
+  QTest::qWait(0);
+  QScrollBar* across = w.View()->horizontalScrollBar();
+  QScrollBar* down = w.View()->verticalScrollBar();
+  ASSERT_GT(across->maximum(), 0);
+  across->setValue(across->maximum());
+  down->setValue(down->maximum());
+  QWidget* viewport = w.View()->viewport();
+  const QRect white = WhiteArea(viewport);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize size = (w.Document()->pagePointSize(0) * screen->logicalDotsPerInch() / 72.0 * 2.0).toSize();
+  const QRect page(white.bottomRight() - QPoint(size.width() - 1, size.height() - 1), size);
+  EXPECT_EQ(w.PageRect(), page);
+  EXPECT_EQ(w.PageRect().intersected(viewport->rect()), white);
+  desktop.urls.clear();
+  const QRectF r = TextOnPage(w, "corner@example.org");
+  ASSERT_FALSE(r.isEmpty());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, page.topLeft() + (r.center() * 2.0 * screen->logicalDotsPerInch() / 72.0).toPoint());
+  EXPECT_EQ(desktop.urls, QStringList{"mailto:corner@example.org"});
+}
+
+// The window opens inside the screen's free area, however small the screen.
+TEST(HelpViewer, WindowFitsTheAvailableScreen) {
+  helpview::ViewerWindow w;
+  ASSERT_TRUE(w.Open(kExtraPages, 4, nullptr));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(10);
+  const QRect available = w.screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(w.frameGeometry())) << available.height() << " " << w.frameGeometry().height();
+  EXPECT_EQ(w.frameGeometry().top(), available.top());
+  EXPECT_TRUE(w.View()->isVisible());
+}
+
+TEST(HelpViewer, PlaceOnTheScreen) {
+  struct Case {
+    QRect available;
+    QMargins frame;
+    QRect outer;
+  };
+  const Case cases[] = {
+      // The reported screen: 1000 pixels high, the window at its top.
+      {{0, 0, 1600, 1000}, {1, 24, 1, 5}, {349, 0, 902, 1000}},
+      {{0, 30, 1600, 970}, {1, 24, 1, 5}, {349, 30, 902, 970}},   // a panel above
+      {{0, 0, 1920, 1200}, {1, 24, 1, 5}, {509, 0, 902, 1029}},   // room for all of it
+      {{100, 0, 800, 600}, {0, 0, 0, 0}, {100, 0, 800, 600}},     // a small screen right of another
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(helpview::FitToArea(QSize(900, 1000), c.available, c.frame), c.outer) << c.available.height();
+}
+
 TEST(HelpViewer, PageBeyondTheDocumentShowsTheLastPage) {
   helpview::ViewerWindow w;
   ASSERT_TRUE(w.Open(kExtraPages, 9, nullptr));
@@ -148,3 +358,5 @@ TEST(HelpViewer, ProgramShowsTheDocumentAndEndsCleanlyWhenClosed) {
   });
   EXPECT_EQ(helpview::Run({"-page", "3", kExtraPages}), 0);
 }
+
+#include "test_viewer.moc"

@@ -503,12 +503,19 @@ TEST_F(RealWindows, AboutBoxShowsVersionTxtAsReadAtStartUp) {
   CVARDOwinApp app;
   ASSERT_TRUE(app.InitInstance({}));
   QString shown;
+  QImage picture;
   WhenModal("About VARDO Lead Model ", [&](plat::QtDialogWindow& w) {
     shown = Control<QLabel>(w, CAboutDlg::IDC_VERSION)->text();
+    for (QLabel* label : w.findChildren<QLabel*>())
+      if (!label->pixmap().isNull()) picture = label->pixmap().toImage();
     QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
   });
   EXPECT_TRUE(app.OnCommand(res::ID_APP_ABOUT));
   EXPECT_EQ(shown, QString::fromUtf8("VARDO Lead Model\nVersion 2.0 \xC2\xB5 Build 1\n"));
+  // The box shows the program's own icon, the one its windows carry.
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            QApplication::windowIcon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
   app.DestroyMainFrame();
   app.ExitInstance();
 }
