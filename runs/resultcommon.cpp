@@ -30,10 +30,11 @@ std::string Field(const std::string& text, int width) {
   return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
-BOOL WriteSpreadsheetHeader(CGenBase& writer) {
+BOOL WriteSpreadsheetHeader(CGenBase& writer) { return WriteSpreadsheetHeader(writer.m_outFile); }
+
+BOOL WriteSpreadsheetHeader(plat::CTextOutFile& out) {
   static const CUserInfo kNobody;
   const CUserInfo* user = AppValues().m_pUserInfo ? AppValues().m_pUserInfo : &kNobody;
-  std::ostream& out = writer.m_outFile;
   out << "     MORVANE\tVersion " << g_strVersion << "\n\n"
       << "     \n"
       << "     \n\n"
@@ -47,7 +48,7 @@ BOOL WriteSpreadsheetHeader(CGenBase& writer) {
       << "     Operable Unit:\t" << user->m_strOperableUnit << "\n"
       << "     Run Mode:\t" << (g_nRunMode == kRunModeResearch ? "Research" : "Site Risk Assessment") << "\n\n";
   out.flush();
-  if (!writer.m_outFile.is_open() || !out.good()) {
+  if (!out.is_open() || !out.good()) {
     plat::MessageBox("I/O Error: Unable Write User Info to Spreadsheet Format File");
     return 0;
   }

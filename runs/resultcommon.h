@@ -17,6 +17,7 @@ std::string Field(const std::string& text, int width);
 // showing "I/O Error: Unable Write User Info to Spreadsheet Format File" when
 // the stream failed.
 BOOL WriteSpreadsheetHeader(CGenBase& writer);
+BOOL WriteSpreadsheetHeader(plat::CTextOutFile& out);
 
 // A result name that would put files outside the Output folder: it holds a
 // separator or "..". Result names are file names, never paths.
