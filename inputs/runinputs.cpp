@@ -27,6 +27,7 @@ BOOL ReadModelInputs(const BaseComp& run, int mode, ModelInputs& in) {
       return 0;
     std::memcpy(in.soilConcByYear, g_fModelSoilByYear, sizeof(in.soilConcByYear));
     std::memcpy(in.dustConcByYear, g_fModelDustByYear, sizeof(in.dustConcByYear));
+    in.msaAverage = soil.m_fRunMsaAverage;
   }
   {
     CWater water;

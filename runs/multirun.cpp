@@ -298,7 +298,7 @@ void CMultiRun::WriteTextWater() {
 void CMultiRun::WriteTextSoilDust() {
   std::ostream& o = m_outFile;
   o << "\n\n     ****** Soil& Dust ******\n";
-  WriteTextMultiSource(o, g_fMsaAverageDust, "\n\n     ");
+  WriteTextMultiSource(o, m_fMsaAverage, "\n\n     ");
   o << "\n    Month" << Field("Soil (\xB5g Pb/g)", 28) << Field("House Dust (ug Pb/g)\n", 28) << "     "
     << std::string(61, '-');
 

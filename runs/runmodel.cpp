@@ -192,7 +192,7 @@ int CRunModel::WriteTextInputs() {
   WriteTextWater(o, TextRowStart, 35, "\n\n     Alternate Water Values Used\n     Values:", nullptr);
 
   o << "\n     ****** Soil & Dust ******\n";
-  WriteTextMultiSource(o, g_fSoilMsaAverage, "\n     ");
+  WriteTextMultiSource(o, m_fMsaAverage, "\n     ");
   o << "\n     Month" << Field(" Soil (\xB5g Pb/g)", 24) << Field("House Dust (\xB5g Pb/g)\n", 28)
     << "     --------------------------------------------------------\n";
   for (int y = 0; y < kYears; ++y)

@@ -216,6 +216,32 @@ TEST(MultiRunSweep, SweptWaterAirAndDustAppearInTheirSections) {
   }
 }
 
+// Every step of both results prints the average of the multiple source
+// analysis that step used: the file's own while the soil stays, the analysis
+// recomputed for each swept soil.
+TEST(MultiRunSweep, BothResultsPrintEachStepsMultipleSourceAverage) {
+  for (const char* medium : {"Water (\xB5g/L)", "Air (\xB5g/m\xB3)", "Soil (mg/kg)"}) {
+    SCOPED_TRACE(medium);
+    RunFolder folder;
+    folder.Write("Soil.tmp", MsaSoilFile());
+    CMultiRun run;
+    run.m_nRuns = 3;
+    run.m_fEndValue = 100;
+    run.m_bSpreadsheet = 1;
+    ASSERT_EQ(run.SelectMedium(medium), 1);
+    ASSERT_EQ(run.RunAll(), 1);
+    const auto text = ValuesAfter(folder.Read("Output/MultiRun.txt"), "Average multiple source concentration: ");
+    const auto sheet = ValuesAfter(folder.Read("Output/MultiRun.tab"), "Average multiple source concentration:\t");
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_EQ(sheet, text);
+    if (std::string(medium).starts_with("Water")) {
+      EXPECT_EQ(text, std::vector<std::string>(3, "564.580"));
+    } else {
+      EXPECT_NE(text[0], text[2]);  // the dust follows the swept soil or air
+    }
+  }
+}
+
 TEST(MultiRunSweep, WithoutOverlayNoGraphFilesAreWrittenOrChanged) {
   RunFolder folder;
   folder.Write("Output/MultiRun.lay", "old");

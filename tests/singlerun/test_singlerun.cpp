@@ -120,6 +120,20 @@ TEST(SingleRunFiles, OptionalBlocksFollowTheOptions) {
   }
 }
 
+// Both results print the average of the multiple source analysis the run
+// used, read from the soil/dust working file without its dialog being opened.
+TEST(SingleRunFiles, BothResultsPrintTheRunsMultipleSourceAverage) {
+  RunFolder folder;
+  folder.Write("Soil.tmp", MsaSoilFile());
+  CRunModel run;
+  run.m_bSpreadsheet = 1;
+  ASSERT_EQ(run.RunAndWrite(), 1);
+  EXPECT_EQ(ValuesAfter(folder.Read("Output/RunModel.txt"), "Average multiple source concentration: "),
+            std::vector<std::string>{"564.580"});
+  EXPECT_EQ(ValuesAfter(folder.Read("Output/RunModel.tab"), "Average multiple source concentration:\t"),
+            std::vector<std::string>{"564.580"});
+}
+
 TEST(SingleRunFiles, OverlongNumbersAreWrittenAsError) {
   RunFolder folder;
   CRunModel run;
