@@ -26,7 +26,7 @@ std::string YearLabel(int year) {
 }
 
 std::string Field(const std::string& text, int width) {
-  if (static_cast<int>(text.size()) >= width) return text;
+  if (static_cast<int>(text.size()) >= width) return " " + text;
   return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 

@@ -10,7 +10,9 @@
 // "6-12" for year 0, else "12k-12k+12".
 std::string YearLabel(int year);
 
-// text right-aligned in a field of width characters (a longer text is kept whole).
+// text right-aligned in a field of width characters. A text that fills the
+// field or is longer is kept whole after one blank, so a column never runs
+// into the one before it however wide its values.
 std::string Field(const std::string& text, int width);
 
 // The tab-separated header every spreadsheet result begins with. 0 after
