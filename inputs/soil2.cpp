@@ -268,6 +268,7 @@ BOOL CSoil2::ComputeSoilDustIntake(int soilSource, float soilConc, int dustSourc
   }
   if (dustSource == 0) g_nDustOption = 0;
   if (soilSource == 0) g_nSoilOption = 0;
+  if (g_nDustOption != 2) m_fRunMsaAverage = 0;  // the run's dust is not the analysis'
   {
     CMulti multi;
     if (multi.ReadData()) {

@@ -106,7 +106,8 @@ public:
   BOOL CheckMultipleSource();
   // The intakes of a run; its multiple source analysis' average goes to
   // m_fRunMsaAverage: the file's own when the dust stands as the file holds
-  // it, else the analysis recomputed for the run's soil and air.
+  // it, else the analysis recomputed for the run's soil and air (0 when the
+  // run's dust does not come from the analysis).
   BOOL ComputeSoilDustIntake(int soilSource, float soilConc, int dustSource, float dustConc, int airSource,
                              const float* airValues, float soilIntake[7], float dustIntake[7],
                              float otherDustIntake[7], int loadMode);
