@@ -1,10 +1,12 @@
 // Time of a whole single run as the Run button does it: the media loaded from
 // the shipped default files, uptake, integration with the default time step,
-// and the graph, text and spreadsheet results written to the Output folder.
+// and the graph, text and spreadsheet results written to the Output folder;
+// with the bytes the process wrote to files per run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "bench/byteswritten.h"
 #include "engine/appvalues.h"
 #include "platform/core/scriptedservices.h"
 #include "runs/runmodel.h"
@@ -29,17 +31,22 @@ void BM_SingleRun(benchmark::State& state) {
   AppValues().SetProgramDir(root);
   plat::ScriptedServices services;  // the spreadsheet notice goes here
   plat::ScopedServices scope(services);
+  long long bytes = 0;
   {
     CRunModel run;
     run.m_bSpreadsheet = 1;
     for (auto _ : state) {
+      const long long before = BytesWritten();
       if (!run.RunAndWrite()) {
         state.SkipWithError("the single run failed");
         break;
       }
+      bytes += BytesWritten() - before;
       services.Clear();
     }
   }
+  state.counters["written_KB"] =
+      benchmark::Counter(static_cast<double>(bytes) / 1024.0, benchmark::Counter::kAvgIterations);
   AppValues() = saved;
   fs::remove_all(root);
 }

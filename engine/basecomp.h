@@ -99,6 +99,7 @@ public:
   int m_nUserAgeEnd = 48;
   float m_fMaternalPbB = 0;
   GiAbsorption m_gi;  // none until inputs are given: the uptake then fails
+  float m_fMsaAverage = 0;  // the multiple source analysis' average of the run, µg/g
 
   // Intakes per year, µg/day, in this order.
   float m_fAirIntake[kYears];

@@ -124,12 +124,16 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   return 1;
 }
 
-BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out) {
+BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove>* deferred) {
   const std::string target = out.replaces();
   if (target.empty()) return out.close() ? 1 : 0;
   const std::string temp = out.path();
   const bool written = out.closeKeeping();
   out.setReplaces(std::string());
+  if (written && deferred) {
+    deferred->push_back(plat::FileMove{temp, target});
+    return 1;
+  }
   if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
     std::remove(temp.c_str());
     return 0;
@@ -216,6 +220,44 @@ BOOL CGenBase::CloseOutputFile() {
     return 0;
   }
   return 1;
+}
+
+BOOL CGenBase::CloseOutputFile(CRewriteSet* set) {
+  if (!set) return CloseOutputFile();
+  if (!m_outFile.is_open()) return 1;
+  if (!set->Keep(m_outFile)) {
+    g_strMessage = "Closing Output File Error!";
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CRewriteSet::Keep(plat::CTextOutFile& out) {
+  if (CGenBase::FinishRewrite(out, &m_moves)) return 1;
+  m_lost = true;
+  return 0;
+}
+
+BOOL CRewriteSet::Commit() {
+  if (m_lost) {
+    Discard();
+    return 0;
+  }
+  std::vector<std::string> targets;
+  targets.reserve(m_moves.size());
+  for (const plat::FileMove& move : m_moves) targets.push_back(move.to);
+  if (plat::MoveFileSet(m_moves, targets) != 0) {
+    Discard();  // every file went back to its temporary name
+    return 0;
+  }
+  m_moves.clear();
+  return 1;
+}
+
+void CRewriteSet::Discard() {
+  for (const plat::FileMove& move : m_moves) std::remove(move.from.c_str());
+  m_moves.clear();
+  m_lost = false;
 }
 
 BOOL CGenBase::CloseInputFile() {

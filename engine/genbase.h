@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "platform/core/filemove.h"
 #include "platform/core/textfile.h"
 
 using BOOL = int;
@@ -16,6 +18,8 @@ extern std::string g_strMessage;
 extern const std::string g_strVersion;  // "2.0"
 extern const std::string g_strBuild;    // "Build1"
 extern const std::string g_strError;    // "ERROR"
+
+class CRewriteSet;
 
 class CGenBase {
 public:
@@ -32,8 +36,10 @@ public:
   // then renames it over path. On any failure, path keeps its old contents
   // (or stays absent) and the temporary file is removed; a stream destroyed or
   // closed without the finish keeps nothing either.
+  // With deferred, a whole temporary file is not renamed but added there as a
+  // move for the caller to make with the rest of its set (CRewriteSet).
   static BOOL BeginRewrite(plat::CTextOutFile& out, const std::string& path, int mode);
-  static BOOL FinishRewrite(plat::CTextOutFile& out);
+  static BOOL FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove>* deferred = nullptr);
   // The temporary file's name for a file named base: hidden, with the writing
   // process and a serial number, ".<base>.<pid>-<serial>.part".
   static std::string RewriteTempName(const std::string& base, long pid, unsigned serial);
@@ -57,6 +63,9 @@ public:
   // 0 with "Closing Output File Error!" in g_strMessage ("Closing Input File
   // Error!" for the input stream).
   BOOL CloseOutputFile();
+  // Finishes the rewrite into a set of files replaced together (CloseOutputFile
+  // when set is null); the same failure text.
+  BOOL CloseOutputFile(CRewriteSet* set);
   BOOL CloseInputFile();
 
   static BOOL CheckFileExtension(const std::string& path, const std::string& ext);
@@ -80,4 +89,29 @@ public:
   int m_bChanged = 0;
   plat::CTextInFile m_inFile;
   plat::CTextOutFile m_outFile;
+};
+
+// The files of one run, replaced together. Each file is written once through
+// BeginRewrite to its temporary file and handed to Keep; Commit moves every
+// kept file over its target as one set (plat::MoveFileSet). Any failure (a
+// lost write, a failed move, or a set given up without Commit) removes the
+// temporary files, and every target keeps its old contents.
+class CRewriteSet {
+public:
+  CRewriteSet() = default;
+  ~CRewriteSet() { Discard(); }
+  CRewriteSet(const CRewriteSet&) = delete;
+  CRewriteSet& operator=(const CRewriteSet&) = delete;
+
+  // Closes out, begun by BeginRewrite, keeping its file for the set; 0 when
+  // anything written to it was lost (the set then commits nothing).
+  BOOL Keep(plat::CTextOutFile& out);
+  // 0 when a kept file was lost or a move failed; nothing is replaced then.
+  BOOL Commit();
+  // Removes the temporary files kept so far.
+  void Discard();
+
+private:
+  std::vector<plat::FileMove> m_moves;
+  bool m_lost = false;
 };

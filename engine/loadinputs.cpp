@@ -18,6 +18,7 @@ void BaseComp::SetInputs(const ModelInputs& in) {
   std::memcpy(m_fAltSourceIntake, in.altSourceIntake, sizeof(m_fAltSourceIntake));
   m_fMaternalPbB = in.maternalPbB;
   m_gi = in.gi;
+  m_fMsaAverage = in.msaAverage;
 }
 
 ModelInputs BaseComp::Inputs() const {
@@ -34,6 +35,7 @@ ModelInputs BaseComp::Inputs() const {
   std::memcpy(in.altSourceIntake, m_fAltSourceIntake, sizeof(in.altSourceIntake));
   in.maternalPbB = m_fMaternalPbB;
   in.gi = m_gi;
+  in.msaAverage = m_fMsaAverage;
   return in;
 }
 

@@ -32,4 +32,7 @@ struct ModelInputs {
   float dustConcByYear[kYears] = {};
   float maternalPbB = 0;  // µg/dL
   GiAbsorption gi;
+  // With the multiple source analysis as the dust option: the average indoor
+  // dust of the analysis the run's dust came from, µg/g (results print it).
+  float msaAverage = 0;
 };

@@ -27,6 +27,7 @@ BOOL ReadModelInputs(const BaseComp& run, int mode, ModelInputs& in) {
       return 0;
     std::memcpy(in.soilConcByYear, g_fModelSoilByYear, sizeof(in.soilConcByYear));
     std::memcpy(in.dustConcByYear, g_fModelDustByYear, sizeof(in.dustConcByYear));
+    in.msaAverage = soil.m_fRunMsaAverage;
   }
   {
     CWater water;
@@ -97,13 +98,17 @@ BOOL SoilSweepInputs::Read(const BaseComp& run, int mode) {
 ModelInputs SoilSweepInputs::At(float conc) const {
   ModelInputs in = m_base;
   SoilDustTerms t = m_terms;
+  float indoorDustSum = 0;
   for (int i = 0; i < 7; ++i) {
     t.modelSoil[i] = m_soilFromConc ? conc : t.outdoorSoil[i];
     if (!m_msa) continue;
     t.householdDust[i] = MsaHouseholdDust(m_soilAir[i], m_airToDust, t.modelSoil[i], m_msd);
     t.indoorDust[i] = MixedIndoorDust(m_mix, t.householdDust[i]);
+    indoorDustSum += t.indoorDust[i];
     if (m_dustFromMsa) t.modelDust[i] = t.indoorDust[i];
   }
+  // The analysis recomputed for this soil, as the soil/dust medium averages it.
+  if (m_msa) in.msaAverage = indoorDustSum / 7.0f;
   SoilDustIntakes(t, in.soilIntake, in.dustIntake, in.altDustIntake);
   std::memcpy(in.soilConcByYear, t.modelSoil, sizeof(in.soilConcByYear));
   std::memcpy(in.dustConcByYear, t.modelDust, sizeof(in.dustConcByYear));

@@ -240,6 +240,7 @@ BOOL CSoil2::ComputeSoilDustIntake(int soilSource, float soilConc, int dustSourc
     plat::MessageBox("Soil Data Error!");
     return 0;
   }
+  m_fRunMsaAverage = g_fSoilMsaAverage;
   if (soilSource == -1 && airSource != 0) {
     std::memcpy(g_fModelSoilByYear, g_fOutdoorSoilConc, sizeof(g_fModelSoilByYear));
     for (int i = 0; i < 7; ++i)
@@ -256,7 +257,7 @@ BOOL CSoil2::ComputeSoilDustIntake(int soilSource, float soilConc, int dustSourc
         g_fMsaDustByYear[i] = g_fHouseholdDustByYear[i];
       }
       CMulti multi;
-      multi.ComputeMultiSourceDust();
+      m_fRunMsaAverage = multi.ComputeMultiSourceDust();
     }
   }
   for (int i = 0; i < 7; ++i) g_fModelDustByYear[i] = dustSource == -1 ? g_fIndoorDustConc[i] : dustConc;
@@ -267,6 +268,7 @@ BOOL CSoil2::ComputeSoilDustIntake(int soilSource, float soilConc, int dustSourc
   }
   if (dustSource == 0) g_nDustOption = 0;
   if (soilSource == 0) g_nSoilOption = 0;
+  if (g_nDustOption != 2) m_fRunMsaAverage = 0;  // the run's dust is not the analysis'
   {
     CMulti multi;
     if (multi.ReadData()) {

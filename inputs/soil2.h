@@ -104,6 +104,10 @@ public:
   BOOL UpdateDustFromSources();
   // Recomputes, validates and writes the multiple source analysis and takes its average.
   BOOL CheckMultipleSource();
+  // The intakes of a run; its multiple source analysis' average goes to
+  // m_fRunMsaAverage: the file's own when the dust stands as the file holds
+  // it, else the analysis recomputed for the run's soil and air (0 when the
+  // run's dust does not come from the analysis).
   BOOL ComputeSoilDustIntake(int soilSource, float soilConc, int dustSource, float dustConc, int airSource,
                              const float* airValues, float soilIntake[7], float dustIntake[7],
                              float otherDustIntake[7], int loadMode);
@@ -148,6 +152,7 @@ public:
 
   std::string m_strIngestion[7];  // the ingestion rates as texts ("%0.3f")
   int m_nAltDustSourceOption = 0;
+  float m_fRunMsaAverage = 0;
   BOOL m_bReadOk = 0;
   CStaticLink m_link;
 

@@ -153,23 +153,17 @@ int CBloodLead::RunSweep() {
       return 0;
     }
     m_SweepPoints[i] = SweepPoint{m_fSweepValue, m_fAgeRangePbB};
-    if (!AppendGraphPoint(i)) {
-      RestoreSweepMedium();
-      return 0;
-    }
-  }
-  int ok = 1;
-  if (m_strOutputToFile == "Yes") {
-    ok = WriteTextResults(m_nRuns, 1);
-    if (ok && m_bSpreadsheet) {
-      ok = WriteSpreadsheet(m_nRuns);
-      if (ok) plat::MessageBox(g_szSpreadsheetNotice);
-    }
-  } else {
-    ok = WriteTextResults(m_nRuns, 0);
   }
   RestoreSweepMedium();
-  return ok;
+  // Every file of the sweep is written whole before any earlier one is replaced.
+  CRewriteSet results;
+  const bool toFile = m_strOutputToFile == "Yes";
+  const bool sheet = toFile && m_bSpreadsheet;
+  if (!WriteGraphFile(m_nRuns, &results) || !WriteTextResults(m_nRuns, toFile ? 1 : 0, &results) ||
+      (sheet && !WriteSpreadsheet(m_nRuns, &results)) || !results.Commit())
+    return 0;
+  if (sheet) plat::MessageBox(g_szSpreadsheetNotice);
+  return 1;
 }
 
 std::string CBloodLead::ResultPath(const char* extension) const {
@@ -180,16 +174,16 @@ std::string CBloodLead::TextResultPath(int toResultFile) const {
   return AppValues().m_strOutputDir + (toResultFile ? m_strResultName + ".txt" : m_strScratchName + ".tmp");
 }
 
-int CBloodLead::AppendGraphPoint(int run) {
-  if (!runsteps::OpenResultFile(*this, ResultPath(".lin"), run != 0, "Cannot open the Blood vs. Media graph file!"))
+int CBloodLead::WriteGraphFile(int runs, CRewriteSet* set) {
+  if (!runsteps::OpenResultFile(*this, ResultPath(".lin"), false, "Cannot open the Blood vs. Media graph file!"))
     return 0;
-  if (run == 0) m_outFile << m_nMedium << "\n" << m_nAgeRange;
+  m_outFile << m_nMedium << "\n" << m_nAgeRange;
   // No line end after the last number: the reader takes every line as a value.
-  m_outFile << "\n" << m_SweepPoints[run].conc << "\n" << m_SweepPoints[run].pbb;
-  return CloseWritten(*this, kGraphWriteError) ? 1 : 0;
+  for (int i = 0; i < runs; ++i) m_outFile << "\n" << m_SweepPoints[i].conc << "\n" << m_SweepPoints[i].pbb;
+  return CloseWritten(*this, kGraphWriteError, set) ? 1 : 0;
 }
 
-int CBloodLead::WriteTextResults(int runs, int toResultFile) {
+int CBloodLead::WriteTextResults(int runs, int toResultFile, CRewriteSet* set) {
   if (!runsteps::OpenResultFile(*this, TextResultPath(toResultFile), false, "Cannot open the output file!")) return 0;
   if (!WriteResultHeader(CurrentResultUser())) {
     CloseAfterFailure(*this);
@@ -208,12 +202,12 @@ int CBloodLead::WriteTextResults(int runs, int toResultFile) {
     pbb[i] = m_SweepPoints[i].pbb;
   }
   if (AnyHighPbB(pbb, runs) && AllowHighPbBWarning()) WriteHighPbBWarning(o, false);
-  return CloseWritten(*this, kTextWriteError) ? 1 : 0;
+  return CloseWritten(*this, kTextWriteError, set) ? 1 : 0;
 }
 
 int CBloodLead::WriteSpreadsheetHeader() { return ::WriteSpreadsheetHeader(*this); }
 
-int CBloodLead::WriteSpreadsheet(int runs) {
+int CBloodLead::WriteSpreadsheet(int runs, CRewriteSet* set) {
   if (!runsteps::OpenResultFile(*this, ResultPath(".tab"), false,
                                 "Cannot open the output file for spreadsheet format!"))
     return 0;
@@ -232,7 +226,7 @@ int CBloodLead::WriteSpreadsheet(int runs) {
     pbb[i] = m_SweepPoints[i].pbb;
   }
   if (AnyHighPbB(pbb, runs)) WriteHighPbBWarning(o, false);
-  return CloseWritten(*this, kTextWriteError) ? 1 : 0;
+  return CloseWritten(*this, kTextWriteError, set) ? 1 : 0;
 }
 
 BOOL CBloodLead::ShowTextResult() {

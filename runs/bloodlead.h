@@ -1,7 +1,8 @@
 // Blood lead against the concentration of one medium: 2 to 15 runs over an
 // even range of the medium, each reported as its mean blood lead over an age
 // range; written as a line graph file, a text result and, when asked, a
-// spreadsheet result, then offered as the text or the line graph.
+// spreadsheet result, which replace the earlier ones together once every run
+// is done; then offered as the text or the line graph.
 #pragma once
 
 #include <functional>
@@ -54,9 +55,10 @@ public:
   // g_strMessage. Marks the inputs changed where a value is off its default.
   int CheckRunInputs();
   int RunSweep();
-  int AppendGraphPoint(int run);
-  int WriteTextResults(int runs, int toResultFile);
-  int WriteSpreadsheet(int runs);
+  // Each file alone, or, given a set, into the set the sweep replaces together.
+  int WriteGraphFile(int runs, CRewriteSet* set = nullptr);
+  int WriteTextResults(int runs, int toResultFile, CRewriteSet* set = nullptr);
+  int WriteSpreadsheet(int runs, CRewriteSet* set = nullptr);
   int WriteSpreadsheetHeader();
   BOOL ShowTextResult() override;
   // The result choice: 0 the text, 1 the line graph with its comment.

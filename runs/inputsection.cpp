@@ -148,7 +148,7 @@ void WriteTextWater(std::ostream& o, RowStart row, int ruleWidth, const char* al
   }
 }
 
-void WriteTextMultiSource(std::ostream& o, const float& average, const char* sourcesGap) {
+void WriteTextMultiSource(std::ostream& o, float average, const char* sourcesGap) {
   if (g_nDustOption != 2) return;
   CMulti multi;
   o << "\n     Multiple Source Analysis Used"
@@ -159,11 +159,11 @@ void WriteTextMultiSource(std::ostream& o, const float& average, const char* sou
   if (g_nAltDustSourceOption == 1) WriteDustSources(o, sourcesGap, kTextDustSources);
 }
 
-void WriteSheetMultiSourceBlock(std::ostream& o) {
+void WriteSheetMultiSourceBlock(std::ostream& o, float average) {
   if (g_nDustOption != 2) return;
   CMulti multi;
   o << "\n\nMultiple Source Analysis Used"
-    << "\nAverage multiple source concentration:\t" << T(g_fMsaAverageDust) << " \xB5g/g\n"
+    << "\nAverage multiple source concentration:\t" << T(average) << " \xB5g/g\n"
     << "\nMass fraction of outdoor soil to indoor dust conversion factor:\t" << T(g_fMsdSoilToDust)
     << "\nOutdoor airborne lead to indoor household dust lead concentration:\t" << T(g_fAirToDustFactor)
     << "\nUse alternate indoor dust Pb sources?\t" << (g_nAltDustSourceOption == 1 ? "Yes" : "No");
@@ -172,7 +172,7 @@ void WriteSheetMultiSourceBlock(std::ostream& o) {
 
 void WriteSheetSoilDust(std::ostream& o, const std::string& heading, const BaseComp& run) {
   o << "\n\n" << heading << "\n\n";
-  WriteSheetMultiSourceBlock(o);
+  WriteSheetMultiSourceBlock(o, run.m_fMsaAverage);
   // House dust is the dust the run used (a value derived from soil would
   // misreport every dust sweep).
   o << "Age\tSoil (\xB5g Pb/g)\tHouse Dust (\xB5g Pb/g)\n";

@@ -52,11 +52,11 @@ void WriteSheetDiet(std::ostream& o, const std::string& heading, const char* col
 void WriteTextWater(std::ostream& o, RowStart row, int ruleWidth, const char* altHeading, const float* swept);
 
 // With the multiple source analysis as the dust option: its text block (reads
-// its working file), average being the concentration the result names.
-// sourcesGap stands before the alternate dust sources.
-void WriteTextMultiSource(std::ostream& o, const float& average, const char* sourcesGap);
+// its working file) with the average of the analysis the run used
+// (BaseComp::m_fMsaAverage). sourcesGap stands before the alternate dust sources.
+void WriteTextMultiSource(std::ostream& o, float average, const char* sourcesGap);
 // Its spreadsheet block.
-void WriteSheetMultiSourceBlock(std::ostream& o);
+void WriteSheetMultiSourceBlock(std::ostream& o, float average);
 // The spreadsheet soil and dust block: the analysis, then soil and dust by year.
 void WriteSheetSoilDust(std::ostream& o, const std::string& heading, const BaseComp& run);
 

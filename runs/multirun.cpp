@@ -201,6 +201,7 @@ std::string CMultiRun::ResultPath(const char* extension) const {
 int CMultiRun::RunAll() {
   const runsteps::WaitCursor busy(runsteps::WaitCursorHook(runsteps::BusyKind::kMultiRun));
   auto fail = [this] {
+    CloseResultFiles();
     RestoreSweepMedium();
     ClearConValues();
     return 0;
@@ -208,24 +209,46 @@ int CMultiRun::RunAll() {
   if (!SaveSweepMedium()) return fail();
   m_fSweepStep = (m_fEndValue - m_fStartValue) / static_cast<float>(m_nRuns - 1);
   if (m_bSpreadsheet) plat::MessageBox(g_szSpreadsheetNotice);
+  if (!OpenResultFiles()) return fail();
+  const bool overlay = m_strOverlay == "Yes";
+  ClearConValues();  // a sweep always starts its list empty
   for (int i = 0; i < m_nRuns; ++i) {
     if (!SetSweepValue(m_fStartValue, m_fEndValue, i) || !runsteps::RunModelSteps(*this, 3, 1)) return fail();
     if (!WriteRunOutput(i)) return fail();
     if (m_bSpreadsheet && !WriteSpreadsheetOutput(i)) return fail();
-    if (m_strOverlay == "Yes" && !WriteOverlayFiles(i)) return fail();
+    if (overlay && !WriteOverlayFiles(i)) return fail();
   }
+  // Only a sweep whose every file is whole replaces the earlier results.
+  CRewriteSet results;
+  if (!CloseOutputFile(&results)) return fail();
+  if (m_bSpreadsheet && !results.Keep(m_sheetFile)) return fail();
+  if (overlay && (!results.Keep(m_overlayFile) || !WriteConcentrationList(results))) return fail();
+  if (!results.Commit()) return fail();
+  ClearConValues();
   RestoreSweepMedium();
   return 1;
+}
+
+int CMultiRun::OpenResultFiles() {
+  return runsteps::OpenResultFile(m_outFile, ResultPath(".txt"), false, "Cannot open the output file!") &&
+         (!m_bSpreadsheet || runsteps::OpenResultFile(m_sheetFile, ResultPath(".tab"), false,
+                                                      "Cannot open the output file for spreadsheet format!")) &&
+         (m_strOverlay != "Yes" ||
+          runsteps::OpenResultFile(m_overlayFile, ResultPath(".lay"), false, "Cannot open the output file!"));
+}
+
+// Unfinished files keep nothing.
+void CMultiRun::CloseResultFiles() {
+  m_outFile.close();
+  m_sheetFile.close();
+  m_overlayFile.close();
 }
 
 // ---- text result ----
 
 BOOL CMultiRun::WriteRunOutput(int run) {
-  if (!runsteps::OpenResultFile(*this, ResultPath(".txt"), run != 0, "Cannot open the output file!")) return 0;
-  const bool ok = (run != 0 || WriteResultHeader(CurrentResultUser())) && m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) &&
-                  WriteTextInputs(run) && WriteTextBloodLead(run);
-  const BOOL closed = CloseOutputFile();
-  return ok && closed;
+  return (run != 0 || WriteResultHeader(CurrentResultUser())) && m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) &&
+         WriteTextInputs(run) && WriteTextBloodLead(run);
 }
 
 int CMultiRun::WriteTextInputs(int run) {
@@ -275,7 +298,7 @@ void CMultiRun::WriteTextWater() {
 void CMultiRun::WriteTextSoilDust() {
   std::ostream& o = m_outFile;
   o << "\n\n     ****** Soil& Dust ******\n";
-  WriteTextMultiSource(o, g_fMsaAverageDust, "\n\n     ");
+  WriteTextMultiSource(o, m_fMsaAverage, "\n\n     ");
   o << "\n    Month" << Field("Soil (\xB5g Pb/g)", 28) << Field("House Dust (ug Pb/g)\n", 28) << "     "
     << std::string(61, '-');
 
@@ -324,18 +347,12 @@ int CMultiRun::WriteTextBloodLead(int /*run*/) {
 // ---- spreadsheet result ----
 
 int CMultiRun::WriteSpreadsheetOutput(int run) {
-  if (!runsteps::OpenResultFile(*this, ResultPath(".tab"), run != 0,
-                                "Cannot open the output file for spreadsheet format!"))
-    return 0;
-  const bool ok = (run != 0 || WriteSpreadsheetHeader(*this)) &&
-                  m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) && WriteSpreadsheetInputs(run) &&
-                  WriteSpreadsheetBloodLead(run);
-  const BOOL closed = CloseOutputFile();
-  return ok && closed;
+  return (run != 0 || WriteSpreadsheetHeader(m_sheetFile)) && m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) &&
+         WriteSpreadsheetInputs(run) && WriteSpreadsheetBloodLead(run);
 }
 
 int CMultiRun::WriteSpreadsheetInputs(int run) {
-  std::ostream& o = m_outFile;
+  std::ostream& o = m_sheetFile;
   o << "\nMultiple Runs:   NO. " << run + 1 << "\n"
     << "\nMedium: " << m_strMedium << "\n";
   WriteSpreadsheetAir();
@@ -344,11 +361,11 @@ int CMultiRun::WriteSpreadsheetInputs(int run) {
   WriteSpreadsheetSoilDust();
   WriteSheetAltIntake(o, "***Alternate Intake***", *this);
   WriteSheetMaternal(o, "***Maternal Contribution: Infant Model***", *this);
-  return SectionOk(*this, "I/O Error:\n\tUnable to Output Multiple Runs Input to Spreadsheet Format File");
+  return SectionOk(m_sheetFile, "I/O Error:\n\tUnable to Output Multiple Runs Input to Spreadsheet Format File");
 }
 
 void CMultiRun::WriteSpreadsheetAir() {
-  std::ostream& o = m_outFile;
+  std::ostream& o = m_sheetFile;
   o << "\n***Air***\n\n"
     << "Age\tConc (\xB5g Pb/m\xB3)\n";
   for (int y = 0; y < kYears; ++y) o << SheetRow(y) << T(g_fOutdoorAirConc[y]);
@@ -361,12 +378,12 @@ void CMultiRun::WriteSpreadsheetAir() {
 }
 
 void CMultiRun::WriteSpreadsheetDiet() {
-  WriteSheetDiet(m_outFile, "***Diet***", "Age\tDiet Intake(\xB5g/day)\n", *this);
+  WriteSheetDiet(m_sheetFile, "***Diet***", "Age\tDiet Intake(\xB5g/day)\n", *this);
 }
 
 void CMultiRun::WriteSpreadsheetWater() {
   CWater water;
-  std::ostream& o = m_outFile;
+  std::ostream& o = m_sheetFile;
   o << "\n\n***Drinking Water***\n\n"
     << "Water Consumption: \n\n"
     << "Age\tWater (L/day)\n";
@@ -380,17 +397,17 @@ void CMultiRun::WriteSpreadsheetWater() {
   }
 }
 
-void CMultiRun::WriteSpreadsheetSoilDust() { WriteSheetSoilDust(m_outFile, "***Soil& Dust***", *this); }
+void CMultiRun::WriteSpreadsheetSoilDust() { WriteSheetSoilDust(m_sheetFile, "***Soil& Dust***", *this); }
 
 int CMultiRun::WriteSpreadsheetBloodLead(int /*run*/) {
-  std::ostream& o = m_outFile;
+  std::ostream& o = m_sheetFile;
   WriteSheetUptakes(o, *this);
   o << "\n";
   if (AnyHighPbB(m_fYearlyPbB, kYears))
     WriteHighPbBWarning(o, false);
   else
     o << "\n\n";
-  return SectionOk(*this, "I/O Error:\n\tUnable to Output Multiple Runs Text Results to Spreadsheet Format File");
+  return SectionOk(m_sheetFile, "I/O Error:\n\tUnable to Output Multiple Runs Text Results to Spreadsheet Format File");
 }
 
 // ---- overlay files ----
@@ -405,36 +422,27 @@ float CMultiRun::SweptConcentration() const {
 }
 
 int CMultiRun::WriteOverlayFiles(int run) {
-  if (run == 0) ClearConValues();  // a sweep always starts its list empty
-  if (!runsteps::OpenResultFile(*this, ResultPath(".lay"), run != 0, "Cannot open the output file!")) return 0;
-  if (run == 0) m_outFile << m_nMedium << "\n";
-  m_outFile << "\n";
-  for (float v : m_fYearlyPbB) m_outFile << v << "\n";
-  m_outFile << "\n";
-  for (float v : m_fMonthlyPbB) m_outFile << v << "\n";
-  const bool ok = SectionOk(*this, kOverlayError);
-  const BOOL closed = CloseOutputFile();
-  if (!ok || !closed) return 0;
+  std::ostream& o = m_overlayFile;
+  if (run == 0) o << m_nMedium << "\n";
+  o << "\n";
+  for (float v : m_fYearlyPbB) o << v << "\n";
+  o << "\n";
+  for (float v : m_fMonthlyPbB) o << v << "\n";
+  if (!SectionOk(m_overlayFile, kOverlayError)) return 0;
 
   if (g_nConValueCount == 0) g_pConValues = std::make_unique<float[]>(static_cast<size_t>(m_nRuns));
-  g_pConValues[static_cast<size_t>(g_nConValueCount)] = SweptConcentration();
-  if (g_nConValueCount + 1 < m_nRuns) {
-    ++g_nConValueCount;
-    return 1;
-  }
-  const int written = WriteConcentrationList();
-  ClearConValues();
-  return written;
+  if (g_nConValueCount < m_nRuns) g_pConValues[static_cast<size_t>(g_nConValueCount++)] = SweptConcentration();
+  return 1;
 }
 
 // The legend of the overlay graph: a list that cannot be written fails the
 // sweep rather than leave a graph without its concentrations unnoticed.
-int CMultiRun::WriteConcentrationList() {
+int CMultiRun::WriteConcentrationList(CRewriteSet& results) {
   plat::CTextOutFile list;
-  if (BeginRewrite(list, ResultPath(".con"), modeWrite)) {
+  if (g_nConValueCount == m_nRuns && BeginRewrite(list, ResultPath(".con"), modeWrite)) {
     list << m_nMedium << "\n";
     for (int i = 0; i < m_nRuns; ++i) list << g_pConValues[static_cast<size_t>(i)] << "\n";
-    if (FinishRewrite(list)) return 1;
+    if (results.Keep(list)) return 1;
   }
   plat::MessageBox(kOverlayError);
   return 0;

@@ -1,7 +1,10 @@
 // The multiple runs: sweep the concentration of one medium (soil, dust, water
 // or air) over a range in 2 to 7 equal steps, run the model once per step and
-// append each step to <name>.txt, optionally <name>.tab, and, for the overlay
+// write each step to <name>.txt, optionally <name>.tab, and, for the overlay
 // graph, <name>.lay; after the last step <name>.con lists the concentrations.
+// Each file is written once, step after step, to its temporary file; the four
+// replace the earlier ones together when the last step is written, and a
+// sweep that fails leaves every earlier result as it was.
 #pragma once
 
 #include <functional>
@@ -68,6 +71,7 @@ public:
   int ShowResult(int choice);
 
   BOOL ShowTextResult() override;
+  // One step into the open text, spreadsheet and overlay files.
   BOOL WriteRunOutput(int run) override;
   int WriteSpreadsheetOutput(int run);
   int WriteOverlayFiles(int run);
@@ -84,6 +88,8 @@ public:
 
 private:
   std::string ResultPath(const char* extension) const;
+  int OpenResultFiles();
+  void CloseResultFiles();
   int WriteTextInputs(int run);
   int WriteTextBloodLead(int run);
   void WriteTextAir();
@@ -96,6 +102,10 @@ private:
   void WriteSpreadsheetDiet();
   void WriteSpreadsheetWater();
   void WriteSpreadsheetSoilDust();
-  int WriteConcentrationList();
+  int WriteConcentrationList(CRewriteSet& results);
   float SweptConcentration() const;
+
+  // The text result is the output stream; these two are open during a sweep.
+  plat::CTextOutFile m_sheetFile;
+  plat::CTextOutFile m_overlayFile;
 };

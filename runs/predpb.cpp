@@ -95,11 +95,10 @@ int CPredPb::RunPrediction() {
   m_fSweepStep = 0;
   int ok = SetSweepValue(m_fKnownConc, m_fKnownConc, 0) && runsteps::RunModelSteps(*this, 4, 1) &&
            AverageOverAgeRange();
-  if (ok) ok = WriteTextResult();
-  if (ok && m_bSpreadsheet) {
-    ok = WriteSpreadsheet();
-    if (ok) plat::MessageBox(g_szSpreadsheetNotice);
-  }
+  // The text and the spreadsheet take this run together or not at all.
+  CRewriteSet results;
+  ok = ok && WriteTextFile(&results) && (!m_bSpreadsheet || WriteSpreadsheet(&results)) && results.Commit();
+  if (ok && m_bSpreadsheet) plat::MessageBox(g_szSpreadsheetNotice);
   RestoreSweepMedium();
   if (ok) ++m_nRuns;
   return ok;
@@ -109,7 +108,7 @@ std::string CPredPb::ResultPath(const char* extension) const {
   return AppValues().m_strOutputDir + m_strResultName + extension;
 }
 
-int CPredPb::WriteTextResult() {
+int CPredPb::WriteTextFile(CRewriteSet* set) {
   const std::string path = ResultPath(".txt");
   const bool create = m_nRuns == 0 || !FileExists(path);
   if (!runsteps::OpenResultFile(*this, path, !create, "Cannot open the output file\nfor geometric mean PbB!")) return 0;
@@ -126,10 +125,10 @@ int CPredPb::WriteTextResult() {
     << "     Media Pb Concentration = " << T(m_fKnownConc) << "\n"
     << "     Geometric Mean Blood Pb = " << B(m_fAgeRangePbB) << "\n";
   if (AnyHighPbB(&m_fAgeRangePbB, 1) && AllowHighPbBWarning()) WriteHighPbBWarning(o, false);
-  return CloseWritten(*this, kTextWriteError) ? 1 : 0;
+  return CloseWritten(*this, kTextWriteError, set) ? 1 : 0;
 }
 
-int CPredPb::WriteSpreadsheet() {
+int CPredPb::WriteSpreadsheet(CRewriteSet* set) {
   const std::string path = ResultPath(".tab");
   const bool create = m_nRuns == 0 || !FileExists(path);
   if (!runsteps::OpenResultFile(*this, path, !create,
@@ -144,7 +143,7 @@ int CPredPb::WriteSpreadsheet() {
             << "The age range is: " << m_strAgeRange << "\n"
             << "Media Pb Concentration = " << T(m_fKnownConc) << "\n"
             << "Geometric Mean Blood Pb = " << B(m_fAgeRangePbB) << "\n";
-  return CloseWritten(*this, kTextWriteError) ? 1 : 0;
+  return CloseWritten(*this, kTextWriteError, set) ? 1 : 0;
 }
 
 BOOL CPredPb::ShowTextResult() {

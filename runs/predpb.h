@@ -1,7 +1,7 @@
 // The geometric mean blood lead over an age range for one known concentration
 // of one medium: shown in the dialog and appended, run after run, to a text
-// result and, when asked, a spreadsheet result. Offered to callers; no command
-// opens it.
+// result and, when asked, a spreadsheet result (both replaced together or not
+// at all). Offered to callers; no command opens it.
 #pragma once
 
 #include <functional>
@@ -44,8 +44,10 @@ public:
   int CheckRunInputs();
   // The model at the known concentration and the result files; 1 or 0.
   int RunPrediction();
-  int WriteTextResult() override;
-  int WriteSpreadsheet();
+  // Each file alone, or, given a set, into the set the run replaces together.
+  int WriteTextResult() override { return WriteTextFile(nullptr); }
+  int WriteTextFile(CRewriteSet* set);
+  int WriteSpreadsheet(CRewriteSet* set = nullptr);
   BOOL ShowTextResult() override;
 
   std::string ResultPath(const char* extension) const;

@@ -26,7 +26,7 @@ std::string YearLabel(int year) {
 }
 
 std::string Field(const std::string& text, int width) {
-  if (static_cast<int>(text.size()) >= width) return text;
+  if (static_cast<int>(text.size()) >= width) return " " + text;
   return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
@@ -36,9 +36,10 @@ ResultUser CurrentResultUser() {
   return {info->m_strUserName, info->m_strDate, info->m_strSiteName, info->m_strOperableUnit};
 }
 
-BOOL WriteSpreadsheetHeader(CGenBase& writer) {
+BOOL WriteSpreadsheetHeader(CGenBase& writer) { return WriteSpreadsheetHeader(writer.m_outFile); }
+
+BOOL WriteSpreadsheetHeader(plat::CTextOutFile& out) {
   const ResultUser user = CurrentResultUser();
-  std::ostream& out = writer.m_outFile;
   out << "     MORVANE\tVersion " << g_strVersion << "\n\n"
       << "     \n"
       << "     \n\n"
@@ -52,7 +53,7 @@ BOOL WriteSpreadsheetHeader(CGenBase& writer) {
       << "     Operable Unit:\t" << user.operableUnit << "\n"
       << "     Run Mode:\t" << (g_nRunMode == kRunModeResearch ? "Research" : "Site Risk Assessment") << "\n\n";
   out.flush();
-  if (!writer.m_outFile.is_open() || !out.good()) {
+  if (!out.is_open() || !out.good()) {
     plat::MessageBox("I/O Error: Unable Write User Info to Spreadsheet Format File");
     return 0;
   }

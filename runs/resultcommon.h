@@ -11,7 +11,9 @@
 // "6-12" for year 0, else "12k-12k+12".
 std::string YearLabel(int year);
 
-// text right-aligned in a field of width characters (a longer text is kept whole).
+// text right-aligned in a field of width characters. A text that fills the
+// field or is longer is kept whole after one blank, so a column never runs
+// into the one before it however wide its values.
 std::string Field(const std::string& text, int width);
 
 // The user information the results print: the texts last accepted in its
@@ -22,6 +24,7 @@ ResultUser CurrentResultUser();
 // showing "I/O Error: Unable Write User Info to Spreadsheet Format File" when
 // the stream failed.
 BOOL WriteSpreadsheetHeader(CGenBase& writer);
+BOOL WriteSpreadsheetHeader(plat::CTextOutFile& out);
 
 // A result name that would put files outside the Output folder: it holds a
 // separator or "..". Result names are file names, never paths.

@@ -115,11 +115,12 @@ int CRunModel::CheckAndRun() {
 
 int CRunModel::RunAndWrite() {
   if (!runsteps::RunModelSteps(*this, 0, m_nTimeStep)) return 0;
-  if (!WriteGraphFile() || !WriteTextResult()) return 0;
-  if (m_bSpreadsheet) {
-    if (!WriteSpreadsheetFile()) return 0;
-    plat::MessageBox(g_szSpreadsheetNotice);
-  }
+  // A failure at any file leaves every earlier result as it was.
+  CRewriteSet results;
+  if (!WriteGraphFile(&results) || !WriteTextFile(&results)) return 0;
+  if (m_bSpreadsheet && !WriteSpreadsheetFile(&results)) return 0;
+  if (!results.Commit()) return 0;
+  if (m_bSpreadsheet) plat::MessageBox(g_szSpreadsheetNotice);
   return 1;
 }
 
@@ -143,25 +144,28 @@ std::string CRunModel::ResultPath(const char* extension) const {
   return AppValues().m_strOutputDir + m_strResultName + extension;
 }
 
-int CRunModel::WriteGraphFile() {
+int CRunModel::WriteGraphFile(CRewriteSet* set) {
   if (!CreateOutputFile(ResultPath(".grf"))) return 0;
   m_outFile << m_nTimeStep << "\n";
   for (float v : m_fYearlyPbB) m_outFile << v << "\n";
   for (float v : m_fMonthlyPbB) m_outFile << v << "\n";
   if (!SectionOk(*this, "I/O Error:\n\tUnable to Write Run Model Graph Result Data to File")) {
-    CloseOutputFile();
+    m_outFile.close();  // an unfinished rewrite keeps nothing
     return 0;
   }
   // A graph file that did not close whole is a failed run, not a success.
-  return CloseOutputFile();
+  return CloseOutputFile(set);
 }
 
-BOOL CRunModel::WriteTextResult() {
+int CRunModel::WriteTextFile(CRewriteSet* set) {
   if (!CreateOutputFile(ResultPath(".txt"))) return 0;
   const bool ok = m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) && WriteResultHeader(CurrentResultUser()) && WriteTextInputs() &&
                   WriteTextResults();
-  const BOOL closed = CloseOutputFile();
-  return ok && closed;
+  if (!ok) {
+    m_outFile.close();  // an unfinished rewrite keeps nothing
+    return 0;
+  }
+  return CloseOutputFile(set);
 }
 
 int CRunModel::WriteTextInputs() {
@@ -188,7 +192,7 @@ int CRunModel::WriteTextInputs() {
   WriteTextWater(o, TextRowStart, 35, "\n\n     Alternate Water Values Used\n     Values:", nullptr);
 
   o << "\n     ****** Soil & Dust ******\n";
-  WriteTextMultiSource(o, g_fSoilMsaAverage, "\n     ");
+  WriteTextMultiSource(o, m_fMsaAverage, "\n     ");
   o << "\n     Month" << Field(" Soil (\xB5g Pb/g)", 24) << Field("House Dust (\xB5g Pb/g)\n", 28)
     << "     --------------------------------------------------------\n";
   for (int y = 0; y < kYears; ++y)
@@ -217,12 +221,15 @@ int CRunModel::WriteTextResults() {
   return SectionOk(*this, "I/O Error:\n\tUnable to Write Run Model Text Result to File");
 }
 
-int CRunModel::WriteSpreadsheetFile() {
+int CRunModel::WriteSpreadsheetFile(CRewriteSet* set) {
   if (!CreateOutputFile(ResultPath(".tab"))) return 0;
   const bool ok = m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) && WriteSpreadsheetHeader(*this) &&
                   WriteSpreadsheetInputs() && WriteSpreadsheetResults();
-  const BOOL closed = CloseOutputFile();
-  return ok && closed;
+  if (!ok) {
+    m_outFile.close();  // an unfinished rewrite keeps nothing
+    return 0;
+  }
+  return CloseOutputFile(set);
 }
 
 int CRunModel::WriteSpreadsheetInputs() {

@@ -1,6 +1,7 @@
 // The single run: checks the inputs, runs the model once on its own state and
 // writes <name>.grf, <name>.txt and, when asked, <name>.tab into the Output
-// folder; then offers the text or a curve.
+// folder, replacing the earlier ones together or not at all; then offers the
+// text or a curve.
 #pragma once
 
 #include <memory>
@@ -48,9 +49,11 @@ public:
   int ShowResult(int choice);
 
   BOOL ShowTextResult() override;
-  BOOL WriteTextResult() override;
-  int WriteGraphFile();
-  int WriteSpreadsheetFile();
+  // Each file alone, or, given a set, into the set the run replaces together.
+  BOOL WriteTextResult() override { return WriteTextFile(nullptr); }
+  int WriteTextFile(CRewriteSet* set);
+  int WriteGraphFile(CRewriteSet* set = nullptr);
+  int WriteSpreadsheetFile(CRewriteSet* set = nullptr);
 
   int m_bSpreadsheet = 0;  // the spreadsheet check box
   std::string m_strTimeStep = "1 - Every 4 Hours (6 times a day)";

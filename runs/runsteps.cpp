@@ -21,27 +21,28 @@ thread_local bool t_modelShowedFailure = false;
 std::string T(float value) { return CGenBase::FloatToText(value); }
 std::string B(float value) { return CGenBase::FloatToTextPrec(value, 1); }
 
-bool SectionOk(CGenBase& writer, const char* message) {
-  writer.m_outFile.flush();
-  if (writer.m_outFile.good()) return true;
+bool SectionOk(CGenBase& writer, const char* message) { return SectionOk(writer.m_outFile, message); }
+
+bool SectionOk(std::ostream& out, const char* message) {
+  out.flush();
+  if (out.good()) return true;
   plat::MessageBox(message);
   return false;
 }
 
-bool CloseWritten(CGenBase& writer, const char* message) {
+bool CloseWritten(CGenBase& writer, const char* message, CRewriteSet* set) {
   writer.m_outFile.flush();
   const bool good = writer.m_outFile.good();
-  const bool closed = writer.CloseOutputFile();
-  if (good && closed) return true;
+  if (!good) writer.m_outFile.close();  // a file that lost data replaces nothing
+  const bool closed = good && writer.CloseOutputFile(set);
+  if (closed) return true;
   g_strMessage.clear();  // the close's own text; the message below says it
   plat::MessageBox(message);
   return false;
 }
 
 void CloseAfterFailure(CGenBase& writer) {
-  const std::string message = g_strMessage;
-  writer.CloseOutputFile();
-  g_strMessage = message;
+  writer.m_outFile.close();  // an unfinished rewrite keeps nothing
 }
 
 WaitCursor::WaitCursor(const std::function<void(bool)>& hook) : m_hook(hook) {
@@ -59,8 +60,12 @@ std::function<void(bool)>& WaitCursorHook(BusyKind kind) {
 }
 
 bool OpenResultFile(CGenBase& writer, const std::string& path, bool append, const char* cannotOpen) {
-  const bool opened = append ? writer.OpenOutputFile(path, CGenBase::modeAppend) : writer.CreateOutputFile(path);
-  if (opened && writer.m_outFile.is_open()) return true;
+  return OpenResultFile(writer.m_outFile, path, append, cannotOpen);
+}
+
+bool OpenResultFile(plat::CTextOutFile& out, const std::string& path, bool append, const char* cannotOpen) {
+  const bool opened = CGenBase::BeginRewrite(out, path, append ? CGenBase::modeAppend : CGenBase::modeWrite);
+  if (opened && out.is_open()) return true;
   plat::MessageBox(cannotOpen);
   return false;
 }

@@ -17,9 +17,12 @@ std::string B(float value);
 
 // Ends a section: false (after its message) when the stream lost data.
 bool SectionOk(CGenBase& writer, const char* message);
-// Closes the output stream; false (after the message) when anything written was lost.
-bool CloseWritten(CGenBase& writer, const char* message);
-// Closes after a failed section, keeping that section's text rather than the close's.
+bool SectionOk(std::ostream& out, const char* message);
+// Closes the output stream, into set when given (the run's files replaced
+// together); false (after the message) when anything written was lost.
+bool CloseWritten(CGenBase& writer, const char* message, CRewriteSet* set = nullptr);
+// Closes after a failed section, keeping nothing of the file and that
+// section's text rather than the close's.
 void CloseAfterFailure(CGenBase& writer);
 
 // The busy cursor of a run kind for a scope, ended on every way out; End()
@@ -44,6 +47,7 @@ std::function<void(bool)>& WaitCursorHook(BusyKind kind);
 // Opens a result file for writing, new or appended to; false (after the
 // message cannotOpen) when it did not open.
 bool OpenResultFile(CGenBase& writer, const std::string& path, bool append, const char* cannotOpen);
+bool OpenResultFile(plat::CTextOutFile& out, const std::string& path, bool append, const char* cannotOpen);
 
 // The result-name checks: not too long, not empty (emptyMessage), not "*"
 // when refuseStar, not a path. 0 with the failure's text in g_strMessage.

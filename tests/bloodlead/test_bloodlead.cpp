@@ -14,6 +14,8 @@
 #include "runs/bloodlead.h"
 #include "runs/resultcommon.h"
 #include "tests/bloodlead/bloodlead_fixture.h"
+#include "tests/support/folderfiles.h"
+#include "tests/support/writefault.h"
 
 namespace fs = std::filesystem;
 
@@ -372,6 +374,46 @@ TEST(BloodLeadDialog, AFailedWriteOfAnyFileFailsTheRunAndRestoresTheMedium) {
     EXPECT_EQ(texts, (std::vector<std::string>{c.message, kBloodIoError(AppValues().m_strOutputDir)}));
     EXPECT_EQ(fake.dialog.m_fSoilConc, 200.0f);
     EXPECT_EQ(fake.dialog.m_nSoilSource, -1);
+  }
+}
+
+// A sweep that fails at any of its files (a write lost part-way, a folder in
+// the file's place, or the model failing at a later run) leaves the earlier
+// sweep's files as they were, and no temporary file.
+TEST(BloodLeadFiles, AFailureAtAnyFileLeavesTheEarlierSweepWhole) {
+  struct Case {
+    const char* file;  // nullptr: the model fails at a later run
+    bool folderInPlace;
+  } cases[] = {{"BloodPb.lin", false}, {"BloodPb.txt", false}, {"BloodPb.tab", false},
+               {"BloodPb.lin", true},  {"BloodPb.txt", true},  {"BloodPb.tab", true},
+               {nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file ? c.file : "model") + (c.folderInPlace ? " folder" : ""));
+    RunFolder folder;
+    {
+      CBloodLead earlier;
+      earlier.m_bSpreadsheet = 1;
+      ASSERT_EQ(earlier.RunSweep(), 1);
+    }
+    if (c.folderInPlace) {
+      fs::remove(folder.Path(std::string("Output/") + c.file));
+      fs::create_directory(folder.Path(std::string("Output/") + c.file));
+    }
+    const auto before = FolderFiles(folder.Path("Output"));
+    CBloodLead run;
+    run.m_bSpreadsheet = 1;
+    run.m_nRuns = 5;
+    if (!c.file) {
+      // Soil beyond anything the model can take from the second run on.
+      run.m_fEndValue = 3e38f;
+      run.m_bQuietModelErrors = true;
+    }
+    {
+      ScopedWriteFailure fault(c.file && !c.folderInPlace ? 60 : -1, c.file ? c.file : "");
+      EXPECT_EQ(run.RunSweep(), 0);
+    }
+    EXPECT_EQ(ChangedEntries(before, FolderFiles(folder.Path("Output"))), std::vector<std::string>{});
+    EXPECT_EQ(run.m_fSoilConc, 200.0f);
   }
 }
 

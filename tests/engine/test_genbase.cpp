@@ -211,6 +211,74 @@ TEST(Rewrite, FailuresLeaveTheOldFile) {
   EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "dir.txt", "log.txt"}));
 }
 
+// A set of rewrites replaces its targets together at the commit, or none.
+TEST(RewriteSet, EveryFileOrNone) {
+  ProgramFolder folder;
+  const auto old = [&] {
+    folder.Write("a.txt", "old a");
+    folder.Write("b.txt", "old b");
+  };
+  const auto begin = [&](plat::CTextOutFile& a, plat::CTextOutFile& b) {
+    ASSERT_EQ(CGenBase::BeginRewrite(a, folder.Path("a.txt"), CGenBase::modeWrite), 1);
+    ASSERT_EQ(CGenBase::BeginRewrite(b, folder.Path("b.txt"), CGenBase::modeWrite), 1);
+    a << "new a";
+    b << "new b";
+  };
+  const std::vector<std::string> onlyTargets{"Input", "Output", "a.txt", "b.txt"};
+  old();
+  {
+    CRewriteSet set;
+    plat::CTextOutFile a, b;
+    begin(a, b);
+    ASSERT_EQ(set.Keep(a), 1);
+    ASSERT_EQ(set.Keep(b), 1);
+    EXPECT_EQ(folder.Read("a.txt"), "old a");  // kept, not yet replaced
+    ASSERT_EQ(set.Commit(), 1);
+  }
+  EXPECT_EQ(folder.Read("a.txt") + folder.Read("b.txt"), "new anew b");
+  EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
+
+  // A file that lost a write: the commit replaces nothing.
+  old();
+  {
+    CRewriteSet set;
+    plat::CTextOutFile a, b;
+    begin(a, b);
+    ASSERT_EQ(set.Keep(a), 1);
+    {
+      ScopedWriteFailure fault(2, "b.txt");
+      EXPECT_EQ(set.Keep(b), 0);
+    }
+    EXPECT_EQ(set.Commit(), 0);
+  }
+  EXPECT_EQ(folder.Read("a.txt") + folder.Read("b.txt"), "old aold b");
+  EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
+
+  // A move that fails (its temporary file gone): the one moved before goes back.
+  {
+    CRewriteSet set;
+    plat::CTextOutFile a, b;
+    begin(a, b);
+    const std::string bTemp = b.path();
+    ASSERT_EQ(set.Keep(a), 1);
+    ASSERT_EQ(set.Keep(b), 1);
+    std::filesystem::remove(bTemp);
+    EXPECT_EQ(set.Commit(), 0);
+  }
+  EXPECT_EQ(folder.Read("a.txt") + folder.Read("b.txt"), "old aold b");
+  EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
+
+  // Given up without the commit: nothing replaced, nothing left behind.
+  {
+    CRewriteSet set;
+    plat::CTextOutFile a, b;
+    begin(a, b);
+    ASSERT_EQ(set.Keep(a), 1);
+  }
+  EXPECT_EQ(folder.Read("a.txt") + folder.Read("b.txt"), "old aold b");
+  EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
+}
+
 TEST(Rewrite, ALinkStaysALink) {
   ProgramFolder folder;
   folder.Write("Output/real.txt", "old");

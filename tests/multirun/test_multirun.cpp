@@ -11,6 +11,8 @@
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
 #include "tests/singlerun/singlerun_fixture.h"
+#include "tests/support/folderfiles.h"
+#include "tests/support/writefault.h"
 
 namespace fs = std::filesystem;
 
@@ -214,6 +216,32 @@ TEST(MultiRunSweep, SweptWaterAirAndDustAppearInTheirSections) {
   }
 }
 
+// Every step of both results prints the average of the multiple source
+// analysis that step used: the file's own while the soil stays, the analysis
+// recomputed for each swept soil.
+TEST(MultiRunSweep, BothResultsPrintEachStepsMultipleSourceAverage) {
+  for (const char* medium : {"Water (\xB5g/L)", "Air (\xB5g/m\xB3)", "Soil (mg/kg)"}) {
+    SCOPED_TRACE(medium);
+    RunFolder folder;
+    folder.Write("Soil.tmp", MsaSoilFile());
+    CMultiRun run;
+    run.m_nRuns = 3;
+    run.m_fEndValue = 100;
+    run.m_bSpreadsheet = 1;
+    ASSERT_EQ(run.SelectMedium(medium), 1);
+    ASSERT_EQ(run.RunAll(), 1);
+    const auto text = ValuesAfter(folder.Read("Output/MultiRun.txt"), "Average multiple source concentration: ");
+    const auto sheet = ValuesAfter(folder.Read("Output/MultiRun.tab"), "Average multiple source concentration:\t");
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_EQ(sheet, text);
+    if (std::string(medium).starts_with("Water")) {
+      EXPECT_EQ(text, std::vector<std::string>(3, "564.580"));
+    } else {
+      EXPECT_NE(text[0], text[2]);  // the dust follows the swept soil or air
+    }
+  }
+}
+
 TEST(MultiRunSweep, WithoutOverlayNoGraphFilesAreWrittenOrChanged) {
   RunFolder folder;
   folder.Write("Output/MultiRun.lay", "old");
@@ -302,6 +330,75 @@ TEST(MultiRunFailure, AnUnwritableFileFailsTheSweepAndEmptiesTheList) {
     EXPECT_EQ(run.m_fSoilConc, 200.0f);
     EXPECT_EQ(run.m_nSoilSource, -1);
   }
+}
+
+// A sweep of five steps failing at the third (a write lost there, or a folder
+// in the place of a file) leaves all four results of the earlier sweep of
+// seven as they were, and no temporary file.
+TEST(MultiRunFailure, AFailureAtAnyFileLeavesTheEarlierSweepWhole) {
+  struct Case {
+    const char* file;
+    bool folderInPlace;
+  } cases[] = {{"MultiRun.txt", false}, {"MultiRun.tab", false}, {"MultiRun.lay", false}, {"MultiRun.con", false},
+               {"MultiRun.txt", true},  {"MultiRun.tab", true},  {"MultiRun.lay", true},  {"MultiRun.con", true}};
+  // How long each file of the failing sweep would be, so a fault can hit its third step.
+  std::map<std::string, std::string> whole;
+  {
+    RunFolder folder;
+    CMultiRun run;
+    run.m_nRuns = 5;
+    run.m_bSpreadsheet = 1;
+    ASSERT_EQ(run.RunAll(), 1);
+    whole = FolderFiles(folder.Path("Output"));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.folderInPlace ? " folder" : " fault"));
+    RunFolder folder;
+    {
+      CMultiRun earlier;
+      earlier.m_bSpreadsheet = 1;
+      ASSERT_EQ(earlier.RunAll(), 1);
+    }
+    const std::string path = folder.Path(std::string("Output/") + c.file);
+    if (c.folderInPlace) {
+      fs::remove(path);
+      fs::create_directory(path);
+    }
+    const auto before = FolderFiles(folder.Path("Output"));
+    CMultiRun run;
+    run.m_nRuns = 5;
+    run.m_bSpreadsheet = 1;
+    {
+      // Half-way through a result is within the third of five steps; through the list, after the last.
+      ScopedWriteFailure fault(c.folderInPlace ? -1 : static_cast<long long>(whole[c.file].size() / 2), c.file);
+      EXPECT_EQ(run.RunAll(), 0);
+    }
+    EXPECT_EQ(ChangedEntries(before, FolderFiles(folder.Path("Output"))), std::vector<std::string>{});
+    EXPECT_EQ(g_nConValueCount, 0);
+    EXPECT_EQ(run.m_fSoilConc, 200.0f);
+  }
+}
+
+// A sweep over an earlier, longer one replaces every file with its own bytes.
+TEST(MultiRunFiles, TwoStepsOverSevenGiveTheGoldenFiles) {
+  RunFolder folder;
+  {
+    CMultiRun earlier;
+    earlier.m_bSpreadsheet = 1;
+    ASSERT_EQ(earlier.RunAll(), 1);
+  }
+  CMultiRun run;
+  run.m_nRuns = 2;
+  run.m_fStartValue = 200;
+  run.m_fEndValue = 400;
+  run.m_bSpreadsheet = 1;
+  ASSERT_EQ(run.RunAll(), 1);
+  const std::string text = folder.Read("Output/MultiRun.txt"), sheet = folder.Read("Output/MultiRun.tab");
+  EXPECT_TRUE(text == Golden("MultiRun.txt")) << FirstDifference(text, Golden("MultiRun.txt"));
+  EXPECT_TRUE(sheet == Golden("MultiRun.tab")) << FirstDifference(sheet, Golden("MultiRun.tab"));
+  EXPECT_EQ(folder.Read("Output/MultiRun.con"), "0\r\n200\r\n400\r\n");
+  EXPECT_EQ(SplitCrLf(folder.Read("Output/MultiRun.lay")).size(), 190u);
+  EXPECT_EQ(FolderFiles(folder.Path("Output")).size(), 4u);
 }
 
 TEST(MultiRunFailure, TheBusyCursorEndsOnEveryWayOut) {

@@ -13,6 +13,8 @@
 #include "runs/predpb.h"
 #include "runs/resultcommon.h"
 #include "tests/bloodlead/bloodlead_fixture.h"
+#include "tests/support/folderfiles.h"
+#include "tests/support/writefault.h"
 
 namespace fs = std::filesystem;
 
@@ -310,4 +312,35 @@ TEST(PredPbFiles, FailedWritesAreReportedWithTheFolderMessage) {
   EXPECT_EQ(fake.shown, "");
   EXPECT_EQ(fake.dialog.m_nRuns, 0);
   EXPECT_EQ(fake.dialog.m_fSoilConc, 200.0f);
+}
+
+// A later run that fails at either file (a write lost, or a folder in the
+// file's place) appends to neither: both keep the earlier runs as they were.
+TEST(PredPbFiles, AFailureAtEitherFileLeavesBothResultsAsTheyWere) {
+  struct Case {
+    const char* file;
+    bool folderInPlace;
+  } cases[] = {{"PredPb.txt", false}, {"PredPb.tab", false}, {"PredPb.txt", true}, {"PredPb.tab", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.folderInPlace ? " folder" : ""));
+    RunFolder folder;
+    CPredPb run;
+    run.m_bSpreadsheet = 1;
+    ASSERT_EQ(run.SelectMedium(run.m_strMedium), 1);
+    ASSERT_EQ(run.SelectAgeRange(run.m_strAgeRange), 1);
+    ASSERT_EQ(run.RunPrediction(), 1);
+    if (c.folderInPlace) {
+      fs::remove(folder.Path(std::string("Output/") + c.file));
+      fs::create_directory(folder.Path(std::string("Output/") + c.file));
+    }
+    const auto before = FolderFiles(folder.Path("Output"));
+    run.m_fKnownConc = 200;
+    {
+      // The append starts from a copy of the earlier bytes: the fault hits the new run's.
+      ScopedWriteFailure fault(c.folderInPlace ? -1 : static_cast<long long>(before.at(c.file).size()) + 20, c.file);
+      EXPECT_EQ(run.RunPrediction(), 0);
+    }
+    EXPECT_EQ(ChangedEntries(before, FolderFiles(folder.Path("Output"))), std::vector<std::string>{});
+    EXPECT_EQ(run.m_nRuns, 1);
+  }
 }

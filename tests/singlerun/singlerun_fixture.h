@@ -46,3 +46,21 @@ inline const std::string kIoError(const std::string& outputDir) {
   return "I/O Error:\n\nUnable to Write Run Model results to folder " + outputDir +
          "\n\nPlease check the folder permissions, or check with your System Administrator.";
 }
+
+// A soil/dust working file whose dust comes from the multiple source analysis
+// with an average of 564.58 µg/g (the shipped values otherwise).
+inline std::string MsaSoilFile() {
+  return Lines(3, {"2", "0", "45", "564.58", "564.58", "564.58", "564.58", "564.58", "564.58", "564.58", "200",
+                   "200", "200", "200", "200", "200", "200", "0.085", "0.135", "0.135", "0.135", "0.1", "0.09",
+                   "0.085", "200", "200", "564.58"});
+}
+
+// Every value a result prints after label, up to the next blank or tab.
+inline std::vector<std::string> ValuesAfter(const std::string& bytes, const std::string& label) {
+  std::vector<std::string> values;
+  for (size_t at = bytes.find(label); at != std::string::npos; at = bytes.find(label, at + 1)) {
+    const size_t start = at + label.size();
+    values.push_back(bytes.substr(start, bytes.find_first_of(" \t\r", start) - start));
+  }
+  return values;
+}

@@ -13,6 +13,8 @@
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
 #include "tests/singlerun/singlerun_fixture.h"
+#include "tests/support/folderfiles.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -116,6 +118,20 @@ TEST(SingleRunFiles, OptionalBlocksFollowTheOptions) {
     for (const auto& t : c.notText) EXPECT_EQ(text.find(t), std::string::npos) << t;
     for (const auto& t : c.sheet) EXPECT_NE(sheet.find(t), std::string::npos) << t;
   }
+}
+
+// Both results print the average of the multiple source analysis the run
+// used, read from the soil/dust working file without its dialog being opened.
+TEST(SingleRunFiles, BothResultsPrintTheRunsMultipleSourceAverage) {
+  RunFolder folder;
+  folder.Write("Soil.tmp", MsaSoilFile());
+  CRunModel run;
+  run.m_bSpreadsheet = 1;
+  ASSERT_EQ(run.RunAndWrite(), 1);
+  EXPECT_EQ(ValuesAfter(folder.Read("Output/RunModel.txt"), "Average multiple source concentration: "),
+            std::vector<std::string>{"564.580"});
+  EXPECT_EQ(ValuesAfter(folder.Read("Output/RunModel.tab"), "Average multiple source concentration:\t"),
+            std::vector<std::string>{"564.580"});
 }
 
 TEST(SingleRunFiles, OverlongNumbersAreWrittenAsError) {
@@ -400,6 +416,63 @@ TEST(RunDialog, AFailedWriteOfAnyFileFailsTheRun) {
     EXPECT_EQ(texts.back(), kIoError(AppValues().m_strOutputDir));
     for (const auto& t : texts) EXPECT_NE(t, g_szSpreadsheetNotice);
   }
+}
+
+namespace {
+
+// The results of an earlier run, as the Output folder holds them.
+void WriteEarlierResults(RunFolder& folder) {
+  folder.Write("Output/RunModel.grf", "1\r\n3.5\r\n");
+  folder.Write("Output/RunModel.txt", "earlier text result\r\n");
+  folder.Write("Output/RunModel.tab", "earlier\tspreadsheet\r\n");
+}
+
+}  // namespace
+
+// A run that fails at any of its files (a write lost at its start or part-way,
+// or a folder where the file should be) leaves every earlier result as it was
+// and no temporary file behind.
+TEST(SingleRunFiles, AFailureAtAnyFileLeavesEveryEarlierResult) {
+  struct Case {
+    const char* file;
+    long long bytesBeforeFault;  // -1: a folder stands in the file's place
+  } cases[] = {
+      {"RunModel.grf", 0}, {"RunModel.grf", 400},  {"RunModel.grf", -1},
+      {"RunModel.txt", 0}, {"RunModel.txt", 2400}, {"RunModel.txt", -1},
+      {"RunModel.tab", 0}, {"RunModel.tab", 1100}, {"RunModel.tab", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.bytesBeforeFault));
+    RunFolder folder;
+    WriteEarlierResults(folder);
+    const std::string path = folder.Path(std::string("Output/") + c.file);
+    if (c.bytesBeforeFault < 0) {
+      std::filesystem::remove(path);
+      std::filesystem::create_directory(path);
+    }
+    const auto before = FolderFiles(folder.Path("Output"));
+    CRunModel run;
+    run.m_bSpreadsheet = 1;
+    {
+      ScopedWriteFailure fault(c.bytesBeforeFault, c.file);
+      EXPECT_EQ(run.RunAndWrite(), 0);
+    }
+    EXPECT_EQ(ChangedEntries(before, FolderFiles(folder.Path("Output"))), std::vector<std::string>{});
+    for (const auto& t : folder.Services().MessageTexts()) EXPECT_NE(t, g_szSpreadsheetNotice);
+  }
+}
+
+// A run over earlier results replaces all three with its own bytes.
+TEST(SingleRunFiles, ARunOverEarlierResultsGivesTheGoldenFiles) {
+  RunFolder folder;
+  WriteEarlierResults(folder);
+  CRunModel run;
+  run.m_bSpreadsheet = 1;
+  ASSERT_EQ(run.RunAndWrite(), 1);
+  EXPECT_SAME_BYTES(folder.Read("Output/RunModel.txt"), Golden("RunModel.txt"));
+  EXPECT_SAME_BYTES(folder.Read("Output/RunModel.tab"), Golden("RunModel.tab"));
+  EXPECT_SAME_BYTES(folder.Read("Output/RunModel.grf"), Golden("RunModel.grf"));
+  EXPECT_EQ(FolderFiles(folder.Path("Output")).size(), 3u);
 }
 
 TEST(ResultChoice, TextReopensAfterRewritingCurvesRequestTheGraph) {
