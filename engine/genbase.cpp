@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/services.h"
@@ -62,7 +63,7 @@ namespace {
 
 // Copies the bytes of from to the end of to; false when anything was lost.
 bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& toPath) {
-  std::FILE* in = std::fopen(from.c_str(), "rb");
+  std::FILE* in = plat::OpenRegularFile(from);
   if (!in) return false;
   char chunk[8192];
   bool ok = true;
@@ -73,19 +74,32 @@ bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& to
   return ok;
 }
 
+// The file that path names once every link is followed, whether it exists
+// or not; empty when the links go round in a loop.
+std::string LinkTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), buf, sizeof(buf));
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buf))) return path;
+    std::string next(buf, static_cast<size_t>(n));
+    // A relative link is relative to the folder that holds it.
+    const size_t slash = path.find_last_of('/');
+    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+  return std::string();
+}
+
 }  // namespace
 
 BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, int mode) {
   out.close();  // an unfinished earlier rewrite keeps nothing
-  // A link stays a link: the file it points to is the one replaced.
-  std::string path = target;
-  struct stat link {};
-  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
+  // A link stays a link: the file it points to is the one replaced, or
+  // created when the link dangles.
+  const std::string path = LinkTarget(target);
+  if (path.empty()) return 0;
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
@@ -130,10 +144,13 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out) {
   const std::string temp = out.path();
   const bool written = out.closeKeeping();
   out.setReplaces(std::string());
+  // The data is on disk (closeKeeping flushed it) before the rename; the
+  // folder is flushed after it, so the new name survives a power loss too.
   if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
     std::remove(temp.c_str());
     return 0;
   }
+  plat::SyncFolderOf(target);
   return 1;
 }
 
@@ -193,9 +210,10 @@ int CGenBase::RemoveLeftoverRewrites(const std::string& folder) {
 BOOL CGenBase::CreateOutputFile(const std::string& path) { return BeginRewrite(m_outFile, path, modeWrite); }
 
 BOOL CGenBase::FileExists(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
-  std::fclose(f);
+  // Non-blocking: opening a pipe to read would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  ::close(fd);
   return 1;
 }
 
@@ -295,6 +313,23 @@ BOOL CGenBase::CopyInputToOutput() {
 }
 
 void CGenBase::RemoveFile(const std::string& path) { std::remove(path.c_str()); }
+
+BOOL CGenBase::RemoveWorkingFile(const std::string& path, std::string& reason) {
+  reason.clear();
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return 1;
+    reason = std::strerror(errno);
+    return 0;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    reason = "it is a folder";
+    return 0;
+  }
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 1;
+  reason = std::strerror(errno);
+  return 0;
+}
 
 std::string CGenBase::GetCurrentDir() {
   char buf[PATH_MAX];
