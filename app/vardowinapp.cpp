@@ -54,10 +54,6 @@ CVARDOwinApp* theApp = nullptr;
 
 namespace {
 
-// The working files, purged at start-up, at exit and by Reset All.
-constexpr const char* kWorkingFiles[] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp",   "Maternal.tmp", "Other.tmp",
-                                         "Soil.tmp",  "Water.tmp", "Multi.tmp",   "VARDOwin.tmp", "comment.tmp"};
-
 QString ToQ(const std::string& s) { return QString::fromStdString(plat::Cp1252ToUtf8(s)); }
 std::string FromQ(const QString& s) { return plat::Utf8ToCp1252(s.toStdString()); }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/appvalues.h"
 #include "platform/core/services.h"
 
 std::string g_strMessage;
@@ -135,6 +136,9 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
     return 0;
   }
   out.setReplaces(path);
+  // A working file goes at the next start-up whatever happened to it: flushing
+  // it to disk would only slow the runs that rewrite it for every record.
+  out.setDurable(!IsWorkingFile(target));
   return 1;
 }
 
@@ -142,6 +146,7 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out) {
   const std::string target = out.replaces();
   if (target.empty()) return out.close() ? 1 : 0;
   const std::string temp = out.path();
+  const bool durable = out.durable();
   const bool written = out.closeKeeping();
   out.setReplaces(std::string());
   // The data is on disk (closeKeeping flushed it) before the rename; the
@@ -150,7 +155,7 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out) {
     std::remove(temp.c_str());
     return 0;
   }
-  plat::SyncFolderOf(target);
+  if (durable) plat::SyncFolderOf(target);
   return 1;
 }
 

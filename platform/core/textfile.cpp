@@ -193,6 +193,7 @@ bool CTextOutFile::open(const std::string& path, Mode mode) {
   close();
   clear();
   m_replaces.clear();
+  m_durable = true;
   if (!m_buf.open(path, mode == Append)) {
     m_path.clear();
     setstate(std::ios::failbit);
@@ -205,7 +206,7 @@ bool CTextOutFile::open(const std::string& path, Mode mode) {
 bool CTextOutFile::closeKeeping() {
   if (!m_buf.is_open()) return false;
   bool ok = !bad() && !fail();
-  if (!m_buf.close()) ok = false;
+  if (!m_buf.close(m_durable)) ok = false;
   setstate(std::ios::badbit);  // closed: further writes fail visibly
   return ok;
 }

@@ -63,13 +63,18 @@ public:
   // Closes the stream and removes the file it wrote.
   void discard();
   // Closes and reports the writes and the close, keeping the file written:
-  // its data is flushed to disk before this returns true.
+  // its data is flushed to disk before this returns true (unless the stream
+  // was opened as one whose file does not outlive the session).
   bool closeKeeping();
+  // Whether closeKeeping flushes the file to disk; true at every open.
+  void setDurable(bool durable) { m_durable = durable; }
+  bool durable() const { return m_durable; }
 
 private:
   CrLfFileBuf m_buf;
   std::string m_path;
   std::string m_replaces;
+  bool m_durable = true;
 };
 
 // Test hook for write faults: once `bytes` more bytes have been written to

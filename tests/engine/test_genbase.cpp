@@ -270,6 +270,13 @@ TEST(Rewrite, AFileThatCannotBeFlushedToDiskReplacesNothing) {
     EXPECT_EQ(folder.Read("log.txt"), "old\r\n");
     EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "log.txt"}));
   }
+  // A working file goes at the next start-up anyway: it is not flushed.
+  ASSERT_EQ(m.CreateOutputFile(folder.Path("GiBio.tmp")), 1);
+  m.m_outFile << "30\n";
+  plat::SetSyncFailure(true);
+  EXPECT_EQ(m.CloseOutputFile(), 1);
+  plat::SetSyncFailure(false);
+  EXPECT_EQ(folder.Read("GiBio.tmp"), "30\r\n");
 }
 
 // The name of the temporary file a rewrite writes, and only that, is known as one.
