@@ -9,8 +9,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-#include <fstream>
-#include <iterator>
 
 #include "appicon/appicon.h"
 #include "app/beginnerwizard.h"
@@ -42,6 +40,7 @@
 #include "inputs/userinfo.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/services.h"
+#include "platform/core/textfile.h"
 #include "platform/qt/qtlocale.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/uithreadservices.h"
@@ -55,10 +54,6 @@ CVARDOwinApp* theApp = nullptr;
 
 namespace {
 
-// The working files, purged at start-up, at exit and by Reset All.
-constexpr const char* kWorkingFiles[] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp",   "Maternal.tmp", "Other.tmp",
-                                         "Soil.tmp",  "Water.tmp", "Multi.tmp",   "VARDOwin.tmp", "comment.tmp"};
-
 QString ToQ(const std::string& s) { return QString::fromStdString(plat::Cp1252ToUtf8(s)); }
 std::string FromQ(const QString& s) { return plat::Utf8ToCp1252(s.toStdString()); }
 
@@ -67,6 +62,11 @@ QString SamePathKey(const std::string& path) {
   const QFileInfo info(ToQ(path));
   const QString canonical = info.canonicalFilePath();
   return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+std::string UnwritableFolderText(const std::string& dir) {
+  return "I/O Error:\n\nUnable to write to the VARDO folder: " + dir +
+         "\n\nPlease restart the program as a user with proper access privileges.";
 }
 
 }  // namespace
@@ -83,6 +83,20 @@ CVARDOwinApp::~CVARDOwinApp() {
 }
 
 BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
+  const std::string programDir = plat::Services().ModuleFolder();
+  if (!programDir.empty()) AppValues().SetProgramDir(programDir);
+  const std::string& dir = AppValues().m_strProgramDir;
+  // The working files in the program folder are the session's state: a copy
+  // started on a folder another running copy uses touches nothing of it, and
+  // no window of its own comes up.
+  if (!dir.empty() && m_folderLock.Take(dir) == plat::FolderLock::Held) {
+    plat::MessageBox("Another copy of the program is using the folder\n '" + dir +
+                         "'.\n\nOnly one copy can run on a program folder at a time. Close the other copy, or "
+                         "start this one from a folder of its own.",
+                     std::string(), plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
+
   // (The platform's object library needs no initialisation here.)
   QCoreApplication::setOrganizationName(QStringLiteral("Quorrin"));
   // Every window without an icon of its own shows the application's.
@@ -106,17 +120,11 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   m_pMainFrame->showMaximized();
   m_pMainFrame->raise();
 
-  const std::string programDir = plat::Services().ModuleFolder();
-  if (programDir.empty())
-    plat::MessageBox("Cannot find program directory!");
-  else
-    AppValues().SetProgramDir(programDir);
-  const std::string& dir = AppValues().m_strProgramDir;
+  if (programDir.empty()) plat::MessageBox("Cannot find program directory!");
 
   {
-    std::ifstream in(dir + "Version.txt", std::ios::binary);
-    if (!dir.empty() && in) {
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!dir.empty() && plat::ReadFileBytes(dir + "Version.txt", text)) {
       m_strVersionText = text.substr(0, text.find('\0'));
       m_pMainFrame->setWindowTitle(ToQ(m_strVersionText));
     }
@@ -125,8 +133,17 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // The working files of an earlier run go before the wizard's pages read them
   // and before any start-up dialog can write new ones (without a splash those
   // dialogs run at once, below). So do the temporary files of rewrites that a
-  // crash left unfinished.
-  DeleteTempFiles();
+  // crash left unfinished. Only under the folder's lock: a folder that
+  // cannot hold one cannot be written either.
+  if (!dir.empty() && !m_folderLock.IsTaken()) {
+    plat::MessageBox(UnwritableFolderText(dir));
+    return 0;
+  }
+  const std::string left = DeleteTempFiles();
+  if (!left.empty())
+    plat::MessageBox("These working files of an earlier session could not be removed:\n" + left +
+                         "\n\nTheir inputs cannot be read or written until they are removed.",
+                     std::string(), plat::MB_OK | plat::MB_ICONWARNING);
   if (!dir.empty()) {
     RemoveLeftoverRewrites(dir);
     RemoveLeftoverRewrites(AppValues().m_strOutputDir);
@@ -139,8 +156,7 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
 
   // Without a program folder the test would write into whatever folder is current.
   if (dir.empty() || !CreateOutputFile(dir + "Test.tmp")) {
-    plat::MessageBox("I/O Error:\n\nUnable to write to the VARDO folder: " + dir +
-                     "\n\nPlease restart the program as a user with proper access privileges.");
+    plat::MessageBox(UnwritableFolderText(dir));
     return 0;
   }
   CloseOutputFile();
@@ -170,21 +186,27 @@ bool CVARDOwinApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int CVARDOwinApp::ExitInstance(int exitCode) {
-  DeleteTempFiles();
   if (AppValues().m_pUserInfo == m_pUserInfo.get()) AppValues().m_pUserInfo = nullptr;
   m_pUserInfo.reset();
+  // A start that never held the folder read neither its files nor the mode.
+  if (!m_folderLock.IsTaken()) return exitCode;
+  DeleteTempFiles();
   plat::Services().WriteProfileInt("UserMode", "StartupUserMode", m_nStartupUserMode);
+  m_folderLock.Release();
   return exitCode;
 }
 
-void CVARDOwinApp::DeleteTempFiles() {
+std::string CVARDOwinApp::DeleteTempFiles() {
   // Never in another folder than the program's.
   const std::string& dir = AppValues().m_strProgramDir;
-  if (dir.empty()) return;
+  if (dir.empty()) return std::string();
+  std::string left;
   for (const char* name : kWorkingFiles) {
     const std::string path = dir + name;
-    if (FileExists(path)) RemoveFile(path);
+    std::string reason;
+    if (!RemoveWorkingFile(path, reason)) left += "\n\t" + path + " (" + reason + ")";
   }
+  return left;
 }
 
 void CVARDOwinApp::DestroyMainFrame() {
@@ -470,7 +492,8 @@ int RunApplication(QApplication& qapp) {
     InstallWizardHooks(app);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    if (app.InitInstance(arguments)) rc = qapp.exec();
+    // A start that fails (another copy on the folder, a folder it cannot write) is an error exit.
+    rc = app.InitInstance(arguments) ? qapp.exec() : 1;
     app.DestroyMainFrame();
     rc = app.ExitInstance(rc);
   }

@@ -13,6 +13,7 @@
 #include "app/mainframe.h"
 #include "engine/appshell.h"
 #include "engine/genbase.h"
+#include "platform/core/folderlock.h"
 #include "views/document.h"
 
 class CUserInfo;
@@ -41,11 +42,13 @@ public:
   BOOL InitInstance(const QStringList& arguments);
   // Sees every event of the application first; true when it was consumed.
   bool PreTranslateMessage(QObject* watched, QEvent* event);
-  // Purges the working files, drops the user information, saves the start-up
-  // mode; returns the exit code it is given.
+  // Drops the user information; a session that held the program folder
+  // purges the working files, saves the start-up mode and lets the folder go.
+  // Returns the exit code it is given.
   int ExitInstance(int exitCode = 0);
-  // Removes the working files of the program folder (none without a folder).
-  void DeleteTempFiles();
+  // Removes the working files of the program folder (none without a folder);
+  // returns a line for each that could not be removed, with the reason.
+  std::string DeleteTempFiles();
   // The framework's part of ending: the main frame goes.
   void DestroyMainFrame();
 
@@ -95,6 +98,8 @@ protected:
 
 private:
   std::vector<CDocTemplate> m_templates;
+  // Held from start-up to exit: one running copy per program folder.
+  plat::FolderLock m_folderLock;
 };
 
 // The one application object while it exists.

@@ -30,3 +30,15 @@ CAppValues& AppValues() {
   static CAppValues values;
   return values;
 }
+
+const char* const kWorkingFiles[10] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp", "Maternal.tmp", "Other.tmp",
+                                       "Soil.tmp",  "Water.tmp", "Multi.tmp", "VARDOwin.tmp", "comment.tmp"};
+
+bool IsWorkingFile(const std::string& path) {
+  const std::string& dir = AppValues().m_strProgramDir;
+  if (dir.empty() || path.size() <= dir.size() || path.compare(0, dir.size(), dir) != 0) return false;
+  const std::string name = path.substr(dir.size());
+  for (const char* working : kWorkingFiles)
+    if (name == working) return true;
+  return false;
+}

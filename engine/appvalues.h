@@ -24,3 +24,9 @@ struct CAppValues {
 
 // The one instance of the process.
 CAppValues& AppValues();
+
+// The session's working files in the program folder: what the user entered
+// this session. They go at start-up, at exit and by Reset All.
+extern const char* const kWorkingFiles[10];
+// Whether path names one of them in the program folder.
+bool IsWorkingFile(const std::string& path);

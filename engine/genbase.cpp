@@ -6,14 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "engine/appvalues.h"
 #include "platform/core/services.h"
 
 std::string g_strMessage;
@@ -62,7 +65,7 @@ namespace {
 
 // Copies the bytes of from to the end of to; false when anything was lost.
 bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& toPath) {
-  std::FILE* in = std::fopen(from.c_str(), "rb");
+  std::FILE* in = plat::OpenRegularFile(from);
   if (!in) return false;
   char chunk[8192];
   bool ok = true;
@@ -73,19 +76,32 @@ bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& to
   return ok;
 }
 
+// The file that path names once every link is followed, whether it exists
+// or not; empty when the links go round in a loop.
+std::string LinkTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(path.c_str(), buf, sizeof(buf));
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buf))) return path;
+    std::string next(buf, static_cast<size_t>(n));
+    // A relative link is relative to the folder that holds it.
+    const size_t slash = path.find_last_of('/');
+    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+  return std::string();
+}
+
 }  // namespace
 
 BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, int mode) {
   out.close();  // an unfinished earlier rewrite keeps nothing
-  // A link stays a link: the file it points to is the one replaced.
-  std::string path = target;
-  struct stat link {};
-  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
-  }
+  // A link stays a link: the file it points to is the one replaced, or
+  // created when the link dangles.
+  const std::string path = LinkTarget(target);
+  if (path.empty()) return 0;
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
@@ -121,6 +137,9 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
     return 0;
   }
   out.setReplaces(path);
+  // A working file goes at the next start-up whatever happened to it: flushing
+  // it to disk would only slow the runs that rewrite it for every record.
+  out.setDurable(!IsWorkingFile(target));
   return 1;
 }
 
@@ -128,16 +147,20 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove
   const std::string target = out.replaces();
   if (target.empty()) return out.close() ? 1 : 0;
   const std::string temp = out.path();
+  const bool durable = out.durable();
   const bool written = out.closeKeeping();
   out.setReplaces(std::string());
   if (written && deferred) {
     deferred->push_back(plat::FileMove{temp, target});
     return 1;
   }
+  // The data is on disk (closeKeeping flushed it) before the rename; the
+  // folder is flushed after it, so the new name survives a power loss too.
   if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
     std::remove(temp.c_str());
     return 0;
   }
+  if (durable) plat::SyncFolderOf(target);
   return 1;
 }
 
@@ -197,9 +220,10 @@ int CGenBase::RemoveLeftoverRewrites(const std::string& folder) {
 BOOL CGenBase::CreateOutputFile(const std::string& path) { return BeginRewrite(m_outFile, path, modeWrite); }
 
 BOOL CGenBase::FileExists(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
-  std::fclose(f);
+  // Non-blocking: opening a pipe to read would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  ::close(fd);
   return 1;
 }
 
@@ -249,6 +273,14 @@ BOOL CRewriteSet::Commit() {
   if (plat::MoveFileSet(m_moves, targets) != 0) {
     Discard();  // every file went back to its temporary name
     return 0;
+  }
+  // The files were flushed as they were kept; the new names need their folders flushed.
+  std::vector<std::string> synced;
+  for (const plat::FileMove& move : m_moves) {
+    const std::string folder = move.to.substr(0, move.to.find_last_of('/') + 1);
+    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+    synced.push_back(folder);
+    plat::SyncFolderOf(move.to);
   }
   m_moves.clear();
   return 1;
@@ -337,6 +369,23 @@ BOOL CGenBase::CopyInputToOutput() {
 }
 
 void CGenBase::RemoveFile(const std::string& path) { std::remove(path.c_str()); }
+
+BOOL CGenBase::RemoveWorkingFile(const std::string& path, std::string& reason) {
+  reason.clear();
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return 1;
+    reason = std::strerror(errno);
+    return 0;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    reason = "it is a folder";
+    return 0;
+  }
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 1;
+  reason = std::strerror(errno);
+  return 0;
+}
 
 std::string CGenBase::GetCurrentDir() {
   char buf[PATH_MAX];

@@ -52,7 +52,7 @@ public:
 
   // Opens the output stream to write the file anew, through BeginRewrite.
   BOOL CreateOutputFile(const std::string& path);
-  // 1 when the file can be opened for reading.
+  // 1 when the file can be opened for reading; never waits on a pipe.
   static BOOL FileExists(const std::string& path);
   // 1 when anything of that name exists, readable or not: the test by which a
   // reader tells a missing file (fall back) from an unreadable one (error).
@@ -73,6 +73,11 @@ public:
   BOOL BrowseForFileName(std::string& name, std::string& path, const std::string& ext, int open);
   BOOL CopyInputToOutput();
   static void RemoveFile(const std::string& path);
+  // Removes a working file the purge finds, without opening it: whatever is
+  // there (a file that cannot be read, a link, a pipe) goes, except a folder,
+  // which is never emptied. 1 when nothing of that name is left; otherwise 0
+  // with the reason in reason.
+  static BOOL RemoveWorkingFile(const std::string& path, std::string& reason);
   static std::string GetCurrentDir();
 
   static std::string FloatToText(float value);

@@ -507,8 +507,16 @@ BOOL CGraphDoc::SaveModified() {
     return 0;
   }
   std::vector<std::string> existing;
-  for (const std::string& t : targets)
+  for (const std::string& t : targets) {
+    // A folder is not a file to replace: the rename is refused, naming it.
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(t, ec))) {
+      plat::MessageBox("Unable to rename the result file to\n\t" + t + "\nA folder of that name is there.\n\n" +
+                       "No file has been renamed.");
+      return 0;
+    }
     if (Exists(t)) existing.push_back(t);
+  }
   if (!existing.empty()) {
     std::string list;
     for (const std::string& t : existing) list += "\n\t" + FileName(t);

@@ -110,7 +110,14 @@ int OfferResultRename(const std::string& path) {
   if (!oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion)) {
     moves.push_back({oldCompanion, newCompanion});
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(newCompanion, ec))) replaced.push_back(newCompanion);
+    const fs::file_status status = fs::symlink_status(newCompanion, ec);
+    // A folder is not a file to replace: the rename is refused, naming it.
+    if (fs::is_directory(status)) {
+      plat::MessageBox("The graph file of this result cannot be renamed to\n\t" + newCompanion +
+                       "\nA folder of that name is there.\n\nNo file has been renamed.");
+      return 0;
+    }
+    if (fs::exists(status)) replaced.push_back(newCompanion);
   }
   size_t failedAt = 0;
   if (const int err = plat::MoveFileSet(moves, replaced, &failedAt)) {

@@ -11,10 +11,9 @@
 #include <QTextDocument>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/textfile.h"
 #include "resources/ids.h"
 #include "views/resultrename.h"
 
@@ -27,10 +26,8 @@ CRichTextDoc::~CRichTextDoc() = default;
 
 bool CRichTextDoc::OnOpenDocument(const std::string& path) {
   m_strFilePath = path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
+  std::string bytes;
+  if (!plat::ReadFileBytes(path, bytes)) return false;  // a pipe or a folder is refused, never waited on
   // Result files end their lines with CR LF; a bare CR shows as a break too.
   std::string text;
   text.reserve(bytes.size());

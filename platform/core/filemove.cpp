@@ -41,6 +41,15 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
   const auto restoreAsides = [&] {
     for (auto it = asides.rbegin(); it != asides.rend(); ++it) RenameNoReplace(it->second, it->first);
   };
+  // A folder is never set aside in a file's place: it could not be removed
+  // after the moves and would stay behind under another name.
+  for (const std::string& path : replaced) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(path, ec))) {
+      if (failed) *failed = moves.size();
+      return EISDIR;
+    }
+  }
   for (const std::string& path : replaced) {
     if (!Exists(path)) continue;
     const std::string aside = AsideName(path);

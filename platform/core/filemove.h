@@ -17,8 +17,9 @@ struct FileMove {
 // Moves every file. The files in "replaced" (existing targets, and anything
 // else that should go with them) are set aside first and removed only when
 // every move succeeded; a target that exists and is not listed there stops the
-// whole set with EEXIST. On failure everything is put back and the failing
-// move's index goes to *failed (moves.size() when setting aside failed).
+// whole set with EEXIST, and a folder among them stops it with EISDIR before
+// anything moves. On failure everything is put back and the failing move's
+// index goes to *failed (moves.size() when setting aside failed).
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced,
                 size_t* failed = nullptr);
 

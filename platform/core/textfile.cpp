@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <locale>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
 namespace {
 std::atomic<long long> g_writeBudget{-1};
+std::atomic<bool> g_syncFails{false};
 // Set before the budget, while no file is being written.
 std::string g_writeFaultName;
 }  // namespace
@@ -38,6 +44,61 @@ bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, siz
   return allowed == n;
 }
 
+void SetSyncFailure(bool fail) { g_syncFails = fail; }
+
+bool SyncFileToDisk(std::FILE* f) {
+  if (std::fflush(f) != 0) return false;
+  const int fd = ::fileno(f);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) return true;
+  if (g_syncFails) return false;
+  return ::fsync(fd) == 0;
+}
+
+bool SyncFolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Some file systems cannot flush a folder (EINVAL); their renames are as safe as they get.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+std::FILE* OpenRegularFile(const std::string& path) {
+  // Non-blocking, so opening a pipe without a writer returns at once; the
+  // type is then taken from the handle itself, not from the name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = err;
+    return nullptr;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  std::FILE* f = OpenRegularFile(path);
+  if (!f) return false;
+  char chunk[8192];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) bytes.append(chunk, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 CrLfFileBuf::CrLfFileBuf() { setp(m_buffer, m_buffer + sizeof(m_buffer)); }
 
 CrLfFileBuf::~CrLfFileBuf() { close(); }
@@ -45,15 +106,26 @@ CrLfFileBuf::~CrLfFileBuf() { close(); }
 bool CrLfFileBuf::open(const std::string& path, bool append) {
   close();
   m_failed = false;
-  m_file = std::fopen(path.c_str(), append ? "ab" : "wb");
+  // Non-blocking to open, so a pipe nobody reads fails at once instead of
+  // waiting for a reader; the writes themselves block as usual.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+  if (fd >= 0) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_file = ::fdopen(fd, append ? "ab" : "wb");
+    if (!m_file) ::close(fd);
+  }
   m_path = path;
   setp(m_buffer, m_buffer + sizeof(m_buffer));
   return m_file != nullptr;
 }
 
-bool CrLfFileBuf::close() {
+bool CrLfFileBuf::close(bool keep) {
   if (!m_file) return false;
   bool ok = flushBuffer();
+  // On disk before anyone renames it over an older file: after a power loss a
+  // renamed file whose data never reached the disk can come back empty.
+  if (ok && keep && !SyncFileToDisk(m_file)) ok = false;
   if (std::fclose(m_file) != 0) ok = false;
   m_file = nullptr;
   if (!ok) m_failed = true;
@@ -121,6 +193,7 @@ bool CTextOutFile::open(const std::string& path, Mode mode) {
   close();
   clear();
   m_replaces.clear();
+  m_durable = true;
   if (!m_buf.open(path, mode == Append)) {
     m_path.clear();
     setstate(std::ios::failbit);
@@ -133,7 +206,7 @@ bool CTextOutFile::open(const std::string& path, Mode mode) {
 bool CTextOutFile::closeKeeping() {
   if (!m_buf.is_open()) return false;
   bool ok = !bad() && !fail();
-  if (!m_buf.close()) ok = false;
+  if (!m_buf.close(m_durable)) ok = false;
   setstate(std::ios::badbit);  // closed: further writes fail visibly
   return ok;
 }
@@ -148,7 +221,8 @@ bool CTextOutFile::close() {
 
 void CTextOutFile::discard() {
   const bool wasOpen = m_buf.is_open();
-  closeKeeping();
+  m_buf.close(false);
+  setstate(std::ios::badbit);
   if (wasOpen && !m_path.empty()) std::remove(m_path.c_str());
   m_path.clear();
   m_replaces.clear();
@@ -162,15 +236,8 @@ CTextInFile::CTextInFile() : std::istream(nullptr) {
 
 bool ReadTextFile(const std::string& path, std::string& contents) {
   contents.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
   std::string raw;
-  char chunk[8192];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) raw.append(chunk, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  if (!ok) return false;
+  if (!ReadFileBytes(path, raw)) return false;
   contents.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;

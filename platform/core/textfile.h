@@ -23,8 +23,9 @@ public:
 
   bool open(const std::string& path, bool append);
   bool is_open() const { return m_file != nullptr; }
-  // Flushes and closes; false when anything written since open was lost.
-  bool close();
+  // Flushes (to disk too, with keep) and closes; false when anything written
+  // since open was lost.
+  bool close(bool keep = true);
   bool failed() const { return m_failed; }
 
 protected:
@@ -61,13 +62,19 @@ public:
   void setReplaces(const std::string& target) { m_replaces = target; }
   // Closes the stream and removes the file it wrote.
   void discard();
-  // Closes and reports the writes and the close, keeping the file written.
+  // Closes and reports the writes and the close, keeping the file written:
+  // its data is flushed to disk before this returns true (unless the stream
+  // was opened as one whose file does not outlive the session).
   bool closeKeeping();
+  // Whether closeKeeping flushes the file to disk; true at every open.
+  void setDurable(bool durable) { m_durable = durable; }
+  bool durable() const { return m_durable; }
 
 private:
   CrLfFileBuf m_buf;
   std::string m_path;
   std::string m_replaces;
+  bool m_durable = true;
 };
 
 // Test hook for write faults: once `bytes` more bytes have been written to
@@ -77,6 +84,22 @@ private:
 void SetWriteFailureAfter(long long bytes, const std::string& name = std::string());
 // Writes n bytes to f (open on path), subject to the hook; false when not all were written.
 bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, size_t n);
+// Test hook for a disk that takes the writes but fails to keep them: with it
+// on, flushing a written file to disk fails (as a deferred write error does).
+void SetSyncFailure(bool fail);
+// Flushes a written file's data to disk; true when it is there, or when the
+// file is not a regular one (a device or a pipe has nothing to keep).
+bool SyncFileToDisk(std::FILE* f);
+// Flushes the folder holding path, so a rename in it outlasts a power loss.
+// False when the folder could not be flushed.
+bool SyncFolderOf(const std::string& path);
+
+// Opens path for reading only when it is a regular file (or a link to one),
+// and never waits on a pipe or a device to open: anything else is nullptr
+// with errno set (EISDIR for a folder, EINVAL for other kinds).
+std::FILE* OpenRegularFile(const std::string& path);
+// The whole contents of a regular file, byte for byte; false when unreadable.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 class CTextInFile final : public std::istream {
 public:

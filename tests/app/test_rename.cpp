@@ -83,6 +83,29 @@ TEST(ResultRename, Paths) {
   }
 }
 
+// A folder is not a file to replace: with one at the graph's new name the
+// rename is refused, naming it, and every file and the folder stay.
+TEST(ResultRename, AFolderAtTheGraphsNewNameIsRefused) {
+  ProgramFolder folder;
+  folder.Write("Output/RunModel.txt", "T");
+  folder.Write("Output/RunModel.grf", "G");
+  fs::create_directories(folder.Path("Output/Site1.grf"));
+  folder.Write("Output/Site1.grf/notes.txt", "kept");
+  folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  folder.Services().QueueFileDialogAnswer(folder.Path("Output/Site1.txt"));
+  EXPECT_EQ(OfferResultRename(folder.Path("Output/RunModel.txt")), 0);
+  EXPECT_EQ(folder.Services().MessageTexts().back(), "The graph file of this result cannot be renamed to\n\t" +
+                                                         folder.Path("Output/Site1.grf") +
+                                                         "\nA folder of that name is there.\n\nNo file has been renamed.");
+  EXPECT_EQ(folder.Read("Output/Site1.grf/notes.txt"), "kept");
+  EXPECT_EQ(folder.Read("Output/RunModel.txt"), "T");
+  EXPECT_EQ(folder.Read("Output/RunModel.grf"), "G");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path("Output"))) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"RunModel.grf", "RunModel.txt", "Site1.grf"}));
+}
+
 TEST(ResultRename, SaveDialogAndErrorTexts) {
   ProgramFolder folder;
   folder.Write("Output/MultiRun.txt", "M");

@@ -22,6 +22,12 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,7 +43,10 @@
 #include "inputs/userinfo.h"
 #include "platform/qt/lockkeys.h"
 #include "resources/ids.h"
+#include "tests/support/permissionchecks.h"
+#include "tests/support/pipeguard.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/writefault.h"
 #include "views/graphview.h"
 #include "views/richtext.h"
 
@@ -429,6 +438,81 @@ TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
   EXPECT_FALSE(fs::exists(m_folder.Path("comment.tmp")));
   EXPECT_EQ(AppValues().m_pUserInfo, nullptr);
   EXPECT_EQ(m_folder.Services().ProfileInt("UserMode", "StartupUserMode"), 0);
+}
+
+// Whatever an earlier session left in a working file's place goes at start-up
+// without being opened: a file nobody may read, a pipe (which would never
+// answer), a socket, a link that leads nowhere. A folder is never emptied:
+// start-up names it and goes on.
+TEST_F(Shell, StartUpRemovesWorkingFilesOfAnyKindAndNamesAFolderItKeeps) {
+  m_folder.Write("Diet.tmp", "unreadable");
+  fs::permissions(m_folder.Path("Diet.tmp"), fs::perms::none);
+  ASSERT_EQ(::mkfifo(m_folder.Path("Air.tmp").c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = m_folder.Path("Soil.tmp");
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  fs::create_symlink("gone/Water.inp", m_folder.Path("Water.tmp"));
+  fs::create_directories(m_folder.Path("Multi.tmp/kept"));
+
+  {
+    PipeHangGuard guard(m_folder.Path("Air.tmp"));
+    ScopedPermissionChecks asAnyUser;  // root too is held to the file's mode 000
+    ASSERT_TRUE(asAnyUser.Apply());
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(guard.Fired()) << "start-up waited on a pipe";
+  }
+  ::close(sock);
+  for (const char* gone : {"Air.tmp", "Diet.tmp", "Soil.tmp", "Water.tmp"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder.Path(gone)))) << gone;
+  EXPECT_TRUE(fs::is_directory(m_folder.Path("Multi.tmp/kept")));
+  EXPECT_EQ(m_folder.Services().MessageTexts(),
+            std::vector<std::string>{"These working files of an earlier session could not be removed:\n\n\t" +
+                                     m_folder.Path("Multi.tmp") +
+                                     " (it is a folder)\n\nTheir inputs cannot be read or written until they are "
+                                     "removed."});
+}
+
+// One running copy per program folder: a second start on a folder another
+// start holds purges nothing, writes nothing, reads no mode, shows no window
+// and says why; it leaves nothing at its exit either. Once the first ends, the
+// folder is free again.
+TEST_F(Shell, ASecondCopyOnTheSameFolderTouchesNothingAndStops) {
+  m_folder.Services().SetProfileInt("UserMode", "StartupUserMode", 1);
+  ASSERT_TRUE(Start());
+  m_folder.Write("Air.tmp", "typed in the first copy");
+  m_folder.Write("comment.tmp", "\r\n# Air Data\r\nwhy");
+  m_folder.Write("Output/.RunModel.txt.999999999-0.part", "half");
+  const auto before = FolderEntries(m_folder.Path(""));
+  m_folder.Services().Clear();
+  {
+    CVARDOwinApp second;
+    EXPECT_FALSE(second.InitInstance({}));
+    EXPECT_EQ(second.m_pMainFrame, nullptr);
+    EXPECT_EQ(m_folder.Services().MessageTexts(),
+              std::vector<std::string>{"Another copy of the program is using the folder\n '" + m_folder.Path("") +
+                                       "'.\n\nOnly one copy can run on a program folder at a time. Close the other "
+                                       "copy, or start this one from a folder of its own."});
+    EXPECT_EQ(second.ExitInstance(), 0);
+    EXPECT_EQ(FolderEntries(m_folder.Path("")), before);
+    EXPECT_EQ(m_folder.Read("Air.tmp"), "typed in the first copy");
+    EXPECT_EQ(m_folder.Read("comment.tmp"), "\r\n# Air Data\r\nwhy");
+    EXPECT_TRUE(fs::exists(m_folder.Path("Output/.RunModel.txt.999999999-0.part")));
+    EXPECT_EQ(m_folder.Services().ProfileInt("UserMode", "StartupUserMode"), 1);
+  }
+  theApp = &m_app;
+  m_app.DestroyMainFrame();
+  m_app.ExitInstance();
+  EXPECT_FALSE(fs::exists(m_folder.Path("Air.tmp")));
+
+  CVARDOwinApp third;
+  EXPECT_TRUE(third.InitInstance({}));
+  third.DestroyMainFrame();
+  third.ExitInstance();
+  theApp = &m_app;
 }
 
 // A crash during a rewrite leaves its hidden temporary file; start-up removes

@@ -279,16 +279,72 @@ TEST(RewriteSet, EveryFileOrNone) {
   EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
 }
 
+// A link stays a link: the file it points to is replaced, or made when the
+// link dangles, beside that file; links that go round in a loop are refused.
 TEST(Rewrite, ALinkStaysALink) {
+  struct Case {
+    const char* what;
+    std::string link;     // what link.txt points to
+    bool targetExists;
+    std::string target;   // the file written, relative to the folder
+  };
+  const Case cases[] = {
+      {"absolute link to a file", "", true, "Output/real.txt"},
+      {"dangling absolute link", "", false, "Output/real.txt"},
+      {"dangling relative link", "Output/real.txt", false, "Output/real.txt"},
+      {"link to a dangling link", "chain.txt", false, "Output/real.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder folder;
+    if (c.targetExists) folder.Write(c.target, "old");
+    std::filesystem::create_symlink(folder.Path("Output/real.txt"), folder.Path("chain.txt"));
+    std::filesystem::create_symlink(c.link.empty() ? folder.Path(c.target) : c.link, folder.Path("link.txt"));
+    Mixin m;
+    ASSERT_EQ(m.CreateOutputFile(folder.Path("link.txt")), 1);
+    m.m_outFile << "new";
+    ASSERT_EQ(m.CloseOutputFile(), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.txt")));
+    EXPECT_EQ(folder.Read(c.target), "new");
+    EXPECT_EQ(FolderEntries(folder.Path("")),
+              (std::vector<std::string>{"Input", "Output", "chain.txt", "link.txt"}));
+    EXPECT_EQ(FolderEntries(folder.Path("Output")), std::vector<std::string>{"real.txt"});
+  }
   ProgramFolder folder;
-  folder.Write("Output/real.txt", "old");
-  std::filesystem::create_symlink(folder.Path("Output/real.txt"), folder.Path("link.txt"));
+  std::filesystem::create_symlink("b.txt", folder.Path("a.txt"));
+  std::filesystem::create_symlink("a.txt", folder.Path("b.txt"));
   Mixin m;
-  ASSERT_EQ(m.CreateOutputFile(folder.Path("link.txt")), 1);
-  m.m_outFile << "new";
-  ASSERT_EQ(m.CloseOutputFile(), 1);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.txt")));
-  EXPECT_EQ(folder.Read("Output/real.txt"), "new");
+  EXPECT_EQ(m.CreateOutputFile(folder.Path("a.txt")), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("a.txt")));
+  EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "a.txt", "b.txt"}));
+}
+
+// The new file is on the disk before it replaces the old one: a disk that
+// takes the writes but cannot keep them leaves the old file, as a failed
+// write does.
+TEST(Rewrite, AFileThatCannotBeFlushedToDiskReplacesNothing) {
+  ProgramFolder folder;
+  folder.Write("log.txt", "old\r\n");
+  Mixin m;
+  for (int mode : {CGenBase::modeWrite, CGenBase::modeAppend}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(m.OpenOutputFile(folder.Path("log.txt"), mode), 1);
+    m.m_outFile << "new\n";
+    plat::SetSyncFailure(true);
+    EXPECT_EQ(m.CloseOutputFile(), 0);
+    plat::SetSyncFailure(false);
+    EXPECT_EQ(g_strMessage, "Closing Output File Error!");
+    g_strMessage.clear();
+    EXPECT_EQ(folder.Read("log.txt"), "old\r\n");
+    EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "log.txt"}));
+  }
+  // A working file goes at the next start-up anyway: it is not flushed.
+  ASSERT_EQ(m.CreateOutputFile(folder.Path("GiBio.tmp")), 1);
+  m.m_outFile << "30\n";
+  plat::SetSyncFailure(true);
+  EXPECT_EQ(m.CloseOutputFile(), 1);
+  plat::SetSyncFailure(false);
+  EXPECT_EQ(folder.Read("GiBio.tmp"), "30\r\n");
 }
 
 // The name of the temporary file a rewrite writes, and only that, is known as one.

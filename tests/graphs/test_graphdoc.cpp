@@ -398,6 +398,25 @@ TEST(GraphRename, ReplacesExistingFilesOnlyWhenTheUserAgrees) {
   }
 }
 
+// A folder is not a file to replace: one at a companion's new name refuses
+// the rename before anything moves, naming it.
+TEST(GraphRename, AFolderAtANewNameIsRefused) {
+  RenameFixture f;
+  fs::create_directories(f.Out("Site1.con"));
+  f.folder.Write("Output/Site1.con/notes.txt", "kept");
+  CGraphDoc doc;
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  f.folder.Services().QueueFileDialogAnswer(f.Out("Site1.lay"));
+  EXPECT_FALSE(doc.SaveModified());
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(), "Unable to rename the result file to\n\t" + f.Out("Site1.con") +
+                                                           "\nA folder of that name is there.\n\nNo file has been renamed.");
+  for (const char* ext : {"lay", "txt", "con", "cmt"})
+    EXPECT_EQ(f.folder.Read(std::string("Output/MultiRun.") + ext), ext);
+  EXPECT_EQ(f.folder.Read("Output/Site1.con/notes.txt"), "kept");
+  for (const auto& e : fs::directory_iterator(f.folder.Path("Output")))
+    EXPECT_EQ(e.path().filename().string().rfind("Site1.", 0) == 0, e.path().filename() == "Site1.con") << e.path();
+}
+
 int g_movesBeforeFailure = 0;
 int FailingMove(const std::string& from, const std::string& to) {
   if (g_movesBeforeFailure-- == 0) return EACCES;

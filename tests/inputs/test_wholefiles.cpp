@@ -18,6 +18,7 @@
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "tests/inputs/media_fixture.h"
+#include "tests/support/pipeguard.h"
 #include "tests/support/writefault.h"
 
 namespace {
@@ -87,15 +88,25 @@ TEST(WholeFiles, AWorkingFileWriteReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Air.tmp", "Input", "Output"}));
 }
 
-TEST(WholeFiles, AFolderInPlaceOfTheWorkingFileIsAReadErrorNotTheDefaults) {
-  for (const Medium& m : kMedia) {
-    SCOPED_TRACE(m.name);
-    ShippedFolder folder;
-    fs::create_directory(folder.Path(std::string(m.name) + ".tmp"));
-    m.write();  // the constructor's read is what is judged here
-    const auto texts = folder.Services().MessageTexts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), m.readError);
+// A folder or a pipe in the working file's place: the medium's read error,
+// at once (a pipe is never waited on).
+TEST(WholeFiles, AFolderOrAPipeInPlaceOfTheWorkingFileIsAReadErrorNotTheDefaults) {
+  for (const bool pipe : {false, true}) {
+    for (const Medium& m : kMedia) {
+      SCOPED_TRACE(std::string(m.name) + (pipe ? " pipe" : " folder"));
+      ShippedFolder folder;
+      const std::string path = folder.Path(std::string(m.name) + ".tmp");
+      if (pipe)
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      else
+        fs::create_directory(path);
+      PipeHangGuard guard(path);
+      m.write();  // the constructor's read is what is judged here
+      EXPECT_FALSE(guard.Fired()) << "the medium waited on a pipe";
+      const auto texts = folder.Services().MessageTexts();
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.front(), m.readError);
+    }
   }
 }
 

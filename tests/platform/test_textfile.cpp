@@ -7,9 +7,13 @@
 #include <locale>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/core/textfile.h"
+#include "tests/support/pipeguard.h"
 
 namespace fs = std::filesystem;
 
@@ -89,6 +93,48 @@ TEST_F(TextFile, ReadsCrLfAndLf) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
     EXPECT_TRUE(in.close());
   }
+}
+
+// Only a regular file (or a link to one) is read; a pipe or a folder in its
+// place is refused at once and never waited on, and so is a pipe nobody
+// reads that is opened for writing.
+TEST_F(TextFile, ReadersOpenOnlyRegularFilesAndNeverWaitOnAPipe) {
+  WriteRaw(Path("plain.txt"), "a\r\nb");
+  fs::create_symlink(Path("plain.txt"), Path("link.txt"));
+  ASSERT_EQ(::mkfifo(Path("pipe.txt").c_str(), 0600), 0);
+  fs::create_directory(Path("folder.txt"));
+  struct Case {
+    const char* name;
+    bool readable;
+    int error;
+  };
+  const Case cases[] = {{"plain.txt", true, 0},
+                        {"link.txt", true, 0},
+                        {"pipe.txt", false, EINVAL},
+                        {"folder.txt", false, EISDIR},
+                        {"missing.txt", false, ENOENT}};
+  PipeHangGuard guard(Path("pipe.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    EXPECT_EQ(plat::ReadTextFile(Path(c.name), text), c.readable);
+    if (c.readable) {
+      EXPECT_EQ(text, "a\nb");
+    }
+    plat::CTextInFile in;
+    EXPECT_EQ(in.open(Path(c.name)), c.readable);
+    errno = 0;
+    std::FILE* f = plat::OpenRegularFile(Path(c.name));
+    EXPECT_EQ(f != nullptr, c.readable);
+    const int error = errno;
+    if (f) std::fclose(f);
+    if (!c.readable) {
+      EXPECT_EQ(error, c.error);
+    }
+  }
+  plat::CTextOutFile out;
+  EXPECT_FALSE(out.open(Path("pipe.txt")));
+  EXPECT_FALSE(guard.Fired()) << "something waited on the pipe";
 }
 
 TEST_F(TextFile, RewindReadsAgain) {

@@ -132,6 +132,22 @@ TEST(MoveFileSet, AFailureLeavesEveryFileWhereItWas) {
   for (const char* n : {"m.lay", "m.con", "n.lay", "n.cmt"}) EXPECT_EQ(f.Text(n), n);
 }
 
+// A folder among the files to replace stops the set before anything moves:
+// it could not be removed afterwards and would stay under another name.
+TEST(MoveFileSet, AFolderAmongTheReplacedStopsTheSet) {
+  RenameFixture f;
+  for (const char* n : {"m.lay", "m.con", "n.lay"}) f.Make(n);
+  fs::create_directories(f.P("n.con/inside"));
+  const std::vector<plat::FileMove> moves{{f.P("m.lay"), f.P("n.lay")}, {f.P("m.con"), f.P("n.con")}};
+  size_t failed = 99;
+  EXPECT_EQ(plat::MoveFileSet(moves, {f.P("n.lay"), f.P("n.con")}, &failed), EISDIR);
+  EXPECT_EQ(failed, moves.size());
+  for (const char* n : {"m.lay", "m.con", "n.lay"}) EXPECT_EQ(f.Text(n), n);
+  EXPECT_TRUE(fs::is_directory(f.P("n.con/inside")));
+  for (const auto& e : fs::directory_iterator(f.folder.Path("Output")))
+    EXPECT_EQ(e.path().string().find(".replaced"), std::string::npos) << e.path();
+}
+
 TEST(MoveFileSet, NeverReplacesAnUnlistedFile) {
   RenameFixture f;
   f.Make("a.txt");

@@ -2,6 +2,7 @@
 // bytes has been written (only to files whose path contains name, when given).
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -1,0 +1,147 @@
+// One running copy per program folder, on real processes: the program copied
+// into a folder of its own and started twice on it, and again after the first
+// copy crashed.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kWorkingFiles[] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp", "Maternal.tmp", "Other.tmp",
+                                     "Soil.tmp",  "Water.tmp", "Multi.tmp", "VARDOwin.tmp", "comment.tmp"};
+
+// A program folder of its own: the program and the driver, the version text,
+// the default inputs, Output/, and a home for the settings.
+class CopyFolder {
+public:
+  CopyFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "vardo-copies-XXXXXX").string();
+    m_root = mkdtemp(tmpl.data());
+    const fs::path program = VARDO_PROGRAM_DIR;
+    fs::copy(program / "Input", m_root / "Input");
+    fs::create_directories(m_root / "Output");
+    fs::create_directories(m_root / "home");
+    fs::copy_file(program / "Version.txt", m_root / "Version.txt");
+    // The program finds its folder from its own path: a link would lead back
+    // to the build's folder, so the file itself is placed here.
+    Place(program / "VARDOwin");
+    Place(VARDO_COPY_DRIVER);
+  }
+  ~CopyFolder() {
+    std::error_code ec;
+    fs::remove_all(m_root, ec);
+  }
+
+  std::string Path(const std::string& name) const { return (m_root / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(Path(name))); }
+
+  // Started offscreen in the folder, with the folder's home.
+  void Start(QProcess& process, const std::string& program) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString(Path("home")));
+    env.remove("XDG_CONFIG_HOME");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(m_root.string()));
+    process.setProgram(QString::fromStdString(Path(program)));
+    process.start();
+  }
+
+private:
+  void Place(const fs::path& file) const {
+    std::error_code ec;
+    fs::create_hard_link(file, m_root / file.filename(), ec);
+    if (ec) fs::copy_file(file, m_root / file.filename());
+  }
+
+  fs::path m_root;
+};
+
+// Waits for the condition; false when it does not come within the limit
+// (a guard against a hang, not a measure of speed).
+bool WaitFor(const std::function<bool()>& condition, int limitMs = 60000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > limitMs) return false;
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+TEST(OneCopyPerFolder, ASecondCopyLeavesTheFirstCopysSessionAloneAndEndsWithAnError) {
+  CopyFolder folder;
+  for (const char* name : kWorkingFiles) folder.Write(name, "an earlier session's");
+
+  QProcess first;
+  folder.Start(first, "VARDOwin");
+  ASSERT_TRUE(first.waitForStarted());
+  // Start-up purged the earlier session's files: the first copy is in session.
+  ASSERT_TRUE(WaitFor([&] {
+    for (const char* name : kWorkingFiles)
+      if (folder.Exists(name)) return false;
+    return true;
+  })) << "the first copy did not start";
+  folder.Write("Air.tmp", "typed in the first copy");
+  folder.Write("comment.tmp", "\r\n# Air Data\r\nwhy");
+
+  QProcess second;
+  folder.Start(second, fs::path(VARDO_COPY_DRIVER).filename().string());
+  ASSERT_TRUE(second.waitForStarted());
+  const std::string secondPid = "." + std::to_string(second.processId()) + "-";
+  const bool ended = second.waitForFinished(60000);
+  if (!ended) second.kill();
+  ASSERT_TRUE(ended) << "the second copy went on";
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(second.exitCode(), 0);
+  EXPECT_EQ(second.readAllStandardOutput().toStdString(),
+            "Another copy of the program is using the folder\n '" + folder.Path("") +
+                "'.\n\nOnly one copy can run on a program folder at a time. Close the other copy, or start this one "
+                "from a folder of its own.\n");
+  // Neither its start nor its exit touched the first copy's session.
+  EXPECT_EQ(folder.Read("Air.tmp"), "typed in the first copy");
+  EXPECT_EQ(folder.Read("comment.tmp"), "\r\n# Air Data\r\nwhy");
+  for (const auto& entry : fs::directory_iterator(folder.Path("")))
+    EXPECT_EQ(entry.path().filename().string().find(secondPid), std::string::npos) << entry.path();
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  // The first copy crashes: its lock goes with it, and the next copy takes the
+  // folder over (its start-up purges the working files).
+  first.kill();
+  ASSERT_TRUE(first.waitForFinished());
+  QProcess next;
+  folder.Start(next, "VARDOwin");
+  ASSERT_TRUE(next.waitForStarted());
+  EXPECT_TRUE(WaitFor([&] { return !folder.Exists("Air.tmp") && !folder.Exists("comment.tmp"); }))
+      << "the next copy did not take the folder over";
+  EXPECT_EQ(next.state(), QProcess::Running);
+  next.kill();
+  next.waitForFinished();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,33 @@
+// For tests run as root: while alive, the calling thread is held to file
+// permissions as any user is (it gives up the capabilities that let root read
+// and search what its mode forbids), so a file of mode 000 cannot be opened.
+// Does nothing for other users, to whom the permissions apply anyway.
+#pragma once
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+class ScopedPermissionChecks {
+public:
+  ScopedPermissionChecks() {
+    if (::geteuid() != 0) return;
+    if (::syscall(SYS_capget, &m_header, m_saved) != 0) return;
+    __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+  }
+  ~ScopedPermissionChecks() {
+    if (m_lowered) ::syscall(SYS_capset, &m_header, m_saved);
+  }
+  ScopedPermissionChecks(const ScopedPermissionChecks&) = delete;
+  ScopedPermissionChecks& operator=(const ScopedPermissionChecks&) = delete;
+
+  // False only for root when the capabilities could not be given up.
+  bool Apply() const { return ::geteuid() != 0 || m_lowered; }
+
+private:
+  __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct m_saved[2]{};
+  bool m_lowered = false;
+};
