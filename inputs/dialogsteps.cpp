@@ -9,8 +9,13 @@
 namespace steps {
 
 void ResetMedium(CDialog& dialog, const std::string& medium) {
+  // Removed without being opened, so a working file that cannot be read (or is
+  // not a file) does not outlive the reset; only a folder stays, and says so.
   const std::string path = WorkingFilePath(medium);
-  if (CGenBase::FileExists(path)) CGenBase::RemoveFile(path);
+  std::string reason;
+  if (!CGenBase::RemoveWorkingFile(path, reason))
+    plat::MessageBox("The working file " + path + " cannot be removed (" + reason +
+                     "), so its values cannot be reset.");
   dialog.EndDialog(3);
 }
 

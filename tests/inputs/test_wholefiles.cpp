@@ -10,6 +10,7 @@
 #include "engine/appvalues.h"
 #include "inputs/air.h"
 #include "inputs/diet.h"
+#include "inputs/dialogsteps.h"
 #include "inputs/gibio.h"
 #include "inputs/inputset.h"
 #include "inputs/maternal.h"
@@ -18,6 +19,7 @@
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "tests/inputs/media_fixture.h"
+#include "tests/support/permissionchecks.h"
 #include "tests/support/pipeguard.h"
 #include "tests/support/writefault.h"
 
@@ -106,6 +108,42 @@ TEST(WholeFiles, AFolderOrAPipeInPlaceOfTheWorkingFileIsAReadErrorNotTheDefaults
       const auto texts = folder.Services().MessageTexts();
       ASSERT_FALSE(texts.empty());
       EXPECT_EQ(texts.front(), m.readError);
+    }
+  }
+}
+
+// Reset takes the working file away whatever stands there, so the next
+// opening reads the defaults; a folder it will not empty, and says so.
+TEST(WholeFiles, ResetRemovesAWorkingFileOfAnyKindAndNamesAFolderItKeeps) {
+  enum Kind { Unreadable, Pipe, DanglingLink, Folder };
+  for (const Kind kind : {Unreadable, Pipe, DanglingLink, Folder}) {
+    SCOPED_TRACE(kind);
+    ShippedFolder folder;
+    const std::string path = folder.Path("Maternal.tmp");
+    switch (kind) {
+      case Unreadable:
+        folder.Write("Maternal.tmp", OldWorkingFile("Maternal"));
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        break;
+      case Pipe: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+      case DanglingLink: fs::create_symlink(folder.Path("gone.tmp"), path); break;
+      case Folder: fs::create_directory(path); break;
+    }
+    ScopedPermissionChecks asAnyUser;
+    ASSERT_TRUE(asAnyUser.Apply());
+    PipeHangGuard guard(path);
+    CMaternal maternal;  // its read fails; only the reset is judged
+    folder.Services().Clear();
+    steps::ResetMedium(maternal, "Maternal");
+    EXPECT_FALSE(guard.Fired());
+    const auto texts = folder.Services().MessageTexts();
+    if (kind == Folder) {
+      EXPECT_TRUE(fs::is_directory(path));
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_NE(texts[0].find(path), std::string::npos) << texts[0];
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+      EXPECT_TRUE(texts.empty());
     }
   }
 }
