@@ -125,8 +125,6 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
 
   unsigned style = bar->BarStyle() & ~(kCbrsAlignAny | kCbrsFloating);
   bar->SetBarStyle(style | (m_dwStyle & kCbrsAlignAny) | kCbrsBorderAny);
-  const bool explicitlyHidden =
-      bar->testAttribute(Qt::WA_WState_ExplicitShowHide) && bar->testAttribute(Qt::WA_WState_Hidden);
 
   int pos = -1;
   if (rect) {
@@ -165,11 +163,30 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
     pos = m_entries.size() - 2;
   }
 
+  Adopt(bar, pos, rect ? *rect : QRect(QPoint(-kCxBorder2, -kCyBorder2), bar->size()));
+}
+
+void CGuiDockBarBase::DockControlBarInRow(CGuiBar* bar, bool newRow, int along) {
+  if (bar->m_pDockBar) bar->m_pDockBar->RemoveControlBar(bar);
+  bar->SetBarStyle((bar->BarStyle() & ~(kCbrsAlignAny | kCbrsFloating)) | (m_dwStyle & kCbrsAlignAny) | kCbrsBorderAny);
+  // The list always ends with the null entry that closes the last row.
+  const bool empty = m_entries.size() == 1;
+  if (newRow || empty) {
+    m_entries.push_back(bar);
+    m_entries.push_back(nullptr);
+  } else {
+    m_entries.insert(m_entries.size() - 1, bar);
+  }
+  const QPoint at = IsHorzDock() ? QPoint(along, -kCyBorder2) : QPoint(-kCxBorder2, along);
+  Adopt(bar, static_cast<int>(m_entries.size()) - 2, QRect(at, bar->size()));
+}
+
+void CGuiDockBarBase::Adopt(CGuiBar* bar, int pos, const QRect& geometry) {
+  const bool explicitlyHidden =
+      bar->testAttribute(Qt::WA_WState_ExplicitShowHide) && bar->testAttribute(Qt::WA_WState_Hidden);
   if (bar->parentWidget() != this) bar->setParent(this);
-  if (rect)
-    bar->setGeometry(*rect);
-  else
-    bar->move(-kCxBorder2, -kCyBorder2);
+  bar->setGeometry(geometry);
+  bar->m_ptDockPos = geometry.topLeft();
 
   if (bar->m_pDockBar == this) {
     // Docked here already: drop the old entry, not the new one.
@@ -241,7 +258,8 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
           mode = kLmVertDock;
         const QSize sizeBar = bar->CalcDynamicLayout(-1, mode);
         QRect rect(pt, sizeBar);
-        const QRect rectBar = bar->geometry();
+        bar->m_ptDockPos = bar->DockPos();
+        const QRect rectBar(bar->m_ptDockPos, bar->size());
         const bool firstInRow = pos > 0 && m_entries[pos - 1] == nullptr;
 
         if (horz) {
@@ -305,6 +323,7 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
     for (const auto& [bar, rect] : moves) {
       if (!(bar->BarStyle() & kCbrsFloating)) bar->m_rectMRUDockPos = rect;
       bar->setGeometry(rect);
+      bar->m_rectLaidOut = rect;
     }
   }
   // The dock bars carry no border bits, so no inside borders are added.

@@ -87,6 +87,10 @@ public:
   QPoint m_ptMRUFloatPos{-1, -1};
   unsigned m_dwMRUFloatStyle = kCbrsAlignTop;
   int m_nMRUWidth = 32767;
+  // Where the bar was docked in its dock bar. A row too short for it pushes it back
+  // for the time being; it returns there once there is room again. A bar moved
+  // since the last layout is wanted where it is now.
+  QPoint DockPos() const { return geometry() == m_rectLaidOut ? m_ptDockPos : geometry().topLeft(); }
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -101,6 +105,8 @@ private:
   unsigned m_dwDockStyle = 0;
   CGuiDockBarBase* m_pDockBar = nullptr;
   CGuiDockContext* m_pDockContext = nullptr;
+  QPoint m_ptDockPos{-kCxBorder2, -kCyBorder2};
+  QRect m_rectLaidOut;
 };
 
 // What the dock bars and the drag context need of their frame.
@@ -146,6 +152,9 @@ public:
   // Docks the bar: into the row and place that rect (client coordinates) names, or in
   // a new last row without one.
   void DockControlBar(CGuiBar* bar, const QRect* rect = nullptr);
+  // Docks the bar at the end of the last row, or in a new last row, at this place
+  // along the row.
+  void DockControlBarInRow(CGuiBar* bar, bool newRow, int along);
   bool RemoveControlBar(CGuiBar* bar);
 
   // Lays out the docked bars within layoutRect (client coordinates of the dock bar's
@@ -166,6 +175,8 @@ protected:
   QVector<CGuiBar*> m_entries;
 
 private:
+  // Takes the bar, whose entry stands at pos, with this geometry.
+  void Adopt(CGuiBar* bar, int pos, const QRect& geometry);
   IGuiDockFrame* m_pFrame;
   unsigned m_dwStyle;
   int m_nId;

@@ -4,6 +4,7 @@
 // CGuiFrameWnd a single view; both share CGuiFrameBase.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QString>
@@ -72,8 +73,14 @@ public:
   CCoolMenuManager& CoolMenuManager() { return m_CoolMenuManager; }
   CNewMenu& NewMenu() { return m_NewMenu; }
   CGuiToolBar& ToolBarWnd() { return *m_wndToolBar; }
+  // Shows or hides a bar as the user chooses.
   void ShowControlBar(CGuiBar* bar, bool show);
   void ToggleBar(CGuiBar* bar) { ShowControlBar(bar, bar->isHidden()); }
+  // Hides a bar for the time of a view or a step of the program, or shows it again
+  // at its end. The profile keeps the bar as the user had it before.
+  void HideBarForNow(CGuiBar* bar, bool hide);
+  // Shown as the user has it, whatever hides it for now.
+  bool IsBarShown(const CGuiBar* bar) const;
 
   // A toolkit status bar with these panes (id 0xE801); -1 when it cannot be made.
   int InitStatusBar(const unsigned* ids, int count);
@@ -110,6 +117,7 @@ private:
   CNewMenu m_NewMenu;
   CGuiStatusBar* m_wndGuiStatusBar = nullptr;
   int m_nStyle = 0x8001;
+  QHash<const CGuiBar*, bool> m_heldBars;  // hidden for now: whether the user had it shown
 };
 
 class CGuiMDIFrame : public CGuiFrameBase {
