@@ -65,6 +65,7 @@ public:
   }
 
   int BarId() const { return m_nId; }
+  void SetBarId(int id) { m_nId = id; }
   unsigned BarStyle() const { return m_dwStyle; }
   void SetBarStyle(unsigned style) { m_dwStyle = style; }
   unsigned DockStyle() const { return m_dwDockStyle; }

@@ -12,10 +12,12 @@
 #include <QStyle>
 
 #include "platform/core/services.h"
+#include "resources/menus.h"
 #include "toolkit/colors.h"
 #include "toolkit/dockpane.h"
 #include "toolkit/guimditabbed.h"
 #include "toolkit/guistatusbar.h"
+#include "toolkit/guitoolbutton.h"
 #include "toolkit/themelib.h"
 #include "toolkit/menuhook.h"
 
@@ -212,7 +214,9 @@ int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {
   return 0;
 }
 
-int CGuiFrameBase::InitToolBar(const QString& title, QSize iconSize) {
+int CGuiFrameBase::InitToolBar(const QString& title, QSize iconSize, int id) {
+  m_wndToolBar->SetBarId(id);
+  m_wndToolBar->setProperty("controlId", id);
   m_wndToolBar->setWindowTitle(title);
   m_wndToolBar->setIconSize(iconSize);
   return 0;
@@ -283,8 +287,13 @@ bool CGuiFrameBase::IsBarShown(const CGuiBar* bar) const { return m_heldBars.val
 
 void CGuiFrameBase::SetStyle(int style) {
   m_nStyle = style;
+  g_bThemeActive = CUxThemeApi().IsAppThemed();
   g_nVisualStyle = style;
   g_nMenuVisualStyle = style;
+  // The maximized child's buttons keep a look of their own.
+  if (CMenuControl* control = m_wndMenuBar->ControlItem())
+    for (CGuiToolButton* button : control->buttons)
+      if (button) button->SetStyle(kGuiToolButtonStyle, true);
   m_wndMenuBar->SetVisualStyle(style);
   m_wndToolBar->SetVisualStyle(style);
   m_CoolMenuManager.m_nStyle = style;
@@ -351,4 +360,38 @@ bool CGuiMDIFrame::InitMDITabbed() {
   return true;
 }
 
+void CGuiMDIFrame::SetStyle(int style) {
+  if (m_MdiTabbed) m_MdiTabbed->SetStyle(style);
+  CGuiFrameBase::SetStyle(style);
+}
+
 CGuiFrameWnd::CGuiFrameWnd(QWidget* parent) : CGuiFrameBase("%s-Main", parent) {}
+
+bool CGuiFrameWnd::LoadFrame(int resourceId) {
+  m_nIDHelp = resourceId;
+  PreCreateWindow();
+  // The string of that id, up to its first line feed; only the frame's title has one.
+  if (resourceId == res::IDR_MAINFRAME) setWindowTitle(QString::fromLatin1(res::kFrameTitle).section(QLatin1Char('\n'), 0, 0));
+  if (resourceId == res::IDR_MAINFRAME)
+    for (const res::Accelerator& accelerator : res::Accelerators()) {
+      auto* action = new QAction(this);
+      action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
+      action->setShortcutContext(Qt::WindowShortcut);
+      action->setProperty("commandId", accelerator.id);
+      connect(action, &QAction::triggered, this, [this, id = accelerator.id] { emit command(id); });
+      addAction(action);
+    }
+  return true;
+}
+
+int CGuiFrameWnd::InitStatusBar(const unsigned* ids, int count) {
+  const int result = CGuiFrameBase::InitStatusBar(ids, count);
+  if (result == 0 && m_nStatusStyle) GuiStatusBar()->SetStyle(m_nStatusStyle);
+  return result;
+}
+
+void CGuiFrameWnd::SetStyle(int style) {
+  m_nStatusStyle = style;
+  if (GuiStatusBar()) GuiStatusBar()->SetStyle(style);
+  CGuiFrameBase::SetStyle(style);
+}

@@ -59,8 +59,8 @@ public:
   // menu object loaded with the same resource, and the cool menu manager on the frame;
   // -1 without a menu.
   int InitMenuBar(QMenu* menu, int resourceId);
-  // The flat toolbar (id 0xE800); the caller adds its buttons.
-  int InitToolBar(const QString& title, QSize iconSize);
+  // The flat toolbar (id 0xE800 unless given); the caller adds its buttons.
+  int InitToolBar(const QString& title, QSize iconSize, int id = kGuiToolBarId);
   // The docking layout around the client window; once.
   virtual void EnableDocking();
   CGuiDockArea* DockArea() const { return m_dockArea; }
@@ -95,7 +95,8 @@ public:
   void SaveControlBarStates();
   void LoadControlBarStates();
 
-  // Switches the visual style of the frame and all its bars.
+  // Switches the visual style of the frame and all its bars, with the theme flag
+  // asked again.
   virtual void SetStyle(int style);
   int Style() const { return m_nStyle; }
 
@@ -131,6 +132,8 @@ public:
   // maximized child's buttons alone. True when the strip exists.
   bool InitMDITabbed();
   CGuiMDITabbed* MdiTabbed() const { return m_MdiTabbed; }
+  // The tab strip too, when it exists.
+  void SetStyle(int style) override;
 
 private:
   QMdiArea* m_client;
@@ -144,4 +147,26 @@ public:
   explicit CGuiFrameWnd(QWidget* parent = nullptr);
   void SetView(QWidget* view) { SetClient(view); }
   QWidget* View() const { return DockArea()->Client(); }
+
+  // Places the frame from the profile and takes what belongs to the resource id:
+  // the help id, the title (the first line of its string) and its accelerators,
+  // which send their commands through command(). No window menu: the menu bar
+  // stands in its place.
+  bool LoadFrame(int resourceId);
+  int HelpId() const { return m_nIDHelp; }
+  // The flat toolbar under the resource's id.
+  int InitToolBar(int resourceId, const QString& title, QSize iconSize) {
+    return CGuiFrameBase::InitToolBar(title, iconSize, resourceId);
+  }
+  // A status bar made later takes the style too.
+  int InitStatusBar(const unsigned* ids, int count);
+  // The toolkit status bar in place of a tab strip.
+  void SetStyle(int style) override;
+
+signals:
+  void command(int id);
+
+private:
+  int m_nIDHelp = 0;
+  int m_nStatusStyle = 0;  // the style for the status bar; 0 until set
 };

@@ -466,9 +466,7 @@ void CGuiToolBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CGuiToolBar::mouseDoubleClickEvent(QMouseEvent* event) {
-  // On the gripper a double click docks or floats the bar; elsewhere it does nothing.
-  if (IsGripper(event->position().toPoint())) return CGuiBar::mouseDoubleClickEvent(event);
-  event->accept();
+  event->accept();  // double clicks on the bar, its gripper too, do nothing
 }
 
 void CGuiToolBar::changeEvent(QEvent* event) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kStyleThemedFace = 0x8021;  // face-coloured style of the menu bar's buttons
-
 QPixmap Silhouette(const QPixmap& source, const QColor& colour) {
   QPixmap shape(source.size());
   shape.fill(Qt::transparent);
@@ -102,7 +100,7 @@ void CGuiToolButton::paintEvent(QPaintEvent*) {
 void CGuiToolButton::DrawItem(QPainter& painter) {
   QRect r = rect();
   const bool pressed = isDown();
-  const bool themed = g_bThemeActive && (m_nStyle == kGuiStyleGradient || m_nStyle == kStyleThemedFace);
+  const bool themed = g_bThemeActive && (m_nStyle == kGuiStyleGradient || m_nStyle == kGuiToolButtonStyle);
 
   // Face: an empty colour means no brush, so the parent shows through.
   QColor face;
@@ -110,7 +108,7 @@ void CGuiToolButton::DrawItem(QPainter& painter) {
     face = themed ? QColor(249, 200, 102) : GuiDrawLayer::HighlightTintMedium();
   } else if (m_bHot) {
     face = themed ? QColor(252, 230, 186) : GuiDrawLayer::HighlightTintLight();
-  } else if (m_nStyle == kStyleThemedFace) {
+  } else if (m_nStyle == kGuiToolButtonStyle) {
     face = GuiDrawLayer::GetFaceColor(m_nStyle);
   } else if (m_nStyle == kGuiStyleGradient) {
     if (!m_bFill) {

@@ -8,6 +8,9 @@
 #include <QSize>
 #include <QTimer>
 
+// The face-coloured style of the menu bar's buttons, a tool button's own.
+inline constexpr int kGuiToolButtonStyle = 0x8021;
+
 class CGuiToolButton : public QAbstractButton {
   Q_OBJECT
 
