@@ -8,14 +8,15 @@
 #include "toolkit/colors.h"
 #include "toolkit/dragtracker.h"
 
-namespace {
-
-// Not explicitly hidden: a bar docked in a frame that is not shown yet still counts.
-bool BarIsVisible(const CGuiBar* bar) {
+bool GuiBarIsVisible(const QWidget* bar) {
   return bar->parentWidget() ? bar->isVisibleTo(bar->parentWidget()) : bar->isVisible();
 }
 
-}  // namespace
+CGuiDockBarBase* IGuiDockFrame::StandardDockBar(unsigned align) const {
+  for (CGuiDockBarBase* dockBar : DockBars())
+    if (!dockBar->IsEdge() && (dockBar->BarStyle() & kCbrsAlignAny) == align) return dockBar;
+  return nullptr;
+}
 
 int GuiBarOverlap(const CGuiBar* bar) { return bar->IsToolBarLike() ? 0 : 2; }
 
@@ -94,7 +95,7 @@ void CGuiDockBarBase::SetStyle(int style) {
 QVector<CGuiBar*> CGuiDockBarBase::DockedBars() const {
   QVector<CGuiBar*> bars;
   for (CGuiBar* bar : m_entries)
-    if (bar && BarIsVisible(bar)) bars.push_back(bar);
+    if (bar && GuiBarIsVisible(bar)) bars.push_back(bar);
   return bars;
 }
 
@@ -115,7 +116,7 @@ bool CGuiDockBarBase::IsFirstInRow(const CGuiBar* bar) const {
   if (pos <= 0) return false;
   for (int i = pos - 1; i >= 0; --i) {
     if (!m_entries[i]) return true;
-    if (BarIsVisible(m_entries[i])) return false;
+    if (GuiBarIsVisible(m_entries[i])) return false;
   }
   return true;
 }
@@ -136,7 +137,7 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
     int total = 0;
     for (int i = 0; i < m_entries.size() && pos < 0; ++i) {
       CGuiBar* other = m_entries[i];
-      if (other && BarIsVisible(other) && other != bar) {
+      if (other && GuiBarIsVisible(other) && other != bar) {
         const QRect g = other->geometry();
         rowExtent = std::max(rowExtent, horz ? g.height() : g.width() - 1);
         if (horz ? rect->left() > g.left() : rect->top() > g.top()) posAfter = i;
@@ -248,7 +249,7 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
     }
     if (bar) {
       b = GuiBarOverlap(bar);
-      if (BarIsVisible(bar)) {
+      if (GuiBarIsVisible(bar)) {
         unsigned mode = 0;
         if ((bar->BarStyle() & kCbrsSizeDynamic) && (bar->BarStyle() & kCbrsFloating))
           mode = kLmHorz | kLmMruWidth;

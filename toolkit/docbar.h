@@ -120,6 +120,8 @@ public:
   // rect in the dock bar's client coordinates; null bar picks the bar's own side.
   virtual void DockControlBar(CGuiBar* bar, CGuiDockBarBase* dockBar, const QRect* rect) = 0;
   virtual void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) = 0;
+  // The standard dock bar of a side (one alignment bit); null when the frame has none.
+  CGuiDockBarBase* StandardDockBar(unsigned align) const;
   // The area a dock bar may use when it has no layout rectangle, in its parent's coordinates.
   virtual QRect ClientArea() const = 0;
   // The auto-hide strip of a side, where auto-hidden docking panes keep their buttons.
@@ -226,6 +228,9 @@ CGuiDockBarBase* GuiDefaultDockBar(const QVector<CGuiDockBarBase*>& dockBars, co
 
 // The side style of a dock bar with the given alignment (border bits included).
 unsigned GuiDockSideStyle(unsigned align);
+
+// Not explicitly hidden: a bar docked in a frame that is not shown yet still counts.
+bool GuiBarIsVisible(const QWidget* bar);
 
 // Overlap of a bar with its neighbours in a row: toolkit toolbars and the menu bar
 // sit edge to edge.

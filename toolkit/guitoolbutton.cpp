@@ -13,16 +13,6 @@
 
 namespace {
 
-QPixmap Silhouette(const QPixmap& source, const QColor& colour) {
-  QPixmap shape(source.size());
-  shape.fill(Qt::transparent);
-  QPainter p(&shape);
-  p.drawPixmap(0, 0, source);
-  p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  p.fillRect(shape.rect(), colour);
-  return shape;
-}
-
 // The system's disabled look for a text: embossed in highlight over shadow.
 void DrawDisabledText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
   painter.setPen(GuiDrawLayer::SysButtonHighlight());
@@ -32,6 +22,17 @@ void DrawDisabledText(QPainter& painter, const QRect& rect, int flags, const QSt
 }
 
 }  // namespace
+
+QPixmap GuiIconSilhouette(const QPixmap& icon, const QColor& colour) {
+  QPixmap shape(icon.size());
+  shape.setDevicePixelRatio(icon.devicePixelRatio());
+  shape.fill(Qt::transparent);
+  QPainter p(&shape);
+  p.drawPixmap(0, 0, icon);
+  p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  p.fillRect(shape.rect(), colour);
+  return shape;
+}
 
 CGuiToolButton::CGuiToolButton(QWidget* parent) : QAbstractButton(parent), m_nStyle(kGuiStyleFlat) {
   setObjectName("CGuiToolButton");
@@ -137,7 +138,7 @@ void CGuiToolButton::DrawItem(QPainter& painter) {
       painter.drawPixmap(at, m_icon.pixmap(m_szIcon, QIcon::Disabled));
     } else if (m_bHot && !pressed && m_bShowDark) {
       const QPixmap pixmap = m_icon.pixmap(m_szIcon);
-      painter.drawPixmap(at + QPoint(1, 1), Silhouette(pixmap, GuiDrawLayer::GetBorderColor(kGuiStyleFlat)));
+      painter.drawPixmap(at + QPoint(1, 1), GuiIconSilhouette(pixmap, GuiDrawLayer::GetBorderColor(kGuiStyleFlat)));
       painter.drawPixmap(at - QPoint(1, 1), pixmap);
     } else {
       painter.drawPixmap(at, m_icon.pixmap(m_szIcon));
