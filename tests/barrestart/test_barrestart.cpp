@@ -3,9 +3,9 @@
 // of the test's own; the frame is shown, something is done to the bars, the
 // bars are reported, and the frame is closed as the user closes it.
 //
-// The children take the platform from the environment: offscreen under ctest; on
-// a desktop (QT_QPA_PLATFORM=xcb with a window manager) the same cycles run with
-// the window manager placing the frame.
+// The children take the platform from the environment (offscreen under ctest),
+// and then run again on a virtual screen with a window manager, which places and
+// maximizes the frame itself.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,8 +13,10 @@
 #include <QMdiArea>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -108,13 +110,18 @@ struct Start {
   std::string before, after;
 };
 
-// One start of the program doing step, on the settings in home; empty reports
-// when it failed.
-Start StartProgram(const QTemporaryDir& home, const std::string& step) {
+// One start of the program doing step, on the settings in home, on the desktop
+// display names (empty: the platform of the environment); empty reports when it
+// failed.
+Start StartProgram(const QTemporaryDir& home, const std::string& step, const QString& display) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("HOME"), home.path());
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+  if (!display.isEmpty()) {
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  }
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromStdString(step)});
@@ -133,7 +140,7 @@ Start StartProgram(const QTemporaryDir& home, const std::string& step) {
 
 // Each case on settings of its own: a start that leaves the bars somehow and exits,
 // then a start that must show them as they were left.
-TEST(BarRestart, BarsComeBackAsTheUserLeftThem) {
+void RestartCycles(const QString& display) {
   struct Case {
     const char* step;
     const char* left;  // a part of the first start's report on the bars as left
@@ -149,14 +156,65 @@ TEST(BarRestart, BarsComeBackAsTheUserLeftThem) {
     SCOPED_TRACE(c.step);
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const Start first = StartProgram(home, c.step);
+    const Start first = StartProgram(home, c.step, display);
     EXPECT_NE(first.after.find(c.left), std::string::npos) << first.after;
-    const Start second = StartProgram(home, "toggle");  // hidden and shown again from the View menu on the way
+    // Hidden and shown again from the View menu on the way.
+    const Start second = StartProgram(home, "toggle", display);
     EXPECT_EQ(second.before, c.beforeStep ? first.before : first.after);
     EXPECT_EQ(second.after, second.before);
     // And so it stays.
-    EXPECT_EQ(StartProgram(home, "none").before, second.after);
+    EXPECT_EQ(StartProgram(home, "none", display).before, second.after);
   }
+}
+
+TEST(BarRestart, BarsComeBackAsTheUserLeftThem) { RestartCycles(QString()); }
+
+// A virtual screen with a window manager of the test's own, which maximizes the
+// frame only after it is shown, as desktops do.
+class PrivateDesktop {
+public:
+  PrivateDesktop() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || wm.isEmpty()) return;
+    // The server picks a free display and writes its number.
+    m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")});
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray number;
+    while (!number.contains('\n') && clock.elapsed() < 10000 && m_server.state() != QProcess::NotRunning) {
+      m_server.waitForReadyRead(200);
+      number += m_server.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) return;
+    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    m_wm.setProcessEnvironment(env);
+    m_wm.start(wm, {});
+    if (!m_wm.waitForStarted(5000)) m_display.clear();
+    QThread::msleep(1000);  // until it manages new windows
+  }
+  ~PrivateDesktop() {
+    for (QProcess* p : {&m_wm, &m_server}) {
+      p->terminate();
+      if (!p->waitForFinished(3000)) p->kill();
+      p->waitForFinished(3000);
+    }
+  }
+  const QString& Display() const { return m_display; }
+
+private:
+  QProcess m_server, m_wm;
+  QString m_display;
+};
+
+TEST(BarRestart, UnderAWindowManager) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  RestartCycles(desktop.Display());
 }
 
 }  // namespace
