@@ -370,17 +370,17 @@ CGuiFrameWnd::CGuiFrameWnd(QWidget* parent) : CGuiFrameBase("%s-Main", parent) {
 bool CGuiFrameWnd::LoadFrame(int resourceId) {
   m_nIDHelp = resourceId;
   PreCreateWindow();
-  // The string of that id, up to its first line feed; only the frame's title has one.
-  if (resourceId == res::IDR_MAINFRAME) setWindowTitle(QString::fromLatin1(res::kFrameTitle).section(QLatin1Char('\n'), 0, 0));
-  if (resourceId == res::IDR_MAINFRAME)
-    for (const res::Accelerator& accelerator : res::Accelerators()) {
-      auto* action = new QAction(this);
-      action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
-      action->setShortcutContext(Qt::WindowShortcut);
-      action->setProperty("commandId", accelerator.id);
-      connect(action, &QAction::triggered, this, [this, id = accelerator.id] { emit command(id); });
-      addAction(action);
-    }
+  // Resource 2 is the only one with a string (the frame's title) and an accelerator table.
+  if (resourceId != res::IDR_MAINFRAME) return true;
+  setWindowTitle(QString::fromLatin1(res::kFrameTitle).section(QLatin1Char('\n'), 0, 0));
+  for (const res::Accelerator& accelerator : res::Accelerators()) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setProperty("commandId", accelerator.id);
+    connect(action, &QAction::triggered, this, [this, id = accelerator.id] { emit command(id); });
+    addAction(action);
+  }
   return true;
 }
 
