@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMdiArea>
 #include <QProcess>
 #include <QScreen>
@@ -121,6 +122,12 @@ Start StartProgram(const QTemporaryDir& home, const std::string& step, const QSt
   if (!display.isEmpty()) {
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The desktop's message bus library keeps a buffer to the end; not the program's.
+    QFile suppressions(home.filePath(QStringLiteral("lsan.supp")));
+    if (suppressions.open(QIODevice::WriteOnly)) suppressions.write("leak:libdbus-1.so\n");
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
+                                                   QStringLiteral("suppressions=") + suppressions.fileName());
   }
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
