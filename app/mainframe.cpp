@@ -273,7 +273,7 @@ bool CMainFrame::FrameCommand(int id, bool run) {
       if (run) statusBar()->setVisible(!statusBar()->isVisible());
       return true;
     case ID_VIEW_TOOLBAR:
-      if (run) ShowToolBar(!m_toolBar->isVisible());
+      if (run) ShowControlBar(m_toolBar, !m_toolBar->isVisible());
       return true;
     case ID_FILE_PRINT_SETUP:
       if (run) QPageSetupDialog(&Printer(), this).exec();
@@ -336,7 +336,8 @@ std::vector<QAction*> CMainFrame::ActionsFor(int id) const {
   return found;
 }
 
-void CMainFrame::ShowToolBar(bool show) { ShowControlBar(m_toolBar, show); }
+// A graph view hides the toolbar for its own time.
+void CMainFrame::ShowToolBar(bool show) { HideBarForNow(m_toolBar, !show); }
 
 QLabel* CMainFrame::Indicator(int id) const {
   const auto it = m_indicators.find(id);

@@ -245,8 +245,9 @@ void CVARDOwinApp::OpenResultFile(std::string path) { OpenDocumentFile(path); }
 
 void CVARDOwinApp::ShowFrameBars(bool show) {
   if (!m_pMainFrame) return;
-  m_pMainFrame->ShowToolBar(show);
-  m_pMainFrame->ShowControlBar(&m_pMainFrame->MenuBar(), show);
+  // For the wizard's time: the bars are kept as the user had them.
+  m_pMainFrame->HideBarForNow(m_pMainFrame->ToolBar(), !show);
+  m_pMainFrame->HideBarForNow(&m_pMainFrame->MenuBar(), !show);
 }
 
 void CVARDOwinApp::CloseAllDocuments() {

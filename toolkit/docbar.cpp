@@ -8,14 +8,15 @@
 #include "toolkit/colors.h"
 #include "toolkit/dragtracker.h"
 
-namespace {
-
-// Not explicitly hidden: a bar docked in a frame that is not shown yet still counts.
-bool BarIsVisible(const CGuiBar* bar) {
+bool GuiBarIsVisible(const QWidget* bar) {
   return bar->parentWidget() ? bar->isVisibleTo(bar->parentWidget()) : bar->isVisible();
 }
 
-}  // namespace
+CGuiDockBarBase* IGuiDockFrame::StandardDockBar(unsigned align) const {
+  for (CGuiDockBarBase* dockBar : DockBars())
+    if (!dockBar->IsEdge() && (dockBar->BarStyle() & kCbrsAlignAny) == align) return dockBar;
+  return nullptr;
+}
 
 int GuiBarOverlap(const CGuiBar* bar) { return bar->IsToolBarLike() ? 0 : 2; }
 
@@ -94,7 +95,7 @@ void CGuiDockBarBase::SetStyle(int style) {
 QVector<CGuiBar*> CGuiDockBarBase::DockedBars() const {
   QVector<CGuiBar*> bars;
   for (CGuiBar* bar : m_entries)
-    if (bar && BarIsVisible(bar)) bars.push_back(bar);
+    if (bar && GuiBarIsVisible(bar)) bars.push_back(bar);
   return bars;
 }
 
@@ -115,7 +116,7 @@ bool CGuiDockBarBase::IsFirstInRow(const CGuiBar* bar) const {
   if (pos <= 0) return false;
   for (int i = pos - 1; i >= 0; --i) {
     if (!m_entries[i]) return true;
-    if (BarIsVisible(m_entries[i])) return false;
+    if (GuiBarIsVisible(m_entries[i])) return false;
   }
   return true;
 }
@@ -125,8 +126,6 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
 
   unsigned style = bar->BarStyle() & ~(kCbrsAlignAny | kCbrsFloating);
   bar->SetBarStyle(style | (m_dwStyle & kCbrsAlignAny) | kCbrsBorderAny);
-  const bool explicitlyHidden =
-      bar->testAttribute(Qt::WA_WState_ExplicitShowHide) && bar->testAttribute(Qt::WA_WState_Hidden);
 
   int pos = -1;
   if (rect) {
@@ -138,7 +137,7 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
     int total = 0;
     for (int i = 0; i < m_entries.size() && pos < 0; ++i) {
       CGuiBar* other = m_entries[i];
-      if (other && BarIsVisible(other) && other != bar) {
+      if (other && GuiBarIsVisible(other) && other != bar) {
         const QRect g = other->geometry();
         rowExtent = std::max(rowExtent, horz ? g.height() : g.width() - 1);
         if (horz ? rect->left() > g.left() : rect->top() > g.top()) posAfter = i;
@@ -165,11 +164,30 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
     pos = m_entries.size() - 2;
   }
 
+  Adopt(bar, pos, rect ? *rect : QRect(QPoint(-kCxBorder2, -kCyBorder2), bar->size()));
+}
+
+void CGuiDockBarBase::DockControlBarInRow(CGuiBar* bar, bool newRow, int along) {
+  if (bar->m_pDockBar) bar->m_pDockBar->RemoveControlBar(bar);
+  bar->SetBarStyle((bar->BarStyle() & ~(kCbrsAlignAny | kCbrsFloating)) | (m_dwStyle & kCbrsAlignAny) | kCbrsBorderAny);
+  // The list always ends with the null entry that closes the last row.
+  const bool empty = m_entries.size() == 1;
+  if (newRow || empty) {
+    m_entries.push_back(bar);
+    m_entries.push_back(nullptr);
+  } else {
+    m_entries.insert(m_entries.size() - 1, bar);
+  }
+  const QPoint at = IsHorzDock() ? QPoint(along, -kCyBorder2) : QPoint(-kCxBorder2, along);
+  Adopt(bar, static_cast<int>(m_entries.size()) - 2, QRect(at, bar->size()));
+}
+
+void CGuiDockBarBase::Adopt(CGuiBar* bar, int pos, const QRect& geometry) {
+  const bool explicitlyHidden =
+      bar->testAttribute(Qt::WA_WState_ExplicitShowHide) && bar->testAttribute(Qt::WA_WState_Hidden);
   if (bar->parentWidget() != this) bar->setParent(this);
-  if (rect)
-    bar->setGeometry(*rect);
-  else
-    bar->move(-kCxBorder2, -kCyBorder2);
+  bar->setGeometry(geometry);
+  bar->m_ptDockPos = geometry.topLeft();
 
   if (bar->m_pDockBar == this) {
     // Docked here already: drop the old entry, not the new one.
@@ -231,7 +249,7 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
     }
     if (bar) {
       b = GuiBarOverlap(bar);
-      if (BarIsVisible(bar)) {
+      if (GuiBarIsVisible(bar)) {
         unsigned mode = 0;
         if ((bar->BarStyle() & kCbrsSizeDynamic) && (bar->BarStyle() & kCbrsFloating))
           mode = kLmHorz | kLmMruWidth;
@@ -241,7 +259,8 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
           mode = kLmVertDock;
         const QSize sizeBar = bar->CalcDynamicLayout(-1, mode);
         QRect rect(pt, sizeBar);
-        const QRect rectBar = bar->geometry();
+        bar->m_ptDockPos = bar->DockPos();
+        const QRect rectBar(bar->m_ptDockPos, bar->size());
         const bool firstInRow = pos > 0 && m_entries[pos - 1] == nullptr;
 
         if (horz) {
@@ -305,6 +324,7 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
     for (const auto& [bar, rect] : moves) {
       if (!(bar->BarStyle() & kCbrsFloating)) bar->m_rectMRUDockPos = rect;
       bar->setGeometry(rect);
+      bar->m_rectLaidOut = rect;
     }
   }
   // The dock bars carry no border bits, so no inside borders are added.

@@ -65,6 +65,7 @@ public:
   }
 
   int BarId() const { return m_nId; }
+  void SetBarId(int id) { m_nId = id; }
   unsigned BarStyle() const { return m_dwStyle; }
   void SetBarStyle(unsigned style) { m_dwStyle = style; }
   unsigned DockStyle() const { return m_dwDockStyle; }
@@ -87,6 +88,10 @@ public:
   QPoint m_ptMRUFloatPos{-1, -1};
   unsigned m_dwMRUFloatStyle = kCbrsAlignTop;
   int m_nMRUWidth = 32767;
+  // Where the bar was docked in its dock bar. A row too short for it pushes it back
+  // for the time being; it returns there once there is room again. A bar moved
+  // since the last layout is wanted where it is now.
+  QPoint DockPos() const { return geometry() == m_rectLaidOut ? m_ptDockPos : geometry().topLeft(); }
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -101,6 +106,8 @@ private:
   unsigned m_dwDockStyle = 0;
   CGuiDockBarBase* m_pDockBar = nullptr;
   CGuiDockContext* m_pDockContext = nullptr;
+  QPoint m_ptDockPos{-kCxBorder2, -kCyBorder2};
+  QRect m_rectLaidOut;
 };
 
 // What the dock bars and the drag context need of their frame.
@@ -113,6 +120,8 @@ public:
   // rect in the dock bar's client coordinates; null bar picks the bar's own side.
   virtual void DockControlBar(CGuiBar* bar, CGuiDockBarBase* dockBar, const QRect* rect) = 0;
   virtual void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) = 0;
+  // The standard dock bar of a side (one alignment bit); null when the frame has none.
+  CGuiDockBarBase* StandardDockBar(unsigned align) const;
   // The area a dock bar may use when it has no layout rectangle, in its parent's coordinates.
   virtual QRect ClientArea() const = 0;
   // The auto-hide strip of a side, where auto-hidden docking panes keep their buttons.
@@ -146,6 +155,9 @@ public:
   // Docks the bar: into the row and place that rect (client coordinates) names, or in
   // a new last row without one.
   void DockControlBar(CGuiBar* bar, const QRect* rect = nullptr);
+  // Docks the bar at the end of the last row, or in a new last row, at this place
+  // along the row.
+  void DockControlBarInRow(CGuiBar* bar, bool newRow, int along);
   bool RemoveControlBar(CGuiBar* bar);
 
   // Lays out the docked bars within layoutRect (client coordinates of the dock bar's
@@ -166,6 +178,8 @@ protected:
   QVector<CGuiBar*> m_entries;
 
 private:
+  // Takes the bar, whose entry stands at pos, with this geometry.
+  void Adopt(CGuiBar* bar, int pos, const QRect& geometry);
   IGuiDockFrame* m_pFrame;
   unsigned m_dwStyle;
   int m_nId;
@@ -214,6 +228,9 @@ CGuiDockBarBase* GuiDefaultDockBar(const QVector<CGuiDockBarBase*>& dockBars, co
 
 // The side style of a dock bar with the given alignment (border bits included).
 unsigned GuiDockSideStyle(unsigned align);
+
+// Not explicitly hidden: a bar docked in a frame that is not shown yet still counts.
+bool GuiBarIsVisible(const QWidget* bar);
 
 // Overlap of a bar with its neighbours in a row: toolkit toolbars and the menu bar
 // sit edge to edge.

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kEdge = 4;  // thickness of a splitter edge
 
-bool BarIsVisible(const QWidget* bar) {
-  return bar->parentWidget() ? bar->isVisibleTo(bar->parentWidget()) : bar->isVisible();
-}
-
 unsigned AlignOfDockId(int id) {
   switch (id) {
     case kDockBarIdRight: return kCbrsAlignRight;
@@ -44,11 +40,8 @@ int DockIdOfAlign(unsigned align) {
   }
 }
 
-CGuiDockBarBase* StandardDockBar(IGuiDockFrame* frame, unsigned align) {
-  if (!frame) return nullptr;
-  for (CGuiDockBarBase* dockBar : frame->DockBars())
-    if (!dockBar->IsEdge() && (dockBar->BarStyle() & kCbrsAlignAny) == align) return dockBar;
-  return nullptr;
+CGuiDockBarBase* StandardDockBar(const IGuiDockFrame* frame, unsigned align) {
+  return frame ? frame->StandardDockBar(align) : nullptr;
 }
 
 // The half-tone line shown while a splitter is dragged.
@@ -140,7 +133,7 @@ QVector<CGuiControlBar*> CGuiControlBar::RowPanes() const {
   while (first > 0 && entries[first - 1]) --first;
   QVector<CGuiControlBar*> row;
   for (int i = first; i < entries.size() && entries[i]; ++i)
-    if (auto* pane = qobject_cast<CGuiControlBar*>(entries[i]); pane && BarIsVisible(pane)) row.push_back(pane);
+    if (auto* pane = qobject_cast<CGuiControlBar*>(entries[i]); pane && GuiBarIsVisible(pane)) row.push_back(pane);
   return row;
 }
 
@@ -321,7 +314,7 @@ void CGuiControlBar::LayoutContent() {
   for (QObject* child : children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (!widget || widget->isWindow() || widget == m_pTracker) continue;
-    if (m_bSkipHidden && !BarIsVisible(widget)) continue;
+    if (m_bSkipHidden && !GuiBarIsVisible(widget)) continue;
     widget->setGeometry(ClientRect());
     return;
   }
@@ -412,7 +405,7 @@ void CGuiControlBar::changeEvent(QEvent* event) {
 void CGuiControlBar::Activate() {
   if (m_pFrame) {
     for (CGuiDockBarBase* dockBar : m_pFrame->DockBars()) {
-      if (!BarIsVisible(dockBar)) continue;
+      if (!GuiBarIsVisible(dockBar)) continue;
       for (CGuiBar* bar : dockBar->DockedBars()) {
         auto* pane = qobject_cast<CGuiControlBar*>(bar);
         if (pane && pane != this && pane->m_bActive) {

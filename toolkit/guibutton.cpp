@@ -7,21 +7,10 @@
 #include <algorithm>
 
 #include "toolkit/colors.h"
+#include "toolkit/guitoolbutton.h"
 
 namespace {
 constexpr int kIconGap = 4;
-
-// The icon as a flat shape in one colour.
-QPixmap Silhouette(const QPixmap& source, const QColor& colour) {
-  QPixmap shape(source.size());
-  shape.setDevicePixelRatio(source.devicePixelRatio());
-  shape.fill(Qt::transparent);
-  QPainter p(&shape);
-  p.drawPixmap(0, 0, source);
-  p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  p.fillRect(shape.rect(), colour);
-  return shape;
-}
 }  // namespace
 
 CGuiNormalButton::CGuiNormalButton(QWidget* parent) : QAbstractButton(parent) {
@@ -81,7 +70,7 @@ void CGuiNormalButton::paintEvent(QPaintEvent*) {
     const int y = r.top() + (r.height() - iconSz.height()) / 2;
     const QPixmap pixmap = icon().pixmap(iconSz, devicePixelRatio(), enabled ? QIcon::Normal : QIcon::Disabled);
     if (enabled && m_bHot && !pressed) {
-      painter.drawPixmap(x + 1, y + 1, Silhouette(pixmap, dark));
+      painter.drawPixmap(x + 1, y + 1, GuiIconSilhouette(pixmap, dark));
       painter.drawPixmap(x - 1, y - 1, pixmap);
     } else {
       painter.drawPixmap(x, y, pixmap);

@@ -66,7 +66,6 @@ void CGuiDockArea::SetTabStrip(CGuiMDITabbed* tabs) {
 }
 
 CGuiDockBarBase* CGuiDockArea::EdgeDockBar(unsigned align) const { return FindSide(m_edge, align); }
-CGuiDockBarBase* CGuiDockArea::StandardDockBar(unsigned align) const { return FindSide(m_standard, align); }
 CGuiDockToolBarEx* CGuiDockArea::AutoHideStrip(unsigned align) const {
   return static_cast<CGuiDockToolBarEx*>(FindSide(m_autoHide, align));
 }

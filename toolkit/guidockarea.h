@@ -30,7 +30,6 @@ public:
   CGuiMDITabbed* TabStrip() const { return m_tabStrip ? m_tabs : nullptr; }
 
   CGuiDockBarBase* EdgeDockBar(unsigned align) const;
-  CGuiDockBarBase* StandardDockBar(unsigned align) const;
   CGuiDockToolBar* SideStrip(unsigned align) const;
   // From the last layout: the client window's place, and what the edge dock bars left.
   QRect ClientRect() const { return m_clientRect; }

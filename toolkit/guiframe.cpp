@@ -1,5 +1,8 @@
 #include "toolkit/guiframe.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,10 +12,12 @@
 #include <QStyle>
 
 #include "platform/core/services.h"
+#include "resources/menus.h"
 #include "toolkit/colors.h"
 #include "toolkit/dockpane.h"
 #include "toolkit/guimditabbed.h"
 #include "toolkit/guistatusbar.h"
+#include "toolkit/guitoolbutton.h"
 #include "toolkit/themelib.h"
 #include "toolkit/menuhook.h"
 
@@ -78,6 +83,7 @@ void CGuiFrameBase::SavePlacement() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QPoint work = screen ? screen->availableGeometry().topLeft() : QPoint();
   const QRect normal = (isMaximized() || isMinimized() ? normalGeometry() : geometry()).translated(-work);
+  services.DeleteProfileSection(section);  // nothing an older version wrote stays
   services.WriteProfileInt(section, "left", normal.left());
   services.WriteProfileInt(section, "right", normal.left() + normal.width());
   services.WriteProfileInt(section, "bottom", normal.top() + normal.height());
@@ -102,10 +108,12 @@ CGuiBar* CGuiFrameBase::ControlBar(int id) const {
 }
 
 // One record per bar, in dock bar and row order, so that docking them again in that
-// order rebuilds the rows.
+// order rebuilds the rows. A docked bar is kept by its row and the place it was
+// docked at along the row, not where a short row pushed it.
 void CGuiFrameBase::SaveBarState() {
   auto& services = plat::Services();
   const std::string section = BarStateSection().toStdString();
+  services.DeleteProfileSection(section);  // no record of a bar that is gone stays
   QVector<CGuiBar*> bars;
   for (CGuiDockBarBase* dockBar : m_dockArea->DockBars())
     for (CGuiBar* bar : dockBar->Entries())
@@ -117,17 +125,18 @@ void CGuiFrameBase::SaveBarState() {
     CGuiBar* bar = bars[i];
     const std::string key = "Bar" + std::to_string(i) + ".";
     const bool floating = bar->IsFloating() || !bar->DockBar();
-    const QRect at = floating ? QRect() : bar->geometry();
+    const QPoint at = floating ? QPoint() : bar->DockPos();
     const QPoint floatAt = floating && bar->window() != window() ? bar->window()->pos() : bar->m_ptMRUFloatPos;
     services.WriteProfileInt(section, key + "Id", bar->BarId());
     services.WriteProfileInt(section, key + "Dock", floating ? 0 : bar->DockBar()->DockId());
     services.WriteProfileInt(section, key + "X", at.x());
     services.WriteProfileInt(section, key + "Y", at.y());
+    services.WriteProfileInt(section, key + "Row", floating ? 0 : bar->DockBar()->RowOf(bar));
     services.WriteProfileInt(section, key + "FloatX", floatAt.x());
     services.WriteProfileInt(section, key + "FloatY", floatAt.y());
     services.WriteProfileInt(section, key + "Horz", (bar->BarStyle() & kCbrsOrientVert) ? 0 : 1);
     services.WriteProfileInt(section, key + "MRUWidth", bar->m_nMRUWidth);
-    services.WriteProfileInt(section, key + "Visible", bar->isHidden() ? 0 : 1);
+    services.WriteProfileInt(section, key + "Visible", IsBarShown(bar) ? 1 : 0);
   }
 }
 
@@ -146,21 +155,32 @@ void CGuiFrameBase::LoadBars() {
   if (!CheckBarState()) return;
   auto& services = plat::Services();
   const std::string section = BarStateSection().toStdString();
+  const QVector<CGuiDockBarBase*> dockBars = m_dockArea->DockBars();
+  struct Docked {
+    CGuiBar* bar;
+    int dock;   // index in dockBars
+    int row;    // the saved row; without one, the place across the dock bar stands for it
+    int along;
+  };
+  QVector<Docked> docked;
+  QVector<QPair<CGuiBar*, bool>> visibility;
   const int count = services.GetProfileInt(section, "Count", 0);
   for (int i = 0; i < count; ++i) {
     const std::string key = "Bar" + std::to_string(i) + ".";
     CGuiBar* bar = ControlBar(services.GetProfileInt(section, key + "Id", 0));
     if (bar->Kind() == GuiBarKind::ControlBar) continue;  // panes restore their own state
     bar->m_nMRUWidth = services.GetProfileInt(section, key + "MRUWidth", bar->m_nMRUWidth);
+    visibility.push_back({bar, services.GetProfileInt(section, key + "Visible", 1) != 0});
     const int dockId = services.GetProfileInt(section, key + "Dock", 0);
-    CGuiDockBarBase* dockBar = nullptr;
-    for (CGuiDockBarBase* candidate : m_dockArea->DockBars())
-      if (candidate->DockId() == dockId) dockBar = candidate;
-    if (dockBar) {
-      if (bar->DockBar()) bar->DockBar()->RemoveControlBar(bar);
-      const QRect at(services.GetProfileInt(section, key + "X", -2), services.GetProfileInt(section, key + "Y", -2),
-                     bar->width(), bar->height());
-      m_dockArea->DockControlBar(bar, dockBar, &at);
+    int dock = -1;
+    for (int d = 0; d < dockBars.size(); ++d)
+      if (dockBars[d]->DockId() == dockId) dock = d;
+    if (dock >= 0) {
+      const QPoint at(services.GetProfileInt(section, key + "X", -kCxBorder2),
+                      services.GetProfileInt(section, key + "Y", -kCyBorder2));
+      const bool horz = dockBars[dock]->IsHorzDock();
+      const int row = services.GetProfileInt(section, key + "Row", horz ? at.y() : at.x());
+      docked.push_back({bar, dock, row, horz ? at.x() : at.y()});
     } else {
       const QPoint floatAt(services.GetProfileInt(section, key + "FloatX", 100),
                            services.GetProfileInt(section, key + "FloatY", 100));
@@ -168,9 +188,20 @@ void CGuiFrameBase::LoadBars() {
       bar->m_ptMRUFloatPos = floatAt;
       m_dockArea->FloatControlBar(bar, floatAt, horz ? kCbrsAlignTop : kCbrsAlignLeft);
     }
-    bar->setVisible(services.GetProfileInt(section, key + "Visible", 1) != 0);
-    m_dockArea->RecalcLayout();
   }
+  // The rows are built again from the saved ones, in their order, whatever sizes the
+  // bars have in a frame not yet shown.
+  std::stable_sort(docked.begin(), docked.end(), [](const Docked& a, const Docked& b) {
+    return std::tie(a.dock, a.row, a.along) < std::tie(b.dock, b.row, b.along);
+  });
+  for (const Docked& d : docked)
+    if (d.bar->DockBar()) d.bar->DockBar()->RemoveControlBar(d.bar);
+  for (int i = 0; i < docked.size(); ++i) {
+    const Docked& d = docked[i];
+    const bool newRow = i == 0 || docked[i - 1].dock != d.dock || docked[i - 1].row != d.row;
+    dockBars[d.dock]->DockControlBarInRow(d.bar, newRow, d.along);
+  }
+  for (const auto& [bar, visible] : visibility) bar->setVisible(visible);
   for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->LoadState(m_strProfileName);
   m_dockArea->RecalcLayout();
 }
@@ -183,7 +214,9 @@ int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {
   return 0;
 }
 
-int CGuiFrameBase::InitToolBar(const QString& title, QSize iconSize) {
+int CGuiFrameBase::InitToolBar(const QString& title, QSize iconSize, int id) {
+  m_wndToolBar->SetBarId(id);
+  m_wndToolBar->setProperty("controlId", id);
   m_wndToolBar->setWindowTitle(title);
   m_wndToolBar->setIconSize(iconSize);
   return 0;
@@ -235,14 +268,32 @@ void CGuiFrameBase::LoadControlBarStates() {
 }
 
 void CGuiFrameBase::ShowControlBar(CGuiBar* bar, bool show) {
+  m_heldBars.remove(bar);  // the user's choice from now on
   bar->setVisible(show);
   m_dockArea->RecalcLayout();
 }
 
+void CGuiFrameBase::HideBarForNow(CGuiBar* bar, bool hide) {
+  if (!hide) {
+    ShowControlBar(bar, true);
+    return;
+  }
+  if (!m_heldBars.contains(bar)) m_heldBars.insert(bar, !bar->isHidden());
+  bar->setVisible(false);
+  m_dockArea->RecalcLayout();
+}
+
+bool CGuiFrameBase::IsBarShown(const CGuiBar* bar) const { return m_heldBars.value(bar, !bar->isHidden()); }
+
 void CGuiFrameBase::SetStyle(int style) {
   m_nStyle = style;
+  g_bThemeActive = CUxThemeApi().IsAppThemed();
   g_nVisualStyle = style;
   g_nMenuVisualStyle = style;
+  // The maximized child's buttons keep a look of their own.
+  if (CMenuControl* control = m_wndMenuBar->ControlItem())
+    for (CGuiToolButton* button : control->buttons)
+      if (button) button->SetStyle(kGuiToolButtonStyle, true);
   m_wndMenuBar->SetVisualStyle(style);
   m_wndToolBar->SetVisualStyle(style);
   m_CoolMenuManager.m_nStyle = style;
@@ -312,4 +363,38 @@ bool CGuiMDIFrame::InitMDITabbed() {
   return true;
 }
 
+void CGuiMDIFrame::SetStyle(int style) {
+  if (m_MdiTabbed) m_MdiTabbed->SetStyle(style);
+  CGuiFrameBase::SetStyle(style);
+}
+
 CGuiFrameWnd::CGuiFrameWnd(QWidget* parent) : CGuiFrameBase("%s-Main", parent) {}
+
+bool CGuiFrameWnd::LoadFrame(int resourceId) {
+  m_nIDHelp = resourceId;
+  PreCreateWindow();
+  // Resource 2 is the only one with a string (the frame's title) and an accelerator table.
+  if (resourceId != res::IDR_MAINFRAME) return true;
+  setWindowTitle(QString::fromLatin1(res::kFrameTitle).section(QLatin1Char('\n'), 0, 0));
+  for (const res::Accelerator& accelerator : res::Accelerators()) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setProperty("commandId", accelerator.id);
+    connect(action, &QAction::triggered, this, [this, id = accelerator.id] { emit command(id); });
+    addAction(action);
+  }
+  return true;
+}
+
+int CGuiFrameWnd::InitStatusBar(const unsigned* ids, int count) {
+  const int result = CGuiFrameBase::InitStatusBar(ids, count);
+  if (result == 0 && m_nStatusStyle) GuiStatusBar()->SetStyle(m_nStatusStyle);
+  return result;
+}
+
+void CGuiFrameWnd::SetStyle(int style) {
+  m_nStatusStyle = style;
+  if (GuiStatusBar()) GuiStatusBar()->SetStyle(style);
+  CGuiFrameBase::SetStyle(style);
+}

@@ -4,6 +4,7 @@
 // CGuiFrameWnd a single view; both share CGuiFrameBase.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QString>
@@ -58,8 +59,8 @@ public:
   // menu object loaded with the same resource, and the cool menu manager on the frame;
   // -1 without a menu.
   int InitMenuBar(QMenu* menu, int resourceId);
-  // The flat toolbar (id 0xE800); the caller adds its buttons.
-  int InitToolBar(const QString& title, QSize iconSize);
+  // The flat toolbar (id 0xE800 unless given); the caller adds its buttons.
+  int InitToolBar(const QString& title, QSize iconSize, int id = kGuiToolBarId);
   // The docking layout around the client window; once.
   virtual void EnableDocking();
   CGuiDockArea* DockArea() const { return m_dockArea; }
@@ -72,8 +73,14 @@ public:
   CCoolMenuManager& CoolMenuManager() { return m_CoolMenuManager; }
   CNewMenu& NewMenu() { return m_NewMenu; }
   CGuiToolBar& ToolBarWnd() { return *m_wndToolBar; }
+  // Shows or hides a bar as the user chooses.
   void ShowControlBar(CGuiBar* bar, bool show);
   void ToggleBar(CGuiBar* bar) { ShowControlBar(bar, bar->isHidden()); }
+  // Hides a bar for the time of a view or a step of the program, or shows it again
+  // at its end. The profile keeps the bar as the user had it before.
+  void HideBarForNow(CGuiBar* bar, bool hide);
+  // Shown as the user has it, whatever hides it for now.
+  bool IsBarShown(const CGuiBar* bar) const;
 
   // A toolkit status bar with these panes (id 0xE801); -1 when it cannot be made.
   int InitStatusBar(const unsigned* ids, int count);
@@ -88,7 +95,8 @@ public:
   void SaveControlBarStates();
   void LoadControlBarStates();
 
-  // Switches the visual style of the frame and all its bars.
+  // Switches the visual style of the frame and all its bars, with the theme flag
+  // asked again.
   virtual void SetStyle(int style);
   int Style() const { return m_nStyle; }
 
@@ -110,6 +118,7 @@ private:
   CNewMenu m_NewMenu;
   CGuiStatusBar* m_wndGuiStatusBar = nullptr;
   int m_nStyle = 0x8001;
+  QHash<const CGuiBar*, bool> m_heldBars;  // hidden for now: whether the user had it shown
 };
 
 class CGuiMDIFrame : public CGuiFrameBase {
@@ -123,6 +132,8 @@ public:
   // maximized child's buttons alone. True when the strip exists.
   bool InitMDITabbed();
   CGuiMDITabbed* MdiTabbed() const { return m_MdiTabbed; }
+  // The tab strip too, when it exists.
+  void SetStyle(int style) override;
 
 private:
   QMdiArea* m_client;
@@ -136,4 +147,26 @@ public:
   explicit CGuiFrameWnd(QWidget* parent = nullptr);
   void SetView(QWidget* view) { SetClient(view); }
   QWidget* View() const { return DockArea()->Client(); }
+
+  // Places the frame from the profile and takes what belongs to the resource id:
+  // the help id, the title (the first line of its string) and its accelerators,
+  // which send their commands through command(). No window menu: the menu bar
+  // stands in its place.
+  bool LoadFrame(int resourceId);
+  int HelpId() const { return m_nIDHelp; }
+  // The flat toolbar under the resource's id.
+  int InitToolBar(int resourceId, const QString& title, QSize iconSize) {
+    return CGuiFrameBase::InitToolBar(title, iconSize, resourceId);
+  }
+  // A status bar made later takes the style too.
+  int InitStatusBar(const unsigned* ids, int count);
+  // The toolkit status bar in place of a tab strip.
+  void SetStyle(int style) override;
+
+signals:
+  void command(int id);
+
+private:
+  int m_nIDHelp = 0;
+  int m_nStatusStyle = 0;  // the style for the status bar; 0 until set
 };

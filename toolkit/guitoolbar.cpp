@@ -14,21 +14,12 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/gradient.h"
+#include "toolkit/guitoolbutton.h"
 
 namespace {
 
 constexpr int kHoverInterval = 250;
 constexpr int kAfterReleaseInterval = 10;
-
-QPixmap Silhouette(const QPixmap& source, const QColor& colour) {
-  QPixmap shape(source.size());
-  shape.fill(Qt::transparent);
-  QPainter p(&shape);
-  p.drawPixmap(0, 0, source);
-  p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  p.fillRect(shape.rect(), colour);
-  return shape;
-}
 
 void Frame(QPainter& painter, const QRect& r, const QColor& colour) {
   painter.setPen(colour);
@@ -153,9 +144,9 @@ private:
     if (pixmap.isNull()) return;
     const QColor shadow = GuiDrawLayer::GetBorderColor(kGuiStyleFlat);
     if (!enabled) {
-      painter.drawPixmap(r.left() + 2, r.top() + 4, Silhouette(pixmap, shadow));
+      painter.drawPixmap(r.left() + 2, r.top() + 4, GuiIconSilhouette(pixmap, shadow));
     } else if (hotRaised && g_nVisualStyle != kGuiStyleGradient) {
-      painter.drawPixmap(r.left() + 3, r.top() + 5, Silhouette(pixmap, shadow));
+      painter.drawPixmap(r.left() + 3, r.top() + 5, GuiIconSilhouette(pixmap, shadow));
       painter.drawPixmap(r.left() + 1, r.top() + 3, pixmap);
     } else {
       painter.drawPixmap(r.left() + 2, r.top() + 4, pixmap);
@@ -466,9 +457,7 @@ void CGuiToolBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CGuiToolBar::mouseDoubleClickEvent(QMouseEvent* event) {
-  // On the gripper a double click docks or floats the bar; elsewhere it does nothing.
-  if (IsGripper(event->position().toPoint())) return CGuiBar::mouseDoubleClickEvent(event);
-  event->accept();
+  event->accept();  // double clicks on the bar, its gripper too, do nothing
 }
 
 void CGuiToolBar::changeEvent(QEvent* event) {

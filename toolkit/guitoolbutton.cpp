@@ -13,18 +13,6 @@
 
 namespace {
 
-constexpr int kStyleThemedFace = 0x8021;  // face-coloured style of the menu bar's buttons
-
-QPixmap Silhouette(const QPixmap& source, const QColor& colour) {
-  QPixmap shape(source.size());
-  shape.fill(Qt::transparent);
-  QPainter p(&shape);
-  p.drawPixmap(0, 0, source);
-  p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-  p.fillRect(shape.rect(), colour);
-  return shape;
-}
-
 // The system's disabled look for a text: embossed in highlight over shadow.
 void DrawDisabledText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
   painter.setPen(GuiDrawLayer::SysButtonHighlight());
@@ -34,6 +22,17 @@ void DrawDisabledText(QPainter& painter, const QRect& rect, int flags, const QSt
 }
 
 }  // namespace
+
+QPixmap GuiIconSilhouette(const QPixmap& icon, const QColor& colour) {
+  QPixmap shape(icon.size());
+  shape.setDevicePixelRatio(icon.devicePixelRatio());
+  shape.fill(Qt::transparent);
+  QPainter p(&shape);
+  p.drawPixmap(0, 0, icon);
+  p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  p.fillRect(shape.rect(), colour);
+  return shape;
+}
 
 CGuiToolButton::CGuiToolButton(QWidget* parent) : QAbstractButton(parent), m_nStyle(kGuiStyleFlat) {
   setObjectName("CGuiToolButton");
@@ -102,7 +101,7 @@ void CGuiToolButton::paintEvent(QPaintEvent*) {
 void CGuiToolButton::DrawItem(QPainter& painter) {
   QRect r = rect();
   const bool pressed = isDown();
-  const bool themed = g_bThemeActive && (m_nStyle == kGuiStyleGradient || m_nStyle == kStyleThemedFace);
+  const bool themed = g_bThemeActive && (m_nStyle == kGuiStyleGradient || m_nStyle == kGuiToolButtonStyle);
 
   // Face: an empty colour means no brush, so the parent shows through.
   QColor face;
@@ -110,7 +109,7 @@ void CGuiToolButton::DrawItem(QPainter& painter) {
     face = themed ? QColor(249, 200, 102) : GuiDrawLayer::HighlightTintMedium();
   } else if (m_bHot) {
     face = themed ? QColor(252, 230, 186) : GuiDrawLayer::HighlightTintLight();
-  } else if (m_nStyle == kStyleThemedFace) {
+  } else if (m_nStyle == kGuiToolButtonStyle) {
     face = GuiDrawLayer::GetFaceColor(m_nStyle);
   } else if (m_nStyle == kGuiStyleGradient) {
     if (!m_bFill) {
@@ -139,7 +138,7 @@ void CGuiToolButton::DrawItem(QPainter& painter) {
       painter.drawPixmap(at, m_icon.pixmap(m_szIcon, QIcon::Disabled));
     } else if (m_bHot && !pressed && m_bShowDark) {
       const QPixmap pixmap = m_icon.pixmap(m_szIcon);
-      painter.drawPixmap(at + QPoint(1, 1), Silhouette(pixmap, GuiDrawLayer::GetBorderColor(kGuiStyleFlat)));
+      painter.drawPixmap(at + QPoint(1, 1), GuiIconSilhouette(pixmap, GuiDrawLayer::GetBorderColor(kGuiStyleFlat)));
       painter.drawPixmap(at - QPoint(1, 1), pixmap);
     } else {
       painter.drawPixmap(at, m_icon.pixmap(m_szIcon));

@@ -8,6 +8,13 @@
 #include <QSize>
 #include <QTimer>
 
+// The icon as a flat shape in one colour: the shadow under a raised icon and the
+// look of a disabled one.
+QPixmap GuiIconSilhouette(const QPixmap& icon, const QColor& colour);
+
+// The face-coloured style of the menu bar's buttons, a tool button's own.
+inline constexpr int kGuiToolButtonStyle = 0x8021;
+
 class CGuiToolButton : public QAbstractButton {
   Q_OBJECT
 

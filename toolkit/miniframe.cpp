@@ -26,14 +26,14 @@ void FrameRect(QPainter& painter, int l, int t, int r, int b, const QColor& colo
   painter.fillRect(r - 1, t, 1, b - t, colour);
 }
 
-QFont CaptionFont() {
+}  // namespace
+
+QFont GuiCaptionFont() {
   QFont font(QStringLiteral("Verdana"));
   font.setPixelSize(11);
   font.setWeight(QFont::Bold);
   return font;
 }
-
-}  // namespace
 
 CGuiMiniFrame::CGuiMiniFrame(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
   if (parent) parent->installEventFilter(this);
@@ -320,7 +320,7 @@ QRect CGuiMiniFrame::CaptionTextRect() const {
 }
 
 QString CGuiMiniFrame::VisibleTitle() const {
-  const QFontMetrics metrics(CaptionFont());
+  const QFontMetrics metrics(GuiCaptionFont());
   const int limit = CaptionTextRect().width() - 10;
   QString title = windowTitle();
   while (!title.isEmpty() && metrics.horizontalAdvance(title) > limit) title.chop(1);
@@ -347,7 +347,7 @@ void CGuiMiniFrame::DrawCaption(QPainter& painter, const QRect& k) {
   ++l, ++t, --r, --b;
 
   if (r - l > 0) {
-    painter.setFont(CaptionFont());
+    painter.setFont(GuiCaptionFont());
     painter.setPen(GuiDrawLayer::ShadowTint());
     painter.drawText(l + 3, 6 + painter.fontMetrics().ascent(), VisibleTitle());
   }

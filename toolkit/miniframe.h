@@ -4,6 +4,7 @@
 // and docks it again on a caption double click.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -22,6 +23,9 @@ inline constexpr int kHitClose = 20;
 
 // Height of a small caption; with the 4-pixel border it makes the 21-pixel top border.
 inline constexpr int kGuiSmallCaptionHeight = 17;
+
+// The face of a floating frame's title: small and bold.
+QFont GuiCaptionFont();
 
 class CGuiMiniFrame : public QWidget {
   Q_OBJECT

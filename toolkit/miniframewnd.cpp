@@ -8,17 +8,7 @@
 #include <QWindow>
 
 #include "toolkit/colors.h"
-
-namespace {
-
-QFont CaptionFont() {
-  QFont font(QStringLiteral("Verdana"));
-  font.setPixelSize(11);
-  font.setWeight(QFont::Bold);
-  return font;
-}
-
-}  // namespace
+#include "toolkit/miniframe.h"
 
 CGuiMiniFrameWnd::CGuiMiniFrameWnd() : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint) {
   setAttribute(Qt::WA_DeleteOnClose);
@@ -161,7 +151,7 @@ void CGuiMiniFrameWnd::paintEvent(QPaintEvent*) {
     }
   } else {
     // The caption as the floating frame draws it: the title cut to fit, no ellipsis.
-    painter.setFont(CaptionFont());
+    painter.setFont(GuiCaptionFont());
     painter.setPen(GuiDrawLayer::ShadowTint());
     QString title = m_hosted ? m_hosted->windowTitle() : windowTitle();
     const QFontMetrics metrics(painter.font());

@@ -168,6 +168,15 @@ bool ScriptedServices::WriteProfileString(const std::string& section, const std:
   return true;
 }
 
+bool ScriptedServices::DeleteProfileSection(const std::string& section) {
+  std::lock_guard lock(m_mutex);
+  AddProfile("DeleteProfileSection", section, std::string());
+  const auto inSection = [&](const auto& value) { return value.first.first == section; };
+  std::erase_if(m_ints, inSection);
+  std::erase_if(m_strings, inSection);
+  return true;
+}
+
 void ScriptedServices::QueueCommentAnswer(std::optional<std::string> comment) {
   std::lock_guard lock(m_mutex);
   m_commentAnswers.push_back(std::move(comment));

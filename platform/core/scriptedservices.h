@@ -60,6 +60,7 @@ public:
                                const std::string& defaultValue) override;
   bool WriteProfileString(const std::string& section, const std::string& name,
                           const std::string& value) override;
+  bool DeleteProfileSection(const std::string& section) override;
   std::string ModuleFolder() override;
   bool PromptComment(std::string& comment) override;
   void Beep() override;

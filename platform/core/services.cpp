@@ -52,6 +52,13 @@ public:
     m_strings[section + '\n' + name] = value;
     return true;
   }
+  bool DeleteProfileSection(const std::string& section) override {
+    std::lock_guard lock(m_mutex);
+    const auto inSection = [&](const auto& value) { return value.first.rfind(section + '\n', 0) == 0; };
+    std::erase_if(m_ints, inSection);
+    std::erase_if(m_strings, inSection);
+    return true;
+  }
   std::string ModuleFolder() override { return std::string(); }
   bool PromptComment(std::string&) override { return false; }
 

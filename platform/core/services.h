@@ -62,6 +62,8 @@ public:
                                        const std::string& defaultValue) = 0;
   virtual bool WriteProfileString(const std::string& section, const std::string& name,
                                   const std::string& value) = 0;
+  // Removes a section with every value in it; true when it is gone.
+  virtual bool DeleteProfileSection(const std::string& section) = 0;
 
   // The executable's folder, with a trailing separator; empty when unknown.
   virtual std::string ModuleFolder() = 0;

@@ -241,6 +241,13 @@ bool QtServices::WriteProfileString(const std::string& section, const std::strin
   return settings.status() == QSettings::NoError;
 }
 
+bool QtServices::DeleteProfileSection(const std::string& section) {
+  QSettings settings = Settings();
+  settings.remove(ToQ(section));
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
 void QtServices::Beep() { QApplication::beep(); }
 
 bool QtServices::PromptComment(std::string& comment) {

@@ -33,6 +33,7 @@ public:
   bool WriteProfileInt(const std::string& section, const std::string& name, int value) override;
   std::string GetProfileString(const std::string& section, const std::string& name,
                                const std::string& defaultValue) override;
+  bool DeleteProfileSection(const std::string& section) override;
   bool WriteProfileString(const std::string& section, const std::string& name,
                           const std::string& value) override;
   std::string ModuleFolder() override;

@@ -70,6 +70,12 @@ bool UiThreadServices::WriteProfileString(const std::string& section, const std:
   return result;
 }
 
+bool UiThreadServices::DeleteProfileSection(const std::string& section) {
+  bool result = false;
+  OnUiThread([&] { result = m_inner.DeleteProfileSection(section); });
+  return result;
+}
+
 std::string UiThreadServices::ModuleFolder() {
   std::string result;
   OnUiThread([&] { result = m_inner.ModuleFolder(); });

@@ -224,6 +224,11 @@ TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
   EXPECT_TRUE(frame.MenuBar().isHidden());
   EXPECT_TRUE(frame.ToolBar()->isHidden());
   EXPECT_LT(frame.MdiArea()->geometry().top(), 10);
+  // Hidden for the wizard's time only: an exit now keeps them as the user had them.
+  frame.SavePlacement();
+  const std::string barState = frame.BarStateSection().toStdString();
+  EXPECT_EQ(m_folder.Services().ProfileInt(barState, "Bar0.Visible"), 1);
+  EXPECT_EQ(m_folder.Services().ProfileInt(barState, "Bar1.Visible"), 1);
   m_app.ShowFrameBars(true);
   EXPECT_FALSE(frame.MenuBar().isHidden());
   EXPECT_EQ(frame.MdiArea()->geometry().top(), clientTop);
@@ -333,8 +338,13 @@ TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   frame.SetStyle(0x8002);
   const QPoint floatAt = work.topLeft() + QPoint(200, 220);
   frame.DockArea()->FloatControlBar(frame.ToolBar(), floatAt, kCbrsAlignTop);
-  frame.SavePlacement();
+  // What an older version or a frame with more bars wrote goes with the next save.
   auto& services = m_folder.Services();
+  services.SetProfileInt(section, "Obsolete", 1);
+  services.SetProfileInt(frame.BarStateSection().toStdString(), "Bar7.Id", 4711);
+  frame.SavePlacement();
+  EXPECT_FALSE(services.ProfileInt(section, "Obsolete").has_value());
+  EXPECT_FALSE(services.ProfileInt(frame.BarStateSection().toStdString(), "Bar7.Id").has_value());
   EXPECT_EQ(services.ProfileInt(section, "left"), 30);
   EXPECT_EQ(services.ProfileInt(section, "top"), 40);
   EXPECT_EQ(services.ProfileInt(section, "right"), 530);

@@ -103,6 +103,10 @@ TEST(ScriptedServices, ProfileAndModuleFolder) {
   EXPECT_EQ(s.ProfileString("Other", "User"), "b");
   EXPECT_EQ(s.ProfileString("Settings", "User"), "\xB5");
   EXPECT_FALSE(s.ProfileInt("Other", "Runs").has_value());
+  EXPECT_TRUE(s.DeleteProfileSection("Settings"));
+  EXPECT_FALSE(s.ProfileInt("Settings", "Runs").has_value());
+  EXPECT_FALSE(s.ProfileString("Settings", "User").has_value());
+  EXPECT_EQ(s.ProfileString("Other", "User"), "b");
 }
 
 TEST(ScriptedServices, ScopedServicesRestoresPrevious) {
@@ -377,6 +381,12 @@ TEST(QtServices, ProfileValuesRoundTrip) {
   ASSERT_TRUE(qt.WriteProfileString("Test", "Unit", "\xB5g/m\xB3"));
   EXPECT_EQ(qt.GetProfileInt("Test", "Count", 0), -3);
   EXPECT_EQ(qt.GetProfileString("Test", "Unit", ""), "\xB5g/m\xB3");
+  // Deleting a section takes all its values and leaves the others.
+  ASSERT_TRUE(qt.WriteProfileInt("TestOther", "Count", 5));
+  ASSERT_TRUE(qt.DeleteProfileSection("Test"));
+  EXPECT_EQ(qt.GetProfileInt("Test", "Count", 0), 0);
+  EXPECT_EQ(qt.GetProfileString("Test", "Unit", "gone"), "gone");
+  EXPECT_EQ(qt.GetProfileInt("TestOther", "Count", 0), 5);
   EXPECT_EQ(qt.ModuleFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
 }
 

@@ -61,6 +61,21 @@ TEST(DockBarLayout, KeepsPositionAndPullsBackAtTheEnd) {
   EXPECT_EQ(top->RowOf(&b), 0);
 }
 
+// Pulled back by a row too short for it (a frame not yet at its size), a bar returns
+// to where it was docked once there is room again.
+TEST(DockBarLayout, PulledBackBarReturnsWhenThereIsRoom) {
+  GuiTestFrame frame;
+  CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
+  TestBar bar(GuiBarKind::ToolBar, 1, QSize(60, 22));
+  const QRect at(300, 0, 60, 22);
+  top->DockControlBar(&bar, &at);
+  top->CalcFixedLayout(true, true, QRect(0, 0, 100, 40));
+  EXPECT_EQ(bar.geometry().left(), 40);  // 100 - 60
+  EXPECT_EQ(bar.DockPos().x(), 300);
+  top->CalcFixedLayout(true, true, QRect(0, 0, 600, 40));
+  EXPECT_EQ(bar.geometry().left(), 300);
+}
+
 // Wrapping: the limit is the extent less twice the border in edge dock bars, less the
 // overlap in standard ones.
 TEST(DockBarLayout, WrapLimitByDockBarClass) {

@@ -18,6 +18,10 @@
 #include "toolkit/guiframe.h"
 #include "toolkit/guimditabbed.h"
 #include "toolkit/guistatusbar.h"
+#include "toolkit/guitoolbutton.h"
+#include "toolkit/themelib.h"
+#include "resources/ids.h"
+#include "resources/menus.h"
 
 namespace {
 
@@ -139,6 +143,64 @@ TEST(ToolkitFrames, MultipleDocumentFrameTabStripAndStatusBar) {
   QTRY_COMPARE(frame.MdiTabbed()->GetCount(), 1);
   frame.DockArea()->RecalcLayout();
   EXPECT_GT(frame.MdiClient()->geometry().top(), frame.MdiTabbed()->geometry().top());
+}
+
+// A single-document frame loaded from resource 2 has its title and its accelerators
+// and no window menu; its toolbar goes under the resource's id.
+TEST(ToolkitFrames, SingleDocumentFrameLoadsItsResource) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  CGuiFrameWnd frame;
+  ASSERT_TRUE(frame.LoadFrame(res::IDR_MAINFRAME));
+  EXPECT_EQ(frame.windowTitle(), QString::fromLatin1(res::kFrameTitle));
+  EXPECT_EQ(frame.HelpId(), res::IDR_MAINFRAME);
+  EXPECT_EQ(frame.menuWidget(), nullptr);
+  std::vector<int> commands;
+  QObject::connect(&frame, &CGuiFrameWnd::command, [&](int id) { commands.push_back(id); });
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_P, Qt::ControlModifier);
+  QTest::keyClick(&frame, Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(commands, (std::vector<int>{res::ID_FILE_PRINT, res::ID_EDIT_PASTE}));
+
+  ASSERT_EQ(frame.InitToolBar(res::IDR_TOOLBAR, QStringLiteral("Bar"), QSize(16, 16)), 0);
+  EXPECT_EQ(frame.ToolBarWnd().BarId(), res::IDR_TOOLBAR);
+  EXPECT_EQ(frame.ControlBar(res::IDR_TOOLBAR), &frame.ToolBarWnd());
+}
+
+// The style switch asks the theme flag again and reaches every part: the tab strip
+// and the maximized child's buttons (in their own look) of the multiple-document
+// frame, the status bar of the single-document one, also one made afterwards.
+TEST(ToolkitFrames, StyleSwitchReachesEveryPart) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  Menu menu;
+  {
+    CGuiMDIFrame frame;
+    ASSERT_EQ(frame.InitMenuBar(&menu.root, 2), 0);
+    frame.EnableDocking();
+    ASSERT_TRUE(frame.InitMDITabbed());
+    CMenuControl* control = frame.MenuBar().ControlItem();
+    ASSERT_NE(control, nullptr);
+    g_bThemeActive = 1;
+    frame.SetStyle(kGuiStyleGradient);
+    EXPECT_EQ(g_bThemeActive, CUxThemeApi().IsAppThemed());
+    EXPECT_EQ(frame.MdiTabbed()->Style(), kGuiStyleGradient);
+    for (CGuiToolButton* button : control->buttons) EXPECT_EQ(button->Style(), kGuiToolButtonStyle);
+  }
+  {
+    CGuiFrameWnd frame;
+    frame.SetStyle(kGuiStyleGradient);
+    const unsigned panes[] = {0, 59137};
+    ASSERT_EQ(frame.InitStatusBar(panes, 2), 0);
+    EXPECT_EQ(frame.GuiStatusBar()->Style(), kGuiStyleGradient);
+    frame.SetStyle(kGuiStyleFlat);
+    EXPECT_EQ(frame.GuiStatusBar()->Style(), kGuiStyleFlat);
+  }
+  g_nVisualStyle = kGuiStyleFlat;
+  g_nMenuVisualStyle = kGuiStyleFlat;
+  g_bThemeActive = 0;
 }
 
 }  // namespace

@@ -269,4 +269,16 @@ TEST_F(ToolBarTest, SizeAllCursorOverTheGripperOnly) {
   EXPECT_EQ(hover(Slot(plain).center()), Qt::ArrowCursor);
 }
 
+// Double clicks on the toolbar do nothing: on the gripper, a button or between.
+TEST_F(ToolBarTest, DoubleClicksDoNothing) {
+  const QRect docked = bar->geometry();
+  for (const QPoint& pos : {QPoint(4, 10), Slot(plain).center(), Slot(separator).center()}) {
+    Send(QEvent::MouseButtonDblClick, pos);
+    Send(QEvent::MouseButtonRelease, pos);
+    EXPECT_FALSE(bar->IsFloating()) << pos.x();
+    EXPECT_EQ(bar->DockBar(), frame->Edge(kCbrsAlignTop));
+    EXPECT_EQ(bar->geometry(), docked);
+  }
+}
+
 }  // namespace
