@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSingleRecord = 1 + kYears + kMonths;  // time-step code, years, months
-constexpr int kOverlayRun = kYears + kMonths;
 
 const char* const kMediumWords[kMediumCount] = {"SOIL", "DUST", "WATER", "AIR", "DIET"};
 
