@@ -26,7 +26,10 @@ bool AppendToCommentFile(const std::string& text, bool& opened) {
 BOOL CGenBase::AddComment(const std::string& title) {
   bool opened = false;
   if (!AppendToCommentFile("\n# " + title, opened)) {
-    if (opened) plat::MessageBox(kWriteError);
+    // Every caller stops without its comment; the user must learn why.
+    plat::MessageBox(opened ? std::string(kWriteError)
+                            : "I/O Error: Unable to Open the Comment File!\n\n" + CommentFile() +
+                                  "\n\nWithout its comment, \"" + title + "\" does not go on.");
     return 0;
   }
   std::string comment;

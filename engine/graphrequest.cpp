@@ -1,6 +1,7 @@
 #include "engine/graphrequest.h"
 
 #include "engine/appvalues.h"
+#include "platform/core/boundedread.h"
 #include "platform/core/textfile.h"
 
 int g_bNewGraph = 1;
@@ -23,10 +24,6 @@ std::string GraphCommentPath(const std::string& graphPath) {
 }
 
 bool ReadGraphComment(const std::string& commentPath, std::string& comment) {
-  std::string text;
-  if (!plat::ReadTextFile(commentPath, text)) return false;
-  const size_t end = text.find('\n');
-  comment = text.substr(0, end == std::string::npos ? text.size() : end);
-  if (comment.size() > static_cast<size_t>(kGraphCommentMax)) comment.resize(kGraphCommentMax);
-  return true;
+  // Only the first line counts, and only its first characters.
+  return plat::ReadFirstLine(commentPath, static_cast<size_t>(kGraphCommentMax), comment);
 }

@@ -39,6 +39,13 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, ec);
 }
 
+// Anything of that name, even what cannot be opened (a dangling link, a file
+// without read permission): a rename moves the entry, not its bytes.
+bool Present(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
 }  // namespace
 
 std::string RenameBaseName(const std::string& name) {
@@ -82,7 +89,7 @@ void CBatchRename::OnOK() {
   const std::string oldBase = RenameBaseName(m_strOldName), newBase = RenameBaseName(newName);
   const bool same = SameFile(m_strOldName, newName);
   std::vector<std::string> replaced;
-  if (FileExists(newName)) {
+  if (Present(newName)) {
     if (plat::MessageBox(Printf("The file %s already exists.\nDo you want to replace it?", newName), "",
                          plat::MB_YESNO) != plat::IDYES)
       return;
@@ -95,7 +102,7 @@ void CBatchRename::OnOK() {
   if (!same) {
     std::vector<plat::FileMove> moves{{m_strOldName, newName}};
     for (const char* ext : {".con", ".cmt"})
-      if (FileExists(oldBase + ext)) moves.push_back({oldBase + ext, newBase + ext});
+      if (Present(oldBase + ext)) moves.push_back({oldBase + ext, newBase + ext});
     // Renaming is all or nothing: a failure puts every file back where it was.
     size_t failedAt = 0;
     if (const int err = plat::MoveFileSet(moves, replaced, &failedAt)) {

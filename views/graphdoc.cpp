@@ -1,5 +1,6 @@
 #include "views/graphdoc.h"
 
+#include "platform/core/boundedread.h"
 #include "platform/core/filemove.h"
 
 #include <fcntl.h>
@@ -25,25 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSingleRecord = 1 + kYears + kMonths;  // time-step code, years, months
-constexpr int kOverlayRun = kYears + kMonths;
 
 const char* const kMediumWords[kMediumCount] = {"SOIL", "DUST", "WATER", "AIR", "DIET"};
 
 void NegativeGeoMean() { plat::MessageBox("Negative Geo Mean!"); }
-
-// The numbers of a graph-data file, split at blanks and line ends.
-std::vector<std::string> Tokens(const std::string& text) {
-  std::vector<std::string> tokens;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && std::strchr(" \t\r\n\f\v", text[i])) ++i;
-    const size_t start = i;
-    while (i < text.size() && !std::strchr(" \t\r\n\f\v", text[i])) ++i;
-    if (i > start) tokens.push_back(text.substr(start, i - start));
-  }
-  return tokens;
-}
 
 bool ToInt(const std::string& s, int& v) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -58,14 +44,29 @@ bool ToFloat(const std::string& s, float& v) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
 
-// Reads the numbers of a file; 0 when it cannot be opened, -1 when unreadable.
-int ReadTokens(const std::string& path, std::vector<std::string>& tokens) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return 0;
-  std::string text;
-  if (!plat::ReadTextFile(path, text)) return -1;
-  tokens = Tokens(text);
-  return 1;
+// Opens a graph-data file; shows the reader's message and gives false when it
+// is not there or cannot be opened.
+bool OpenGraphFile(plat::CTokenReader& in, const std::string& path, const char* openError, const char* readError) {
+  const int open = in.Open(path);
+  if (open > 0) return true;
+  plat::MessageBox(open == 0 ? openError : readError);
+  return false;
+}
+
+enum class RunRead { Whole, Ended, Short, NotANumber, ReadError };
+
+// One run's numbers: the time-step code when the file has one, then the
+// yearly and the monthly blood lead.
+RunRead ReadRun(plat::CTokenReader& in, bool withCode, float* yearly, float* monthly) {
+  const int first = withCode ? -1 : 0;
+  std::string token;
+  for (int k = first; k < kYears + kMonths; ++k) {
+    if (!in.Next(token)) return in.Failed() ? RunRead::ReadError : k == first ? RunRead::Ended : RunRead::Short;
+    int code = 0;
+    const bool number = k < 0 ? ToInt(token, code) : k < kYears ? ToFloat(token, yearly[k]) : ToFloat(token, monthly[k - kYears]);
+    if (!number) return RunRead::NotANumber;
+  }
+  return RunRead::Whole;
 }
 
 void Refuse(const std::string& path, const std::string& reason) {
@@ -150,45 +151,55 @@ BOOL CGraphDoc::OnNewDocument() {
   return 1;
 }
 
+// The readers take one number at a time and stop where the file passes what
+// its graph can hold, so a large file is refused without being read whole.
 BOOL CGraphDoc::ReadLineGraphFile() {
   const std::string& path = m_strGraphPath;
-  std::vector<std::string> tokens;
-  const int read = ReadTokens(path, tokens);
-  if (read == 0) {
-    plat::MessageBox("Can't open the input file!");
-    return 0;
-  }
-  if (read < 0) {
-    plat::MessageBox("I/O Error:\n\tUnable to Open/Read Line Data");
-    return 0;
-  }
+  const char* const readError = "I/O Error:\n\tUnable to Open/Read Line Data";
+  plat::CTokenReader in;
+  if (!OpenGraphFile(in, path, "Can't open the input file!", readError)) return 0;
   if (!g_bNewGraph) ReadGraphComment(GraphCommentPath(path), g_strGraphComment);
   g_bNewGraph = 0;
 
-  int medium = 0, age = 0;
-  if (tokens.size() < 2 || !ToInt(tokens[0], medium) || !ToInt(tokens[1], age)) {
+  std::string medium, age;
+  const bool header = in.Next(medium) && in.Next(age);
+  if (in.Failed()) {
+    plat::MessageBox(readError);
+    return 0;
+  }
+  int mediumValue = 0, ageValue = 0;
+  if (!header || !ToInt(medium, mediumValue) || !ToInt(age, ageValue)) {
     Refuse(path, "it does not begin with the medium and the age range.");
     return 0;
   }
-  const size_t values = tokens.size() - 2;
-  if (values % 2 != 0) {
-    Refuse(path, "a concentration has no blood lead.");
-    return 0;
-  }
-  if (values / 2 > static_cast<size_t>(kMaxLinePoints)) {
-    Refuse(path, "it holds more than 15 points.");
-    return 0;
-  }
   float conc[kMaxLinePoints], pbb[kMaxLinePoints];
-  const int n = static_cast<int>(values / 2);
-  for (int i = 0; i < n; ++i) {
-    if (!ToFloat(tokens[2 + 2 * i], conc[i]) || !ToFloat(tokens[3 + 2 * i], pbb[i])) {
-      Refuse(path, "point " + std::to_string(i + 1) + " is not a pair of numbers.");
+  int n = 0;
+  for (std::string c, b;; ++n) {
+    if (!in.Next(c)) {
+      if (!in.Failed()) break;
+      plat::MessageBox(readError);
+      return 0;
+    }
+    if (n == kMaxLinePoints) {
+      Refuse(path, "it holds more than 15 points.");
+      return 0;
+    }
+    const bool concRead = ToFloat(c, conc[n]);
+    if (concRead && !in.Next(b)) {
+      if (in.Failed()) {
+        plat::MessageBox(readError);
+        return 0;
+      }
+      Refuse(path, "a concentration has no blood lead.");
+      return 0;
+    }
+    if (!concRead || !ToFloat(b, pbb[n])) {
+      Refuse(path, "point " + std::to_string(n + 1) + " is not a pair of numbers.");
       return 0;
     }
   }
-  m_nMedium = medium;
-  m_nAgeRange = age;
+  m_nMedium = mediumValue;
+  m_nAgeRange = ageValue;
   m_nLinePoints = n;
   std::memcpy(m_fLineConc, conc, sizeof(float) * static_cast<size_t>(n));
   std::memcpy(m_fLinePbB, pbb, sizeof(float) * static_cast<size_t>(n));
@@ -199,36 +210,30 @@ BOOL CGraphDoc::ReadLineGraphFile() {
   return 1;
 }
 
+// Any number of runs; each overwrites the one before, so only the last is kept.
 BOOL CGraphDoc::ReadSingleRunFile(const char* openError, const char* readError) {
   const std::string& path = m_strGraphPath;
-  std::vector<std::string> tokens;
-  const int read = ReadTokens(path, tokens);
-  if (read == 0) {
-    plat::MessageBox(openError);
-    return 0;
-  }
-  if (read < 0) {
-    plat::MessageBox(readError);
-    return 0;
-  }
-  if (tokens.empty() || tokens.size() % kSingleRecord != 0) {
-    Refuse(path, "it does not hold whole runs of 93 numbers.");
-    return 0;
-  }
+  plat::CTokenReader in;
+  if (!OpenGraphFile(in, path, openError, readError)) return 0;
   float yearly[kYears], monthly[kMonths];
-  for (size_t start = 0; start < tokens.size(); start += kSingleRecord) {
-    int code = 0;
-    bool ok = ToInt(tokens[start], code);
-    for (int i = 0; ok && i < kYears; ++i) ok = ToFloat(tokens[start + 1 + i], yearly[i]);
-    for (int i = 0; ok && i < kMonths; ++i) ok = ToFloat(tokens[start + 1 + kYears + i], monthly[i]);
-    if (!ok) {
-      Refuse(path, "run " + std::to_string(start / kSingleRecord + 1) + " holds a value that is not a number.");
+  for (int run = 1;; ++run) {
+    const RunRead read = ReadRun(in, true, yearly, monthly);
+    if (read == RunRead::Ended && run > 1) break;
+    if (read == RunRead::ReadError) {
+      plat::MessageBox(readError);
       return 0;
     }
+    if (read == RunRead::NotANumber) {
+      Refuse(path, "run " + std::to_string(run) + " holds a value that is not a number.");
+      return 0;
+    }
+    if (read != RunRead::Whole) {
+      Refuse(path, "it does not hold whole runs of 93 numbers.");
+      return 0;
+    }
+    std::memcpy(m_fYearlyPbB, yearly, sizeof yearly);
+    std::memcpy(m_fMonthlyPbB, monthly, sizeof monthly);
   }
-  // The last record counts.
-  std::memcpy(m_fYearlyPbB, yearly, sizeof yearly);
-  std::memcpy(m_fMonthlyPbB, monthly, sizeof monthly);
   m_nMedium = 1;  // the file names no medium; only the label step needs one
   if (!AskCurveOptions()) return 0;
   m_bMultiRun = 0;
@@ -254,40 +259,43 @@ BOOL CGraphDoc::ReadDensityFile() {
 BOOL CGraphDoc::ReadOverlayFile() {
   m_nRunCount = 0;
   const std::string& path = m_strGraphPath;
-  std::vector<std::string> tokens;
-  const int read = ReadTokens(path, tokens);
-  if (read == 0) {
-    plat::MessageBox("Can't open the input file for getting overlay data!");
+  const char* const readError = "I/O Error:\n\tUnable to Open/Read Multiple Curves Data";
+  plat::CTokenReader in;
+  if (!OpenGraphFile(in, path, "Can't open the input file for getting overlay data!", readError)) return 0;
+  std::string token;
+  const bool any = in.Next(token);
+  if (in.Failed()) {
+    plat::MessageBox(readError);
     return 0;
   }
-  if (read < 0) {
-    plat::MessageBox("I/O Error:\n\tUnable to Open/Read Multiple Curves Data");
-    return 0;
-  }
-  if (tokens.empty()) return 1;  // an empty graph
+  if (!any) return 1;  // an empty graph
   int medium = 0;
-  if (!ToInt(tokens[0], medium)) {
+  if (!ToInt(token, medium)) {
     Refuse(path, "it does not begin with the medium.");
     return 0;
   }
-  const size_t values = tokens.size() - 1;
-  if (values % kOverlayRun != 0) {
-    Refuse(path, "it does not hold whole runs of 92 numbers.");
-    return 0;
-  }
-  if (values / kOverlayRun > static_cast<size_t>(kMaxOverlayRuns)) {
-    Refuse(path, "it holds more than 7 runs.");
-    return 0;
-  }
-  const int runs = static_cast<int>(values / kOverlayRun);
   float yearly[kMaxOverlayRuns][kYears], monthly[kMaxOverlayRuns][kMonths];
-  for (int r = 0; r < runs; ++r) {
-    const size_t start = 1 + static_cast<size_t>(r) * kOverlayRun;
-    bool ok = true;
-    for (int i = 0; ok && i < kYears; ++i) ok = ToFloat(tokens[start + i], yearly[r][i]);
-    for (int i = 0; ok && i < kMonths; ++i) ok = ToFloat(tokens[start + kYears + i], monthly[r][i]);
-    if (!ok) {
-      Refuse(path, "run " + std::to_string(r + 1) + " holds a value that is not a number.");
+  int runs = 0;
+  for (;; ++runs) {
+    const RunRead read = runs < kMaxOverlayRuns ? ReadRun(in, false, yearly[runs], monthly[runs])
+                         : in.Next(token)         ? RunRead::Whole
+                         : in.Failed()            ? RunRead::ReadError
+                                                  : RunRead::Ended;
+    if (read == RunRead::Ended) break;
+    if (read == RunRead::ReadError) {
+      plat::MessageBox(readError);
+      return 0;
+    }
+    if (runs == kMaxOverlayRuns) {
+      Refuse(path, "it holds more than 7 runs.");
+      return 0;
+    }
+    if (read == RunRead::NotANumber) {
+      Refuse(path, "run " + std::to_string(runs + 1) + " holds a value that is not a number.");
+      return 0;
+    }
+    if (read == RunRead::Short) {
+      Refuse(path, "it does not hold whole runs of 92 numbers.");
       return 0;
     }
   }
@@ -425,17 +433,17 @@ bool CGraphDoc::ReadConcentrationList(std::vector<float>& values) const {
   const std::string base =
       dot != std::string::npos && (slash == std::string::npos || dot > slash) ? m_strGraphPath.substr(0, dot)
                                                                               : m_strGraphPath;
-  std::vector<std::string> tokens;
-  if (ReadTokens(base + ".con", tokens) != 1 || tokens.empty()) return false;
+  plat::CTokenReader in;
+  std::string token;
   int medium = 0;
-  if (!ToInt(tokens[0], medium) || medium == 4) return false;  // a diet sweep lists no concentrations
+  if (in.Open(base + ".con") != 1 || !in.Next(token) || !ToInt(token, medium) || medium == 4)
+    return false;  // a diet sweep lists no concentrations
   // One number per run; whatever follows an unreadable one is left out.
-  for (size_t i = 1; i < tokens.size() && values.size() < static_cast<size_t>(kMaxOverlayRuns); ++i) {
-    float v;
-    if (!ToFloat(tokens[i], v)) break;
+  float v;
+  while (values.size() < static_cast<size_t>(kMaxOverlayRuns) && in.Next(token) && ToFloat(token, v))
     values.push_back(v);
-  }
-  return true;
+  if (in.Failed()) values.clear();
+  return !in.Failed();
 }
 
 BOOL CGraphDoc::SaveModified() {

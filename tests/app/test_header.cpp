@@ -161,11 +161,15 @@ TEST(AddComment, KeepsTheCallersOpenStream) {
 TEST(AddComment, FailuresAreNotSuccess) {
   ProgramFolder folder;
   Owner o;
-  // No comment file can be opened: silent 0, nothing asked.
+  // No comment file can be opened: nothing asked, and the box says why.
   std::filesystem::create_directory(folder.Path("comment.tmp"));
   EXPECT_EQ(o.AddComment("Air Data"), 0);
-  EXPECT_TRUE(folder.Services().Calls().empty());
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"I/O Error: Unable to Open the Comment File!\n\n" + folder.Path("comment.tmp") +
+                                     "\n\nWithout its comment, \"Air Data\" does not go on."});
+  for (const auto& call : folder.Services().Calls()) EXPECT_NE(call.kind, "PromptComment");
   std::filesystem::remove(folder.Path("comment.tmp"));
+  folder.Services().Clear();
 
   // A write that is lost is reported.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

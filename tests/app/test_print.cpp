@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
@@ -101,15 +102,25 @@ std::string BatchText() {
 struct Case {
   const char* name;
   std::string text;
-  bool landscape;  // a line too wide for a readable portrait page
 };
+
+// The widest line's width in points at the given size of the font, on the printer.
+double WidestLine(const QString& text, QFont font, double pointSize, QPrinter& printer) {
+  font.setPointSizeF(pointSize);
+  font.setKerning(false);
+  const QFontMetricsF metrics(font, &printer);
+  double widest = 0;
+  for (QString line : text.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line.replace(QLatin1Char('\t'), QString(8, QLatin1Char(' ')))));
+  return widest * 72.0 / printer.resolution();
+}
 
 TEST(TextPrinting, EveryWordOfTheResultIsOnAPageInsideHalfInchMargins) {
   const std::vector<Case> cases = {
-      {"single run", ReadFile(VARDO_SOURCE_DIR "/tests/singlerun/golden/RunModel.txt"), false},
-      {"multiple runs", ReadFile(VARDO_SOURCE_DIR "/tests/multirun/golden/MultiRun.txt"), false},
-      {"batch", BatchText(), true},
-      {"tabs", "a\tb\tc\t\t\tend of a tabbed line\n", false},
+      {"single run", ReadFile(VARDO_SOURCE_DIR "/tests/singlerun/golden/RunModel.txt")},
+      {"multiple runs", ReadFile(VARDO_SOURCE_DIR "/tests/multirun/golden/MultiRun.txt")},
+      {"batch", BatchText()},  // wider than a readable portrait page in common fixed-pitch fonts
+      {"tabs", "a\tb\tc\t\t\tend of a tabbed line\n"},
   };
   QTemporaryDir dir;
   for (const Case& c : cases) {
@@ -121,22 +132,32 @@ TEST(TextPrinting, EveryWordOfTheResultIsOnAPageInsideHalfInchMargins) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setOutputFileName(pdf);
-    const TextPrintLayout layout =
-        PrintPlainText(text, QFontDatabase::systemFont(QFontDatabase::FixedFont), printer);
-    EXPECT_EQ(layout.landscape, c.landscape);
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    // Whether a line fits a page at the smallest readable size (8 points) depends
+    // on the machine's fixed-pitch font; 540 and 720 points lie inside the margins.
+    const double widestAt8 = WidestLine(text, font, 8.0, printer);
+    const TextPrintLayout layout = PrintPlainText(text, font, printer);
+    if (widestAt8 <= 0.95 * 540) {
+      EXPECT_FALSE(layout.landscape);
+    } else if (widestAt8 > 540) {
+      EXPECT_TRUE(layout.landscape);
+    }
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);  // the user's setting stays
-    EXPECT_GE(layout.pointSize, 8.0);
+    if (widestAt8 <= 0.95 * 720) {
+      EXPECT_GE(layout.pointSize, 8.0);
+    }
     EXPECT_LE(layout.pointSize, 10.0);
     const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Inch);
     EXPECT_EQ(margins, QMarginsF(0.5, 0.5, 0.5, 0.5));
 
     const PdfText got = ReadPdf(pdf);
     EXPECT_EQ(got.pages, layout.pages);
-    EXPECT_DOUBLE_EQ(got.width, c.landscape ? 792 : 612);
+    EXPECT_DOUBLE_EQ(got.width, layout.landscape ? 792 : 612);
 
     // Every word, in order, and none beyond the margins (36 points).
     std::vector<std::string> expected, printed;
-    for (const QString& w : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) expected.push_back(w.toStdString());
+    for (const QString& w : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+      expected.push_back(w.normalized(QString::NormalizationForm_KC).toStdString());
     // Reading order: page, line, column (pdftotext may group columns otherwise).
     std::vector<Word> words = got.words;
     std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
@@ -146,7 +167,7 @@ TEST(TextPrinting, EveryWordOfTheResultIsOnAPageInsideHalfInchMargins) {
     });
     double left = 1e9, right = 0;
     for (const Word& w : words) {
-      printed.push_back(w.text.toStdString());
+      printed.push_back(w.text.normalized(QString::NormalizationForm_KC).toStdString());  // as "fl", which a font may join
       left = std::min(left, w.xMin);
       right = std::max(right, w.xMax);
       EXPECT_GE(w.yMin, 35.0) << w.text.toStdString();

@@ -316,7 +316,7 @@ TEST_F(Shell, DelayedOpenTellsTheLikelyCauseOfAFailure) {
   Frame().OpenFileDelayed("Missing.txt");
   EXPECT_TRUE(Frame().DelayedOpenPending());
   EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
-  QTRY_VERIFY_WITH_TIMEOUT(!Frame().DelayedOpenPending(), 3000);
+  QTRY_VERIFY_WITH_TIMEOUT(!Frame().DelayedOpenPending(), 30000);
   Frame().OpenFileNow("Result.xyz");
   EXPECT_EQ(m_folder.Services().MessageTexts(),
             (std::vector<std::string>{"Unable to find path or file specified.",

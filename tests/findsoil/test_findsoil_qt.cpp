@@ -124,6 +124,7 @@ TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelKeepsTheResult
     });
     std::unique_ptr<FindSoilConc> dlg = beginner ? std::make_unique<FindSoilConcBeginner>(0, 0, 900, 700)
                                                  : std::make_unique<FindSoilConc>();
+    dlg->m_nSearchThreads = 1;  // seconds on any machine: the window has time to appear
     EXPECT_EQ(dlg->DoModal(), CDialog::IDCANCEL);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(result, "0");  // the result on view before the search

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "inputs/runinputs.h"
@@ -104,16 +105,19 @@ struct Counted {
   double result = 0;
   std::string message;
 };
+// One whole run at soil q; the mean is left in d.m_fAgeRangePbB.
+BOOL RunAtSoil(FindSoilConc& d, float q) {
+  d.m_nMedium = 0;
+  d.SaveSweepMedium();
+  d.SetSweepValue(q, q, 0);
+  const BOOL ok = LoadInputs(d, 0) && d.ComputeUptake() && d.RunBiokinetics(1) && d.ComputeYearlyPbB() &&
+                  d.AverageOverAgeRange();
+  d.RestoreSweepMedium();
+  return ok;
+}
+
 Counted CountOneByOne(FindSoilConc& d) {
-  auto run = [&d](float q) {
-    d.m_nMedium = 0;
-    d.SaveSweepMedium();
-    d.SetSweepValue(q, q, 0);
-    const BOOL ok = LoadInputs(d, 0) && d.ComputeUptake() && d.RunBiokinetics(1) && d.ComputeYearlyPbB() &&
-                    d.AverageOverAgeRange();
-    d.RestoreSweepMedium();
-    return ok;
-  };
+  auto run = [&d](float q) { return RunAtSoil(d, q); };
   Counted c;
   if (!run(0)) return c;
   const double baseline = d.m_fAgeRangePbB;
@@ -248,6 +252,7 @@ TEST(SoilSearch, CancelMidwayKeepsTheResultAndEveryFile) {
                                                : std::make_unique<FindSoilConc>();
     d->m_dCutoff = 29.9;  // PC 50: about ten thousand runs
     d->m_dPercent = 50;
+    d->m_nSearchThreads = 1;  // seconds on any machine, so the third report comes midway
     ASSERT_EQ(d->ValidateInput(), 1);
     d->m_dResult = 42;
     EXPECT_EQ(d->Search(), 0);
@@ -284,8 +289,27 @@ TEST(SoilSearch, ProgressComesOnTheCallingThreadAndRises) {
   for (std::thread::id t : shared.threads) EXPECT_EQ(t, caller);
   for (size_t i = 1; i < shared.tried.size(); ++i) EXPECT_GE(shared.tried[i], shared.tried[i - 1]);
   for (double t : shared.targets) EXPECT_NEAR(t, 4.615859, 1e-6);
+  EXPECT_EQ(shared.tried.front(), 0);
   EXPECT_NEAR(shared.means.front(), 1.7939, 5e-5);  // the baseline until a run has ended
-  for (double m : shared.means) EXPECT_LT(m, 4.62);
+  // Later means are those of runs made. Which run a report carries depends on
+  // the threads' timing, and workers may pass the crossing a little before
+  // they stop, so only that is checked: the mean of some concentration run.
+  FindSoilConc count;
+  count.m_dCutoff = 10;
+  ASSERT_EQ(count.ValidateInput(), 1);
+  std::set<float> runMeans = {static_cast<float>(shared.means.front())};  // no run ended yet
+  for (int q = 1; q <= 548 + 64; ++q) {
+    ASSERT_EQ(RunAtSoil(count, static_cast<float>(q)), 1);
+    runMeans.insert(count.m_fAgeRangePbB);
+  }
+  for (size_t i = 1; i < shared.means.size(); ++i) {
+    const float m = static_cast<float>(shared.means[i]);
+    EXPECT_GE(m, shared.means.front());
+    // Further out only a worker held back by the system could be.
+    if (m <= *runMeans.rbegin()) {
+      EXPECT_EQ(runMeans.count(m), 1u) << m;
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/appvalues.h"
 #include "inputs/userage.h"
@@ -88,6 +91,93 @@ TEST(GraphReaders, MalformedFilesAreRefusedWithAReason) {
     EXPECT_EQ(doc.m_nLinePoints, 0);
     EXPECT_EQ(doc.m_nRunCount, 0);
   }
+}
+
+// Bytes this process has read from files so far; -1 where the system keeps no count.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = -1;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// Appends megabytes of the given bytes repeated.
+void AppendMegabytes(const std::string& path, const std::string& pattern, int megabytes) {
+  std::string chunk;
+  while (chunk.size() < (1u << 20)) chunk += pattern;
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  for (int i = 0; i < megabytes; ++i) out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+}
+
+TEST(GraphReaders, OversizedFilesAreRefusedHavingReadOnlyWhatTheGraphHolds) {
+  if (BytesRead() < 0) GTEST_SKIP() << "no count of bytes read";
+  struct Case {
+    int type;
+    const char* name;
+    std::string head;
+    std::string tail;  // repeated for 32 MB
+    const char* reason;
+  };
+  const Case cases[] = {
+      {1, "a.lin", Lines(LinePairs(15)), "100\r\n2.5\r\n", "it holds more than 15 points."},
+      {4, "a.lay", Overlay(0, {1, 2, 3, 4, 5, 6, 7}), "5.000000\r\n", "it holds more than 7 runs."},
+      {1, "a.lin", Lines({"0", "19"}), "7", "point 1 is not a pair of numbers."},  // one endless number
+      {2, "a.grf", Lines(SingleRecord(5, 5)), "x", "run 2 holds a value that is not a number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    GraphFixture f;
+    const std::string path = f.folder.Path(std::string("Output/") + c.name);
+    f.folder.Write(std::string("Output/") + c.name, c.head);
+    AppendMegabytes(path, c.tail, 32);
+    f.Request(c.type, path);
+    f.QueueOptions();
+    CGraphDoc doc;
+    const long long before = BytesRead();
+    EXPECT_FALSE(doc.OnNewDocument());
+    EXPECT_LT(BytesRead() - before, 1 << 20);
+    const auto messages = f.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The graph file\n\t" + path + "\ncannot be shown: " + c.reason);
+    EXPECT_EQ(doc.m_nLinePoints, 0);
+    EXPECT_EQ(doc.m_nRunCount, 0);
+  }
+
+  // Only the first 30 characters of a comment file count.
+  GraphFixture f;
+  f.folder.Write("Output/b.lin", Lines(LinePairs(2)));
+  f.folder.Write("Output/b.cmt", "");
+  AppendMegabytes(f.folder.Path("Output/b.cmt"), "comment ", 32);
+  f.Request(1, f.folder.Path("Output/b.lin"));
+  g_bNewGraph = 0;
+  CGraphDoc doc;
+  const long long before = BytesRead();
+  EXPECT_TRUE(doc.OnNewDocument());
+  EXPECT_LT(BytesRead() - before, 1 << 20);
+  EXPECT_EQ(g_strGraphComment, "comment comment comment commen");
+}
+
+// The format lets the last of any number of runs count; reading them all
+// takes no more memory than reading one.
+TEST(GraphReaders, ALongSingleRunFileIsReadInFlatMemory) {
+  GraphFixture f;
+  const std::string path = f.folder.Path("Output/long.grf");
+  f.folder.Write("Output/long.grf", "");
+  AppendMegabytes(path, Lines(SingleRecord(4, 4)), 48);
+  std::ofstream(path, std::ios::binary | std::ios::app) << Lines(SingleRecord(10, 10));
+  f.Request(2, path);
+  f.QueueOptions();
+  rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakBefore = usage.ru_maxrss;  // kilobytes
+  CGraphDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 16 * 1024);
+  EXPECT_EQ(doc.m_fMonthlyPbB[84], 10.0f);
+  EXPECT_TRUE(f.Messages().empty());
 }
 
 TEST(GraphReaders, MissingFilesNameTheirGraph) {

@@ -5,11 +5,15 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -291,24 +295,46 @@ TEST(QtServices, MessageBoxIsWideEnoughForItsTitle) {
   }
 }
 
-// A text with its own line breaks keeps them as its only breaks.
+// A text with its own line breaks keeps them as its only breaks while the
+// screen has room for the longest line; a longer line is broken in a box that
+// takes three quarters of the screen. Which case a text is depends on the
+// fonts and the screen, so each is judged by what this machine measures.
 TEST(QtServices, MessageBoxIsWideEnoughForItsLongestLine) {
   plat::QtServices qt;
-  const std::string text =
+  const std::string gsd =
       "The Geometric Standard Deviation (GSD) is a measure of the relative bioavailability in blood lead (PbB)\n"
       "concentration of a child of a specified age.";
-  int width = 0;
-  int longest = 0;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    width = box->width();
-    longest = QFontMetrics(box->font()).horizontalAdvance(box->text().section(QLatin1Char('\n'), 0, 0));
-    box->button(QMessageBox::Ok)->click();
-  });
-  qt.MessageBox(text, "Geometric Standard Deviation", plat::MB_OK);
-  ASSERT_GT(longest, 0);
-  EXPECT_GE(width, longest);
+  std::string endless;
+  for (int i = 0; i < 40; ++i) endless += "a line longer than any screen ";
+  for (const std::string& text : {std::string("Short line.\nAnd another."), gsd, endless + "\nend"}) {
+    SCOPED_TRACE(text.substr(0, 20));
+    int width = 0, longest = 0, lineHeight = 0, labelHeight = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      width = box->width();
+      for (const QString& line : box->text().split(QLatin1Char('\n')))
+        longest = std::max(longest, QFontMetrics(box->font()).horizontalAdvance(line));
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        labelHeight = label->height();
+        lineHeight = QFontMetrics(label->font()).lineSpacing();
+      }
+      box->button(QMessageBox::Ok)->click();
+    });
+    qt.MessageBox(text, "Geometric Standard Deviation", plat::MB_OK);
+    ASSERT_GT(longest, 0);
+    ASSERT_GT(lineHeight, 0);
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    if (longest + 100 <= screen * 3 / 4) {
+      EXPECT_GE(width, longest);
+      EXPECT_LT(labelHeight, (lines + 1) * lineHeight);  // no line broken again
+    } else {
+      EXPECT_GE(width, screen * 3 / 4);
+      EXPECT_LE(width, screen);
+      EXPECT_GE(labelHeight, (lines + 1) * lineHeight);  // the long line is broken
+    }
+  }
 }
 
 TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {

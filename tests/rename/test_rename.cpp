@@ -52,6 +52,31 @@ TEST(Rename, CompanionsFollowTheFile) {
             "The file has been successfully renamed to:\n\n\t" + f.P("b.lin"));
 }
 
+// Root reads any file, so "cannot be opened" is a link to nowhere or to itself.
+TEST(Rename, CompanionsThatCannotBeOpenedFollowTooOrNothingMoves) {
+  RenameFixture f;
+  f.Make("a.txt");
+  f.Make("a.cmt");
+  fs::create_symlink(f.P("gone.con"), f.P("a.con"));
+  EXPECT_TRUE(f.Rename("a.txt", "b.txt"));
+  EXPECT_EQ(f.Text("b.txt"), "a.txt");
+  EXPECT_EQ(f.Text("b.cmt"), "a.cmt");
+  EXPECT_EQ(fs::read_symlink(f.P("b.con")), f.P("gone.con"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(f.P("a.con"))));
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+            "The file has been successfully renamed to:\n\n\t" + f.P("b.txt"));
+
+  // An unreadable file in the way of the new name is asked about; refused, nothing moves.
+  f.Make("c.txt");
+  fs::create_symlink(f.P("d.txt"), f.P("d.txt"));
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDNO);
+  EXPECT_FALSE(f.Rename("c.txt", "d.txt"));
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+            "The file " + f.P("d.txt") + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(f.Text("c.txt"), "c.txt");
+  EXPECT_EQ(fs::read_symlink(f.P("d.txt")), f.P("d.txt"));
+}
+
 TEST(Rename, ABareNewNameStaysBesideTheOldFile) {
   RenameFixture f;
   f.Make("a.lay");

@@ -374,6 +374,20 @@ TEST(RunDialog, CancelledCommentWritesNothingAndStaysOpen) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path("Output/RunModel.grf")));
 }
 
+TEST(RunDialog, ACommentFileThatCannotBeOpenedSaysWhyNothingRan) {
+  RunFolder folder;
+  g_nRunMode = kRunModeSiteRisk;
+  std::filesystem::create_directory(folder.Path("comment.tmp"));
+  FakeRun fake(folder);
+  EXPECT_EQ(fake.Run("RunModel", 1), CDialog::IDCANCEL);
+  EXPECT_TRUE(fake.stayedOpen);
+  EXPECT_EQ(Prompts(folder), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"I/O Error: Unable to Open the Comment File!\n\n" + folder.Path("comment.tmp") +
+                                     "\n\nWithout its comment, \"Run the Model\" does not go on."});
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path("Output")));
+}
+
 TEST(RunDialog, RefusedNamesShowTheEntryErrorAndWriteNothing) {
   for (const std::string& name : {std::string(129, 'n'), std::string(), std::string("../evil"),
                                  std::string("..\\evil")}) {

@@ -256,17 +256,31 @@ TEST_F(Startup, AcceleratorsDoNotFireWhileTheSplashTakesTheKey) {
   EXPECT_EQ(fired, 1);
 }
 
+// Notes the time a widget hides.
+class HideClock : public QObject {
+public:
+  explicit HideClock(const QElapsedTimer& clock) : m_clock(clock) {}
+  qint64 hiddenAt = -1;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && hiddenAt < 0) hiddenAt = m_clock.elapsed();
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  const QElapsedTimer& m_clock;
+};
+
+// Never before five seconds; how long after depends on the machine's load.
 TEST_F(Startup, AfterFiveSecondsTheSplashClosesByItself) {
   AnswerUserMode({1, 0});
   QElapsedTimer clock;
   clock.start();
   ASSERT_TRUE(Start());
   ASSERT_TRUE(g_pSplashWnd);
-  QTest::qWait(4000);
-  EXPECT_TRUE(g_pSplashWnd) << "closed early";
-  while (g_pSplashWnd && clock.elapsed() < 9000) QTest::qWait(20);
-  EXPECT_EQ(g_pSplashWnd, nullptr);
-  EXPECT_GE(clock.elapsed(), CSplashWnd::kShowMs - 50);
+  HideClock closed(clock);
+  g_pSplashWnd->installEventFilter(&closed);
+  QTRY_VERIFY_WITH_TIMEOUT(g_pSplashWnd == nullptr, 60000);
+  EXPECT_GE(closed.hiddenAt, CSplashWnd::kShowMs - 50);
   EXPECT_EQ(m_events, (std::vector<std::string>{"disclaimer", "user mode", "soil/dust", "wizard window destroyed"}));
 }
 

@@ -214,7 +214,7 @@ TEST(ToolkitFrame, MenuBarAndToolBarShareTheTopEdgeDockBarAndFloat) {
   ASSERT_EQ(bars.tool.DockBar(), top);
   EXPECT_EQ(top->RowOf(&bars.menu), 0);
   EXPECT_EQ(top->RowOf(&bars.tool), 1);
-  EXPECT_LT(bars.menu.width(), 400);  // the titles' width, not the whole row
+  EXPECT_LT(bars.menu.width(), top->width());  // the titles' width, not the whole row
 
   // Onto the menu bar's row, right of its titles, by the toolbar's gripper.
   const QPoint grip(5, bars.tool.height() / 2);

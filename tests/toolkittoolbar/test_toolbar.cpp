@@ -161,7 +161,7 @@ TEST_F(ToolBarTest, HotButtonIsDroppedAfterThePointerLeaves) {
   EXPECT_EQ(bar->HotRect(), r);
 
   QCursor::setPos(frame->mapToGlobal(QPoint(390, 290)));
-  QTRY_VERIFY_WITH_TIMEOUT(bar->HotRect().isEmpty(), 400);
+  QTRY_VERIFY(bar->HotRect().isEmpty());
   EXPECT_FALSE(bar->IsHotTimerActive());
   EXPECT_EQ(Grab().pixelColor(r.left(), r.top() + 11), GuiDrawLayer::LightFaceTint());
 

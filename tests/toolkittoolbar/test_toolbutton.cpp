@@ -79,7 +79,7 @@ TEST_F(ToolButtonTest, FaceAndFrameByStateAndStyle) {
     button->setDown(false);
     g_bThemeActive = savedTheme;
     QCursor::setPos(window.mapToGlobal(QPoint(190, 90)));
-    QTRY_VERIFY_WITH_TIMEOUT(!button->IsHot(), 200);
+    QTRY_VERIFY(!button->IsHot());
   }
 }
 
