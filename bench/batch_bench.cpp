@@ -1,0 +1,146 @@
+// The batch run against the bare model. BM_BareModelRun is one model run
+// (inputs set, uptake, integration, yearly means) of a batch record's inputs;
+// BM_Batch runs a whole batch file of generated records through the worker,
+// results included, on a given number of threads. Compare records/s of the
+// two in one run; BM_Batch/1000000/8 is the million-record file (run it on
+// its own with a filter to read its peak memory).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/appvalues.h"
+#include "platform/core/scriptedservices.h"
+#include "inputs/runinputs.h"
+#include "runs/batchrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder of its own with the shipped default inputs.
+const std::string& BenchFolder() {
+  static const std::string root = [] {
+    const fs::path r = fs::temp_directory_path() / ("vardo-bench-batch-" + std::to_string(::getpid()));
+    fs::remove_all(r);
+    fs::create_directories(r / "Output");
+    fs::copy(VARDO_DEFAULT_INPUT_DIR, r / "Input");
+    return r.string();
+  }();
+  return root;
+}
+
+struct Record {
+  int age;
+  float soil, dust, water, air, other, absSoil, absDust;
+};
+
+// Every field given, values a site would have; the same records for every run.
+std::vector<Record> Records(size_t n) {
+  std::mt19937 gen(20);
+  std::uniform_real_distribution<float> u(0, 1);
+  std::vector<Record> out(n);
+  for (Record& r : out) {
+    r.age = 1 + static_cast<int>(gen() % 84);
+    r.soil = 50 + 1500 * u(gen);
+    r.dust = 50 + 2000 * u(gen);
+    r.water = 20 * u(gen);
+    r.air = 0.5f * u(gen);
+    r.other = 2 * u(gen);
+    r.absSoil = 20 + 40 * u(gen);
+    r.absDust = 20 + 40 * u(gen);
+  }
+  return out;
+}
+
+std::string RecordLine(size_t i, const Record& r) {
+  char buf[200];
+  std::snprintf(buf, sizeof(buf), "K%zu 1 1 %d %.1f %.1f %.2f %.3f %.3f 5.0 %.1f %.1f", i, r.age, r.soil, r.dust,
+                r.water, r.air, r.other, r.absSoil, r.absDust);
+  return buf;
+}
+
+// The batch file of n records, written once.
+std::string BatchFile(size_t n) {
+  const std::string name = "bench" + std::to_string(n) + ".dat";
+  const std::string path = BenchFolder() + "/Input/" + name;
+  if (!fs::exists(path)) {
+    std::ofstream out(path, std::ios::binary);
+    out << "Batch input\r\nID FAM BLK AGE SOIL DUST WATER AIR OTHER PBB ABSSOIL ABSDUST\r\n\r\n";
+    std::mt19937 gen(20);
+    const std::vector<Record> records = Records(n);
+    for (size_t i = 0; i < n; ++i) out << RecordLine(i, records[i]) << "\r\n";
+  }
+  return name;
+}
+
+class Model : public BaseComp {};
+
+void BM_BareModelRun(benchmark::State& state) {
+  AppValues().SetProgramDir(BenchFolder());
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  // The inputs of the first records as the media give them.
+  const std::vector<Record> records = Records(64);
+  std::vector<ModelInputs> inputs;
+  Model model;
+  model.m_nAirSource = model.m_nDustSource = model.m_nSoilSource = model.m_nWaterSource = 0;
+  for (const Record& r : records) {
+    model.m_fSoilConc = r.soil;
+    model.m_fDustConc = r.dust;
+    model.m_fWaterConc = r.water;
+    for (float& a : model.m_fAirConcByYear) a = r.air;
+    for (float& o : model.m_fAltSourceIntake) o = r.other;
+    if (!LoadInputs(model, 1)) {
+      state.SkipWithError("the inputs could not be read");
+      return;
+    }
+    ModelInputs in = model.Inputs();
+    in.gi.soilPercent = r.absSoil;
+    in.gi.dustPercent = r.absDust;
+    inputs.push_back(in);
+  }
+  size_t k = 0;
+  for (auto _ : state) {
+    const ModelInputs& in = inputs[k++ % inputs.size()];
+    model.SetInputs(in);
+    model.ComputeUptake();
+    model.RunBiokinetics(1);
+    model.ComputeYearlyPbB();
+    benchmark::DoNotOptimize(model.m_fMonthlyPbB);
+  }
+  state.counters["records/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Batch(benchmark::State& state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  const int threads = static_cast<int>(state.range(1));
+  AppValues().SetProgramDir(BenchFolder());
+  const std::string file = BatchFile(n);
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  for (auto _ : state) {
+    CBatchRun run;
+    run.m_arrFiles = {file};
+    run.m_nWorkers = threads;
+    if (!run.ValidateInputs() || !run.RunBatch() || !run.m_bResultsWritten) {
+      state.SkipWithError("the batch failed");
+      break;
+    }
+  }
+  state.counters["records/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareModelRun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Batch)
+    ->ArgsProduct({{1000, 10000}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Batch)->Args({100000, 8})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Batch)->Args({1000000, 8})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();
