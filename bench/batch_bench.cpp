@@ -70,7 +70,6 @@ std::string BatchFile(size_t n) {
   if (!fs::exists(path)) {
     std::ofstream out(path, std::ios::binary);
     out << "Batch input\r\nID FAM BLK AGE SOIL DUST WATER AIR OTHER PBB ABSSOIL ABSDUST\r\n\r\n";
-    std::mt19937 gen(20);
     const std::vector<Record> records = Records(n);
     for (size_t i = 0; i < n; ++i) out << RecordLine(i, records[i]) << "\r\n";
   }
@@ -142,5 +141,18 @@ BENCHMARK(BM_Batch)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Batch)->Args({100000, 8})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Batch)->Args({1000000, 8})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+// The million-record file (about 60 MB) only when asked for by name.
+BENCHMARK(BM_Batch)->Name("Batch/1000000")->Args({1000000, 8})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Everything but the million-record file unless a filter names what to run.
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool filtered = false;
+  for (int i = 1; i < argc; ++i) filtered = filtered || std::string(argv[i]).starts_with("--benchmark_filter");
+  static char skipMillion[] = "--benchmark_filter=-Batch/1000000";
+  if (!filtered) args.push_back(skipMillion);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
