@@ -2,8 +2,9 @@
 // (inputs set, uptake, integration, yearly means) of a batch record's inputs;
 // BM_Batch runs a whole batch file of generated records through the worker,
 // results included, on a given number of threads. Compare records/s of the
-// two in one run; BM_Batch/1000000/8 is the million-record file (run it on
-// its own with a filter to read its peak memory).
+// two in one run. BM_Batch/1000000/8, the million-record file, runs only
+// when a filter names it (--benchmark_filter=BM_Batch/1000000/; run it alone
+// to read its peak memory).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -21,15 +22,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder of its own with the shipped default inputs.
+// A program folder of its own with the shipped default inputs, removed at exit.
+struct Folder {
+  Folder() : root(fs::temp_directory_path() / ("vardo-bench-batch-" + std::to_string(::getpid()))) {
+    fs::remove_all(root);
+    fs::create_directories(root / "Output");
+    fs::copy(VARDO_DEFAULT_INPUT_DIR, root / "Input");
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path root;
+};
+
 const std::string& BenchFolder() {
-  static const std::string root = [] {
-    const fs::path r = fs::temp_directory_path() / ("vardo-bench-batch-" + std::to_string(::getpid()));
-    fs::remove_all(r);
-    fs::create_directories(r / "Output");
-    fs::copy(VARDO_DEFAULT_INPUT_DIR, r / "Input");
-    return r.string();
-  }();
+  static const Folder folder;
+  static const std::string root = folder.root.string();
   return root;
 }
 
@@ -142,13 +151,13 @@ BENCHMARK(BM_Batch)
     ->UseRealTime();
 BENCHMARK(BM_Batch)->Args({100000, 8})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The million-record file (about 60 MB) only when asked for by name.
-BENCHMARK(BM_Batch)->Name("Batch/1000000")->Args({1000000, 8})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Batch)->Args({1000000, 8})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Everything but the million-record file unless a filter names what to run.
 int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   bool filtered = false;
   for (int i = 1; i < argc; ++i) filtered = filtered || std::string(argv[i]).starts_with("--benchmark_filter");
-  static char skipMillion[] = "--benchmark_filter=-Batch/1000000";
+  static char skipMillion[] = "--benchmark_filter=-BM_Batch/1000000/";
   if (!filtered) args.push_back(skipMillion);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
