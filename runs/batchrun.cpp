@@ -231,10 +231,13 @@ struct BatchChunk {
   std::mutex mutex;
   std::condition_variable cond;
   bool done = false;
+  std::atomic<bool> dropped{false};  // no longer wanted: a stopped or failed file
 
   void Compute(BaseComp& model) {
-    for (BatchJob& job : jobs)
+    for (BatchJob& job : jobs) {
+      if (dropped) return;
       if (job.run) ComputeBatchJob(model, job);
+    }
   }
   void MarkDone() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -471,7 +474,10 @@ int CBatchRun::RunBatch() {
         if (ended) break;
       }
     }
-    if (workers) workers->DropWaiting();
+    if (workers) {
+      for (auto& c : inFlight) c->dropped = true;  // the workers leave them at the next record
+      workers->DropWaiting();
+    }
     if (m_inputFile.Failed()) failed = true;  // the rest of the file could not be read
     m_textFile << BatchTextEnd(high);
     if (m_bSheetThisFile) m_outFile << BatchSheetEnd();
