@@ -2,15 +2,17 @@
 // (inputs set, uptake, integration, yearly means) of a batch record's inputs;
 // BM_Batch runs a whole batch file of generated records through the worker,
 // results included, on a given number of threads. Compare records/s of the
-// two in one run. BM_Batch/1000000/8, the million-record file, runs only
+// two in one run. BM_StopAnswer is the time from Stop to the worker's end. BM_Batch/1000000/8, the million-record file, runs only
 // when a filter names it (--benchmark_filter=BM_Batch/1000000/; run it alone
 // to read its peak memory).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/appvalues.h"
@@ -142,8 +144,39 @@ void BM_Batch(benchmark::State& state) {
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// From Stop to the worker's end (the rows so far written whole and the
+// results finished), with the batch in full flow on a given number of threads.
+void BM_StopAnswer(benchmark::State& state) {
+  AppValues().SetProgramDir(BenchFolder());
+  const std::string file = BatchFile(100000);
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  for (auto _ : state) {
+    CBatchRun run;
+    run.m_arrFiles = {file};
+    run.m_nWorkers = static_cast<int>(state.range(0));
+    if (!run.ValidateInputs()) {
+      state.SkipWithError("the input check failed");
+      break;
+    }
+    run.Start([&run] { run.RunBatch(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto stop = std::chrono::steady_clock::now();
+    run.Stop(0);
+    BatchMessage m;
+    bool ended = false;
+    while (!ended) {
+      while (!ended && run.m_posted.Take(m)) ended = m.message == CBatchRun::ID_BATCH_END;
+      if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - stop).count());
+    run.Stop(1);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_StopAnswer)->Arg(1)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareModelRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Batch)
     ->ArgsProduct({{1000, 10000}, {1, 2, 4, 8}})
