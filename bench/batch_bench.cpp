@@ -2,9 +2,10 @@
 // (inputs set, uptake, integration, yearly means) of a batch record's inputs;
 // BM_Batch runs a whole batch file of generated records through the worker,
 // results included, on a given number of threads. Compare records/s of the
-// two in one run. BM_StopAnswer is the time from Stop to the worker's end. BM_Batch/1000000/8, the million-record file, runs only
-// when a filter names it (--benchmark_filter=BM_Batch/1000000/; run it alone
-// to read its peak memory).
+// two in one run. BM_StopAnswer is the time from Stop to the worker's end.
+// BM_Batch/1000000/8, the million-record file, runs only when a filter names
+// it (--benchmark_filter=BM_Batch/1000000/; run it alone to read its peak
+// memory).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
