@@ -51,22 +51,25 @@ struct Record {
 };
 
 // Every field given, values a site would have; the same records for every run.
-std::vector<Record> Records(size_t n) {
-  std::mt19937 gen(20);
-  std::uniform_real_distribution<float> u(0, 1);
-  std::vector<Record> out(n);
-  for (Record& r : out) {
-    r.age = 1 + static_cast<int>(gen() % 84);
-    r.soil = 50 + 1500 * u(gen);
-    r.dust = 50 + 2000 * u(gen);
-    r.water = 20 * u(gen);
-    r.air = 0.5f * u(gen);
-    r.other = 2 * u(gen);
-    r.absSoil = 20 + 40 * u(gen);
-    r.absDust = 20 + 40 * u(gen);
+class RecordSource {
+public:
+  Record Next() {
+    Record r;
+    r.age = 1 + static_cast<int>(m_gen() % 84);
+    r.soil = 50 + 1500 * m_u(m_gen);
+    r.dust = 50 + 2000 * m_u(m_gen);
+    r.water = 20 * m_u(m_gen);
+    r.air = 0.5f * m_u(m_gen);
+    r.other = 2 * m_u(m_gen);
+    r.absSoil = 20 + 40 * m_u(m_gen);
+    r.absDust = 20 + 40 * m_u(m_gen);
+    return r;
   }
-  return out;
-}
+
+private:
+  std::mt19937 m_gen{20};
+  std::uniform_real_distribution<float> m_u{0, 1};
+};
 
 std::string RecordLine(size_t i, const Record& r) {
   char buf[200];
@@ -82,8 +85,8 @@ std::string BatchFile(size_t n) {
   if (!fs::exists(path)) {
     std::ofstream out(path, std::ios::binary);
     out << "Batch input\r\nID FAM BLK AGE SOIL DUST WATER AIR OTHER PBB ABSSOIL ABSDUST\r\n\r\n";
-    const std::vector<Record> records = Records(n);
-    for (size_t i = 0; i < n; ++i) out << RecordLine(i, records[i]) << "\r\n";
+    RecordSource records;  // written as made: the file, not the records, takes the room
+    for (size_t i = 0; i < n; ++i) out << RecordLine(i, records.Next()) << "\r\n";
   }
   return name;
 }
@@ -95,7 +98,9 @@ void BM_BareModelRun(benchmark::State& state) {
   plat::ScriptedServices services;
   plat::ScopedServices scope(services);
   // The inputs of the first records as the media give them.
-  const std::vector<Record> records = Records(64);
+  RecordSource source;
+  std::vector<Record> records;
+  for (int i = 0; i < 64; ++i) records.push_back(source.Next());
   std::vector<ModelInputs> inputs;
   Model model;
   model.m_nAirSource = model.m_nDustSource = model.m_nSoilSource = model.m_nWaterSource = 0;
