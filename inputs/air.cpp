@@ -126,14 +126,18 @@ BOOL CAir::ReadData(int source, const float* callerAir) {
 
 BOOL CAir::GetAirIntake(int source, const float* callerAir, float intake[7]) {
   if (!ReadData(source, callerAir)) return 0;
-  for (int i = 0; i < 7; ++i) {
-    const float c = g_fOutdoorAirConc[i];
-    const float h = g_fHoursOutdoors[i];
-    const float v = g_fVentilationRate[i];
-    // Indoor air for 24 - h hours, outdoor air for h hours, times the daily volume.
-    intake[i] = (g_fIndoorAirPercent * 0.01f * c * (24.0f - h) + h * c) / 24.0f * v;
-  }
+  AirIntakes(g_fIndoorAirPercent, g_fOutdoorAirConc, g_fHoursOutdoors, g_fVentilationRate, intake);
   return 1;
+}
+
+void AirIntakes(float indoorPercent, const float outdoor[7], const float hours[7], const float ventilation[7],
+                float intake[7]) {
+  for (int i = 0; i < 7; ++i) {
+    const float c = outdoor[i];
+    const float h = hours[i];
+    // Indoor air for 24 - h hours, outdoor air for h hours, times the daily volume.
+    intake[i] = (indoorPercent * 0.01f * c * (24.0f - h) + h * c) / 24.0f * ventilation[i];
+  }
 }
 
 BOOL CAir::WriteTempFile() {

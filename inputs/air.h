@@ -18,6 +18,12 @@ extern int g_nOutdoorAirMode;                // 0 constant, 1 per year
 extern int g_bChangeVentilation;             // 1 when user-entered ventilation rates are in use
 extern int g_bAirReadFromInp;                // 1 when the last read took the default file
 
+// The yearly air intakes, µg/day: indoor air (a percent of the outdoor air)
+// for the hours indoors, outdoor air for the hours outdoors, times the daily
+// volume breathed. A plain function, so it runs on any thread.
+void AirIntakes(float indoorPercent, const float outdoor[7], const float hours[7], const float ventilation[7],
+                float intake[7]);
+
 class CAir : public CNewWizPage, public CGenBase {
 public:
   enum {

@@ -114,3 +114,60 @@ ModelInputs SoilSweepInputs::At(float conc) const {
   std::memcpy(in.dustConcByYear, t.modelDust, sizeof(in.dustConcByYear));
   return in;
 }
+
+BOOL BatchInputs::Read(const BaseComp& run) {
+  m_read = false;
+  {
+    CWater water;  // its own concentration, before a run imposes the record's
+    if (!water.m_bReadOk) return 0;
+    m_fDefaultWater = g_fWaterConc;
+  }
+  {
+    CAir air;
+    if (!air.m_bReadOk) return 0;
+    std::memcpy(m_fDefaultAir, g_fOutdoorAirConc, sizeof(m_fDefaultAir));
+  }
+  {
+    CGiBio gibio;
+    if (!gibio.m_bReadOk) return 0;
+    m_fDefaultAbsSoil = g_fSoilAbsPercent;
+    m_fDefaultAbsDust = g_fDustAbsPercent;
+  }
+  m_base = run.Inputs();
+  if (!ReadModelInputs(run, 1, m_base)) return 0;
+  // What the air, water and soil/dust intakes were computed from, as the
+  // media left them after a run with the record's values imposed.
+  m_indoorAirPercent = g_fIndoorAirPercent;
+  std::memcpy(m_hoursOutdoors, g_fHoursOutdoors, sizeof(m_hoursOutdoors));
+  std::memcpy(m_ventilation, g_fVentilationRate, sizeof(m_ventilation));
+  std::memcpy(m_waterConsumption, g_fWaterConsumption, sizeof(m_waterConsumption));
+  m_terms = CurrentSoilDustTerms(0);
+  m_read = true;
+  return 1;
+}
+
+BOOL BatchInputs::ReadOther() {
+  COther other;
+  if (!other.m_bReadOk) return 0;
+  std::memcpy(m_fDefaultOther, g_fAltSourceIntake, sizeof(m_fDefaultOther));
+  m_readOther = true;
+  return 1;
+}
+
+ModelInputs BatchInputs::At(const BatchRecordValues& r) const {
+  ModelInputs in = m_base;
+  AirIntakes(m_indoorAirPercent, r.air, m_hoursOutdoors, m_ventilation, in.airIntake);
+  SoilDustTerms t = m_terms;
+  for (int i = 0; i < kYears; ++i) {
+    t.modelSoil[i] = r.soil;
+    t.modelDust[i] = r.dust;
+  }
+  SoilDustIntakes(t, in.soilIntake, in.dustIntake, in.altDustIntake);
+  std::memcpy(in.soilConcByYear, t.modelSoil, sizeof(in.soilConcByYear));
+  std::memcpy(in.dustConcByYear, t.modelDust, sizeof(in.dustConcByYear));
+  for (int i = 0; i < kYears; ++i) in.waterIntake[i] = m_waterConsumption[i] * r.water;
+  std::memcpy(in.altSourceIntake, r.other, sizeof(in.altSourceIntake));
+  in.gi.soilPercent = r.absSoilPercent;
+  in.gi.dustPercent = r.absDustPercent;
+  return in;
+}

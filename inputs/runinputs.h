@@ -39,3 +39,47 @@ private:
   float m_airToDust = 0, m_msd = 0;
   MultiSourceMix m_mix;
 };
+
+// What a batch record gives the model, its missing fields already filled in.
+struct BatchRecordValues {
+  float soil = 0, dust = 0, water = 0;
+  float air[kYears] = {};    // outdoor air per year, µg/m³
+  float other[kYears] = {};  // alternate source intake per year, µg/day
+  float absSoilPercent = 0, absDustPercent = 0;
+};
+
+// The inputs of a batch file's records. The media are read once; each
+// record's inputs are then computed from what they read, with the media's own
+// arithmetic, touching no file and no shared value (records may be computed
+// on several threads at once). The model takes the record's soil, dust,
+// water, air, alternate source and absorption; the diet, maternal blood lead
+// and the rest of the gut absorption come from the media.
+class BatchInputs {
+public:
+  // Reads the media for a batch run of `run` (its sources as the batch sets
+  // them: soil, dust, water and air imposed). 0 after the failing medium's
+  // message. The alternate source is read apart, by ReadOther.
+  BOOL Read(const BaseComp& run);
+  BOOL ReadOther();
+  bool HasRead() const { return m_read; }
+  bool HasReadOther() const { return m_readOther; }
+
+  // What a missing field takes: the water input's drinking-water
+  // concentration, the air input's outdoor air per year, the alternate
+  // source's intakes per year and the GI input's absorption percents.
+  float m_fDefaultWater = 0;
+  float m_fDefaultAir[kYears] = {};
+  float m_fDefaultOther[kYears] = {};
+  float m_fDefaultAbsSoil = 0, m_fDefaultAbsDust = 0;
+
+  // What the media give a record of these values, as a full read would.
+  ModelInputs At(const BatchRecordValues& r) const;
+
+private:
+  bool m_read = false, m_readOther = false;
+  ModelInputs m_base;
+  SoilDustTerms m_terms;
+  float m_indoorAirPercent = 0;
+  float m_hoursOutdoors[kYears] = {}, m_ventilation[kYears] = {};
+  float m_waterConsumption[kYears] = {};
+};

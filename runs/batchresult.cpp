@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/genbase.h"
@@ -113,14 +114,17 @@ bool AboveDialogLimit(int k, float v) {
 
 }  // namespace
 
+// A tab separates fields as a blank does.
+static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 BatchFields SplitBatchRecord(const std::string& line) {
   std::vector<std::string> fields;
   size_t i = 0;
   while (i < line.size() && fields.size() < 12) {
-    while (i < line.size() && line[i] == ' ') ++i;
+    while (i < line.size() && IsBlank(line[i])) ++i;
     if (i >= line.size()) break;
     const size_t start = i;
-    while (i < line.size() && line[i] != ' ') ++i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
     fields.push_back(line.substr(start, i - start));
   }
   BatchFields f;
@@ -369,26 +373,87 @@ std::string BatchTextEnd(bool highPbB) {
 std::string BatchSheetEnd() { return "\n\n"; }
 
 bool BatchLineReader::Open(const std::string& path) {
-  m_pos = 0;
-  m_data.clear();
-  m_open = plat::ReadTextFile(path, m_data);
-  return m_open;
-}
-
-bool BatchLineReader::ReadLine(std::string& line, size_t limit) {
-  line.clear();
-  if (!m_open || m_pos >= m_data.size() || limit < 2) return false;
-  const size_t max = limit - 1;
-  const size_t nl = m_data.find('\n', m_pos);
-  const size_t end = nl == std::string::npos ? m_data.size() : nl + 1;
-  const size_t take = std::min(end - m_pos, max);
-  line = m_data.substr(m_pos, take);
-  m_pos += take;
+  Close();
+  m_failed = false;
+  m_file = std::fopen(path.c_str(), "rb");
+  if (!m_file) return false;
+  struct stat st {};
+  if (::fstat(::fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) {
+    Close();
+    return false;
+  }
+  m_buffer.resize(1 << 16);
+  m_pos = m_end = 0;
   return true;
 }
 
-int BatchLineReader::CountLineBreaks() const {
+void BatchLineReader::Close() {
+  if (m_file) std::fclose(m_file);
+  m_file = nullptr;
+  m_pos = m_end = 0;
+}
+
+bool BatchLineReader::Fill() {
+  if (!m_file || m_failed) return false;
+  m_pos = 0;
+  m_end = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
+  if (m_end == 0 && std::ferror(m_file)) m_failed = true;
+  return m_end > 0;
+}
+
+bool BatchLineReader::ReadLine(std::string& line, size_t limit, bool* tooLong) {
+  line.clear();
+  if (tooLong) *tooLong = false;
+  if (!m_file) return false;
+  if (m_pos >= m_end && !Fill()) return false;
+  bool over = false;
+  for (;;) {
+    if (m_pos >= m_end && !Fill()) break;  // a last line without a line end
+    const char* begin = m_buffer.data() + m_pos;
+    const char* stop = begin;
+    const char* bufEnd = m_buffer.data() + m_end;
+    while (stop < bufEnd && *stop != '\n' && *stop != '\r') ++stop;
+    const size_t n = static_cast<size_t>(stop - begin);
+    const size_t room = line.size() < limit ? limit - line.size() : 0;
+    line.append(begin, std::min(n, room));
+    if (n > room) over = true;
+    m_pos += n;
+    if (stop == bufEnd) continue;
+    const char end = *stop;
+    ++m_pos;
+    if (end == '\r') {
+      if (m_pos >= m_end) Fill();
+      if (m_pos < m_end && m_buffer[m_pos] == '\n') ++m_pos;
+    }
+    break;
+  }
+  if (tooLong) *tooLong = over;
+  return !m_failed;
+}
+
+int BatchLineReader::CountLineBreaks() {
+  if (!m_file || m_failed) return 0;
+  const long here = std::ftell(m_file);
+  if (here < 0) return 0;
   int n = 0;
-  for (size_t i = m_pos; i < m_data.size(); ++i) n += m_data[i] == '\n';
+  bool afterCr = false;
+  auto count = [&](const char* p, size_t len) {
+    for (size_t i = 0; i < len; ++i) {
+      if (p[i] == '\r') {
+        ++n;
+        afterCr = true;
+      } else {
+        if (p[i] == '\n' && !afterCr) ++n;
+        afterCr = false;
+      }
+    }
+  };
+  count(m_buffer.data() + m_pos, m_end - m_pos);
+  std::string chunk(1 << 16, '\0');
+  size_t got;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), m_file)) > 0) count(chunk.data(), got);
+  if (std::ferror(m_file)) m_failed = true;
+  std::clearerr(m_file);
+  std::fseek(m_file, here, SEEK_SET);
   return n;
 }

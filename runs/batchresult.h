@@ -4,6 +4,7 @@
 // these pieces.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // The fields of one record line as read, before any default is taken.
@@ -24,7 +25,8 @@ struct BatchFields {
 };
 enum BatchValue { kSoil, kDust, kWater, kAir, kOther, kPbB, kAbsSoil, kAbsDust };
 
-// Splits a record line (its line break already removed) at runs of blanks.
+// Splits a record line (its line break already removed) at runs of blanks
+// and tabs.
 // A field is missing when absent, when it starts with "*", or when negative.
 // Fields are read by their leading decimal number (integers by their leading
 // decimal digits); text without one reads as 0, and "nan", "inf" or hex are
@@ -85,21 +87,35 @@ std::string BatchSheetHeader(const BatchHeaderValues& v);
 std::string BatchTextEnd(bool highPbB);
 std::string BatchSheetEnd();
 
-// A batch input file read whole (CR LF or LF), handed out line by line as a
-// C line read with a length limit would: at most limit - 1 characters, the
-// line break included, a longer line continuing as the next read.
+// A batch input file read as a stream, line by line: a line ends at CR, LF
+// or CR LF, whatever the editor wrote. A line longer than the limit is still
+// one line: the reader hands out its first `limit` characters, says it was
+// too long and skips the rest, so the next read is the next line.
 class BatchLineReader {
 public:
+  BatchLineReader() = default;
+  ~BatchLineReader() { Close(); }
+  BatchLineReader(const BatchLineReader&) = delete;
+  BatchLineReader& operator=(const BatchLineReader&) = delete;
+
+  // False when the file is missing, not a regular file or cannot be opened.
   bool Open(const std::string& path);
-  bool IsOpen() const { return m_open; }
-  void Close() { m_open = false; }
-  // False at the end. The line keeps its "\n" when it had one within the limit.
-  bool ReadLine(std::string& line, size_t limit);
-  // Line breaks from the current position to the end.
-  int CountLineBreaks() const;
+  bool IsOpen() const { return m_file != nullptr; }
+  void Close();
+  // False at the end or on a read error (Failed tells them apart). The line
+  // comes without its line end.
+  bool ReadLine(std::string& line, size_t limit, bool* tooLong = nullptr);
+  // Line ends from the current position to the end; the position stays.
+  int CountLineBreaks();
+  bool Failed() const { return m_failed; }
 
 private:
-  std::string m_data;
-  size_t m_pos = 0;
-  bool m_open = false;
+  bool Fill();
+  std::FILE* m_file = nullptr;
+  std::string m_buffer;
+  size_t m_pos = 0, m_end = 0;
+  bool m_failed = false;
 };
+
+// The longest record line read as a record; a longer one is a record error.
+constexpr size_t kBatchLineLimit = 254;

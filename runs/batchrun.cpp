@@ -1,25 +1,42 @@
 #include "runs/batchrun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
-#include "inputs/air.h"
 #include "inputs/gibio.h"
-#include "inputs/other.h"
-#include "inputs/runinputs.h"
 #include "inputs/userinfo.h"
-#include "inputs/water.h"
+#include "platform/core/filemove.h"
 #include "platform/core/services.h"
 #include "runs/resultcommon.h"
 
-char g_szBatchLine[255];
 int g_nBatchLineCount = 0;
 
 namespace {
+
+// A record's absorption always reached the model as the GI working file's
+// text (six significant digits); it still does, so results stay as they were
+// for values written with more digits.
+float AsGiFileText(float percent) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof(text), percent, std::chars_format::general, 6);
+  float value = percent;
+  std::from_chars(text, written.ptr, value);
+  return value;
+}
 
 const char kGsdNote[] =
     "The Geometric Standard Deviation (GSD) is a measure of the relative bioavailability in blood lead (PbB)\n"
@@ -199,14 +216,162 @@ void CBatchRun::TakePostedMessages() {
 
 void CBatchRun::ThreadMain() { RunBatch(); }
 
+void ComputeBatchJob(BaseComp& model, BatchJob& job) {
+  model.SetInputs(job.inputs);
+  if (!model.ComputeUptake()) {
+    job.outcome = BatchJob::kUptakeFailed;
+  } else if (!model.RunBiokinetics(1) || !model.ComputeYearlyPbB()) {
+    job.outcome = BatchJob::kModelFailed;
+  } else {
+    job.outcome = BatchJob::kDone;
+    job.pred = model.m_fMonthlyPbB[job.age];
+  }
+}
+
+namespace {
+
+// A model state of a worker's own; it shows no message (the batch shows the
+// first model error itself, once).
+class RecordModel final : public BaseComp {
+public:
+  RecordModel() { m_bQuietModelErrors = true; }
+};
+
+// Records handed to the workers together, and when they are computed.
+struct BatchChunk {
+  std::vector<BatchJob> jobs;
+  std::mutex mutex;
+  std::condition_variable cond;
+  bool done = false;
+  std::atomic<bool> dropped{false};  // no longer wanted: a stopped or failed file
+
+  void Compute(BaseComp& model) {
+    for (BatchJob& job : jobs) {
+      if (dropped) return;
+      if (job.run) ComputeBatchJob(model, job);
+    }
+  }
+  void MarkDone() {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    cond.notify_all();
+  }
+  void WaitDone() {
+    std::unique_lock<std::mutex> lock(mutex);
+    cond.wait(lock, [this] { return done; });
+  }
+};
+
+// Threads that compute chunks of records, each on a model state of its own,
+// in the order the chunks come (the results are written in record order by
+// whoever waits on each chunk).
+class BatchWorkers {
+public:
+  explicit BatchWorkers(int count) {
+    for (int i = 0; i < count; ++i) m_threads.emplace_back([this] { Loop(); });
+  }
+  ~BatchWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_quit = true;
+    }
+    m_cond.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+  void Submit(std::shared_ptr<BatchChunk> chunk) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_queue.push_back(std::move(chunk));
+    }
+    m_cond.notify_one();
+  }
+  // The chunks no worker has taken yet are not computed.
+  void DropWaiting() {
+    std::deque<std::shared_ptr<BatchChunk>> dropped;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      dropped.swap(m_queue);
+    }
+    for (auto& c : dropped) c->MarkDone();
+  }
+
+private:
+  void Loop() {
+    RecordModel model;
+    for (;;) {
+      std::shared_ptr<BatchChunk> chunk;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cond.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+        if (m_queue.empty()) return;
+        chunk = std::move(m_queue.front());
+        m_queue.pop_front();
+      }
+      chunk->Compute(model);
+      chunk->MarkDone();
+    }
+  }
+
+  std::vector<std::thread> m_threads;
+  std::mutex m_mutex;
+  std::condition_variable m_cond;
+  std::deque<std::shared_ptr<BatchChunk>> m_queue;
+  bool m_quit = false;
+};
+
+constexpr size_t kChunkRecords = 16;
+
+// Makes the temporary file's bytes durable before it replaces a result.
+bool SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Finishes the rewrites of a run's result files as one set: every file
+// replaces its old one, or none does and the temporary files go.
+bool FinishResultSet(const std::vector<plat::CTextOutFile*>& files) {
+  std::vector<plat::FileMove> moves;
+  std::vector<std::string> replaced;
+  bool ok = true;
+  for (plat::CTextOutFile* f : files) {
+    const std::string target = f->replaces();
+    if (target.empty()) {  // written in place (a device)
+      ok = f->close() && ok;
+      continue;
+    }
+    const std::string temp = f->path();
+    f->setReplaces(std::string());
+    ok = f->closeKeeping() && SyncFile(temp) && ok;
+    moves.push_back({temp, target});
+    if (CGenBase::PathExists(target)) replaced.push_back(target);
+  }
+  if (ok && plat::MoveFileSet(moves, replaced) == 0) return true;
+  for (const plat::FileMove& m : moves) std::remove(m.from.c_str());
+  return false;
+}
+
+}  // namespace
+
 int CBatchRun::RunBatch() {
   const std::string textPath = AppValues().m_strOutputDir + m_strTextName;
   m_bResultsWritten = false;
   BeginRewrite(m_textFile, textPath, modeWrite);
   bool noticeShown = false;
-  bool failed = false;    // a result that could not be written, or inputs that could not be applied
+  bool failed = false;    // a result that could not be written, or inputs that could not be read
   bool reported = false;  // a header's failure, reported by its writer
+  bool anyBlock = false;  // a file's block was begun: there is a result to write
   bool modelMessageShown = false;
+  const int workerCount =
+      m_nWorkers > 0 ? m_nWorkers : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  // One thread computes the records itself; more hand them to workers.
+  std::unique_ptr<BatchWorkers> workers;
+  if (workerCount > 1) workers = std::make_unique<BatchWorkers>(workerCount);
+  RecordModel ownModel;
+  const size_t maxInFlight = workers ? 3 * static_cast<size_t>(workerCount) : 1;
+
   for (size_t i = 0; i < m_arrFiles.size() && !failed; ++i) {
     if (!IsRunning(0)) break;
     const std::string inputPath = AppValues().m_strInputDir + m_arrFiles[i];
@@ -218,10 +383,12 @@ int CBatchRun::RunBatch() {
     m_nAirSource = m_nDustSource = m_nSoilSource = m_nWaterSource = 0;
     g_nBatchLineCount = 0;
     m_bSheetThisFile = false;
+    m_media = BatchInputs();  // each file reads the media anew, at its first record that needs them
     if (!WriteTextHeader(static_cast<int>(i))) {
       reported = true;
       break;
     }
+    anyBlock = true;
     if (m_bSpreadsheetBox) {
       if (!noticeShown) plat::MessageBox(kSpreadsheetNotice);
       noticeShown = true;
@@ -236,152 +403,169 @@ int CBatchRun::RunBatch() {
     Clock::time_point tick = Clock::now();
     long lastPercent = -1;
 
-    CGiBio gibio;
-    // The absorption of this file: a record that sets its own is put back after it.
-    if (!gibio.m_bReadOk) failed = true;
-    const float fileSoilAbs = g_fSoilAbsPercent, fileDustAbs = g_fDustAbsPercent;
-    bool high = false, ended = failed;
+    {
+      CGiBio gibio;  // the absorption of this file's records must be readable
+      if (!gibio.m_bReadOk) failed = true;
+    }
+    bool high = false, ended = failed, inputEnd = false;
     int counted = 0;
+    std::deque<std::shared_ptr<BatchChunk>> inFlight;
     std::string line;
-    while (!ended && m_inputFile.ReadLine(line, sizeof(g_szBatchLine))) {
-      std::memcpy(g_szBatchLine, line.c_str(), line.size() + 1);
-      int fieldCounter = 1, age = -1;
-      m_bGiRewritten = false;
-      m_bInputsFailed = false;
-      if (ParseRecord(&fieldCounter, &age, g_szBatchLine)) {
-        // The row is written whole once its PRED is known.
-        m_bQuietModelErrors = modelMessageShown;
-        if (!LoadInputs(*this, 1) || !ComputeUptake()) {
-          // Inputs that could not be read: no record can run on them.
-          WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
-          failed = ended = true;
-        } else if (!RunBiokinetics(1) || !ComputeYearlyPbB()) {
-          // Blood lead the model cannot compute for this record's values: the
-          // record's error, and the batch goes on. The model said why, once.
-          modelMessageShown = true;
-          WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
-        } else {
-          const float pred = m_fMonthlyPbB[age];
-          if (!std::isfinite(pred) || pred < 0) {
-            // A model result that is no blood lead is not reported as one.
-            WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
-          } else {
-            if (pred > 30.0f) high = true;
-            const double percent = ExceedancePercent(pred, m_fCutoff, m_dGsd);
-            WritePendingRow(TextPredColumns(pred, percent), SheetPredColumns(pred, percent));
+    while (!ended) {
+      // Keep the workers busy: read and prepare records ahead of the writing.
+      while (!inputEnd && inFlight.size() < maxInFlight) {
+        auto chunk = std::make_shared<BatchChunk>();
+        bool tooLong = false;
+        while (chunk->jobs.size() < kChunkRecords) {
+          if (!m_inputFile.ReadLine(line, kBatchLineLimit, &tooLong)) {
+            inputEnd = true;
+            break;
+          }
+          chunk->jobs.emplace_back();
+          PrepareRecord(line, tooLong, chunk->jobs.back());
+          if (chunk->jobs.back().inputsFailed) {  // no record can run after it
+            inputEnd = true;
+            break;
           }
         }
-        if (!ended && ++counted % 20 == 0 && !IsRunning(0)) ended = true;
-      }
-      if (m_bInputsFailed) failed = ended = true;
-      if (!ended && g_nBatchLineCount > 20 &&
-          Clock::now() - tick > std::chrono::milliseconds(250)) {
-        long percent = static_cast<long>(static_cast<float>(counted) / static_cast<float>(g_nBatchLineCount - 2) *
-                                         100.0f);
-        if (percent > 100) percent = 100;
-        if (percent > lastPercent) {
-          m_posted.Post(WM_BATCH_PROGRESS, percent, -1);
-          lastPercent = percent;
+        if (chunk->jobs.empty()) break;
+        if (workers) {
+          workers->Submit(chunk);
+        } else {
+          chunk->Compute(ownModel);
+          chunk->done = true;
         }
-        tick = Clock::now();
+        inFlight.push_back(std::move(chunk));
       }
-      g_fSoilAbsPercent = fileSoilAbs;
-      g_fDustAbsPercent = fileDustAbs;
-      // Only a record that rewrote the GI file needs it put back; a failure
-      // here would leave the record's absorption for every later record.
-      if (m_bGiRewritten && !gibio.WriteTempFile()) failed = ended = true;
-      if (!m_textFile.good() || (m_bSheetThisFile && !m_outFile.good())) failed = ended = true;
+      if (inFlight.empty()) break;
+      const std::shared_ptr<BatchChunk> chunk = std::move(inFlight.front());
+      inFlight.pop_front();
+      chunk->WaitDone();
+      for (BatchJob& job : chunk->jobs) {
+        const std::string textError = TextRecordErrorPred(), sheetError = SheetRecordErrorPred();
+        if (job.inputsFailed) {
+          // Inputs that could not be read: no record can run on them.
+          WriteRow(job, textError, sheetError);
+          failed = ended = true;
+        } else if (!job.run) {
+          WriteRow(job, textError, sheetError);
+        } else {
+          if (job.outcome == BatchJob::kUptakeFailed) {
+            WriteRow(job, textError, sheetError);
+            failed = ended = true;
+          } else if (job.outcome == BatchJob::kModelFailed) {
+            // Blood lead the model cannot compute for this record's values: the
+            // record's error, and the batch goes on. The model says why, once.
+            if (!modelMessageShown) {
+              m_bQuietModelErrors = false;
+              ComputeBatchJob(*this, job);
+            }
+            modelMessageShown = true;
+            WriteRow(job, textError, sheetError);
+          } else if (!std::isfinite(job.pred) || job.pred < 0) {
+            // A model result that is no blood lead is not reported as one.
+            WriteRow(job, textError, sheetError);
+          } else {
+            if (job.pred > 30.0f) high = true;
+            const double percent = ExceedancePercent(job.pred, m_fCutoff, m_dGsd);
+            WriteRow(job, TextPredColumns(job.pred, percent), SheetPredColumns(job.pred, percent));
+          }
+          if (!ended && ++counted % 20 == 0 && !IsRunning(0)) ended = true;
+        }
+        if (!ended && g_nBatchLineCount > 20 && Clock::now() - tick > std::chrono::milliseconds(250)) {
+          long percent = static_cast<long>(static_cast<float>(counted) /
+                                           static_cast<float>(g_nBatchLineCount - 2) * 100.0f);
+          if (percent > 100) percent = 100;
+          if (percent > lastPercent) {
+            m_posted.Post(WM_BATCH_PROGRESS, percent, -1);
+            lastPercent = percent;
+          }
+          tick = Clock::now();
+        }
+        if (!m_textFile.good() || (m_bSheetThisFile && !m_outFile.good())) failed = ended = true;
+        if (ended) break;
+      }
     }
+    if (workers) {
+      for (auto& c : inFlight) c->dropped = true;  // the workers leave them at the next record
+      workers->DropWaiting();
+    }
+    if (m_inputFile.Failed()) failed = true;  // the rest of the file could not be read
     m_textFile << BatchTextEnd(high);
     if (m_bSheetThisFile) m_outFile << BatchSheetEnd();
     m_inputFile.Close();
     if (!m_textFile.good() || (m_bSheetThisFile && !m_outFile.good())) failed = true;
     if (ended) break;
   }
+  workers.reset();
   m_inputFile.Close();
   m_bQuietModelErrors = false;
-  // The results replace the earlier ones only when both are written whole.
+  // The results replace the earlier ones together, and only when every one
+  // is written whole; a batch that wrote nothing leaves them as they were.
   m_textFile.flush();
   if (m_outFile.is_open()) m_outFile.flush();
-  bool written = m_textFile.is_open() && m_textFile.good() && (!m_outFile.is_open() || m_outFile.good());
-  if (written && m_outFile.is_open()) written = FinishRewrite(m_outFile);
-  written = written && FinishRewrite(m_textFile);
+  bool written = anyBlock && !reported && m_textFile.is_open() && m_textFile.good() && (!m_outFile.is_open() || m_outFile.good());
+  if (written) {
+    std::vector<plat::CTextOutFile*> set{&m_textFile};
+    if (m_outFile.is_open()) set.push_back(&m_outFile);
+    written = FinishResultSet(set);
+  }
   m_textFile.close();  // discards what was not finished
   m_outFile.close();
-  if (failed || (!written && !reported)) plat::MessageBox(kBatchError, std::string(), plat::MB_OK | plat::MB_ICONERROR);
+  if (failed || (anyBlock && !written && !reported))
+    plat::MessageBox(kBatchError, std::string(), plat::MB_OK | plat::MB_ICONERROR);
   m_bResultsWritten = written;
   m_posted.Post(ID_BATCH_END, 0, 0);
   return 1;
 }
 
-void CBatchRun::WritePendingRow(const std::string& textPred, const std::string& sheetPred) {
-  m_textFile << "\n" << m_strRowText << textPred;
-  if (m_bSheetThisFile) m_outFile << "\n" << m_strRowSheet << sheetPred;
+void CBatchRun::WriteRow(const BatchJob& job, const std::string& textPred, const std::string& sheetPred) {
+  m_textFile << "\n" << job.rowText << textPred;
+  if (m_bSheetThisFile) m_outFile << "\n" << job.rowSheet << sheetPred;
 }
 
-int CBatchRun::ParseRecord(int* fieldCounter, int* age, char* line) {
-  const size_t len = std::strcspn(line, "\r\n");
-  line[len] = '\0';
-  const BatchFields f = SplitBatchRecord(line);
-  *fieldCounter = 13;
-  *age = f.ageMissing ? -1 : f.age;
+void CBatchRun::PrepareRecord(const std::string& rawLine, bool tooLong, BatchJob& job) {
+  // The record ends at a NUL, as a C string does.
+  const BatchFields f = SplitBatchRecord(rawLine.substr(0, rawLine.find('\0')));
+  job.age = f.ageMissing ? -1 : f.age;
   const int year = BatchAgeYear(f.ageMissing ? 0 : f.age);
 
   // Values the inputs fill in must have been read, or the row would claim them.
   bool readOk = true;
+  const bool needsMedia = f.missing[kWater] || f.missing[kAir] || f.missing[kAbsSoil] || f.missing[kAbsDust];
+  if (needsMedia && !m_media.HasRead()) readOk = m_media.Read(*this);
+  if (readOk && f.missing[kOther] && !m_media.HasReadOther()) readOk = m_media.ReadOther();
   BatchDefaults d;
-  if (f.missing[kWater]) {
-    CWater water;
-    readOk = readOk && water.m_bReadOk;
-    d.water = g_fWaterConc;
+  if (readOk) {
+    d.water = m_media.m_fDefaultWater;
+    d.air = m_media.m_fDefaultAir[year];
+    d.other = m_media.m_fDefaultOther[year];
+    d.absSoil = m_media.m_fDefaultAbsSoil;
+    d.absDust = m_media.m_fDefaultAbsDust;
   }
-  if (f.missing[kAir]) {
-    CAir air;
-    readOk = readOk && air.m_bReadOk;
-    std::memcpy(m_fAirConcByYear, g_fOutdoorAirConc, sizeof(m_fAirConcByYear));
-    d.air = m_fAirConcByYear[year];
-  } else {
-    for (float& v : m_fAirConcByYear) v = f.value[kAir];
+  BatchColumns c = FormatBatchColumns(f, d);
+  job.rowText = std::move(c.text);
+  job.rowSheet = std::move(c.sheet);
+  // A line too long to be a record is an error, whatever its start reads.
+  if (tooLong) c.runnable = false;
+  if (readOk && c.runnable && !m_media.HasRead()) readOk = m_media.Read(*this);
+  if (!readOk) {
+    job.inputsFailed = true;
+    return;
   }
-  if (f.missing[kOther]) {
-    COther other;
-    readOk = readOk && other.m_bReadOk;
-    std::memcpy(m_fAltSourceIntake, g_fAltSourceIntake, sizeof(m_fAltSourceIntake));
-    d.other = m_fAltSourceIntake[year];
-  } else {
-    for (float& v : m_fAltSourceIntake) v = f.value[kOther];
+  if (!c.runnable) return;
+  BatchRecordValues v;
+  v.soil = c.soil;
+  v.dust = c.dust;
+  v.water = f.missing[kWater] ? d.water : f.value[kWater];
+  for (int k = 0; k < kYears; ++k) {
+    v.air[k] = f.missing[kAir] ? m_media.m_fDefaultAir[k] : f.value[kAir];
+    v.other[k] = f.missing[kOther] ? m_media.m_fDefaultOther[k] : f.value[kOther];
   }
-  if (f.missing[kAbsSoil] || f.missing[kAbsDust]) {
-    CGiBio gibio;
-    readOk = readOk && gibio.m_bReadOk;
-    d.absSoil = g_fSoilAbsPercent;
-    d.absDust = g_fDustAbsPercent;
-  }
-
-  const BatchColumns c = FormatBatchColumns(f, d);
-  m_strRowText = c.text;
-  m_strRowSheet = c.sheet;
-  bool runnable = c.runnable && readOk;
-  if (runnable && (!f.missing[kAbsSoil] || !f.missing[kAbsDust])) {
-    // The model reads the absorption from the GI working file: a record whose
-    // values did not reach it must not run on the old ones.
-    CGiBio gibio;
-    if (!f.missing[kAbsSoil]) g_fSoilAbsPercent = f.value[kAbsSoil];
-    if (!f.missing[kAbsDust]) g_fDustAbsPercent = f.value[kAbsDust];
-    if (!gibio.m_bReadOk || !gibio.WriteTempFile())
-      runnable = false;  // the file keeps its old values: nothing to put back
-    else
-      m_bGiRewritten = true;
-  }
-  if (!runnable) {
-    if (!readOk || c.runnable) m_bInputsFailed = true;
-    WritePendingRow(TextRecordErrorPred(), SheetRecordErrorPred());
-    return 0;
-  }
-  m_fSoilConc = c.soil;
-  m_fDustConc = c.dust;
-  m_fWaterConc = f.missing[kWater] ? d.water : f.value[kWater];
-  return 1;
+  v.absSoilPercent = AsGiFileText(f.missing[kAbsSoil] ? d.absSoil : f.value[kAbsSoil]);
+  v.absDustPercent = AsGiFileText(f.missing[kAbsDust] ? d.absDust : f.value[kAbsDust]);
+  job.inputs = m_media.At(v);
+  job.run = true;
 }
 
 int CBatchRun::WriteTextHeader(int fileIndex) {
@@ -390,7 +574,7 @@ int CBatchRun::WriteTextHeader(int fileIndex) {
     return 0;
   }
   std::string skipped;
-  for (int k = 0; k < 3; ++k) m_inputFile.ReadLine(skipped, 163);
+  for (int k = 0; k < 3; ++k) m_inputFile.ReadLine(skipped, 162);
   m_textFile << BatchTextHeader(HeaderValues(*this, m_arrFiles[static_cast<size_t>(fileIndex)]));
   return 1;
 }

@@ -9,15 +9,29 @@
 #include <vector>
 
 #include "engine/basecomp.h"
+#include "inputs/runinputs.h"
 #include "platform/core/dialog.h"
 #include "platform/core/textfile.h"
 #include "runs/batchproc.h"
 #include "runs/batchresult.h"
 
-// The record being parsed and the record lines of the current input file; the
-// worker alone uses them.
-extern char g_szBatchLine[255];
+// The record lines of the current input file; the worker alone uses it.
 extern int g_nBatchLineCount;
+
+// One record on its way through the batch: its columns up to PBB, whether it
+// runs, and what the model made of it.
+struct BatchJob {
+  std::string rowText, rowSheet;
+  bool run = false;
+  bool inputsFailed = false;  // an input it needed could not be read: the batch stops
+  int age = 0;
+  ModelInputs inputs;
+  enum Outcome { kNotRun, kDone, kUptakeFailed, kModelFailed } outcome = kNotRun;
+  float pred = 0;
+};
+
+// Computes a record's blood lead on a model state: uptake, integration, yearly means.
+void ComputeBatchJob(BaseComp& model, BatchJob& job);
 
 class CBatchRun : public CDialog, public BaseComp, public CBatchProc {
 public:
@@ -59,11 +73,13 @@ public:
   // The worker.
   int RunBatch();
   void ThreadMain();
-  int ParseRecord(int* fieldCounter, int* age, char* line);
+  // Reads a record line into a job: its columns, and for a record to run, its
+  // model inputs. The media are read at the first record that needs them.
+  void PrepareRecord(const std::string& line, bool tooLong, BatchJob& job);
   int WriteTextHeader(int fileIndex);
   int WriteSpreadsheetHeader(int fileIndex);
-  // Writes the record's columns up to PBB, kept by ParseRecord, and its PRED columns.
-  void WritePendingRow(const std::string& textPred, const std::string& sheetPred);
+  // Writes the record's columns up to PBB and its PRED columns.
+  void WriteRow(const BatchJob& job, const std::string& textPred, const std::string& sheetPred);
 
   double m_dGsd = 1.6;
   float m_fCutoff = 5.0f;
@@ -74,6 +90,9 @@ public:
   std::vector<std::string> m_arrFiles;
   // The spreadsheet check box as the worker reads it (set on the UI thread).
   std::atomic<int> m_bSpreadsheetBox{0};
+  // Threads the records are computed on; 0: one per core. The results are
+  // the same on any number.
+  int m_nWorkers = 0;
 
   // Whether the last run's results replaced the earlier ones (none is opened otherwise).
   bool m_bResultsWritten = false;
@@ -85,10 +104,6 @@ public:
 private:
   bool m_bEnding = false;
   bool m_bSheetThisFile = false;
-  // The record being run: its columns, whether it rewrote the GI working file,
-  // and whether inputs it needed could not be read or applied.
-  std::string m_strRowText, m_strRowSheet;
-  bool m_bGiRewritten = false;
-  bool m_bInputsFailed = false;
-  std::string m_strSheetPath;
+  // The media as this input file's records take them.
+  BatchInputs m_media;
 };

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "runs/batchresult.h"
@@ -31,11 +35,13 @@ TEST(BatchRecord, SplitsAtRunsOfBlanksAndMarksMissingFields) {
   EXPECT_FLOAT_EQ(f.value[kDust], 150.0f);
   EXPECT_FLOAT_EQ(f.value[kAbsDust], 30.0f);
 
-  const BatchFields tab = SplitBatchRecord("B2\t1 2 3");  // a tab is no separator
-  EXPECT_EQ(tab.id, "B2\t1");
-  EXPECT_EQ(tab.fam, 2);
-  EXPECT_EQ(tab.blk, 3);
-  EXPECT_TRUE(tab.ageMissing);  // missing at the end of the line
+  // A tab separates fields as a blank does, alone or among blanks.
+  const BatchFields tab = SplitBatchRecord("B2\t1 \t2\t\t3");
+  EXPECT_EQ(tab.id, "B2");
+  EXPECT_EQ(tab.fam, 1);
+  EXPECT_EQ(tab.blk, 2);
+  EXPECT_EQ(tab.age, 3);
+  EXPECT_TRUE(tab.missing[kSoil]);  // missing at the end of the line
 
   const BatchFields lead = SplitBatchRecord("C3 12x abc 5.5e1 *12");
   EXPECT_EQ(lead.fam, 12);  // leading numeric part
@@ -248,6 +254,55 @@ TEST(BatchHeader, TextAndSpreadsheetBlocks) {
   EXPECT_EQ(BatchSheetHeader(v), sheet);
   EXPECT_NE(BatchTextHeader(v).find("     Run Mode: Site Risk Assessment\n"), std::string::npos);
   EXPECT_NE(BatchTextHeader(v).find("     GSD = 1.750\n     PbB Cutoff ( C ) = 10.000 \xB5g/dL\n"), std::string::npos);
+}
+
+// The batch file as a user's editor wrote it: CR, LF and CR LF all end a
+// line, a last line needs no line end, and a line longer than the limit is
+// one line, its start handed out and flagged.
+TEST(BatchLineReader, LineEndsAndOverlongLines) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    std::vector<bool> tooLong;
+    int breaks;
+  };
+  const std::string longLine(1 << 20, 'x');  // far beyond the limit and the read buffer
+  // A CR LF split across the reader's buffer: the pair is still one line end.
+  const std::string edge = std::string((1 << 16) - 1, 'y') + "\r\nz";
+  const Case cases[] = {
+      {"CR LF", "a b\r\nc\r\n", {"a b", "c"}, {false, false}, 2},
+      {"LF", "a b\nc\n", {"a b", "c"}, {false, false}, 2},
+      {"CR", "a b\rc\rd", {"a b", "c", "d"}, {false, false, false}, 2},
+      {"mixed", "a\r\n\rb\n\nc", {"a", "", "b", "", "c"}, {false, false, false, false, false}, 4},
+      {"over-long", "ab\n" + longLine + "\r\nnext 1\r\n", {"ab", std::string(10, 'x'), "next 1"},
+       {false, true, false}, 3},
+      {"exactly the limit", std::string(10, 'w') + "\n", {std::string(10, 'w')}, {false}, 1},
+      {"buffer edge", edge, {std::string(10, 'y'), "z"}, {true, false}, 1},
+  };
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("vardo-reader-" + std::to_string(::getpid()))).string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    BatchLineReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_EQ(reader.CountLineBreaks(), c.breaks);
+    std::vector<std::string> lines;
+    std::vector<bool> flags;
+    std::string line;
+    bool tooLong = false;
+    while (reader.ReadLine(line, 10, &tooLong)) {
+      lines.push_back(line);
+      flags.push_back(tooLong);
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(flags, c.tooLong);
+    EXPECT_FALSE(reader.Failed());
+  }
+  std::remove(path.c_str());
+  BatchLineReader folder;
+  EXPECT_FALSE(folder.Open(std::filesystem::temp_directory_path().string()));  // a folder is no batch file
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/runmode.h"
@@ -121,7 +122,7 @@ TEST(BatchWorker, WritesEveryRecordWithDefaultsAndRecordErrors) {
             "    ---     ");
   EXPECT_EQ(lines[first + 4], "");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("Output/BatchRun.tab")));
-  // The absorption the records set is put back after every record.
+  // The records' absorption reached the model, not the GI working file.
   EXPECT_EQ(folder.Read("GiBio.tmp"), gibioBefore);
   EXPECT_TRUE(folder.Services().Calls().empty());
 
@@ -194,47 +195,111 @@ TEST(BatchWorker, FailuresEndTheBatch) {
   EXPECT_EQ(text.find("Input File: a.dat"), text.rfind("Input File: a.dat"));  // the first file only, complete
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 
-  // Site risk assessment with a changed GSD: a cancelled comment ends before the header.
-  BatchFolder risk;
-  risk.Write("Input/a.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
-  g_nRunMode = kRunModeSiteRisk;
-  CBatchRun changed;
-  changed.m_arrFiles = {"a.dat"};
-  changed.m_dGsd = 1.7;
-  ASSERT_EQ(changed.ValidateInputs(), 1);
-  ASSERT_EQ(changed.RunBatch(), 1);
-  EXPECT_EQ(risk.Read("Output/BatchRun.txt"), "");
+}
+
+// A batch that ends before it wrote any file's block leaves the earlier
+// results as they were, and does not report them as written: a first input
+// file that is missing or unreadable, and in site risk assessment with a
+// changed GSD, a comment cancelled or one that cannot be written.
+TEST(BatchWorker, ABatchThatWritesNothingKeepsTheEarlierResults) {
+  struct Case {
+    const char* name;
+    const char* file;
+    bool siteRisk;
+    std::function<void(BatchFolder&)> arrange;
+  };
+  const Case cases[] = {
+      {"missing first file", "gone.dat", false, [](BatchFolder&) {}},
+      {"a folder for the first file", "dir.dat", false,
+       [](BatchFolder& f) { std::filesystem::create_directory(f.Path("Input/dir.dat")); }},
+      {"comment cancelled", "a.dat", true, [](BatchFolder&) {}},
+      {"comment file a folder", "a.dat", true,
+       [](BatchFolder& f) { std::filesystem::create_directory(f.Path("comment.tmp")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchFolder folder;
+    folder.Write("Input/a.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+    folder.Write("Output/BatchRun.txt", "earlier text");
+    folder.Write("Output/BatchRun.tab", "earlier sheet");
+    c.arrange(folder);
+    if (c.siteRisk) g_nRunMode = kRunModeSiteRisk;
+    CBatchRun run;
+    run.m_arrFiles = {c.file};
+    run.m_bSpreadsheetBox = 1;
+    if (c.siteRisk) run.m_dGsd = 1.7;
+    ASSERT_EQ(run.ValidateInputs(), 1);
+    ASSERT_EQ(run.RunBatch(), 1);
+    EXPECT_FALSE(run.m_bResultsWritten);
+    EXPECT_EQ(folder.Read("Output/BatchRun.txt"), "earlier text");
+    EXPECT_EQ(folder.Read("Output/BatchRun.tab"), "earlier sheet");
+    EXPECT_EQ(FolderEntries(folder.Path("Output")), (std::vector<std::string>{"BatchRun.tab", "BatchRun.txt"}));
+    if (!c.siteRisk) {
+      const auto texts = folder.Services().MessageTexts();
+      ASSERT_EQ(texts.size(), 1u);  // its own error, nothing more
+      EXPECT_EQ(texts[0], "Error: Can't open batch file:\n" + folder.Path(std::string("Input/") + c.file));
+    }
+    if (std::string(c.name) == "comment file a folder") {
+      const auto texts = folder.Services().MessageTexts();
+      ASSERT_EQ(texts.size(), 1u);  // the comment's failure, said once
+      EXPECT_NE(texts[0].find("Comment File"), std::string::npos) << texts[0];
+    }
+  }
+}
+
+// The results are a set: a spreadsheet result that cannot be written keeps
+// the earlier text result too.
+TEST(BatchWorker, ASpreadsheetThatCannotBeWrittenKeepsTheEarlierText) {
+  BatchFolder folder;
+  folder.Write("Input/a.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+  folder.Write("Output/BatchRun.txt", "earlier text");
+  std::filesystem::create_directory(folder.Path("Output/BatchRun.tab"));
+  CBatchRun run;
+  run.m_arrFiles = {"a.dat"};
+  run.m_bSpreadsheetBox = 1;
+  ASSERT_EQ(run.ValidateInputs(), 1);
+  ASSERT_EQ(run.RunBatch(), 1);
+  EXPECT_FALSE(run.m_bResultsWritten);
+  EXPECT_EQ(folder.Read("Output/BatchRun.txt"), "earlier text");
+  const auto texts = folder.Services().MessageTexts();
+  ASSERT_EQ(texts.size(), 2u);  // the notice, then the spreadsheet's own failure
+  EXPECT_NE(texts[1].find("could not be opened for writing data in Spreadsheet Format"), std::string::npos);
 }
 
 const char kBatchError[] = "Error: \n\tUnable to Run Batch Mode!";
 
-// A record's absorption reaches the model only through the GI working file:
-// when that file cannot be written (at once, or part-way) the record is not
-// run on the old values, the file keeps them whole, and the batch stops.
-TEST(BatchGiFile, ARecordWhoseAbsorptionCannotBeWrittenIsNotRunOnTheOldValues) {
-  for (long long bytes : {0LL, 10LL}) {
-    SCOPED_TRACE(bytes);
+// A record's absorption reaches the model as a value: the batch never writes
+// the GI working file (a write to it would fail here), every working file
+// stays as it was, and the record runs on its own absorption.
+TEST(BatchGiFile, TheBatchLeavesEveryWorkingFileAsItWas) {
+  for (bool withGiFile : {true, false}) {
+    SCOPED_TRACE(withGiFile);
     BatchFolder folder;
-    folder.Write("Input/kids.dat", DatFile({"A 1 1 24 1000 1000 4 0.1 0 * 90 90", "B 1 1 24 1000 1000 4 0.1 0 * * *"}));
-    CGiBio().WriteTempFile();
+    folder.Write("Input/kids.dat", DatFile({"A 1 1 24 1000 1000 4 0.1 0 * 90 90", "B 1 1 24 1000 1000 4 0.1 0 * * *",
+                                            "C 1 1 24 1000 1000 4 0.1 0 * 30 30"}));
+    if (withGiFile) CGiBio().WriteTempFile();
+    const auto entriesBefore = FolderEntries(folder.Path(""));
     const std::string gibioBefore = folder.Read("GiBio.tmp");
     CBatchRun run;
     run.m_arrFiles = {"kids.dat"};
     ASSERT_EQ(run.ValidateInputs(), 1);
     {
-      ScopedWriteFailure fault(bytes, "GiBio.tmp");
+      ScopedWriteFailure fault(0, "GiBio.tmp");
       ASSERT_EQ(run.RunBatch(), 1);
     }
+    EXPECT_EQ(FolderEntries(folder.Path("")), entriesBefore);
     EXPECT_EQ(folder.Read("GiBio.tmp"), gibioBefore);
+    EXPECT_TRUE(folder.Services().Calls().empty());
+    EXPECT_TRUE(run.m_bResultsWritten);
     const auto lines = SplitCrLf(folder.Read("Output/BatchRun.txt"));
     const size_t first = FirstRecordLine(lines);
-    ASSERT_EQ(lines.size(), first + 1 + 1);  // the record that failed, then the end
-    EXPECT_EQ(lines[first],
-              "      A 001 001  24   1000.0     1000.0    4.00         0.10      0.000   90.000  90.000    ---    "
-              "    ---     ");
-    EXPECT_EQ(folder.Services().MessageTexts(),
-              (std::vector<std::string>{"Output file for GiBio cannot be opened", kBatchError}));
-    EXPECT_TRUE(run.m_bResultsWritten);
+    ASSERT_EQ(lines.size(), first + 3 + 1);
+    // 90 % absorbed gives more blood lead than the file's 30 %, which B and C share.
+    const float a = std::stof(lines[first].substr(lines[first].size() - 20, 7));
+    const float b = std::stof(lines[first + 1].substr(lines[first + 1].size() - 20, 7));
+    const float c = std::stof(lines[first + 2].substr(lines[first + 2].size() - 20, 7));
+    EXPECT_GT(a, b);
+    EXPECT_EQ(b, c);
   }
 }
 
@@ -423,6 +488,102 @@ TEST(BatchDialog, StopEndsAfterTheTwentiethComputedRecord) {
   if (!lines.empty() && lines.size() > 1) {  // stopped before the first file leaves an empty result
     const size_t first = FirstRecordLine(lines);
     EXPECT_EQ(lines.size(), first + 20 + 1);
+  }
+}
+
+// The rows of the text result after the first header, up to the file's end.
+std::vector<std::string> RecordRows(const std::string& text) {
+  const auto lines = SplitCrLf(text);
+  std::vector<std::string> rows;
+  for (size_t k = FirstRecordLine(lines); k < lines.size() && !lines[k].empty(); ++k) rows.push_back(lines[k]);
+  return rows;
+}
+
+std::vector<std::string> RunRows(BatchFolder& folder, const std::string& bytes) {
+  folder.Write("Input/f.dat", bytes);
+  CBatchRun run;
+  run.m_arrFiles = {"f.dat"};
+  EXPECT_EQ(run.ValidateInputs(), 1);
+  EXPECT_EQ(run.RunBatch(), 1);
+  return RecordRows(folder.Read("Output/BatchRun.txt"));
+}
+
+// A batch file is read as its user wrote it: CR, LF or CR LF line ends; tabs
+// between fields; a line too long to be a record is one record error and the
+// next line is the next record.
+TEST(BatchFile, ReadAsItsUserWroteIt) {
+  BatchFolder folder;
+  const std::string record = "A1 1 1 24 100 100 4 0.1 0 1 30 30";
+  const std::vector<std::string> expected = RunRows(folder, DatFile({record, "B2 1 1 36 200 200 4 0.1 0 1 30 30"}));
+  ASSERT_EQ(expected.size(), 2u);
+  ASSERT_FALSE(expected[0].ends_with(TextRecordErrorPred()));
+
+  // CR only: every record a row of its own, computed.
+  std::vector<std::string> many;
+  for (int i = 0; i < 100; ++i) many.push_back("K" + std::to_string(i) + " 1 1 24 100 100 4 0.1 0 1 30 30");
+  std::string cr = "Batch input\rID FAM BLK AGE\r\r";
+  for (const auto& r : many) cr += r + "\r";
+  const auto crRows = RunRows(folder, cr);
+  ASSERT_EQ(crRows.size(), 100u);
+  for (const auto& row : crRows) EXPECT_EQ(row.substr(row.size() - 20), expected[0].substr(expected[0].size() - 20));
+
+  // Tabs separate fields, in the ID's place too.
+  const auto tabRows = RunRows(folder, DatFile({"A1\t1 1\t24 100\t\t100 4 0.1 0 1 30 30", "B2 1 1 36 200 200 4 0.1 0 1 30 30"}));
+  EXPECT_EQ(tabRows, expected);
+
+  // A 1 MB line: one record error, then the next line's record.
+  const std::string overlong = record + std::string(1 << 20, ' ') + "9";
+  const auto longRows = RunRows(folder, DatFile({overlong, "B2 1 1 36 200 200 4 0.1 0 1 30 30"}));
+  ASSERT_EQ(longRows.size(), 2u);
+  EXPECT_TRUE(longRows[0].ends_with(TextRecordErrorPred())) << longRows[0];
+  EXPECT_EQ(longRows[0].substr(0, 20), expected[0].substr(0, 20));
+  EXPECT_EQ(longRows[1], expected[1]);
+  EXPECT_TRUE(folder.Services().Calls().empty());
+}
+
+// The records run on several threads; the results are byte for byte those of
+// one thread, in record order, with the same messages.
+TEST(BatchThreads, ResultsAreTheSameOnAnyNumberOfThreads) {
+  BatchFolder folder;
+  std::vector<std::string> records;
+  for (int i = 0; i < 300; ++i) {
+    const int age = 1 + (i * 7) % 84;
+    std::string r = "K" + std::to_string(i) + " " + std::to_string(i % 5) + " 1 " + std::to_string(age) + " " +
+                    std::to_string(50 + (i * 37) % 3000) + " " + (i % 3 ? std::to_string(80 + (i * 53) % 5000) : "*");
+    r += i % 4 ? " 4.5" : " *";
+    r += i % 5 ? " 0.12" : " *";
+    r += i % 6 ? " 0.5" : " *";
+    r += " 3.1";
+    r += i % 7 ? " 35.5" : " *";
+    r += i % 8 ? " 41.25" : " *";
+    if (i % 29 == 0) r = "E" + std::to_string(i) + " 1 1 85 100 100";  // a record error
+    if (i % 31 == 0) r = "M" + std::to_string(i) + " 1 1 24 100 100 1e38 0.1 0 1 30 30";  // the model fails
+    if (i % 37 == 0) r = "H" + std::to_string(i) + " 1 1 24 9000 25000 4 0.1 0 1 30 30";  // above 30
+    records.push_back(r);
+  }
+  folder.Write("Input/k.dat", DatFile(records));
+  std::string text[3], sheet[3];
+  std::vector<std::string> messages[3];
+  const int threads[3] = {1, 3, 8};
+  for (int t = 0; t < 3; ++t) {
+    CBatchRun run;
+    run.m_arrFiles = {"k.dat", "k.dat"};
+    run.m_bSpreadsheetBox = 1;
+    run.m_nWorkers = threads[t];
+    ASSERT_EQ(run.ValidateInputs(), 1);
+    ASSERT_EQ(run.RunBatch(), 1);
+    EXPECT_TRUE(run.m_bResultsWritten);
+    text[t] = folder.Read("Output/BatchRun.txt");
+    sheet[t] = folder.Read("Output/BatchRun.tab");
+    messages[t] = folder.Services().MessageTexts();
+    folder.Services().Clear();
+  }
+  EXPECT_EQ(RecordRows(text[0]).size(), 300u);
+  EXPECT_EQ(messages[0].size(), 2u);  // the spreadsheet notice and the model's error, once
+  for (int t = 1; t < 3; ++t) {
+    EXPECT_TRUE(text[t] == text[0]) << threads[t] << " threads";
+    EXPECT_TRUE(sheet[t] == sheet[0]) << threads[t] << " threads";
+    EXPECT_EQ(messages[t], messages[0]);
   }
 }
 
