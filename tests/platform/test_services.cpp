@@ -296,9 +296,10 @@ TEST(QtServices, MessageBoxIsWideEnoughForItsTitle) {
 }
 
 // A text with its own line breaks keeps them as its only breaks while the
-// screen has room for the longest line; a longer line is broken in a box that
-// takes three quarters of the screen. Which case a text is depends on the
-// fonts and the screen, so each is judged by what this machine measures.
+// screen has room for the longest line; a longer line gets a box three
+// quarters of the screen wide, and is broken only where that box still has no
+// room for it. Which case a text is depends on the fonts and the screen, so
+// each is judged by what this machine measures.
 TEST(QtServices, MessageBoxIsWideEnoughForItsLongestLine) {
   plat::QtServices qt;
   const std::string gsd =
@@ -308,7 +309,7 @@ TEST(QtServices, MessageBoxIsWideEnoughForItsLongestLine) {
   for (int i = 0; i < 40; ++i) endless += "a line longer than any screen ";
   for (const std::string& text : {std::string("Short line.\nAnd another."), gsd, endless + "\nend"}) {
     SCOPED_TRACE(text.substr(0, 20));
-    int width = 0, longest = 0, lineHeight = 0, labelHeight = 0;
+    int width = 0, longest = 0, lineHeight = 0, labelHeight = 0, labelWidth = 0;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
@@ -317,6 +318,7 @@ TEST(QtServices, MessageBoxIsWideEnoughForItsLongestLine) {
         longest = std::max(longest, QFontMetrics(box->font()).horizontalAdvance(line));
       if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         labelHeight = label->height();
+        labelWidth = label->contentsRect().width();
         lineHeight = QFontMetrics(label->font()).lineSpacing();
       }
       box->button(QMessageBox::Ok)->click();
@@ -332,7 +334,11 @@ TEST(QtServices, MessageBoxIsWideEnoughForItsLongestLine) {
     } else {
       EXPECT_GE(width, screen * 3 / 4);
       EXPECT_LE(width, screen);
-      EXPECT_GE(labelHeight, (lines + 1) * lineHeight);  // the long line is broken
+      // Broken where the box, as wide as it may be, still has no room for it.
+      if (labelWidth < longest)
+        EXPECT_GE(labelHeight, (lines + 1) * lineHeight);
+      else
+        EXPECT_LT(labelHeight, (lines + 1) * lineHeight);
     }
   }
 }
