@@ -76,9 +76,9 @@ bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& to
   return ok;
 }
 
-// The file that path names once every link is followed, whether it exists
-// or not; empty when the links go round in a loop.
-std::string LinkTarget(std::string path) {
+}  // namespace
+
+std::string CGenBase::LinkTarget(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
@@ -93,8 +93,6 @@ std::string LinkTarget(std::string path) {
   }
   return std::string();
 }
-
-}  // namespace
 
 BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, int mode) {
   out.close();  // an unfinished earlier rewrite keeps nothing

@@ -50,6 +50,11 @@ public:
   // running program may still be writing its own). Returns how many went.
   static int RemoveLeftoverRewrites(const std::string& folder);
 
+  // The file that path names once every link is followed, whether it exists
+  // or not; empty when the links go round in a loop. A rewrite replaces that
+  // file, so a link stays a link.
+  static std::string LinkTarget(std::string path);
+
   // Opens the output stream to write the file anew, through BeginRewrite.
   BOOL CreateOutputFile(const std::string& path);
   // 1 when the file can be opened for reading; never waits on a pipe.

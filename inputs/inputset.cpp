@@ -38,8 +38,12 @@ void ShowAndClearMessage() {
   g_strMessage.clear();
 }
 
-std::string StagedPath(const SetMedium& m) { return WorkingFilePath(m.name) + ".new"; }
-std::string BackupPath(const SetMedium& m) { return WorkingFilePath(m.name) + ".old"; }
+// The file a working file's name stands for: a link stays a link, and the
+// file it points to is replaced, with its staged and backup copies beside it
+// so every rename stays within one folder. Empty for links in a loop.
+std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(WorkingFilePath(m.name)); }
+std::string StagedPath(const SetMedium& m) { return WorkingTarget(m) + ".new"; }
+std::string BackupPath(const SetMedium& m) { return WorkingTarget(m) + ".old"; }
 
 // Puts the eight staged files in place of the working files, all or none.
 bool ReplaceWorkingFiles() {
@@ -47,7 +51,7 @@ bool ReplaceWorkingFiles() {
   int replaced = 0;
   bool ok = true;
   for (int i = 0; i < 8 && ok; ++i) {
-    const std::string working = WorkingFilePath(kMedia[i].name);
+    const std::string working = WorkingTarget(kMedia[i]);
     hadOld[i] = CGenBase::PathExists(working);
     if (hadOld[i] && std::rename(working.c_str(), BackupPath(kMedia[i]).c_str()) != 0) {
       hadOld[i] = false;
@@ -69,7 +73,7 @@ bool ReplaceWorkingFiles() {
   }
   // Undo the media already replaced.
   for (int i = 0; i < replaced; ++i) {
-    const std::string working = WorkingFilePath(kMedia[i].name);
+    const std::string working = WorkingTarget(kMedia[i]);
     CGenBase::RemoveFile(working);
     if (hadOld[i]) std::rename(BackupPath(kMedia[i]).c_str(), working.c_str());
   }
@@ -164,6 +168,12 @@ BOOL LoadInputSet(CGenBase& object) {
     return 0;
   }
   // Staged beside the working files, then put in place together.
+  for (const SetMedium& m : kMedia) {
+    if (WorkingTarget(m).empty()) {
+      plat::MessageBox(kDestinationError);
+      return 0;
+    }
+  }
   for (int i = 0; i < 8; ++i) {
     if (!object.OpenOutputFile(StagedPath(kMedia[i]))) {
       for (const SetMedium& m : kMedia) CGenBase::RemoveFile(StagedPath(m));

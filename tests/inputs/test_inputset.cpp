@@ -6,6 +6,7 @@
 #include "engine/appvalues.h"
 #include "inputs/inputset.h"
 #include "tests/inputs/media_fixture.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -105,6 +106,43 @@ TEST(InputSet, RoundTripReproducesEveryNumber) {
     EXPECT_EQ(folder.Read(Tmp(m)), expected) << m;
   }
   EXPECT_EQ(AppValues().m_strInputSetPath, path);  // loading leaves it as saved
+}
+
+// Loading a set replaces the files the working files' links point to, so a
+// link stays a link (a dangling one makes its file); links in a loop are
+// refused before anything is replaced.
+TEST(InputSet, ALinkInPlaceOfAWorkingFileStaysALink) {
+  namespace fs = std::filesystem;
+  ShippedFolder folder;
+  App app;
+  folder.Write("Maternal.tmp", "3.25");
+  const std::string path = folder.Path("Input/links.svd");
+  folder.Services().QueueFileDialogAnswer(path);
+  ASSERT_EQ(SaveInputSet(app), 1);
+
+  fs::create_directory(folder.Path("kept"));
+  folder.Write("kept/Maternal.real", "7");
+  fs::remove(folder.Path("Maternal.tmp"));
+  fs::create_symlink(folder.Path("kept/Maternal.real"), folder.Path("Maternal.tmp"));
+  fs::create_symlink("kept/Water.real", folder.Path("Water.tmp"));  // dangling, relative
+  folder.Services().Clear();
+  folder.Services().QueueFileDialogAnswer(path);
+  ASSERT_EQ(LoadInputSet(app), 1);
+  EXPECT_TRUE(fs::is_symlink(folder.Path("Maternal.tmp")));
+  EXPECT_TRUE(fs::is_symlink(folder.Path("Water.tmp")));
+  EXPECT_EQ(folder.Read("kept/Maternal.real"), Lines(0, {"3.25"}));
+  EXPECT_EQ(folder.Read("kept/Water.real"), folder.Read("Water.tmp"));
+  EXPECT_FALSE(folder.Read("kept/Water.real").empty());
+  EXPECT_EQ(FolderEntries(folder.Path("kept")), (std::vector<std::string>{"Maternal.real", "Water.real"}));
+
+  fs::remove(folder.Path("Air.tmp"));
+  fs::create_symlink("Air.tmp", folder.Path("Air.tmp"));
+  const std::string maternalBefore = folder.Read("kept/Maternal.real");
+  folder.Services().Clear();
+  folder.Services().QueueFileDialogAnswer(path);
+  EXPECT_EQ(LoadInputSet(app), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"Can't open the destination data file!"});
+  EXPECT_EQ(folder.Read("kept/Maternal.real"), maternalBefore);
 }
 
 TEST(InputSet, SetThatFailsTheCheckIsStillSplit) {
