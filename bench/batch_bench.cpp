@@ -16,8 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/appvalues.h"
-#include "platform/core/scriptedservices.h"
+#include "bench/benchfolder.h"
 #include "inputs/runinputs.h"
 #include "runs/batchrun.h"
 
@@ -25,22 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder of its own with the shipped default inputs, removed at exit.
-struct Folder {
-  Folder() : root(fs::temp_directory_path() / ("vardo-bench-batch-" + std::to_string(::getpid()))) {
-    fs::remove_all(root);
-    fs::create_directories(root / "Output");
-    fs::copy(VARDO_DEFAULT_INPUT_DIR, root / "Input");
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
-};
-
+// One folder for every benchmark, so the generated batch files are made once; removed at exit.
 const std::string& BenchFolder() {
-  static const Folder folder;
+  static const ShippedFolder folder("batch");
   static const std::string root = folder.root.string();
   return root;
 }
@@ -94,9 +80,7 @@ std::string BatchFile(size_t n) {
 class Model : public BaseComp {};
 
 void BM_BareModelRun(benchmark::State& state) {
-  AppValues().SetProgramDir(BenchFolder());
-  plat::ScriptedServices services;
-  plat::ScopedServices scope(services);
+  InstalledFolder installed(BenchFolder());
   // The inputs of the first records as the media give them.
   RecordSource source;
   std::vector<Record> records;
@@ -134,10 +118,8 @@ void BM_BareModelRun(benchmark::State& state) {
 void BM_Batch(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));
   const int threads = static_cast<int>(state.range(1));
-  AppValues().SetProgramDir(BenchFolder());
+  InstalledFolder installed(BenchFolder());
   const std::string file = BatchFile(n);
-  plat::ScriptedServices services;
-  plat::ScopedServices scope(services);
   for (auto _ : state) {
     CBatchRun run;
     run.m_arrFiles = {file};
@@ -153,10 +135,8 @@ void BM_Batch(benchmark::State& state) {
 // From Stop to the worker's end (the rows so far written whole and the
 // results finished), with the batch in full flow on a given number of threads.
 void BM_StopAnswer(benchmark::State& state) {
-  AppValues().SetProgramDir(BenchFolder());
+  InstalledFolder installed(BenchFolder());
   const std::string file = BatchFile(100000);
-  plat::ScriptedServices services;
-  plat::ScopedServices scope(services);
   for (auto _ : state) {
     CBatchRun run;
     run.m_arrFiles = {file};

@@ -13,41 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
 #include <thread>
 
-#include <unistd.h>
-
-#include "engine/appvalues.h"
+#include "bench/benchfolder.h"
 #include "inputs/runinputs.h"
-#include "platform/core/scriptedservices.h"
 #include "runs/findsoilconc.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A program folder of its own with the shipped default inputs.
-struct SearchFolder {
-  SearchFolder() : scope(services) {
-    const fs::path shipped = VARDO_DEFAULT_INPUT_DIR;
-    root = fs::temp_directory_path() / ("vardo-bench-findsoil-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "Output");
-    fs::copy(shipped, root / "Input");
-    saved = AppValues();
-    AppValues().SetProgramDir(root.string());
-  }
-  ~SearchFolder() {
-    AppValues() = saved;
-    fs::remove_all(root);
-  }
-  fs::path root;
-  CAppValues saved;
-  plat::ScriptedServices services;
-  plat::ScopedServices scope;
-};
 
 // What a display does with each report: the text of its label.
 struct TextProgress : IFindSoilProgress {
@@ -62,7 +34,7 @@ struct TextProgress : IFindSoilProgress {
 
 // Args: cutoff, threads (0: one per core), progress display (0 or 1).
 void BM_FindSoil(benchmark::State& state) {
-  SearchFolder folder;
+  BenchProgram program("findsoil");
   const double cutoff = static_cast<double>(state.range(0));
   if (state.range(2)) SetFindSoilProgress([](FindSoilConc&) { return std::make_unique<TextProgress>(); });
   FindSoilConc dlg;
@@ -83,7 +55,7 @@ void BM_FindSoil(benchmark::State& state) {
 
 // The count as it was: every mg/kg one whole run through the media files.
 void BM_FindSoilOneByOne(benchmark::State& state) {
-  SearchFolder folder;
+  BenchProgram program("findsoil");
   FindSoilConc dlg;
   dlg.m_dCutoff = static_cast<double>(state.range(0));
   dlg.ValidateInput();

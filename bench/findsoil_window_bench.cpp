@@ -6,26 +6,15 @@
 #include <QApplication>
 
 #include <cstdlib>
-#include <filesystem>
 
-#include "engine/appvalues.h"
-#include "platform/core/scriptedservices.h"
+#include "bench/benchfolder.h"
 #include "resources/dialogs/findsoildialogs.h"
 #include "runs/findsoilconc.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 void BM_FindSoilWithWindow(benchmark::State& state) {
-  const fs::path root = fs::temp_directory_path() / "vardo-bench-findsoil-window";
-  fs::remove_all(root);
-  fs::create_directories(root / "Output");
-  fs::copy(fs::path(VARDO_DEFAULT_INPUT_DIR), root / "Input");
-  const CAppValues saved = AppValues();
-  AppValues().SetProgramDir(root.string());
-  plat::ScriptedServices services;
-  plat::ScopedServices scope(services);
+  BenchProgram program("findsoil-window");
   SetFindSoilProgress(state.range(0) ? FindSoilProgressMaker(MakeFindSoilProgressWindow) : nullptr);
   {
     FindSoilConc dlg;
@@ -41,8 +30,6 @@ void BM_FindSoilWithWindow(benchmark::State& state) {
     state.counters["result"] = dlg.m_dResult;
   }
   SetFindSoilProgress(nullptr);
-  AppValues() = saved;
-  fs::remove_all(root);
 }
 
 }  // namespace

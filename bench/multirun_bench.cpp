@@ -7,54 +7,26 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/benchfolder.h"
 #include "bench/byteswritten.h"
-#include "engine/appvalues.h"
-#include "platform/core/scriptedservices.h"
 #include "runs/multirun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string MultiRunFolder() {
-  const fs::path shipped = VARDO_DEFAULT_INPUT_DIR;
-  const fs::path root = fs::temp_directory_path() / "vardo-bench-multirun";
-  fs::remove_all(root);
-  fs::create_directories(root / "Output");
-  fs::copy(shipped, root / "Input");
-  return root.string();
-}
-
 void BM_MultiRun(benchmark::State& state) {
-  const std::string root = MultiRunFolder();
-  const CAppValues saved = AppValues();
-  AppValues().SetProgramDir(root);
-  plat::ScriptedServices services;  // the spreadsheet notice goes here
-  plat::ScopedServices scope(services);
-  long long bytes = 0;
+  BenchProgram program("multirun");
   {
     CMultiRun run;
     run.m_nRuns = static_cast<int>(state.range(0));
     run.m_bSpreadsheet = 1;
-    for (auto _ : state) {
-      const long long before = BytesWritten();
-      if (!run.RunAll()) {
-        state.SkipWithError("the sweep failed");
-        break;
-      }
-      bytes += BytesWritten() - before;
-      services.Clear();
-    }
+    TimeRunsWithBytesWritten(state, program.installed.services, [&run] { return run.RunAll(); },
+                             "the sweep failed");
   }
-  state.counters["written_KB"] =
-      benchmark::Counter(static_cast<double>(bytes) / 1024.0, benchmark::Counter::kAvgIterations);
   std::error_code ec;
   long long result = 0;
   for (const char* ext : {".txt", ".tab", ".lay", ".con"})
-    result += static_cast<long long>(fs::file_size(root + "/Output/MultiRun" + ext, ec));
+    result += static_cast<long long>(std::filesystem::file_size(program.folder.root / "Output" / (std::string("MultiRun") + ext), ec));
   state.counters["result_KB"] = static_cast<double>(result) / 1024.0;
-  AppValues() = saved;
-  fs::remove_all(root);
 }
 
 }  // namespace
