@@ -1,8 +1,5 @@
 #include "runs/batchrun.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -19,7 +16,6 @@
 #include "engine/runmode.h"
 #include "inputs/gibio.h"
 #include "inputs/userinfo.h"
-#include "platform/core/filemove.h"
 #include "platform/core/services.h"
 #include "runs/resultcommon.h"
 
@@ -321,38 +317,6 @@ private:
 
 constexpr size_t kChunkRecords = 16;
 
-// Makes the temporary file's bytes durable before it replaces a result.
-bool SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// Finishes the rewrites of a run's result files as one set: every file
-// replaces its old one, or none does and the temporary files go.
-bool FinishResultSet(const std::vector<plat::CTextOutFile*>& files) {
-  std::vector<plat::FileMove> moves;
-  std::vector<std::string> replaced;
-  bool ok = true;
-  for (plat::CTextOutFile* f : files) {
-    const std::string target = f->replaces();
-    if (target.empty()) {  // written in place (a device)
-      ok = f->close() && ok;
-      continue;
-    }
-    const std::string temp = f->path();
-    f->setReplaces(std::string());
-    ok = f->closeKeeping() && SyncFile(temp) && ok;
-    moves.push_back({temp, target});
-    if (CGenBase::PathExists(target)) replaced.push_back(target);
-  }
-  if (ok && plat::MoveFileSet(moves, replaced) == 0) return true;
-  for (const plat::FileMove& m : moves) std::remove(m.from.c_str());
-  return false;
-}
-
 }  // namespace
 
 int CBatchRun::RunBatch() {
@@ -506,9 +470,8 @@ int CBatchRun::RunBatch() {
   if (m_outFile.is_open()) m_outFile.flush();
   bool written = anyBlock && !reported && m_textFile.is_open() && m_textFile.good() && (!m_outFile.is_open() || m_outFile.good());
   if (written) {
-    std::vector<plat::CTextOutFile*> set{&m_textFile};
-    if (m_outFile.is_open()) set.push_back(&m_outFile);
-    written = FinishResultSet(set);
+    CRewriteSet set;
+    written = set.Keep(m_textFile) && (!m_outFile.is_open() || set.Keep(m_outFile)) && set.Commit();
   }
   m_textFile.close();  // discards what was not finished
   m_outFile.close();

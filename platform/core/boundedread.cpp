@@ -1,39 +1,12 @@
 #include "platform/core/boundedread.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/core/textfile.h"
 
 namespace plat {
 
 namespace {
-
-// Non-blocking, so a pipe or device put in a file's place cannot hold the
-// reader; anything but a regular file is closed again. -1 when the path is
-// not a regular file, -2 when it is one that cannot be opened.
-std::FILE* OpenRegular(const std::string& path, int& why) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = -1;
-    return nullptr;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = -2;
-    return nullptr;
-  }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = -1;
-    return nullptr;
-  }
-  std::FILE* f = ::fdopen(fd, "rb");
-  if (!f) {
-    ::close(fd);
-    why = -2;
-  }
-  return f;
-}
 
 bool IsBlank(int c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' || c == '\0';
@@ -51,10 +24,11 @@ int CTokenReader::Open(const std::string& path) {
   if (m_file) std::fclose(m_file);
   m_pos = m_len = 0;
   m_failed = m_done = false;
-  int why = 0;
-  m_file = OpenRegular(path, why);
+  m_file = OpenRegularFile(path);
   if (m_file) return 1;
-  return why == -1 ? 0 : -1;
+  // A regular file that would not open is a read failure; anything else is no file.
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? -1 : 0;
 }
 
 int CTokenReader::Get() {
@@ -91,8 +65,7 @@ bool CTokenReader::Next(std::string& token) {
 }
 
 bool ReadFirstLine(const std::string& path, size_t maxChars, std::string& line) {
-  int why = 0;
-  std::FILE* f = OpenRegular(path, why);
+  std::FILE* f = OpenRegularFile(path);
   if (!f) return false;
   // One byte more than kept, and one for a CR before the line end.
   std::string raw;
