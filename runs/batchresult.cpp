@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/genbase.h"
@@ -375,13 +374,8 @@ std::string BatchSheetEnd() { return "\n\n"; }
 bool BatchLineReader::Open(const std::string& path) {
   Close();
   m_failed = false;
-  m_file = std::fopen(path.c_str(), "rb");
+  m_file = plat::OpenRegularFile(path);
   if (!m_file) return false;
-  struct stat st {};
-  if (::fstat(::fileno(m_file), &st) != 0 || !S_ISREG(st.st_mode)) {
-    Close();
-    return false;
-  }
   m_buffer.resize(1 << 16);
   m_pos = m_end = 0;
   return true;

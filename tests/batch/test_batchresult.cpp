@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "runs/batchresult.h"
+#include "tests/support/pipeguard.h"
 
 namespace {
 
@@ -303,6 +305,15 @@ TEST(BatchLineReader, LineEndsAndOverlongLines) {
   std::remove(path.c_str());
   BatchLineReader folder;
   EXPECT_FALSE(folder.Open(std::filesystem::temp_directory_path().string()));  // a folder is no batch file
+  // Nor is a pipe, and opening it does not wait for a writer.
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  {
+    PipeHangGuard guard(path);
+    BatchLineReader pipe;
+    EXPECT_FALSE(pipe.Open(path));
+    EXPECT_FALSE(guard.Fired());
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
