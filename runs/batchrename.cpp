@@ -39,13 +39,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// Anything of that name, even what cannot be opened (a dangling link, a file
-// without read permission): a rename moves the entry, not its bytes.
-bool Present(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
 }  // namespace
 
 std::string RenameBaseName(const std::string& name) {
@@ -89,7 +82,7 @@ void CBatchRename::OnOK() {
   const std::string oldBase = RenameBaseName(m_strOldName), newBase = RenameBaseName(newName);
   const bool same = SameFile(m_strOldName, newName);
   std::vector<std::string> replaced;
-  if (Present(newName)) {
+  if (plat::PathPresent(newName)) {
     if (plat::MessageBox(Printf("The file %s already exists.\nDo you want to replace it?", newName), "",
                          plat::MB_YESNO) != plat::IDYES)
       return;
@@ -102,7 +95,7 @@ void CBatchRename::OnOK() {
   if (!same) {
     std::vector<plat::FileMove> moves{{m_strOldName, newName}};
     for (const char* ext : {".con", ".cmt"})
-      if (Present(oldBase + ext)) moves.push_back({oldBase + ext, newBase + ext});
+      if (plat::PathPresent(oldBase + ext)) moves.push_back({oldBase + ext, newBase + ext});
     // Renaming is all or nothing: a failure puts every file back where it was.
     size_t failedAt = 0;
     if (const int err = plat::MoveFileSet(moves, replaced, &failedAt)) {

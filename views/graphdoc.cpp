@@ -84,23 +84,9 @@ std::string Canonical(const std::string& path) {
   return ec ? fs::path(path).lexically_normal().string() : p.string();
 }
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-using plat::RenameNoReplace;
-
-std::string AsideName(const std::string& path) {
-  for (int i = 0;; ++i) {
-    const std::string name = path + ".replaced" + (i ? std::to_string(i) : std::string());
-    if (!Exists(name)) return name;
-  }
-}
-
 }  // namespace
 
-int (*CGraphDoc::s_pfnMoveFile)(const std::string&, const std::string&) = RenameNoReplace;
+int (*CGraphDoc::s_pfnMoveFile)(const std::string&, const std::string&) = plat::RenameNoReplace;
 
 CGraphDoc::CGraphDoc() : m_nGraphType(g_nGraphType) {
   g_szGraphFile[sizeof g_szGraphFile - 1] = '\0';
@@ -503,14 +489,14 @@ BOOL CGraphDoc::SaveModified() {
   // What moves (the graph first, then the companions it has) and where.
   const std::string oldBase = outputDir + std::string(d->name).substr(0, std::strlen(d->name) - 4);
   const std::string newBase = outputDir + newName.substr(0, newName.size() - 4);
-  std::vector<std::pair<std::string, std::string>> moves = {{current, newGraph}};
+  std::vector<plat::FileMove> moves = {{current, newGraph}};
   std::vector<std::string> targets = {newGraph};
   for (const char* ext : d->companions) {
     if (!ext) continue;
     targets.push_back(newBase + ext);
-    if (Exists(oldBase + ext)) moves.emplace_back(oldBase + ext, newBase + ext);
+    if (plat::PathPresent(oldBase + ext)) moves.push_back({oldBase + ext, newBase + ext});
   }
-  if (!Exists(current)) {
+  if (!plat::PathPresent(current)) {
     plat::MessageBox("Unable to rename the result file:\n\n\t" + current + "\n\nIt no longer exists.");
     return 0;
   }
@@ -523,7 +509,7 @@ BOOL CGraphDoc::SaveModified() {
                        "No file has been renamed.");
       return 0;
     }
-    if (Exists(t)) existing.push_back(t);
+    if (plat::PathPresent(t)) existing.push_back(t);
   }
   if (!existing.empty()) {
     std::string list;
@@ -535,28 +521,12 @@ BOOL CGraphDoc::SaveModified() {
 
   // Existing files are only put aside until every move has succeeded, so a
   // failure leaves every file as it was.
-  std::vector<std::pair<std::string, std::string>> asides;
-  std::vector<std::pair<std::string, std::string>> done;
-  auto rollback = [&] {
-    for (auto it = done.rbegin(); it != done.rend(); ++it) s_pfnMoveFile(it->second, it->first);
-    for (auto it = asides.rbegin(); it != asides.rend(); ++it) s_pfnMoveFile(it->second, it->first);
-  };
-  auto fail = [&](const std::string& from, const std::string& to, int err) {
-    rollback();
-    plat::MessageBox("Unable to rename the file\n\t" + from + "\nto\n\t" + to + "\n\n" + std::strerror(err) +
-                     "\n\nNo file has been renamed.");
+  plat::FileMove failed;
+  if (const int err = plat::MoveFileSet(moves, existing, nullptr, &failed, s_pfnMoveFile)) {
+    plat::MessageBox("Unable to rename the file\n\t" + failed.from + "\nto\n\t" + failed.to + "\n\n" +
+                     std::strerror(err) + "\n\nNo file has been renamed.");
     return 0;
-  };
-  for (const std::string& t : existing) {
-    const std::string aside = AsideName(t);
-    if (const int err = s_pfnMoveFile(t, aside)) return fail(t, aside, err);
-    asides.emplace_back(t, aside);
   }
-  for (const auto& [from, to] : moves) {
-    if (const int err = s_pfnMoveFile(from, to)) return fail(from, to, err);
-    done.emplace_back(from, to);
-  }
-  for (const auto& a : asides) std::remove(a.second.c_str());
 
   plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName);
   return 1;

@@ -11,18 +11,18 @@ namespace fs = std::filesystem;
 
 namespace plat {
 
-namespace {
-
-bool Exists(const std::string& path) {
+bool PathPresent(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
 }
+
+namespace {
 
 // A free name beside path for keeping a file that is about to be replaced.
 std::string AsideName(const std::string& path) {
   for (int i = 0;; ++i) {
     const std::string name = path + ".replaced" + (i ? std::to_string(i) : std::string());
-    if (!Exists(name)) return name;
+    if (!PathPresent(name)) return name;
   }
 }
 
@@ -32,14 +32,20 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot refuse atomically: check, then rename.
-  if (Exists(to)) return EEXIST;
+  if (PathPresent(to)) return EEXIST;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced, size_t* failed) {
-  std::vector<std::pair<std::string, std::string>> asides;  // original, aside
+int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced, size_t* failed,
+                FileMove* failedRename, RenameFn renameOne) {
+  std::vector<FileMove> asides;  // original, aside
   const auto restoreAsides = [&] {
-    for (auto it = asides.rbegin(); it != asides.rend(); ++it) RenameNoReplace(it->second, it->first);
+    for (auto it = asides.rbegin(); it != asides.rend(); ++it) renameOne(it->to, it->from);
+  };
+  const auto fail = [&](size_t index, const FileMove& what, int err) {
+    if (failed) *failed = index;
+    if (failedRename) *failedRename = what;
+    return err;
   };
   // A folder is never set aside in a file's place: it could not be removed
   // after the moves and would stay behind under another name.
@@ -51,24 +57,22 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
     }
   }
   for (const std::string& path : replaced) {
-    if (!Exists(path)) continue;
-    const std::string aside = AsideName(path);
-    if (const int err = RenameNoReplace(path, aside)) {
+    if (!PathPresent(path)) continue;
+    const FileMove aside{path, AsideName(path)};
+    if (const int err = renameOne(aside.from, aside.to)) {
       restoreAsides();
-      if (failed) *failed = moves.size();
-      return err;
+      return fail(moves.size(), aside, err);
     }
-    asides.emplace_back(path, aside);
+    asides.push_back(aside);
   }
   for (size_t i = 0; i < moves.size(); ++i) {
-    if (const int err = RenameNoReplace(moves[i].from, moves[i].to)) {
-      for (size_t k = i; k-- > 0;) RenameNoReplace(moves[k].to, moves[k].from);
+    if (const int err = renameOne(moves[i].from, moves[i].to)) {
+      for (size_t k = i; k-- > 0;) renameOne(moves[k].to, moves[k].from);
       restoreAsides();
-      if (failed) *failed = i;
-      return err;
+      return fail(i, moves[i], err);
     }
   }
-  for (const auto& a : asides) std::remove(a.second.c_str());
+  for (const FileMove& a : asides) std::remove(a.to.c_str());
   return 0;
 }
 
