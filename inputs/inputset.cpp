@@ -1,12 +1,12 @@
 #include "inputs/inputset.h"
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/appvalues.h"
 #include "inputs/mediumfile.h"
+#include "platform/core/filemove.h"
 #include "platform/core/services.h"
 
 namespace {
@@ -39,46 +39,12 @@ void ShowAndClearMessage() {
 }
 
 // The file a working file's name stands for: a link stays a link, and the
-// file it points to is replaced, with its staged and backup copies beside it
-// so every rename stays within one folder. Empty for links in a loop.
+// file it points to is replaced, with its staged copy beside it so every
+// rename stays within one folder. Empty for links in a loop.
 std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(WorkingFilePath(m.name)); }
-std::string StagedPath(const SetMedium& m) { return WorkingTarget(m) + ".new"; }
-std::string BackupPath(const SetMedium& m) { return WorkingTarget(m) + ".old"; }
 
-// Puts the eight staged files in place of the working files, all or none.
-bool ReplaceWorkingFiles() {
-  bool hadOld[8] = {};
-  int replaced = 0;
-  bool ok = true;
-  for (int i = 0; i < 8 && ok; ++i) {
-    const std::string working = WorkingTarget(kMedia[i]);
-    hadOld[i] = CGenBase::PathExists(working);
-    if (hadOld[i] && std::rename(working.c_str(), BackupPath(kMedia[i]).c_str()) != 0) {
-      hadOld[i] = false;
-      ok = false;
-      break;
-    }
-    if (std::rename(StagedPath(kMedia[i]).c_str(), working.c_str()) != 0) {
-      ok = false;
-      replaced = i;  // medium i has its backup taken but no new file
-      if (hadOld[i]) std::rename(BackupPath(kMedia[i]).c_str(), working.c_str());
-      break;
-    }
-    replaced = i + 1;
-  }
-  if (ok) {
-    for (int i = 0; i < 8; ++i)
-      if (hadOld[i]) CGenBase::RemoveFile(BackupPath(kMedia[i]));
-    return true;
-  }
-  // Undo the media already replaced.
-  for (int i = 0; i < replaced; ++i) {
-    const std::string working = WorkingTarget(kMedia[i]);
-    CGenBase::RemoveFile(working);
-    if (hadOld[i]) std::rename(BackupPath(kMedia[i]).c_str(), working.c_str());
-  }
-  for (const SetMedium& m : kMedia) CGenBase::RemoveFile(StagedPath(m));
-  return false;
+void RemoveStaged(const std::vector<plat::FileMove>& moves) {
+  for (const plat::FileMove& m : moves) CGenBase::RemoveFile(m.from);
 }
 
 }  // namespace
@@ -168,27 +134,33 @@ BOOL LoadInputSet(CGenBase& object) {
     return 0;
   }
   // Staged beside the working files, then put in place together.
+  std::vector<plat::FileMove> moves;
+  std::vector<std::string> targets;
   for (const SetMedium& m : kMedia) {
-    if (WorkingTarget(m).empty()) {
+    const std::string target = WorkingTarget(m);
+    if (target.empty()) {
       plat::MessageBox(kDestinationError);
       return 0;
     }
+    moves.push_back({target + ".new", target});
+    targets.push_back(target);
   }
-  for (int i = 0; i < 8; ++i) {
-    if (!object.OpenOutputFile(StagedPath(kMedia[i]))) {
-      for (const SetMedium& m : kMedia) CGenBase::RemoveFile(StagedPath(m));
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (!object.OpenOutputFile(moves[i].from)) {
+      RemoveStaged(moves);
       plat::MessageBox(kDestinationError);
       return 0;
     }
     object.m_outFile << texts[i];
     if (!object.CloseOutputFile()) {
       g_strMessage.clear();
-      for (const SetMedium& m : kMedia) CGenBase::RemoveFile(StagedPath(m));
+      RemoveStaged(moves);
       plat::MessageBox(kLoadError);
       return 0;
     }
   }
-  if (!ReplaceWorkingFiles()) {
+  if (plat::MoveFileSet(moves, targets) != 0) {
+    RemoveStaged(moves);
     plat::MessageBox(kDestinationError);
     return 0;
   }
