@@ -8,12 +8,11 @@
 #include <QProcess>
 #include <QThread>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
+
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -24,34 +23,20 @@ const char* const kWorkingFiles[] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp", "Mat
 
 // A program folder of its own: the program and the driver, the version text,
 // the default inputs, Output/, and a home for the settings.
-class CopyFolder {
+class CopyFolder : public TempFolder {
 public:
-  CopyFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "vardo-copies-XXXXXX").string();
-    m_root = mkdtemp(tmpl.data());
+  CopyFolder() : TempFolder("vardo-copies") {
     const fs::path program = VARDO_PROGRAM_DIR;
-    fs::copy(program / "Input", m_root / "Input");
-    fs::create_directories(m_root / "Output");
-    fs::create_directories(m_root / "home");
-    fs::copy_file(program / "Version.txt", m_root / "Version.txt");
+    fs::copy(program / "Input", Root() / "Input");
+    fs::create_directories(Root() / "Output");
+    fs::create_directories(Root() / "home");
+    fs::copy_file(program / "Version.txt", Root() / "Version.txt");
     // The program finds its folder from its own path: a link would lead back
     // to the build's folder, so the file itself is placed here.
     Place(program / "VARDOwin");
     Place(VARDO_COPY_DRIVER);
   }
-  ~CopyFolder() {
-    std::error_code ec;
-    fs::remove_all(m_root, ec);
-  }
 
-  std::string Path(const std::string& name) const { return (m_root / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(Path(name))); }
 
   // Started offscreen in the folder, with the folder's home.
@@ -61,7 +46,7 @@ public:
     env.insert("HOME", QString::fromStdString(Path("home")));
     env.remove("XDG_CONFIG_HOME");
     process.setProcessEnvironment(env);
-    process.setWorkingDirectory(QString::fromStdString(m_root.string()));
+    process.setWorkingDirectory(QString::fromStdString(Root().string()));
     process.setProgram(QString::fromStdString(Path(program)));
     process.start();
   }
@@ -69,11 +54,9 @@ public:
 private:
   void Place(const fs::path& file) const {
     std::error_code ec;
-    fs::create_hard_link(file, m_root / file.filename(), ec);
-    if (ec) fs::copy_file(file, m_root / file.filename());
+    fs::create_hard_link(file, Root() / file.filename(), ec);
+    if (ec) fs::copy_file(file, Root() / file.filename());
   }
-
-  fs::path m_root;
 };
 
 // Waits for the condition; false when it does not come within the limit
