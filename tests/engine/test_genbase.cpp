@@ -225,6 +225,12 @@ TEST(RewriteSet, EveryFileOrNone) {
     b << "new b";
   };
   const std::vector<std::string> onlyTargets{"Input", "Output", "a.txt", "b.txt"};
+  // The old files as they were, and no temporary file beside them.
+  const auto expectOldOnly = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(folder.Read("a.txt") + folder.Read("b.txt"), "old aold b");
+    EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
+  };
   old();
   {
     CRewriteSet set;
@@ -251,8 +257,7 @@ TEST(RewriteSet, EveryFileOrNone) {
     }
     EXPECT_EQ(set.Commit(), 0);
   }
-  EXPECT_EQ(folder.Read("a.txt") + folder.Read("b.txt"), "old aold b");
-  EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
+  expectOldOnly("a lost write");
 
   // A move that fails (its temporary file gone): the one moved before goes back.
   {
@@ -265,8 +270,7 @@ TEST(RewriteSet, EveryFileOrNone) {
     std::filesystem::remove(bTemp);
     EXPECT_EQ(set.Commit(), 0);
   }
-  EXPECT_EQ(folder.Read("a.txt") + folder.Read("b.txt"), "old aold b");
-  EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
+  expectOldOnly("a failed move");
 
   // Given up without the commit: nothing replaced, nothing left behind.
   {
@@ -275,8 +279,7 @@ TEST(RewriteSet, EveryFileOrNone) {
     begin(a, b);
     ASSERT_EQ(set.Keep(a), 1);
   }
-  EXPECT_EQ(folder.Read("a.txt") + folder.Read("b.txt"), "old aold b");
-  EXPECT_EQ(FolderEntries(folder.Path("")), onlyTargets);
+  expectOldOnly("no commit");
 }
 
 // A link stays a link: the file it points to is replaced, or made when the

@@ -275,29 +275,40 @@ TEST(MultiRunSweep, HighBloodLeadWarnsInItsOwnStep) {
   }
 }
 
+// Two soil steps give the golden files, also over an earlier, longer sweep,
+// whose every file they replace with their own bytes.
 TEST(MultiRunFiles, TwoSoilStepsGiveTheGoldenFiles) {
-  RunFolder folder;
-  CMultiRun run;
-  run.m_nRuns = 2;
-  run.m_fStartValue = 200;
-  run.m_fEndValue = 400;
-  run.m_bSpreadsheet = 1;
-  ASSERT_EQ(run.RunAll(), 1);
-  const std::string text = folder.Read("Output/MultiRun.txt"), sheet = folder.Read("Output/MultiRun.tab");
   const std::string goldenText = Golden("MultiRun.txt"), goldenSheet = Golden("MultiRun.tab");
   ASSERT_FALSE(goldenText.empty());
-  EXPECT_TRUE(text == goldenText) << FirstDifference(text, goldenText);
-  EXPECT_TRUE(sheet == goldenSheet) << FirstDifference(sheet, goldenSheet);
-  EXPECT_EQ(folder.Read("Output/MultiRun.con"), "0\r\n200\r\n400\r\n");
-  // The first step is the shipped defaults: its series are the single run's.
-  const auto lay = SplitCrLf(folder.Read("Output/MultiRun.lay"));
   std::ifstream in(std::string(VARDO_SINGLERUN_GOLDEN_DIR) + "RunModel.grf", std::ios::binary);
   const auto grf = SplitCrLf(std::string(std::istreambuf_iterator<char>(in), {}));
   ASSERT_EQ(grf.size(), 94u);
-  ASSERT_EQ(lay.size(), 190u);  // 189 lines
-  for (int i = 0; i < 7; ++i) EXPECT_NEAR(std::stod(lay[2 + i]), std::stod(grf[1 + i]), 2e-4 * std::stod(grf[1 + i]));
-  for (int m = 0; m < 85; ++m)
-    EXPECT_NEAR(std::stod(lay[10 + m]), std::stod(grf[8 + m]), 2e-4 * std::stod(grf[8 + m])) << m;
+  for (bool overSeven : {false, true}) {
+    SCOPED_TRACE(overSeven ? "over a sweep of seven steps" : "in an empty folder");
+    RunFolder folder;
+    if (overSeven) {
+      CMultiRun earlier;
+      earlier.m_bSpreadsheet = 1;
+      ASSERT_EQ(earlier.RunAll(), 1);
+    }
+    CMultiRun run;
+    run.m_nRuns = 2;
+    run.m_fStartValue = 200;
+    run.m_fEndValue = 400;
+    run.m_bSpreadsheet = 1;
+    ASSERT_EQ(run.RunAll(), 1);
+    const std::string text = folder.Read("Output/MultiRun.txt"), sheet = folder.Read("Output/MultiRun.tab");
+    EXPECT_TRUE(text == goldenText) << FirstDifference(text, goldenText);
+    EXPECT_TRUE(sheet == goldenSheet) << FirstDifference(sheet, goldenSheet);
+    EXPECT_EQ(folder.Read("Output/MultiRun.con"), "0\r\n200\r\n400\r\n");
+    EXPECT_EQ(FolderFiles(folder.Path("Output")).size(), 4u);
+    // The first step is the shipped defaults: its series are the single run's.
+    const auto lay = SplitCrLf(folder.Read("Output/MultiRun.lay"));
+    ASSERT_EQ(lay.size(), 190u);  // 189 lines
+    for (int i = 0; i < 7; ++i) EXPECT_NEAR(std::stod(lay[2 + i]), std::stod(grf[1 + i]), 2e-4 * std::stod(grf[1 + i]));
+    for (int m = 0; m < 85; ++m)
+      EXPECT_NEAR(std::stod(lay[10 + m]), std::stod(grf[8 + m]), 2e-4 * std::stod(grf[8 + m])) << m;
+  }
 }
 
 // ---- failures ----
@@ -377,28 +388,6 @@ TEST(MultiRunFailure, AFailureAtAnyFileLeavesTheEarlierSweepWhole) {
     EXPECT_EQ(g_nConValueCount, 0);
     EXPECT_EQ(run.m_fSoilConc, 200.0f);
   }
-}
-
-// A sweep over an earlier, longer one replaces every file with its own bytes.
-TEST(MultiRunFiles, TwoStepsOverSevenGiveTheGoldenFiles) {
-  RunFolder folder;
-  {
-    CMultiRun earlier;
-    earlier.m_bSpreadsheet = 1;
-    ASSERT_EQ(earlier.RunAll(), 1);
-  }
-  CMultiRun run;
-  run.m_nRuns = 2;
-  run.m_fStartValue = 200;
-  run.m_fEndValue = 400;
-  run.m_bSpreadsheet = 1;
-  ASSERT_EQ(run.RunAll(), 1);
-  const std::string text = folder.Read("Output/MultiRun.txt"), sheet = folder.Read("Output/MultiRun.tab");
-  EXPECT_TRUE(text == Golden("MultiRun.txt")) << FirstDifference(text, Golden("MultiRun.txt"));
-  EXPECT_TRUE(sheet == Golden("MultiRun.tab")) << FirstDifference(sheet, Golden("MultiRun.tab"));
-  EXPECT_EQ(folder.Read("Output/MultiRun.con"), "0\r\n200\r\n400\r\n");
-  EXPECT_EQ(SplitCrLf(folder.Read("Output/MultiRun.lay")).size(), 190u);
-  EXPECT_EQ(FolderFiles(folder.Path("Output")).size(), 4u);
 }
 
 TEST(MultiRunFailure, TheBusyCursorEndsOnEveryWayOut) {

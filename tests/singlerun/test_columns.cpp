@@ -31,21 +31,22 @@ std::vector<std::string> RunTogether(const std::string& bytes) {
 // Each result of every run kind with columns, run on the inputs of the folder.
 std::vector<std::pair<std::string, std::string>> RunEveryKind(RunFolder& folder) {
   std::vector<std::pair<std::string, std::string>> results;
-  const auto take = [&](const std::string& name) { results.emplace_back(name, folder.Read("Output/" + name)); };
+  // The text and the spreadsheet of a result.
+  const auto take = [&](const std::string& stem) {
+    for (const char* ext : {".txt", ".tab"}) results.emplace_back(stem + ext, folder.Read("Output/" + stem + ext));
+  };
   {
     CRunModel run;
     run.m_bSpreadsheet = 1;
     EXPECT_EQ(run.RunAndWrite(), 1);
-    take("RunModel.txt");
-    take("RunModel.tab");
+    take("RunModel");
   }
   {
     CMultiRun run;
     run.m_nRuns = 2;
     run.m_bSpreadsheet = 1;
     EXPECT_EQ(run.RunAll(), 1);
-    take("MultiRun.txt");
-    take("MultiRun.tab");
+    take("MultiRun");
   }
   {
     CBloodLead run;
@@ -53,16 +54,14 @@ std::vector<std::pair<std::string, std::string>> RunEveryKind(RunFolder& folder)
     run.m_bSpreadsheet = 1;
     EXPECT_EQ(run.SelectAgeRange(run.m_strAgeRange), 1);
     EXPECT_EQ(run.RunSweep(), 1);
-    take("BloodPb.txt");
-    take("BloodPb.tab");
+    take("BloodPb");
   }
   {
     CPredPb run;
     run.m_bSpreadsheet = 1;
     EXPECT_EQ(run.SelectAgeRange(run.m_strAgeRange), 1);
     EXPECT_EQ(run.RunPrediction(), 1);
-    take("PredPb.txt");
-    take("PredPb.tab");
+    take("PredPb");
   }
   return results;
 }
