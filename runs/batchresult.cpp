@@ -68,8 +68,8 @@ BatchNumber ReadBatchNumber(const std::string& text, double& v) {
   if (i != text.size()) return BatchNumber::kNone;
   // The text is plain decimal, so no locale, hex or infinity can creep in.
   const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
-  const auto [end, error] = std::from_chars(begin, text.data() + text.size(), v);
-  (void)end;
+  const char* const last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(begin, last, v);
   if (error == std::errc::result_out_of_range) {
     // Too small a number underflows to 0; too large is refused.
     v = 0;
@@ -77,7 +77,7 @@ BatchNumber ReadBatchNumber(const std::string& text, double& v) {
     const bool negativeExponent = e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-';
     return negativeExponent ? BatchNumber::kNumber : BatchNumber::kTooLarge;
   }
-  return error == std::errc() ? BatchNumber::kNumber : BatchNumber::kNone;
+  return error == std::errc() && end == last ? BatchNumber::kNumber : BatchNumber::kNone;
 }
 
 BatchNumber ReadBatchInteger(const std::string& text, int& v) {

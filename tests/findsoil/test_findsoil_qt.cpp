@@ -62,6 +62,10 @@ TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
     stayedOpen = w.isVisible();
     result = Edit(w, FindSoilConc::IDC_RESULT)->text();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Another age group chosen from the keyboard: the answer is not for it.
+    QTest::keyClick(ages, Qt::Key_Down);
+    EXPECT_EQ(ages->currentText(), "12 to 84 months");
+    EXPECT_EQ(Edit(w, FindSoilConc::IDC_RESULT)->text(), "");
     QTest::mouseClick(Button(w, 2), Qt::LeftButton);
   });
   FindSoilConc dlg;
