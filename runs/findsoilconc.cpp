@@ -1,7 +1,6 @@
 #include "runs/findsoilconc.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -115,9 +114,8 @@ void FindSoilConc::DoDataExchange(CDataExchange* pDX) {
   // The result is only shown, never read back.
   if (pDX->m_bSaveAndValidate) return;
   m_bAnswered = answered;
-  double result = m_dResult;
   if (answered) {
-    DDX_Text(pDX, IDC_RESULT, result);
+    DDX_Text(pDX, IDC_RESULT, m_dResult);
   } else {
     SetDlgItemText(IDC_RESULT, std::string());
   }
