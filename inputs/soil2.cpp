@@ -145,7 +145,9 @@ void CSoil2::SetBuiltInValues() {
   g_nSoilOption = 0;
   g_fSoilWeightPercent = 45;
   g_fConstSoilConc = 200;
-  g_fConstDustConc = 200;
+  // The constant dust option runs on the seven per-year values: the constant
+  // shown is the value they hold.
+  g_fConstDustConc = 150;
   for (int i = 0; i < 7; ++i) {
     g_fOutdoorSoilConc[i] = 200;
     g_fIndoorDustConc[i] = 150;
@@ -154,7 +156,7 @@ void CSoil2::SetBuiltInValues() {
   g_fSoilMsaAverage = 150;
   g_fDefSoilWeightPercent = 45;
   g_fDefConstSoilConc = 200;
-  g_fDefConstDustConc = 200;
+  g_fDefConstDustConc = 150;
   for (int i = 0; i < 7; ++i) {
     g_fDefIndoorDustConc[i] = 150;
     g_fDefOutdoorSoilConc[i] = 200;

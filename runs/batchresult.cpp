@@ -1,6 +1,7 @@
 #include "runs/batchresult.h"
 
 #include <cctype>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -43,7 +44,7 @@ std::string Taken(float v, bool overflow) { return overflow ? std::string(kMissi
 
 }  // namespace
 
-bool LeadingDecimal(const std::string& text, double& v) {
+BatchNumber ReadBatchNumber(const std::string& text, double& v) {
   v = 0;
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -55,45 +56,45 @@ bool LeadingDecimal(const std::string& text, double& v) {
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
     digits += i - fraction;
   }
-  if (digits == 0) return true;
+  if (digits == 0) return BatchNumber::kNone;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     size_t e = i + 1;
     if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-    if (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) {
-      while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) ++e;
-      i = e;
-    }
+    const size_t exponentStart = e;
+    while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) ++e;
+    if (e == exponentStart) return BatchNumber::kNone;
+    i = e;
   }
-  // The part taken is plain decimal, so no locale, hex or infinity can creep in.
-  std::string number = text.substr(0, i);
-  if (number[0] == '+') number.erase(0, 1);
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);
-  (void)end;
+  if (i != text.size()) return BatchNumber::kNone;
+  // The text is plain decimal, so no locale, hex or infinity can creep in.
+  const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* const last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(begin, last, v);
   if (error == std::errc::result_out_of_range) {
     // Too small a number underflows to 0; too large is refused.
     v = 0;
-    const size_t e = number.find_first_of("eE");
-    const bool negativeExponent = e != std::string::npos && e + 1 < number.size() && number[e + 1] == '-';
-    return negativeExponent;
+    const size_t e = text.find_first_of("eE");
+    const bool negativeExponent = e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-';
+    return negativeExponent ? BatchNumber::kNumber : BatchNumber::kTooLarge;
   }
-  return error == std::errc();
+  return error == std::errc() && end == last ? BatchNumber::kNumber : BatchNumber::kNone;
 }
 
-bool LeadingInteger(const std::string& text, int& v) {
+BatchNumber ReadBatchInteger(const std::string& text, int& v) {
   v = 0;
-  size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t j = i;
-  while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-  if (j == i) return true;
-  const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
-  const auto [end, error] = std::from_chars(begin, text.data() + j, v);
-  (void)end;
-  if (error != std::errc()) {
-    v = 0;
-    return false;
+  double d = 0;
+  const BatchNumber read = ReadBatchNumber(text, d);
+  if (read != BatchNumber::kNumber) return read;
+  if (d < 0) {
+    v = -1;  // negative: missing, whatever it is
+  } else if (d != std::floor(d)) {
+    return BatchNumber::kNone;
+  } else if (d > INT_MAX) {
+    return BatchNumber::kTooLarge;
+  } else {
+    v = static_cast<int>(d);
   }
-  return true;
+  return BatchNumber::kNumber;
 }
 
 namespace {
@@ -141,7 +142,8 @@ BatchFields SplitBatchRecord(const std::string& line) {
   bool* intOverflow[3] = {&f.famOverflow, &f.blkOverflow, &f.ageOverflow};
   for (size_t k = 0; k < 3; ++k) {
     if (const std::string* s = field(k + 1)) {
-      if (!LeadingInteger(*s, *ints[k])) {
+      const BatchNumber read = ReadBatchInteger(*s, *ints[k]);
+      if (read != BatchNumber::kNumber) {
         *intOverflow[k] = true;
         *intMissing[k] = false;
         continue;
@@ -152,7 +154,7 @@ BatchFields SplitBatchRecord(const std::string& line) {
   for (size_t k = 0; k < 8; ++k) {
     if (const std::string* s = field(k + 4)) {
       double v = 0;
-      const bool held = LeadingDecimal(*s, v);
+      const bool held = ReadBatchNumber(*s, v) == BatchNumber::kNumber;
       const float x = static_cast<float>(v);
       if (!held || !std::isfinite(x)) {
         f.overflow[k] = f.invalid[k] = true;

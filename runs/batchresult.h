@@ -16,9 +16,10 @@ struct BatchFields {
   // SOIL, DUST, WATER, AIR, OTHER, PBB, ABSSoil, ABSDust, in this order.
   float value[8] = {};
   bool missing[8] = {true, true, true, true, true, true, true, true};
-  // A value too large to hold (FAM, BLK or AGE beyond an int, a number beyond
-  // a float) or outside what its input dialog accepts makes the record an
-  // error; a value too large to hold is written "---".
+  // A value that is no number or too large to hold (FAM, BLK or AGE beyond an
+  // int, a number beyond a float) or outside what its input dialog accepts
+  // makes the record an error; one that is no number or too large to hold is
+  // written "---".
   bool famOverflow = false, blkOverflow = false, ageOverflow = false;
   bool invalid[8] = {};
   bool overflow[8] = {};
@@ -28,17 +29,19 @@ enum BatchValue { kSoil, kDust, kWater, kAir, kOther, kPbB, kAbsSoil, kAbsDust }
 // Splits a record line (its line break already removed) at runs of blanks
 // and tabs.
 // A field is missing when absent, when it starts with "*", or when negative.
-// Fields are read by their leading decimal number (integers by their leading
-// decimal digits); text without one reads as 0, and "nan", "inf" or hex are
-// no numbers.
+// A field that is not wholly a decimal number (an integer for FAM, BLK and
+// AGE), or too large to hold, makes the record an error and is written "---":
+// "4OO", "12abc", "nan", "inf" or hex are no numbers.
 BatchFields SplitBatchRecord(const std::string& line);
 
-// The leading decimal number of a text: optional sign, digits with an optional
-// point, an optional exponent. v is 0 when there is none; false when the
-// number is too large for a double.
-bool LeadingDecimal(const std::string& text, double& v);
-// The leading decimal integer (optional sign, digits); false when beyond an int.
-bool LeadingInteger(const std::string& text, int& v);
+enum class BatchNumber { kNumber, kNone, kTooLarge };
+// A field's decimal number: optional sign, digits with an optional point, an
+// optional exponent, and nothing else. kNone when the text is anything else;
+// a number too small for a double reads as 0.
+BatchNumber ReadBatchNumber(const std::string& text, double& v);
+// The same for an integer: a whole number (36 or 36.0); a negative number
+// reads as -1.
+BatchNumber ReadBatchInteger(const std::string& text, int& v);
 
 // The record's age year: AGE / 12, limited to 0 to 6.
 int BatchAgeYear(int age);

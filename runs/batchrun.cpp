@@ -104,9 +104,7 @@ bool CBatchRun::OnInitDialog() {
 }
 
 void CBatchRun::DoDataExchange(CDataExchange* pDX) {
-  float gsd = static_cast<float>(m_dGsd);
-  DDX_Text(pDX, IDC_GSD, gsd);
-  if (pDX->m_bSaveAndValidate) m_dGsd = gsd;
+  DDX_Text(pDX, IDC_GSD, m_dGsd);
   DDX_Text(pDX, IDC_CUTOFF, m_fCutoff);
   DDX_Text(pDX, IDC_RESULTNAME, m_strResultName);
 }

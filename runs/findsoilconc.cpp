@@ -1,7 +1,6 @@
 #include "runs/findsoilconc.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -43,42 +42,6 @@ std::string WithNumber(const char* format, double value) {
   char buf[160];
   std::snprintf(buf, sizeof buf, format, value);
   return buf;
-}
-
-// A double as the dialog shows it: up to fifteen significant digits, no locale.
-std::string DoubleToText(double value) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-  return std::string(buf, r.ptr);
-}
-
-bool ParseDouble(const std::string& text, double& value) {
-  const char* p = text.c_str();
-  const char* end = p + text.size();
-  while (*p == ' ' || *p == '\t') ++p;
-  if (*p == '+' && p[1] != '-') ++p;
-  if (*p == '\0') return false;
-  double d = 0;
-  const auto r = std::from_chars(p, end, d);
-  if (r.ec != std::errc() || !std::isfinite(d)) return false;
-  for (const char* q = r.ptr; q < end; ++q)
-    if (*q != ' ' && *q != '\t') return false;
-  value = d;
-  return true;
-}
-
-void DDX_Double(CDataExchange* pDX, int id, double& value) {
-  if (!pDX->m_bSaveAndValidate) {
-    pDX->m_pDlgWnd->SetDlgItemText(id, DoubleToText(value));
-    return;
-  }
-  double v = 0;
-  if (!ParseDouble(pDX->m_pDlgWnd->GetDlgItemText(id), v)) {
-    plat::MessageBox("Please enter a number.", "", plat::MB_OK | plat::MB_ICONWARNING);
-    if (plat::IDialogWindow* w = pDX->m_pDlgWnd->Window()) w->SetFocus(id);
-    pDX->Fail();
-  }
-  value = v;
 }
 
 }  // namespace
@@ -133,20 +96,38 @@ const char* const FindSoilConc::kAgeGroupItems[kAgeGroupCount] = {
 
 FindSoilConc::FindSoilConc(CWnd* parent) : CDialog(IDD, parent) {
   OnNotify(IDC_GSD, plat::EN_CHANGE, [this] { OnChangeGsd(); });
+  // The result on view answers the inputs of its search only.
+  OnNotify(IDC_CUTOFF, plat::EN_CHANGE, [this] { ForgetResult(); });
+  OnNotify(IDC_PERCENT, plat::EN_CHANGE, [this] { ForgetResult(); });
+  OnNotify(IDC_AGE_GROUP, plat::CBN_SELCHANGE, [this] { ForgetResult(); });
   OnClicked(IDC_HELP, [] { help::ShowHelpPage(nullptr, "", 0, kHelpContext); });
 }
 
 bool FindSoilConc::OnInitDialog() { return true; }
 
 void FindSoilConc::DoDataExchange(CDataExchange* pDX) {
-  DDX_Double(pDX, IDC_CUTOFF, m_dCutoff);
-  DDX_Double(pDX, IDC_GSD, m_dGsd);
-  DDX_Double(pDX, IDC_PERCENT, m_dPercent);
+  const bool answered = m_bAnswered;  // showing the inputs again reports them as changed
+  DDX_Text(pDX, IDC_CUTOFF, m_dCutoff);
+  DDX_Text(pDX, IDC_GSD, m_dGsd);
+  DDX_Text(pDX, IDC_PERCENT, m_dPercent);
   DDX_CBString(pDX, IDC_AGE_GROUP, m_strAgeGroup);
-  DDX_Double(pDX, IDC_RESULT, m_dResult);
+  // The result is only shown, never read back.
+  if (pDX->m_bSaveAndValidate) return;
+  m_bAnswered = answered;
+  if (answered) {
+    DDX_Text(pDX, IDC_RESULT, m_dResult);
+  } else {
+    SetDlgItemText(IDC_RESULT, std::string());
+  }
+}
+
+void FindSoilConc::ForgetResult() {
+  m_bAnswered = false;
+  SetDlgItemText(IDC_RESULT, std::string());
 }
 
 void FindSoilConc::OnChangeGsd() {
+  ForgetResult();
   if (m_bGsdNoteShown) return;
   m_bGsdNoteShown = 1;
   plat::MessageBox(kGsdNote, "Change GSD", plat::MB_OK);
@@ -198,6 +179,9 @@ double FindSoilConc::TargetGeometricMean(double cutoff, double gsd, double perce
 }
 
 void FindSoilConc::OnFind() {
+  // Whatever this search comes to, the answer on view may be for other inputs
+  // (the user ages are asked anew).
+  ForgetResult();
   if (!UpdateData(true)) return;
   if (!ValidateInput()) {
     plat::MessageBox(g_strMessage, kCheckTitle, plat::MB_OK);
@@ -212,6 +196,7 @@ void FindSoilConc::OnFind() {
   }
   WaitCursor wait(runsteps::WaitCursorHook(runsteps::BusyKind::kFindSoil));
   if (!Search()) return;
+  m_bAnswered = true;
   wait.End();
   UpdateData(false);
 }

@@ -63,6 +63,8 @@ public:
   int ValidateInput();
   void OnFind();
   void OnChangeGsd();
+  // Empties the result field: its answer no longer belongs to the inputs on view.
+  void ForgetResult();
   // Baseline, target and search on checked values: 1 with the result in
   // m_dResult, 0 after a message, a failing model step or Cancel.
   int Search();
@@ -77,6 +79,8 @@ public:
   double m_dPercent = 5.0;
   std::string m_strAgeGroup = "12 to 72 months";
   double m_dResult = 0;
+  // The result field shows m_dResult, the answer for the inputs on view.
+  bool m_bAnswered = false;
 
   // Worker threads of the search; 0: one per core.
   int m_nSearchThreads = 0;

@@ -489,28 +489,24 @@ BOOL CGraphDoc::SaveModified() {
   // What moves (the graph first, then the companions it has) and where.
   const std::string oldBase = outputDir + std::string(d->name).substr(0, std::strlen(d->name) - 4);
   const std::string newBase = outputDir + newName.substr(0, newName.size() - 4);
-  std::vector<plat::FileMove> moves = {{current, newGraph}};
-  std::vector<std::string> targets = {newGraph};
-  for (const char* ext : d->companions) {
-    if (!ext) continue;
-    targets.push_back(newBase + ext);
-    if (plat::PathPresent(oldBase + ext)) moves.push_back({oldBase + ext, newBase + ext});
-  }
+  std::vector<plat::FileMove> companions;
+  for (const char* ext : d->companions)
+    if (ext) companions.push_back({oldBase + ext, newBase + ext});
+  const ResultRenameSet set = BuildResultRenameSet({current, newGraph}, companions);
+  const std::vector<plat::FileMove>& moves = set.moves;
   if (!plat::PathPresent(current)) {
     plat::MessageBox("Unable to rename the result file:\n\n\t" + current + "\n\nIt no longer exists.");
     return 0;
   }
-  std::vector<std::string> existing;
-  for (const std::string& t : targets) {
-    // A folder is not a file to replace: the rename is refused, naming it.
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(t, ec))) {
-      plat::MessageBox("Unable to rename the result file to\n\t" + t + "\nA folder of that name is there.\n\n" +
-                       "No file has been renamed.");
-      return 0;
-    }
-    if (plat::PathPresent(t)) existing.push_back(t);
+  // A folder is not a file to replace: the rename is refused, naming it.
+  if (const std::string folder = FirstFolder(set.targets); !folder.empty()) {
+    plat::MessageBox("Unable to rename the result file to\n\t" + folder + "\nA folder of that name is there.\n\n" +
+                     "No file has been renamed.");
+    return 0;
   }
+  std::vector<std::string> existing;
+  for (const std::string& t : set.targets)
+    if (plat::PathPresent(t)) existing.push_back(t);
   if (!existing.empty()) {
     std::string list;
     for (const std::string& t : existing) list += "\n\t" + FileName(t);

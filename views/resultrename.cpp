@@ -2,6 +2,7 @@
 
 #include "platform/core/filemove.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -54,7 +55,26 @@ bool IsSameFolder(const std::string& a, const std::string& b) {
   return !a.empty() && !b.empty() && Canonical(a + "/") == Canonical(b + "/");
 }
 
-int OfferResultRename(const std::string& path) {
+ResultRenameSet BuildResultRenameSet(const plat::FileMove& result, const std::vector<plat::FileMove>& companions) {
+  ResultRenameSet set;
+  set.moves.push_back(result);
+  set.targets.push_back(result.to);
+  for (const plat::FileMove& c : companions) {
+    set.targets.push_back(c.to);
+    (plat::PathPresent(c.from) ? set.moves : set.missing).push_back(c);
+  }
+  return set;
+}
+
+std::string FirstFolder(const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(p, ec))) return p;
+  }
+  return std::string();
+}
+
+int OfferResultRename(const std::string& path, std::string* renamedTo) {
   const std::string outputDir = AppValues().m_strOutputDir;
   if (!IsInsideFolder(path, outputDir)) return 1;
   const DefaultResult* result = nullptr;
@@ -105,28 +125,35 @@ int OfferResultRename(const std::string& path) {
   }
   // The text file and its companion move together or not at all; a file of
   // the companion's new name is replaced only when both moves succeed.
-  std::vector<plat::FileMove> moves{{path, chosen}};
-  std::vector<std::string> replaced;
-  if (!oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion)) {
-    moves.push_back({oldCompanion, newCompanion});
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(newCompanion, ec);
-    // A folder is not a file to replace: the rename is refused, naming it.
-    if (fs::is_directory(status)) {
-      plat::MessageBox("The graph file of this result cannot be renamed to\n\t" + newCompanion +
-                       "\nA folder of that name is there.\n\nNo file has been renamed.");
-      return 0;
-    }
-    if (fs::exists(status)) replaced.push_back(newCompanion);
+  std::vector<plat::FileMove> companions;
+  if (!oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion))
+    companions.push_back({oldCompanion, newCompanion});
+  const ResultRenameSet set = BuildResultRenameSet({path, chosen}, companions);
+  // A folder is not a file to replace: the rename is refused, naming it.
+  if (!companions.empty() && !FirstFolder({newCompanion}).empty()) {
+    plat::MessageBox("The graph file of this result cannot be renamed to\n\t" + newCompanion +
+                     "\nA folder of that name is there.\n\nNo file has been renamed.");
+    return 0;
   }
+  std::vector<std::string> replaced;
+  if (!companions.empty() && plat::PathPresent(newCompanion)) replaced.push_back(newCompanion);
   size_t failedAt = 0;
-  if (const int err = plat::MoveFileSet(moves, replaced, &failedAt)) {
-    if (failedAt >= moves.size()) {
+  if (const int err = plat::MoveFileSet(set.moves, replaced, &failedAt)) {
+    if (failedAt >= set.moves.size()) {
       plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", newCompanion, std::string(), err));
     } else {
-      const plat::FileMove& m = moves[failedAt];
+      const plat::FileMove& m = set.moves[failedAt];
       plat::MessageBox(Printf(kRenameError, m.from, m.to, err) + "\n\nNo file has been renamed.");
     }
+    return 0;
+  }
+  if (!set.missing.empty()) {
+    // The text has its new name; the window stays open to show why the graph
+    // file did not follow.
+    const plat::FileMove& m = set.missing.front();
+    plat::MessageBox(Printf(kRenameError, m.from, m.to, ENOENT) +
+                     "\n\nThere is no such file. The result file has been renamed to:\n\n\t" + chosenName);
+    if (renamedTo) *renamedTo = chosen;
     return 0;
   }
 

@@ -5,9 +5,26 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// Whether the document at path may close now (1) or stays open (0).
-int OfferResultRename(const std::string& path);
+#include "platform/core/filemove.h"
+
+// Whether the document at path may close now (1) or stays open (0). When the
+// text took a new name but the window stays open (its graph file was not
+// there to follow it), *renamedTo receives that name.
+int OfferResultRename(const std::string& path, std::string* renamedTo = nullptr);
+
+// What renaming a result moves, for both rename offers: the result itself,
+// then each companion that is there (a missing companion is no reason to
+// refuse). Every new name is a target, whether its old file is there or not.
+struct ResultRenameSet {
+  std::vector<plat::FileMove> moves;
+  std::vector<std::string> targets;
+  std::vector<plat::FileMove> missing;  // companions that are not there
+};
+ResultRenameSet BuildResultRenameSet(const plat::FileMove& result, const std::vector<plat::FileMove>& companions);
+// The first of paths that is a folder (not a file to replace); empty when none.
+std::string FirstFolder(const std::vector<std::string>& paths);
 
 // True when path names a file inside folder (or a sub-folder of it), compared
 // by canonical path rather than by letter case.

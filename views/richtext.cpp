@@ -46,7 +46,17 @@ bool CRichTextDoc::OnOpenDocument(const std::string& path) {
   return true;
 }
 
-bool CRichTextDoc::SaveModified() { return OfferResultRename(m_strFilePath) != 0; }
+bool CRichTextDoc::SaveModified() {
+  std::string renamed;
+  if (OfferResultRename(m_strFilePath, &renamed)) return true;
+  if (!renamed.empty()) {
+    // The window stays open on the text under its new name: a later close
+    // does not offer to rename it again, nor touch a new result of the old name.
+    m_strFilePath = m_strPathName = renamed;
+    m_title = QFileInfo(QString::fromStdString(plat::Cp1252ToUtf8(renamed))).fileName();
+  }
+  return false;
+}
 
 CRichTextView::CRichTextView(CRichTextDoc* doc, QWidget* parent) : QPlainTextEdit(parent), m_doc(doc) {
   setDocument(doc->Text());
@@ -161,6 +171,7 @@ CTableFrm::~CTableFrm() {
 
 void CTableFrm::closeEvent(QCloseEvent* event) {
   if (!m_doc->SaveModified()) {
+    setWindowTitle(m_doc->Title());  // a rename may have stopped half way
     event->ignore();
     return;
   }

@@ -88,6 +88,24 @@ void DDX_Text(CDataExchange* pDX, int id, float& value) {
   }
 }
 
+void DDX_Text(CDataExchange* pDX, int id, double& value) {
+  if (pDX->m_bSaveAndValidate) {
+    const std::string text = pDX->m_pDlgWnd->GetDlgItemText(id);
+    const char* begin = text.c_str();
+    while (*begin == ' ' || *begin == '\t') ++begin;
+    if (*begin == '+' && begin[1] != '-') ++begin;
+    double v = 0;
+    const auto r = std::from_chars(begin, text.c_str() + text.size(), v);
+    if (*begin == '\0' || r.ec != std::errc() || !OnlyBlanks(r.ptr) || !std::isfinite(v))
+      Refuse(pDX, id, "Please enter a number.");
+    value = v;
+  } else {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::general, 15);
+    pDX->m_pDlgWnd->SetDlgItemText(id, std::string(buf, r.ptr));
+  }
+}
+
 void DDX_Text(CDataExchange* pDX, int id, int& value) {
   if (pDX->m_bSaveAndValidate) {
     int v;

@@ -39,6 +39,8 @@ public:
 };
 
 void DDX_Text(CDataExchange* pDX, int id, float& value);
+// A double keeps its precision both ways: shown with up to fifteen significant digits.
+void DDX_Text(CDataExchange* pDX, int id, double& value);
 void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 void DDX_Check(CDataExchange* pDX, int id, int& value);

@@ -40,8 +40,11 @@ TEST(ResultRename, Paths) {
        "The result file has been successfully renamed to:\n\n\tSite1.txt"},
       {"no companion", {{"BatchRun.txt", "B"}, {"BatchRun.grf", "G"}}, "BatchRun.txt", {plat::IDYES}, "Output/b2.txt", 1,
        {{"BatchRun.grf", "G"}, {"b2.txt", "B"}}, "The result file has been successfully renamed to:\n\n\tb2.txt"},
-      {"missing companion moves nothing", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt",
-       {plat::IDYES}, "Output/x.txt", 0, {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, nullptr},
+      // The text moves without it (the window stays open); an older graph of the new name goes.
+      {"missing companion", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt", {plat::IDYES},
+       "Output/x.txt", 0, {{"x.txt", "M"}}, nullptr},
+      {"missing graph file", {{"RunModel.txt", "T"}, {"RunModel.tab", "S"}}, "RunModel.txt", {plat::IDYES},
+       "Output/Site9.txt", 0, {{"RunModel.tab", "S"}, {"Site9.txt", "T"}}, nullptr},
       {"the companion's new name is refused", {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}}, "RunModel.txt",
        {plat::IDYES}, "Output/Site1.grf", 0, {{"RunModel.grf", "G"}, {"RunModel.txt", "T"}},
        "The name Site1.grf is the name the graph file of this result would take.\nChoose a different name."},
@@ -111,7 +114,9 @@ TEST(ResultRename, SaveDialogAndErrorTexts) {
   folder.Write("Output/MultiRun.txt", "M");
   folder.Services().QueueMessageBoxAnswer(plat::IDYES);
   folder.Services().QueueFileDialogAnswer(folder.Path("Output/x.txt"));
-  EXPECT_EQ(OfferResultRename(folder.Path("Output/MultiRun.txt")), 0);
+  std::string renamed;
+  EXPECT_EQ(OfferResultRename(folder.Path("Output/MultiRun.txt"), &renamed), 0);
+  EXPECT_EQ(renamed, folder.Path("Output/x.txt"));
   const auto calls = folder.Services().Calls();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].flags & plat::MB_TYPEMASK, plat::MB_YESNO);
@@ -122,9 +127,10 @@ TEST(ResultRename, SaveDialogAndErrorTexts) {
   EXPECT_EQ(r.defaultExt, "txt");
   EXPECT_EQ(r.initialDir, folder.Path("Output") + "/");
   EXPECT_EQ(calls[2].text, "Can not rename file '" + folder.Path("Output/MultiRun.lay") + "' to '" +
-                               folder.Path("Output/x.lay") + "'. Error #2\n\nNo file has been renamed.");
-  EXPECT_TRUE(fs::exists(folder.Path("Output/MultiRun.txt")));
-  EXPECT_FALSE(fs::exists(folder.Path("Output/x.txt")));
+                               folder.Path("Output/x.lay") +
+                               "'. Error #2\n\nThere is no such file. The result file has been renamed to:\n\n\tx.txt");
+  EXPECT_FALSE(fs::exists(folder.Path("Output/MultiRun.txt")));
+  EXPECT_TRUE(fs::exists(folder.Path("Output/x.txt")));
 }
 
 TEST(ResultRename, FolderComparisonFollowsLinksNotLetterCase) {

@@ -667,6 +667,37 @@ TEST_F(Shell, TextResultOpensOncePerPathReadOnlyAndSwapsTheMenu) {
                                       "Do you want to rename the result file?"}));
 }
 
+// Closing RunModel.txt without its graph file: the text takes the new name,
+// the window stays open under it and shows why, and closes later unasked.
+TEST_F(Shell, TextRenamedWithoutItsGraphFileStaysOpenUnderItsNewName) {
+  ASSERT_TRUE(Start());
+  m_folder.Write("Output/RunModel.txt", "T");
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/RunModel.txt")));
+  m_folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  m_folder.Services().QueueFileDialogAnswer(m_folder.Path("Output/Site9.txt"));
+  Frame().OnCommand(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+  EXPECT_EQ(Frame().ActiveChild()->windowTitle(), "Site9.txt");
+  EXPECT_EQ(m_folder.Read("Output/Site9.txt"), "T");
+  EXPECT_FALSE(std::filesystem::exists(m_folder.Path("Output/RunModel.txt")));
+  EXPECT_NE(m_folder.Services().MessageTexts().back().find("RunModel.grf' to '" + m_folder.Path("Output/Site9.grf") +
+                                                           "'. Error #2"),
+            std::string::npos);
+
+  // A new result of the default name opens a window of its own; the renamed one closes unasked.
+  m_folder.Write("Output/RunModel.txt", "new");
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/RunModel.txt")));
+  EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 2);
+  m_folder.Services().Clear();
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Site9.txt")));
+  Frame().OnCommand(ID_FILE_CLOSE);
+  QApplication::processEvents();
+  EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
+  EXPECT_EQ(m_folder.Read("Output/RunModel.txt"), "new");
+}
+
 // The menu bar follows the active child: a graph window has menu 151, a text result 150.
 TEST_F(Shell, GraphWindowSwitchesTheMenuBarToTheGraphMenuAndBack) {
   ASSERT_TRUE(Start());

@@ -74,6 +74,32 @@ TEST(BatchRunQt, StartRunsToTheEndAndClosesWithOk) {
   EXPECT_EQ(calls[1].thread, std::this_thread::get_id());
 }
 
+// The GSD typed is the GSD used, to the last digit of the exceedance: these
+// records' P(PbB>C) differ in the third decimal when 1.55 passes through a float.
+TEST(BatchRunQt, TheGsdTypedKeepsDoublePrecision) {
+  BatchFolder folder;
+  folder.Write("Input/kids.dat", DatFile({"K 1 1 64 412 100 4 0.1 0 1 30 30", "L 1 1 55 1267 100 4 0.1 0 1 30 30"}));
+  RegisterBatchDialogTemplates();
+  plat::QtWindowFactory factory;
+  plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);
+  WhenModal("Batch Mode Run", [&](plat::QtDialogWindow& w) {
+    auto* gsd = qobject_cast<QLineEdit*>(w.Control(CBatchRun::IDC_GSD));
+    gsd->selectAll();
+    QTest::keyClicks(gsd, "1.55");
+    QTest::mouseClick(qobject_cast<QPushButton*>(w.Control(CBatchRun::IDC_START)), Qt::LeftButton);
+  });
+  CBatchRun run;
+  run.m_arrFiles = {"kids.dat"};
+  EXPECT_EQ(run.DoModal(), CBatchRun::IDOK);
+  plat::SetWindowFactory(previous);
+  EXPECT_EQ(run.m_dGsd, 1.55);
+  const auto lines = SplitCrLf(folder.Read("Output/BatchRun.txt"));
+  const size_t first = FirstRecordLine(lines);
+  ASSERT_EQ(lines.size(), first + 2 + 1);
+  EXPECT_EQ(lines[first].substr(lines[first].size() - 17), "2.77        8.831");
+  EXPECT_EQ(lines[first + 1].substr(lines[first + 1].size() - 17), "6.55       73.106");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

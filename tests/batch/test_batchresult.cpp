@@ -45,12 +45,14 @@ TEST(BatchRecord, SplitsAtRunsOfBlanksAndMarksMissingFields) {
   EXPECT_EQ(tab.age, 3);
   EXPECT_TRUE(tab.missing[kSoil]);  // missing at the end of the line
 
-  const BatchFields lead = SplitBatchRecord("C3 12x abc 5.5e1 *12");
-  EXPECT_EQ(lead.fam, 12);  // leading numeric part
-  EXPECT_EQ(lead.blk, 0);   // none: 0
+  // A field that is not wholly a number is no value, not its leading digits.
+  const BatchFields lead = SplitBatchRecord("C3 12x abc 5.5e1 *12 4OO");
+  EXPECT_TRUE(lead.famOverflow);
+  EXPECT_TRUE(lead.blkOverflow);
   EXPECT_FALSE(lead.blkMissing);
-  EXPECT_EQ(lead.age, 5);
+  EXPECT_EQ(lead.age, 55);  // a whole number, however written
   EXPECT_TRUE(lead.missing[kSoil]);
+  EXPECT_TRUE(lead.invalid[kDust]);
 
   EXPECT_EQ(SplitBatchRecord("ABCDEFGHIJKLMNOPQ 1").id, "ABCDEFGHIJKLMN");  // 14 characters kept
   const BatchFields empty = SplitBatchRecord("");
@@ -121,8 +123,9 @@ TEST(BatchRecord, ColumnsInTheWidthsOfBothResults) {
   EXPECT_FLOAT_EQ(dust.dust, 75.0f);
 }
 
-// Each field is read by its leading decimal number; what is no usable number
-// or lies outside what its input dialog accepts makes the record an error.
+// Each field must be wholly a number (an integer for FAM, BLK and AGE); what
+// is no number, too large to hold or outside what its input dialog accepts
+// makes the record an error.
 TEST(BatchRecord, FieldTextsAndWhatTheRecordWrites) {
   // A record with every field present; one field at a time is replaced.
   const std::vector<std::string> base = {"A", "1", "1", "36", "200", "150", "4", "0.1", "0", "5.5", "30", "30"};
@@ -133,29 +136,39 @@ TEST(BatchRecord, FieldTextsAndWhatTheRecordWrites) {
     const char* column;  // the field's text column as written
     bool runnable;
   } cases[] = {
-      {10, "nan", "  0.000  ", true},          // no leading number: 0
-      {10, "inf", "  0.000  ", true},
-      {10, "infinity", "  0.000  ", true},
-      {10, "0x64", "  0.000  ", true},         // hex is no decimal: its leading "0"
+      {10, "nan", "   ---  ", false},          // no number
+      {10, "inf", "   ---  ", false},
+      {10, "infinity", "   ---  ", false},
+      {10, "0x64", "   ---  ", false},         // hex is no decimal
       {10, "1e2", "100.000  ", true},
-      {10, "5.5e1%", " 55.000  ", true},
-      {10, "12abc", " 12.000  ", true},
+      {10, "+1E+1", " 10.000  ", true},
+      {10, "5.5e1%", "   ---  ", false},
+      {10, "12abc", "   ---  ", false},
+      {10, "1e", "   ---  ", false},
+      {10, "+", "   ---  ", false},
       {10, ".5", "  0.500  ", true},
+      {10, "5.", "  5.000  ", true},
       {10, "100.000001", "100.000  ", true},  // within the dialog's tolerance
       {10, "500", "500.000  ", false},         // the GI dialog refuses more than 100
       {10, "1e39", "   ---  ", false},         // beyond a float
       {10, huge.c_str(), "   ---  ", false},
       {10, "1e-400", "  0.000  ", true},       // too small: 0
       {10, "-5", "30.000* ", true},            // negative: missing, the input's value
+      {10, "-5x", "   ---  ", false},          // not a negative number
+      {4, "4OO", "     ---  ", false},         // letters O, not zeros
+      {4, "abc", "     ---  ", false},
       {4, "9100", "  9100.0  ", true},
       {4, "9101", "  9101.0  ", false},
       {5, "27001", "  27001.0  ", false},
       {7, "241", "241.00     ", false},
       {6, "1e300", "   ---        ", false},
-      {9, "nan", "  0.0    ", true},
+      {9, "nan", "  ---    ", false},
       {1, "99999999999", "--- ", false},
-      {3, "36.9", " 36 ", true},
-      {3, "0x24", "  0 ", false},              // AGE 0
+      {1, "12x", "--- ", false},
+      {1, "-3.5", "--- ", true},                // negative: missing
+      {3, "36.9", "001 ---", false},            // no whole number of months
+      {3, "36.0", " 36 ", true},
+      {3, "0x24", "001 ---", false},
   };
   BatchDefaults d;
   d.water = 4.0f;

@@ -379,7 +379,8 @@ TEST(BatchWorker, AResultWriteThatFailsPartWayKeepsTheEarlierResult) {
 TEST(BatchWorker, ABadFieldIsARecordErrorAndTheBatchGoesOn) {
   BatchFolder folder;
   folder.Write("Input/kids.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 * 500 30", "B 1 1 24 100 100 4 0.1 0 * 1e999 30",
-                                          "C 1 1 24 100 100 4 0.1 0 * nan 30"}));
+                                          "C 1 1 24 100 100 4 0.1 0 * nan 30", "D 1 1 24 4OO 100 4 0.1 0 * 30 30",
+                                          "E 1 1 24 abc 100 4 0.1 0 * 30 30", "F 1 1 24 400 100 4 0.1 0 * 30 30"}));
   CGiBio().WriteTempFile();
   const std::string gibioBefore = folder.Read("GiBio.tmp");
   CBatchRun run;
@@ -389,16 +390,18 @@ TEST(BatchWorker, ABadFieldIsARecordErrorAndTheBatchGoesOn) {
   const std::string text = folder.Read("Output/BatchRun.txt");
   const auto lines = SplitCrLf(text);
   const size_t first = FirstRecordLine(lines);
-  ASSERT_EQ(lines.size(), first + 3 + 1);
-  EXPECT_EQ(lines[first],
-            "      A 001 001  24    100.0      100.0    4.00         0.10      0.000   500.000  30.000    ---    "
-            "    ---     ");
-  EXPECT_EQ(lines[first + 1],
-            "      B 001 001  24    100.0      100.0    4.00         0.10      0.000      ---  30.000    ---    "
-            "    ---     ");
-  const std::string ran = "      C 001 001  24    100.0      100.0    4.00         0.10      0.000    0.000  30.000    ---    ";
-  EXPECT_EQ(lines[first + 2].substr(0, ran.size()), ran);
-  EXPECT_NE(lines[first + 2].substr(ran.size()), TextRecordErrorPred());
+  ASSERT_EQ(lines.size(), first + 6 + 1);
+  const char* const errors[] = {
+      "      A 001 001  24    100.0      100.0    4.00         0.10      0.000   500.000  30.000    ---    ",
+      "      B 001 001  24    100.0      100.0    4.00         0.10      0.000      ---  30.000    ---    ",
+      "      C 001 001  24    100.0      100.0    4.00         0.10      0.000      ---  30.000    ---    ",
+      // Letters O, not zeros: not read as 4, and not as 0 either.
+      "      D 001 001  24      ---      100.0    4.00         0.10      0.000   30.000  30.000    ---    ",
+      "      E 001 001  24      ---      100.0    4.00         0.10      0.000   30.000  30.000    ---    "};
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(lines[first + k], errors[k] + TextRecordErrorPred());
+  const std::string ran = "      F 001 001  24    400.0      100.0    4.00         0.10      0.000   30.000  30.000    ---    ";
+  EXPECT_EQ(lines[first + 5].substr(0, ran.size()), ran);
+  EXPECT_NE(lines[first + 5].substr(ran.size()), TextRecordErrorPred());
   for (size_t k = first; k < lines.size(); ++k) {
     EXPECT_EQ(lines[k].find("nan"), std::string::npos);
     EXPECT_EQ(lines[k].find("inf"), std::string::npos);

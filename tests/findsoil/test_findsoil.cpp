@@ -260,28 +260,42 @@ TEST_F(DialogFlow, FindShowsTheResultAndStaysOpenUntilCancel) {
     EXPECT_EQ(w.At(FindSoilConc::IDC_CUTOFF).text, "5");
     EXPECT_EQ(w.At(FindSoilConc::IDC_GSD).text, "1.6");
     EXPECT_EQ(w.At(FindSoilConc::IDC_PERCENT).text, "5");
-    EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "0");
+    EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "");  // no answer before a search
     FillAges(w, "12 to 72 months");
     w.Click(1);
     EXPECT_FALSE(w.Ended());
     EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "94");
-    // A refused number leaves the result on view.
-    w.Type(FindSoilConc::IDC_GSD, "1.9");
+    // The answer belongs to the inputs it was found for: a changed input
+    // empties the field, and a refused one leaves it empty.
+    const struct {
+      int id;
+      const char* text;
+      const char* result;
+    } steps[] = {{FindSoilConc::IDC_GSD, "1.9", ""},  {FindSoilConc::IDC_GSD, "1.6", "94"},
+                 {FindSoilConc::IDC_GSD, "abc", ""},  {FindSoilConc::IDC_GSD, "1.6", "94"},
+                 {FindSoilConc::IDC_CUTOFF, "31", ""}, {FindSoilConc::IDC_CUTOFF, "5", "94"},
+                 {FindSoilConc::IDC_PERCENT, "0", ""}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.text);
+      w.Type(step.id, step.text);
+      EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "");
+      w.Click(1);
+      EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, step.result);
+    }
+    w.Type(FindSoilConc::IDC_PERCENT, "5");
     w.Click(1);
-    EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "94");
-    w.Type(FindSoilConc::IDC_GSD, "abc");
-    w.Click(1);
-    EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "94");
+    w.Select(FindSoilConc::IDC_AGE_GROUP, 0);
+    EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "");
     w.Click(2);
   });
   EXPECT_EQ(dlg.DoModal(), CDialog::IDCANCEL);
   SetFindSoilWaitCursor(nullptr);
   EXPECT_EQ(busy, 0);
-  EXPECT_EQ(calls, 2);  // the busy cursor covers the search only
+  EXPECT_EQ(calls, 10);  // the busy cursor covers the five searches only
   // The GSD note comes with the first change of the GSD (fake windows do not
   // report the dialog's own filling of its edits).
   const auto texts = folder.Services().MessageTexts();
-  ASSERT_EQ(texts.size(), 3u);
+  ASSERT_EQ(texts.size(), 5u);
   EXPECT_EQ(texts[0].rfind("The GSD reflects the variability", 0), 0u);
   EXPECT_EQ(texts[1], "The GSD value entered is larger than upper limit 1.800");
   EXPECT_EQ(texts[2], "Please enter a number.");
@@ -295,7 +309,7 @@ TEST_F(DialogFlow, UserDesignatedAgeAsksForTheRangeAndUsesIt) {
   windows.QueueScript(FindSoilConc::IDD, [&](plat::FakeDialogWindow& w) {
     FillAges(w, "User Designated");
     w.Click(1);
-    EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "0");
+    EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "");
     w.Click(1);
     EXPECT_EQ(w.At(FindSoilConc::IDC_RESULT).text, "94");
     w.Click(2);

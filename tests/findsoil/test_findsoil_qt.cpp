@@ -62,6 +62,10 @@ TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
     stayedOpen = w.isVisible();
     result = Edit(w, FindSoilConc::IDC_RESULT)->text();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Another age group chosen from the keyboard: the answer is not for it.
+    QTest::keyClick(ages, Qt::Key_Down);
+    EXPECT_EQ(ages->currentText(), "12 to 84 months");
+    EXPECT_EQ(Edit(w, FindSoilConc::IDC_RESULT)->text(), "");
     QTest::mouseClick(Button(w, 2), Qt::LeftButton);
   });
   FindSoilConc dlg;
@@ -101,7 +105,7 @@ void CancelWhenProgressShows(QString& text, bool& busy, int tries = 1000) {
   });
 }
 
-TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelKeepsTheResult) {
+TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelShowsNoAnswer) {
   for (bool beginner : {false, true}) {
     SCOPED_TRACE(beginner ? "beginner" : "standard");
     QtFind f;
@@ -111,9 +115,15 @@ TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelKeepsTheResult
     });
     QString shown, result;
     bool busy = false, stayedOpen = false;
+    QString found;
     WhenModal("Find Soil Pb Concentration", [&](plat::QtDialogWindow& w) {
-      Edit(w, FindSoilConc::IDC_CUTOFF)->setText("29.9");  // with PC 50: about ten thousand runs
-      Edit(w, FindSoilConc::IDC_PERCENT)->setText("50");
+      QTest::mouseClick(Button(w, 1), Qt::LeftButton);  // the defaults: found at once
+      found = Edit(w, FindSoilConc::IDC_RESULT)->text();
+      // Typed key by key, as a user changes the inputs.
+      Edit(w, FindSoilConc::IDC_CUTOFF)->selectAll();
+      QTest::keyClicks(Edit(w, FindSoilConc::IDC_CUTOFF), "29.9");  // with PC 50: about ten thousand runs
+      Edit(w, FindSoilConc::IDC_PERCENT)->selectAll();
+      QTest::keyClicks(Edit(w, FindSoilConc::IDC_PERCENT), "50");
       CancelWhenProgressShows(shown, busy);
       QTest::mouseClick(Button(w, 1), Qt::LeftButton);
       stayedOpen = w.isVisible();
@@ -127,7 +137,8 @@ TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelKeepsTheResult
     dlg->m_nSearchThreads = 1;  // seconds on any machine: the window has time to appear
     EXPECT_EQ(dlg->DoModal(), CDialog::IDCANCEL);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(result, "0");  // the result on view before the search
+    EXPECT_EQ(found, "94");
+    EXPECT_EQ(result, "");  // never the answer for other inputs
     EXPECT_TRUE(busy);
     EXPECT_TRUE(shown.startsWith("Concentrations tried: ")) << shown.toStdString();
     EXPECT_NE(shown.indexOf(QString(QChar(0xB5)) + "g/dL of the target 29.9000 " + QChar(0xB5) + "g/dL"), -1)

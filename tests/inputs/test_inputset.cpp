@@ -96,7 +96,7 @@ TEST(InputSet, RoundTripReproducesEveryNumber) {
   EXPECT_EQ(folder.Read("Maternal.tmp"), Lines(0, {"3.25"}));
   EXPECT_EQ(folder.Read("Soil.tmp"),
             Lines(0, {"0", "0", "45", "150", "150", "150", "150", "150", "150", "150", "200", "200", "200", "200",
-                      "200", "200", "200", "0.085", "0.135", "0.135", "0.135", "0.1", "0.09", "0.085", "200", "200",
+                      "200", "200", "200", "0.085", "0.135", "0.135", "0.135", "0.1", "0.09", "0.085", "150", "200",
                       "150"}));
   // Every working file holds its medium's numbers, in order.
   for (const char* m : kMediumNames) {

@@ -44,7 +44,7 @@ std::string Values(std::initializer_list<const char*> values) {
 
 const std::string kSoilTail = Values({"150", "150", "150", "150", "150", "150", "150", "200", "200", "200", "200",
                                       "200", "200", "200", "0.085", "0.135", "0.135", "0.135", "0.1", "0.09",
-                                      "0.085", "200", "200", "150"});
+                                      "0.085", "150", "200", "150"});
 
 TEST(MediaDialogs, OkWritesTheTypedValueIntoTheWorkingFile) {
   struct Case {

@@ -1,8 +1,12 @@
 // The soil/dust dialog's handlers (constant and per-year values, the dust from
 // the multiple source analysis, "Set", the ingestion advice, the edit colour)
 // and its two beginner pages.
+#include <sstream>
+
 #include "inputs/multi.h"
 #include "inputs/soil2.h"
+#include "inputs/userinfo.h"
+#include "runs/runmodel.h"
 #include "platform/core/fakewindow.h"
 #include "tests/mediadialogs_b/dialog_fixture.h"
 
@@ -51,14 +55,58 @@ TEST(SoilDustDialog, ConstantDustGoesIntoTheYearsAsItsFirstSevenCharacters) {
   OpenSoil();
 }
 
+// The house dust of each year as a single run's text result prints it.
+std::vector<std::string> RunDust(DialogFolder& f) {
+  CUserInfo user;
+  AppValues().m_pUserInfo = &user;
+  CRunModel run;
+  EXPECT_EQ(run.RunAndWrite(), 1);
+  AppValues().m_pUserInfo = nullptr;
+  const std::string text = f.Read("Output/RunModel.txt");
+  size_t at = text.find("House Dust (\xB5g Pb/g)");
+  at = text.find("-\r\n", at) + 3;
+  std::vector<std::string> dust;
+  std::istringstream rows(text.substr(at));
+  std::string row;
+  while (dust.size() < 7 && std::getline(rows, row)) {
+    std::istringstream fields(row);
+    std::string last;
+    for (std::string word; fields >> word;) last = word;
+    dust.push_back(last);
+  }
+  return dust;
+}
+
+// What the dialog shows selected for indoor dust is what a run uses, for the
+// shipped file and for the built-in values a missing file falls back to.
+TEST(SoilDustDialog, ShippedDefaultsShowTheDustARunUses) {
+  for (bool withFile : {true, false}) {
+    SCOPED_TRACE(withFile ? "shipped file" : "built-in values");
+    DialogFolder f;
+    if (!withFile) std::filesystem::remove(f.Path("Input/Soil.inp"));
+    std::string shown;
+    WhenModal(kCaption, [&](Window& w) {
+      auto checked = [&](int id) { return qobject_cast<QAbstractButton*>(w.Control(id))->isChecked(); };
+      ASSERT_TRUE(checked(CSoil2::IDC_DUST_CONSTANT));
+      shown = TextOf(w, CSoil2::IDC_CONST_DUST);
+      w.reject();
+    });
+    OpenSoil();
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.3f", std::atof(shown.c_str()));
+    EXPECT_EQ(RunDust(f), Seven(expected)) << "shown " << shown;
+  }
+}
+
 TEST(SoilDustDialog, DustRadiosSwitchTheEditsAndKeepValuesTypedForEachYear) {
   DialogFolder f;
   WhenModal(kCaption, [&](Window& w) {
-    // The shipped file: constant dust 200, per-year dust 150, both disabled.
+    // The shipped file: constant dust 150, per-year dust 150, both disabled.
     EXPECT_EQ(Texts(w, CSoil2::IDC_DUST_FIRST), Seven("150"));
     EXPECT_FALSE(EnabledOf(w, CSoil2::IDC_DUST_FIRST));
     EXPECT_FALSE(EnabledOf(w, CSoil2::IDC_MSA_AVERAGE));
 
+    Type(w, CSoil2::IDC_CONST_DUST, "200");
     Click(w, CSoil2::IDC_DUST_PER_YEAR);
     EXPECT_EQ(Texts(w, CSoil2::IDC_DUST_FIRST), Seven("200"));
     for (int id : Years(CSoil2::IDC_DUST_FIRST)) EXPECT_TRUE(EnabledOf(w, id));
@@ -121,7 +169,7 @@ TEST(SoilDustDialog, MultipleSourceDustFollowsTheSoilAndIsWrittenOnOk) {
   });
   EXPECT_EQ(OpenSoil(), CDialog::IDOK);
   EXPECT_EQ(f.Read("Soil.tmp"), Lines({"\r\n\r\n\r\n2\r\n0\r\n45\r\n", Repeat("220", 7), Repeat("300", 7), kIngestion,
-                                       "200\r\n300\r\n220\r\n"}));
+                                       "150\r\n300\r\n220\r\n"}));
   EXPECT_EQ(f.Read("Multi.tmp"),
             Lines({"\r\n\r\n0\r\n0.7\r\n100\r\n220\r\n1\r\n1200\r\n0\r\n200\r\n0\r\n200\r\n0\r\n200\r\n0\r\n1200\r\n0\r\n"}));
 }
@@ -146,8 +194,8 @@ TEST(SoilDustDialog, SetTakesTheAnalysisAverageAndItsDustOnlyUnderItsOwnOption) 
     std::vector<std::string> dustAfter;
   };
   // 10% occupational dust at 1200: 150 x 0.9 + 120 = 255. Under the constant
-  // option the years keep the constant 200.
-  const Case cases[] = {{CSoil2::IDC_DUST_MULTIPLE, Seven("255")}, {CSoil2::IDC_DUST_CONSTANT, Seven("200")}};
+  // option the years keep the constant 150.
+  const Case cases[] = {{CSoil2::IDC_DUST_MULTIPLE, Seven("255")}, {CSoil2::IDC_DUST_CONSTANT, Seven("150")}};
   for (const Case& c : cases) {
     DialogFolder f;
     WhenModal(kCaption, [&](Window& w) {

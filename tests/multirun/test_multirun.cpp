@@ -184,10 +184,10 @@ TEST(MultiRunSweep, SweptWaterAirAndDustAppearInTheirSections) {
        {"\r\n\r\n     Drinking Water Concentration: 20.000 \xB5g Pb/L\r\n"},
        {"\r\n72-84\t0.590Drinking Water Concentration:\t20.000\xB5g Pb/L\r\n"}},
       // The shipped soil file has constant options: the text shows the constant
-      // dust (200), the spreadsheet the per-year dust the model used (150).
+      // dust, the spreadsheet the per-year dust the model used, both 150.
       {"Soil (mg/kg)",
        {"\r\n\r\n     Drinking Water Concentration: 4.000 \xB5g Pb/L\r\n",
-        "\r\n        6-12" + Field("20.000", 21) + Field("200.000", 25)},
+        "\r\n        6-12" + Field("20.000", 21) + Field("150.000", 25)},
        {"Drinking Water Concentration:\t4.000\xB5g Pb/L\r\n", "\r\n72-84\t20.000\t150.000\r\n"}},
       {"Air (\xB5g/m\xB3)",
        {"     ----------------------------\r\n        6-12     20.000\r\n     12-24      20.000"},
