@@ -11,6 +11,8 @@
 #include "app/startupdialogs.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
+#include "runs/findsoilconc.h"
+#include "views/probdlg.h"
 
 namespace {
 
@@ -104,6 +106,34 @@ TEST(HelpDocuments, UserGuideCoversEverySubjectWithTheProgramsOwnLimits) {
                            "Mother's blood lead concentration at childbirth (µg Pb/dL) 1.0 0 or more",
                            "4 AGE age (whole number, 1 to 84) months"})
     EXPECT_TRUE(all.contains(Squeezed(QString::fromUtf8(fact)))) << fact;
+}
+
+// The guide's tables of the probability graph options and of the soil search
+// give the values those dialogs open with, and nothing the graph dialog lacks.
+TEST(HelpDocuments, UserGuideGivesTheValuesTheGraphAndSearchDialogsOpenWith) {
+  const QString all = Squeezed(Tool(QStringLiteral("pdftotext"), {kGuide, "-"}));
+  const auto section = [&all](const char* from, const char* to) {
+    const qsizetype start = all.indexOf(Squeezed(QString::fromUtf8(from)));
+    const qsizetype end = all.indexOf(Squeezed(QString::fromUtf8(to)), start);
+    return start < 0 || end < 0 ? QString() : all.mid(start, end - start);
+  };
+  const CProbDlg graph;
+  const FindSoilConc search;
+  const struct {
+    QString text;
+    double cutoff, gsd;
+    std::string age;
+  } tables[] = {
+      {section("Cutoff, GSD and comment", "Printing graphs"), graph.m_fCutoff, graph.m_fGSD, graph.m_strAgeRange},
+      {section("Find soil Pb concentration", "Renaming results"), search.m_dCutoff, search.m_dGsd, search.m_strAgeGroup},
+  };
+  for (const auto& t : tables) {
+    ASSERT_FALSE(t.text.isEmpty());
+    EXPECT_TRUE(t.text.contains(QStringLiteral("Cutoff(µg/dL)%1").arg(t.cutoff, 0, 'g', 6))) << t.text.toStdString();
+    EXPECT_TRUE(t.text.contains("GSD" + QString::number(t.gsd, 'g', 6) + "1.3to1.8")) << t.text.toStdString();
+    EXPECT_TRUE(t.text.contains(Squeezed(QString::fromStdString(t.age)))) << t.age;
+  }
+  EXPECT_FALSE(tables[0].text.contains(QLatin1String("Scalingofthex-axis"))) << "the dialog offers no scaling";
 }
 
 int main(int argc, char** argv) {
