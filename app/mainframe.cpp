@@ -141,6 +141,12 @@ bool CMainFrame::LoadFrame() {
     addAction(action);
   }
 
+  // F1 over the main window or a result window: the framework's help, the user guide.
+  QAction* help = MakeAction(ID_HELP, QString());
+  help->setShortcut(QKeySequence(Qt::Key_F1));
+  help->setShortcutContext(Qt::WindowShortcut);
+  addAction(help);
+
   // Status bar: the prompt pane stretches; then two spare panes, the three key
   // locks and an empty last pane.
   QStatusBar* bar = statusBar();
@@ -313,6 +319,10 @@ void CMainFrame::UpdateCommandUI() {
   MenuBar().OnUpdateCmdUI();  // the maximized child's icon and buttons
   for (QAction* action : m_actions) {
     const int id = action->property(kCommandId).toInt();
+    if (id == 0) {  // no item carries command 0, so in practice this is never asked
+      OnUpdateCalculating(action);
+      continue;
+    }
     action->setEnabled(HasCommand(id));
     bool checked = false;
     bool checkable = true;

@@ -68,8 +68,6 @@ public:
   void OpenFileDelayed(const std::string& name);
   void OpenFileNow(const std::string& name);
   bool DelayedOpenPending() const { return m_nTimerId != 0; }
-  // The state of command 0 while a calculation runs; never asked for.
-  void OnUpdateCalculating(QAction* item);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -83,6 +81,8 @@ private:
   void OnChildActivated(QMdiSubWindow* child);
   void UpdateFrameTitle();
   bool FrameCommand(int id, bool run);
+  // The state of command 0 while a calculation runs.
+  void OnUpdateCalculating(QAction* item);
   bool ChildCommand(int id, bool run);
   // The lock panes from the keys' real state, where the platform tells it.
   void UpdateLockPanes();

@@ -311,7 +311,8 @@ void CVARDOwinApp::OnToggleStartupPrompt() { m_nStartupUserMode = m_nStartupUser
 bool CVARDOwinApp::OnCommand(int id) {
   if (RunInputCommand(id) || RunComputationCommand(id)) return true;
   switch (id) {
-    case ID_VIEW_HELP: OnViewHelp(); return true;
+    case ID_VIEW_HELP:
+    case ID_HELP: OnViewHelp(); return true;
     case ID_MENU_INFORMATION: OnMenuInformation(); return true;
     case ID_FILE_EXTENSIONS: OnFileExtensions(); return true;
     case ID_SIGNIFICANT_FIGURES: OnSignificantFigures(); return true;
@@ -359,6 +360,7 @@ bool CVARDOwinApp::HasCommand(int id) const {
   if (HasInputCommand(id) || HasComputationCommand(id)) return true;
   switch (id) {
     case ID_VIEW_HELP:
+    case ID_HELP:
     case ID_MENU_INFORMATION:
     case ID_FILE_EXTENSIONS:
     case ID_SIGNIFICANT_FIGURES:

@@ -84,8 +84,6 @@ public:
   bool HasCommand(int id) const override;
   bool IsCommandChecked(int id) const override;
 
-  const std::vector<CDocTemplate>& Templates() const { return m_templates; }
-
   StartupHooks m_hooks;
   int m_nStartupUserMode = 0;
   CMainFrame* m_pMainFrame = nullptr;

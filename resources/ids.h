@@ -19,6 +19,7 @@ enum CommandId : int {
   ID_EDIT_UNDO = 57643,
   ID_APP_ABOUT = 57664,
   ID_APP_EXIT = 57665,
+  ID_HELP = 57670,  // F1 in the main window
   ID_NEXT_PANE = 57680,
   ID_PREV_PANE = 57681,
   ID_VIEW_TOOLBAR = 59392,

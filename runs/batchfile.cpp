@@ -52,12 +52,9 @@ CBatchFile::CBatchFile(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_ADD, [this] { OnAdd(); });
   OnClicked(IDC_REMOVE, [this] { OnRemove(); });
   OnClicked(IDC_REMOVE_ALL, [this] { OnRemoveAll(); });
-  OnNotify(IDC_AVAILABLE, plat::CBN_SELCHANGE, [this] {
-    if (!m_bFilling) OnDblclkAvailable();
-  });
-  OnNotify(IDC_SELECTED, plat::CBN_SELCHANGE, [this] {
-    if (!m_bFilling) m_nSelectedSel = CurSel(IDC_SELECTED, m_lstSelected);
-  });
+  // Only the user's selections arrive here: filling a list and selecting in it do not notify.
+  OnNotify(IDC_AVAILABLE, plat::CBN_SELCHANGE, [this] { OnDblclkAvailable(); });
+  OnNotify(IDC_SELECTED, plat::CBN_SELCHANGE, [this] { m_nSelectedSel = CurSel(IDC_SELECTED, m_lstSelected); });
 }
 
 bool CBatchFile::OnInitDialog() {
@@ -122,14 +119,12 @@ void CBatchFile::ShowLists(int availableSel, int selectedSel) {
   m_nAvailableSel = availableSel < static_cast<int>(m_lstAvailable.size()) ? availableSel : -1;
   m_nSelectedSel = selectedSel < static_cast<int>(m_lstSelected.size()) ? selectedSel : -1;
   if (!Window()) return;
-  m_bFilling = true;
   for (auto [id, list, sel] : {std::tuple{IDC_AVAILABLE, &m_lstAvailable, m_nAvailableSel},
                                std::tuple{IDC_SELECTED, &m_lstSelected, m_nSelectedSel}}) {
     Window()->ResetContent(id);
     for (const std::string& s : *list) Window()->AddString(id, s);
     Window()->SetCurSel(id, sel);
   }
-  m_bFilling = false;
 }
 
 void CBatchFile::OnAddAll() {

@@ -48,5 +48,4 @@ private:
 
   int m_nAvailableSel = -1;
   int m_nSelectedSel = -1;
-  bool m_bFilling = false;
 };

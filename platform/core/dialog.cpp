@@ -144,15 +144,6 @@ void DDX_Radio(CDataExchange* pDX, const std::vector<int>& ids, int& value) {
   }
 }
 
-void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
-  plat::IDialogWindow* w = pDX->m_pDlgWnd->Window();
-  if (!w) return;
-  if (pDX->m_bSaveAndValidate)
-    index = w->GetCurSel(id);
-  else
-    w->SetCurSel(id, index);
-}
-
 void DDX_CBString(CDataExchange* pDX, int id, std::string& value) {
   plat::IDialogWindow* w = pDX->m_pDlgWnd->Window();
   if (!w) return;
@@ -276,8 +267,6 @@ bool CDialog::IsControlEnabled(int id) const { return m_window && m_window->IsEn
 void CDialog::ShowControl(int id, bool show) {
   if (m_window) m_window->Show(id, show);
 }
-
-bool CDialog::IsControlVisible(int id) const { return m_window && m_window->IsVisible(id); }
 
 void CDialog::CheckDlgButton(int id, int state) {
   if (m_window) m_window->SetCheck(id, state);

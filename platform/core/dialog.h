@@ -46,7 +46,6 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 void DDX_Check(CDataExchange* pDX, int id, int& value);
 // A radio group given by its buttons in order; value is the index checked, -1 none.
 void DDX_Radio(CDataExchange* pDX, const std::vector<int>& ids, int& value);
-void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
 void DDX_CBString(CDataExchange* pDX, int id, std::string& value);
 
 // Text of a float as the dialogs show it: six significant digits.
@@ -98,7 +97,6 @@ public:
   void EnableControl(int id, bool enable);
   bool IsControlEnabled(int id) const;
   void ShowControl(int id, bool show);
-  bool IsControlVisible(int id) const;
   void CheckDlgButton(int id, int state);
   int IsDlgButtonChecked(int id) const;
   // Checks id and unchecks the others from first to last.

@@ -78,7 +78,10 @@ public:
   // box on the top edge; disabled, only a grey caption.
   virtual void SetCustomGroupStyle(int id) = 0;
 
-  // Lists and combo boxes.
+  // Lists and combo boxes. The selection is what the user or the dialog chose,
+  // nothing else (not the row a list marks when it gets the focus); filling a
+  // list chooses nothing. CBN_SELCHANGE reports the user's choices only (a click
+  // on the entry already chosen included), never what these calls do.
   virtual void ResetContent(int id) = 0;
   virtual int AddString(int id, const std::string& text) = 0;
   virtual int GetCount(int id) = 0;

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScopedValueRollback>
+#include <QSet>
 
 #include "platform/core/cp1252.h"
 #include "platform/qt/qtservices.h"
@@ -79,7 +81,15 @@ void QtDialogWindow::Wire() {
       connect(c, &QComboBox::activated, this, [this, id] { m_events.WindowNotify(id, CBN_SELCHANGE); });
       c->installEventFilter(this);  // focus gained
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-      connect(l, &QListWidget::currentRowChanged, this, [this, id] { m_events.WindowNotify(id, CBN_SELCHANGE); });
+      // A list's choice is its selected row, never the current row Qt moves on
+      // its own (to the first row when the list gets the focus). The user's
+      // selections are reported, and so is a click on the row already
+      // selected, which chooses it again.
+      connect(l->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, id] {
+        if (!m_settingLists) PostSelChange(id);
+      });
+      l->viewport()->installEventFilter(this);
+      l->installEventFilter(this);
     }
   }
 }
@@ -307,7 +317,46 @@ void PaintCustomGroup(QGroupBox* group) {
 
 }  // namespace
 
+void QtDialogWindow::PostSelChange(int id) {
+  // Reported once the list has done with the event, so that the handler sees
+  // the list as the user left it and what it fills in stays as it leaves it.
+  if (m_selChangePending.contains(id)) return;
+  m_selChangePending.insert(id);
+  QMetaObject::invokeMethod(
+      this,
+      [this, id] {
+        m_selChangePending.remove(id);
+        m_events.WindowNotify(id, CBN_SELCHANGE);
+      },
+      Qt::QueuedConnection);
+}
+
+namespace {
+// The list a watched object belongs to (the list or its viewport), or nullptr.
+QListWidget* ListOf(QObject* watched) {
+  if (auto* l = qobject_cast<QListWidget*>(watched)) return l;
+  auto* w = qobject_cast<QWidget*>(watched);
+  return w ? qobject_cast<QListWidget*>(w->parentWidget()) : nullptr;
+}
+}  // namespace
+
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+    QListWidget* list = ListOf(watched);
+    const int id = list ? ControlId(list) : -1;
+    if (id >= 0 && m_controls.value(id) == list) {
+      QModelIndex chosen;
+      if (event->type() == QEvent::MouseButtonPress && watched == list->viewport()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) chosen = list->indexAt(mouse->position().toPoint());
+      } else if (event->type() == QEvent::KeyPress && watched == list) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select) chosen = list->currentIndex();
+      }
+      // The row selected already: no selection change follows, yet it is chosen again.
+      if (chosen.isValid() && list->selectionModel()->isSelected(chosen)) PostSelChange(id);
+    }
+  }
   if (event->type() == QEvent::MouseButtonRelease && m_links.contains(watched)) {
     if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
       m_events.WindowNotify(m_links.value(watched), BN_CLICKED);
@@ -327,13 +376,15 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QtDialogWindow::ResetContent(int id) {
+  const QScopedValueRollback quiet(m_settingLists, true);
   if (auto* c = qobject_cast<QComboBox*>(Control(id))) c->clear();
   else if (auto* l = qobject_cast<QListWidget*>(Control(id))) l->clear();
 }
 
 int QtDialogWindow::AddString(int id, const std::string& text) {
+  const QScopedValueRollback quiet(m_settingLists, true);
   if (auto* c = qobject_cast<QComboBox*>(Control(id))) {
-    c->addItem(FromCp1252(text));
+    AddComboItem(c, FromCp1252(text));
     return c->count() - 1;
   }
   if (auto* l = qobject_cast<QListWidget*>(Control(id))) {
@@ -351,13 +402,24 @@ int QtDialogWindow::GetCount(int id) {
 
 int QtDialogWindow::GetCurSel(int id) {
   if (auto* c = qobject_cast<QComboBox*>(Control(id))) return c->currentIndex();
-  if (auto* l = qobject_cast<QListWidget*>(Control(id))) return l->currentRow();
+  if (auto* l = qobject_cast<QListWidget*>(Control(id))) {
+    const QModelIndexList rows = l->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.front().row();
+  }
   return -1;
 }
 
 void QtDialogWindow::SetCurSel(int id, int index) {
-  if (auto* c = qobject_cast<QComboBox*>(Control(id))) c->setCurrentIndex(index);
-  else if (auto* l = qobject_cast<QListWidget*>(Control(id))) l->setCurrentRow(index);
+  const QScopedValueRollback quiet(m_settingLists, true);
+  if (auto* c = qobject_cast<QComboBox*>(Control(id))) {
+    c->setCurrentIndex(index);
+  } else if (auto* l = qobject_cast<QListWidget*>(Control(id))) {
+    QListWidgetItem* item = l->item(index);
+    if (item)
+      l->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    else
+      l->selectionModel()->clear();  // no selection and no current row
+  }
 }
 
 std::string QtDialogWindow::GetItemText(int id, int index) {
@@ -453,9 +515,17 @@ QCheckBox* MakeCheck(QWidget* parent, const std::string& text, int id) {
   return c;
 }
 
+// A filled combo box has nothing chosen until the dialog or the user chooses;
+// Qt would make the first item current when an empty box gets its first.
+void AddComboItem(QComboBox* combo, const QString& text) {
+  const bool first = combo->count() == 0;
+  combo->addItem(text);
+  if (first) combo->setCurrentIndex(-1);
+}
+
 QComboBox* MakeCombo(QWidget* parent, int id, const std::vector<std::string>& items) {
   auto* c = new QComboBox(parent);
-  for (const std::string& s : items) c->addItem(FromCp1252(s));
+  for (const std::string& s : items) AddComboItem(c, FromCp1252(s));
   SetControlId(c, id);
   return c;
 }

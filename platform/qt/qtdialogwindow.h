@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
@@ -80,6 +81,8 @@ protected:
 
 private:
   void Wire();
+  // The user's choice in a list, reported once the list is done with the event.
+  void PostSelChange(int id);
   // A window manager cuts a title wider than its window: a top-level window
   // is made wide enough for its title.
   void FitTitle();
@@ -89,6 +92,8 @@ private:
   QHash<QObject*, int> m_customGroups;  // group boxes drawn by us
   QHash<int, QWidget*> m_controls;
   bool m_child;
+  bool m_settingLists = false;  // the dialog fills or selects: no notification
+  QSet<int> m_selChangePending;
   // Centred while hidden and not moved since: centred again when shown, as
   // the window it was centred over may have been placed in between.
   bool m_centreOnShow = false;
@@ -107,6 +112,8 @@ QPushButton* MakeButton(QWidget* parent, const std::string& text, int id);
 QRadioButton* MakeRadio(QWidget* parent, const std::string& text, int id);
 QCheckBox* MakeCheck(QWidget* parent, const std::string& text, int id);
 QComboBox* MakeCombo(QWidget* parent, int id, const std::vector<std::string>& items = {});
+// Adds an item; the box's first item is not chosen by being added.
+void AddComboItem(QComboBox* combo, const QString& text);
 QGroupBox* MakeGroup(QWidget* parent, const std::string& title, int id = -1);
 
 }  // namespace plat

@@ -896,6 +896,25 @@ TEST_F(Shell, HelpGoesToTheViewerOrTheDesktop) {
   EXPECT_EQ(got, expected);
 }
 
+// F1 in the main window, over the frame or a result window in it, opens the user guide.
+TEST_F(Shell, F1InTheMainWindowOpensTheUserGuide) {
+  ASSERT_TRUE(Start());
+  auto& s = m_folder.Services();
+  m_folder.Write(help::kViewer, "");
+  m_folder.Write("Output/a.txt", "a");
+  QApplication::setActiveWindow(&Frame());
+  Frame().setFocus();
+  QTest::keyClick(&Frame(), Qt::Key_F1);
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/a.txt")));
+  ActiveView()->setFocus();
+  QTest::keyClick(ActiveView(), Qt::Key_F1);
+  std::vector<std::string> got;
+  for (const auto& c : s.Calls())
+    if (c.kind == "ShellOpen") got.push_back(c.target.substr(AppValues().m_strProgramDir.size()) + "|" + c.parameters);
+  const std::string guide = std::string(help::kViewer) + "|VARDOwinHelp.pdf";
+  EXPECT_EQ(got, (std::vector<std::string>{guide, guide}));
+}
+
 // One printer for the session: the file and the orientation chosen for a text print are
 // offered again when a graph is printed next.
 TEST_F(Shell, PrintSettingsCarryFromTextToGraphPrints) {

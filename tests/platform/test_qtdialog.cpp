@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "platform/core/dialog.h"
 #include "platform/core/scriptedservices.h"
@@ -171,6 +174,58 @@ TEST(QtDialog, DialogsFromAFloatingBarBelongToTheWindowBelow) {
   });
   d.DoModal();
   EXPECT_EQ(owner, &main);
+}
+
+// A list and a combo box report only what the user chooses: not what the
+// dialog fills in or selects, nor the row a list makes current with the focus.
+class ChoiceDialog : public CDialog {
+public:
+  enum { kTemplate = 9101, kCombo = 300, kList = 301 };
+  ChoiceDialog() : CDialog(kTemplate) {
+    for (int id : {kCombo, kList}) OnNotify(id, plat::CBN_SELCHANGE, [this, id] { m_choices.push_back({id, Window()->GetCurSel(id)}); });
+  }
+  void DoDataExchange(CDataExchange* pDX) override { DDX_CBString(pDX, kCombo, m_answer); }
+  bool OnInitDialog() override {
+    for (const char* s : {"x", "y", "z"}) Window()->AddString(kList, s);
+    m_filled = {Window()->GetCurSel(kCombo), Window()->GetCurSel(kList)};
+    Window()->SetCurSel(kList, 2);
+    Window()->SetCurSel(kList, -1);
+    return true;
+  }
+  std::string m_answer = "Maybe";  // none of the entries
+  std::pair<int, int> m_filled;
+  std::vector<std::pair<int, int>> m_choices;
+};
+
+TEST(QtDialog, ListsAndCombosReportOnlyTheUsersChoice) {
+  Fixture f;
+  plat::RegisterDialogTemplate(ChoiceDialog::kTemplate, [](QDialog& d) {
+    d.setWindowTitle("Choice");
+    auto* v = new QVBoxLayout(&d);
+    v->addWidget(plat::MakeCombo(&d, ChoiceDialog::kCombo, {"Yes", "No"}));
+    auto* list = new QListWidget(&d);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    plat::SetControlId(list, ChoiceDialog::kList);
+    v->addWidget(list);
+  });
+  ChoiceDialog d;
+  WhenShown([&d](plat::QtDialogWindow& w) {
+    auto* combo = qobject_cast<QComboBox*>(w.Control(ChoiceDialog::kCombo));
+    auto* list = qobject_cast<QListWidget*>(w.Control(ChoiceDialog::kList));
+    EXPECT_EQ(combo->currentText(), "");  // nothing chosen shows nothing
+    list->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w.GetCurSel(ChoiceDialog::kList), -1);
+    EXPECT_TRUE(d.m_choices.empty());
+    QTest::keyClick(list, Qt::Key_Down);  // from the focus's row "x" to "y"
+    QApplication::processEvents();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QApplication::processEvents();
+    w.reject();
+  });
+  d.DoModal();
+  EXPECT_EQ(d.m_filled, (std::pair{-1, -1}));
+  EXPECT_EQ(d.m_choices, (std::vector<std::pair<int, int>>{{ChoiceDialog::kList, 1}, {ChoiceDialog::kCombo, 0}}));
 }
 
 TEST(QtDialog, UnknownTemplateCannotBeShown) {
