@@ -1,5 +1,7 @@
 #include "views/graphdoc.h"
 
+#include "platform/core/cp1252.h"
+
 #include "platform/core/boundedread.h"
 #include "platform/core/filemove.h"
 
@@ -80,8 +82,8 @@ std::string FileName(const std::string& path) {
 
 std::string Canonical(const std::string& path) {
   std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  return ec ? fs::path(path).lexically_normal().string() : p.string();
+  fs::path p = fs::weakly_canonical(fs::absolute(plat::FsPath(path), ec), ec);
+  return ec ? fs::path(path).lexically_normal().string() : plat::CorePath(p.string());
 }
 
 }  // namespace
@@ -504,7 +506,7 @@ BOOL CGraphDoc::SaveModified() {
   for (const std::string& t : targets) {
     // A folder is not a file to replace: the rename is refused, naming it.
     std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(t, ec))) {
+    if (fs::is_directory(fs::symlink_status(plat::FsPath(t), ec))) {
       plat::MessageBox("Unable to rename the result file to\n\t" + t + "\nA folder of that name is there.\n\n" +
                        "No file has been renamed.");
       return 0;

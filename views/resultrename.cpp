@@ -1,5 +1,7 @@
 #include "views/resultrename.h"
 
+#include "platform/core/cp1252.h"
+
 #include "platform/core/filemove.h"
 
 #include <cstdio>
@@ -28,8 +30,8 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 std::string Canonical(const std::string& path) {
   std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  return ec ? fs::path(path).lexically_normal().string() : p.string();
+  fs::path p = fs::weakly_canonical(fs::absolute(plat::FsPath(path), ec), ec);
+  return ec ? fs::path(path).lexically_normal().string() : plat::CorePath(p.string());
 }
 
 std::string Printf(const char* format, const std::string& a, const std::string& b, int code) {
@@ -110,7 +112,7 @@ int OfferResultRename(const std::string& path) {
   if (!oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion)) {
     moves.push_back({oldCompanion, newCompanion});
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(newCompanion, ec);
+    const fs::file_status status = fs::symlink_status(plat::FsPath(newCompanion), ec);
     // A folder is not a file to replace: the rename is refused, naming it.
     if (fs::is_directory(status)) {
       plat::MessageBox("The graph file of this result cannot be renamed to\n\t" + newCompanion +
