@@ -56,7 +56,7 @@ FolderLock::Result FolderLock::Take(const std::string& folder) {
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
       ::close(fd);
-      return Fail(Failed, EINVAL, "it is not a regular file");
+      return Fail(Failed, EINVAL, S_ISDIR(opened.st_mode) ? "a folder stands in its place" : "it is not a regular file");
     }
     // Whatever the umask made of it (and whatever an older copy left).
     if (opened.st_uid == ::geteuid() && (opened.st_mode & 07777) != mode) ::fchmod(fd, mode);
