@@ -58,7 +58,7 @@ bool IsAscii(const std::string& text) {
 
 }  // namespace
 
-size_t KeptCharAt(const char* text, size_t size, size_t i, char32_t& cp) {
+static size_t KeptCharAt(const char* text, size_t size, size_t i, char32_t& cp) {
   if (static_cast<unsigned char>(text[i]) != kKeptOpen || i + 3 >= size) return 0;
   const size_t len = Utf8Char(text, size, i + 1, cp);
   if (len < 2 || i + 1 + len >= size || static_cast<unsigned char>(text[i + 1 + len]) != kKeptClose) return 0;
