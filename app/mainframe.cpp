@@ -430,8 +430,7 @@ void CMainFrame::OpenFileNow(const std::string& name) {
   if (name.empty()) return;
   if (plat::Services().ShellOpen(name, std::string(), AppValues().m_strOutputDir)) return;
   // The desktop tells no reason: a missing file, or nothing to open it with.
-  const bool exists = QFileInfo::exists(QDir(QString::fromStdString(AppValues().m_strOutputDir))
-                                            .absoluteFilePath(QString::fromStdString(name)));
+  const bool exists = QFileInfo::exists(QDir(ToQ(AppValues().m_strOutputDir)).absoluteFilePath(ToQ(name)));
   plat::MessageBox(exists ? "There is no application associated with the given file name extension."
                           : "Unable to find path or file specified.",
                    std::string(), plat::MB_ICONERROR);

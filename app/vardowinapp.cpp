@@ -89,12 +89,26 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // The working files in the program folder are the session's state: a copy
   // started on a folder another running copy uses touches nothing of it, and
   // no window of its own comes up.
-  if (!dir.empty() && m_folderLock.Take(dir) == plat::FolderLock::Held) {
-    plat::MessageBox("Another copy of the program is using the folder\n '" + dir +
-                         "'.\n\nOnly one copy can run on a program folder at a time. Close the other copy, or "
-                         "start this one from a folder of its own.",
-                     std::string(), plat::MB_OK | plat::MB_ICONERROR);
-    return 0;
+  // A folder that cannot hold the lock cannot be written either; each case
+  // says what it is.
+  switch (dir.empty() ? plat::FolderLock::Taken : m_folderLock.Take(dir)) {
+    case plat::FolderLock::Taken: break;
+    case plat::FolderLock::Held:
+      plat::MessageBox("Another copy of the program is using the folder\n '" + dir +
+                           "'.\n\nOnly one copy can run on a program folder at a time. Close the other copy, or "
+                           "start this one from a folder of its own.",
+                       std::string(), plat::MB_OK | plat::MB_ICONERROR);
+      return 0;
+    case plat::FolderLock::Failed:
+      plat::MessageBox("I/O Error:\n\nUnable to open the lock file of the VARDO folder:\n '" + m_folderLock.Path() +
+                           "'\n(" + m_folderLock.Reason() +
+                           ").\n\nThe program keeps one copy per folder through this file. Remove it, or let the "
+                           "program read it, and start the program again.",
+                       std::string(), plat::MB_OK | plat::MB_ICONERROR);
+      return 0;
+    case plat::FolderLock::Unwritable:
+      plat::MessageBox(UnwritableFolderText(dir), std::string(), plat::MB_OK | plat::MB_ICONERROR);
+      return 0;
   }
 
   // (The platform's object library needs no initialisation here.)
@@ -133,12 +147,7 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // The working files of an earlier run go before the wizard's pages read them
   // and before any start-up dialog can write new ones (without a splash those
   // dialogs run at once, below). So do the temporary files of rewrites that a
-  // crash left unfinished. Only under the folder's lock: a folder that
-  // cannot hold one cannot be written either.
-  if (!dir.empty() && !m_folderLock.IsTaken()) {
-    plat::MessageBox(UnwritableFolderText(dir));
-    return 0;
-  }
+  // crash left unfinished. Only under the folder's lock, taken above.
   const std::string left = DeleteTempFiles();
   if (!left.empty())
     plat::MessageBox("These working files of an earlier session could not be removed:\n" + left +

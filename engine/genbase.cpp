@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/appvalues.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/services.h"
 
 std::string g_strMessage;
@@ -81,11 +82,11 @@ bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& to
 std::string CGenBase::LinkTarget(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (::lstat(plat::FsPath(path).c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     char buf[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), buf, sizeof(buf));
+    const ssize_t n = ::readlink(plat::FsPath(path).c_str(), buf, sizeof(buf));
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buf))) return path;
-    std::string next(buf, static_cast<size_t>(n));
+    std::string next = plat::CorePath(std::string(buf, static_cast<size_t>(n)));
     // A relative link is relative to the folder that holds it.
     const size_t slash = path.find_last_of('/');
     if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
@@ -101,7 +102,7 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   const std::string path = LinkTarget(target);
   if (path.empty()) return 0;
   struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
+  const bool exists = ::stat(plat::FsPath(path).c_str(), &old) == 0;
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
     // A device or a pipe cannot be replaced: it is written as it is.
     return out.open(path, mode == modeAppend ? plat::CTextOutFile::Append : plat::CTextOutFile::Write) ? 1 : 0;
@@ -116,7 +117,7 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = dir + RewriteTempName(base, ::getpid(), serial++);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(plat::FsPath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return 0;
   }
   if (fd < 0) return 0;
@@ -124,14 +125,14 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   std::FILE* f = ::fdopen(fd, "wb");
   if (!f) {
     ::close(fd);
-    std::remove(temp.c_str());
+    std::remove(plat::FsPath(temp).c_str());
     return 0;
   }
   bool ok = true;
   if (mode == modeAppend && exists) ok = CopyFileBytes(path, f, temp);
   if (std::fclose(f) != 0) ok = false;
   if (!ok || !out.open(temp, plat::CTextOutFile::Append)) {
-    std::remove(temp.c_str());
+    std::remove(plat::FsPath(temp).c_str());
     return 0;
   }
   out.setReplaces(path);
@@ -154,8 +155,8 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove
   }
   // The data is on disk (closeKeeping flushed it) before the rename; the
   // folder is flushed after it, so the new name survives a power loss too.
-  if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (!written || std::rename(plat::FsPath(temp).c_str(), plat::FsPath(target).c_str()) != 0) {
+    std::remove(plat::FsPath(temp).c_str());
     return 0;
   }
   if (durable) plat::SyncFolderOf(target);
@@ -196,22 +197,22 @@ BOOL CGenBase::IsRewriteTempName(const std::string& name) { return RewriteTempPi
 
 int CGenBase::RemoveLeftoverRewrites(const std::string& folder) {
   if (folder.empty()) return 0;
-  DIR* dir = ::opendir(folder.c_str());
+  DIR* dir = ::opendir(plat::FsPath(folder).c_str());
   if (!dir) return 0;
   std::vector<std::string> leftovers;
   while (const dirent* entry = ::readdir(dir)) {
-    const std::string name = entry->d_name;
+    const std::string name = plat::CorePath(entry->d_name);
     const long pid = RewriteTempPid(name);
     if (pid < 0) continue;
     const bool running = pid != ::getpid() && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
     if (running) continue;
     const std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) leftovers.push_back(path);
+    if (::lstat(plat::FsPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode)) leftovers.push_back(path);
   }
   ::closedir(dir);
   int removed = 0;
-  for (const std::string& path : leftovers) removed += ::unlink(path.c_str()) == 0;
+  for (const std::string& path : leftovers) removed += ::unlink(plat::FsPath(path).c_str()) == 0;
   return removed;
 }
 
@@ -219,7 +220,7 @@ BOOL CGenBase::CreateOutputFile(const std::string& path) { return BeginRewrite(m
 
 BOOL CGenBase::FileExists(const std::string& path) {
   // Non-blocking: opening a pipe to read would otherwise wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(plat::FsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
   ::close(fd);
   return 1;
@@ -227,7 +228,7 @@ BOOL CGenBase::FileExists(const std::string& path) {
 
 BOOL CGenBase::PathExists(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return 1;
+  if (::stat(plat::FsPath(path).c_str(), &st) == 0) return 1;
   return errno == ENOENT || errno == ENOTDIR ? 0 : 1;
 }
 
@@ -285,7 +286,7 @@ BOOL CRewriteSet::Commit() {
 }
 
 void CRewriteSet::Discard() {
-  for (const plat::FileMove& move : m_moves) std::remove(move.from.c_str());
+  for (const plat::FileMove& move : m_moves) std::remove(plat::FsPath(move.from).c_str());
   m_moves.clear();
   m_lost = false;
 }
@@ -366,12 +367,12 @@ BOOL CGenBase::CopyInputToOutput() {
   return 1;
 }
 
-void CGenBase::RemoveFile(const std::string& path) { std::remove(path.c_str()); }
+void CGenBase::RemoveFile(const std::string& path) { std::remove(plat::FsPath(path).c_str()); }
 
 BOOL CGenBase::RemoveWorkingFile(const std::string& path, std::string& reason) {
   reason.clear();
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) {
+  if (::lstat(plat::FsPath(path).c_str(), &info) != 0) {
     if (errno == ENOENT) return 1;
     reason = std::strerror(errno);
     return 0;
@@ -380,7 +381,7 @@ BOOL CGenBase::RemoveWorkingFile(const std::string& path, std::string& reason) {
     reason = "it is a folder";
     return 0;
   }
-  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return 1;
+  if (::unlink(plat::FsPath(path).c_str()) == 0 || errno == ENOENT) return 1;
   reason = std::strerror(errno);
   return 0;
 }
@@ -388,7 +389,7 @@ BOOL CGenBase::RemoveWorkingFile(const std::string& path, std::string& reason) {
 std::string CGenBase::GetCurrentDir() {
   char buf[PATH_MAX];
   if (!getcwd(buf, sizeof(buf))) return std::string();
-  std::string dir(buf);
+  std::string dir = plat::CorePath(buf);
   if (dir.size() > 256) return std::string();
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir;

@@ -1,5 +1,7 @@
 #include "runs/batchfile.h"
 
+#include "platform/core/cp1252.h"
+
 #include <strings.h>
 #include <unistd.h>
 
@@ -32,10 +34,10 @@ bool MatchesPattern(const std::string& name, const char* pattern) {
 std::vector<std::string> FilesMatching(const std::string& folder, const char* pattern) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(plat::FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeEc;
     if (!it->is_regular_file(typeEc)) continue;
-    const std::string name = it->path().filename().string();
+    const std::string name = plat::CorePath(it->path().filename().string());
     if (MatchesPattern(name, pattern)) names.push_back(name);
   }
   return names;
@@ -175,9 +177,10 @@ void CBatchFile::OnDblclkAvailable() {
   // when whole (the link fails when the name is taken).
   const std::string target = AppValues().m_strInputDir + name;
   const std::string part = AppValues().m_strInputDir + "." + name + ".part";
-  const bool copied = fs::copy_file(path, part, fs::copy_options::overwrite_existing, ec) && !ec &&
-                      ::link(part.c_str(), target.c_str()) == 0;
-  fs::remove(part, ec);
+  const bool copied =
+      fs::copy_file(plat::FsPath(path), plat::FsPath(part), fs::copy_options::overwrite_existing, ec) && !ec &&
+      ::link(plat::FsPath(part).c_str(), plat::FsPath(target).c_str()) == 0;
+  fs::remove(plat::FsPath(part), ec);
   if (!copied) {
     plat::MessageBox("File Already Exists");
     return;

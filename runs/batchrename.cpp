@@ -1,5 +1,7 @@
 #include "runs/batchrename.h"
 
+#include "platform/core/cp1252.h"
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +38,7 @@ std::string ResolvedNewName(const std::string& oldName, const std::string& newNa
 // Both names are the same file (the names may differ in spelling).
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  return fs::equivalent(a, b, ec);
+  return fs::equivalent(plat::FsPath(a), plat::FsPath(b), ec);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "views/graphdoc.h"
 
+#include "platform/core/cp1252.h"
+
 #include "platform/core/boundedread.h"
 #include "platform/core/filemove.h"
 
@@ -80,8 +82,8 @@ std::string FileName(const std::string& path) {
 
 std::string Canonical(const std::string& path) {
   std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  return ec ? fs::path(path).lexically_normal().string() : p.string();
+  fs::path p = fs::weakly_canonical(fs::absolute(plat::FsPath(path), ec), ec);
+  return ec ? fs::path(path).lexically_normal().string() : plat::CorePath(p.string());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "views/resultrename.h"
 
+#include "platform/core/cp1252.h"
+
 #include "platform/core/filemove.h"
 
 #include <cerrno>
@@ -29,8 +31,8 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 std::string Canonical(const std::string& path) {
   std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  return ec ? fs::path(path).lexically_normal().string() : p.string();
+  fs::path p = fs::weakly_canonical(fs::absolute(plat::FsPath(path), ec), ec);
+  return ec ? fs::path(path).lexically_normal().string() : plat::CorePath(p.string());
 }
 
 std::string Printf(const char* format, const std::string& a, const std::string& b, int code) {
@@ -69,7 +71,7 @@ ResultRenameSet BuildResultRenameSet(const plat::FileMove& result, const std::ve
 std::string FirstFolder(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) {
     std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(p, ec))) return p;
+    if (fs::is_directory(fs::symlink_status(plat::FsPath(p), ec))) return p;
   }
   return std::string();
 }

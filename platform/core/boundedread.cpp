@@ -1,5 +1,7 @@
 #include "platform/core/boundedread.h"
 
+#include "platform/core/cp1252.h"
+
 #include <sys/stat.h>
 
 #include "platform/core/textfile.h"
@@ -28,7 +30,7 @@ int CTokenReader::Open(const std::string& path) {
   if (m_file) return 1;
   // A regular file that would not open is a read failure; anything else is no file.
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? -1 : 0;
+  return ::stat(FsPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? -1 : 0;
 }
 
 int CTokenReader::Get() {

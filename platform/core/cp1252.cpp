@@ -18,20 +18,71 @@ void AppendUtf8(std::string& out, char32_t cp) {
   } else if (cp < 0x800) {
     out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
+  } else if (cp < 0x10000) {
     out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
 
+// One UTF-8 character at text[i]: its length, or 0 when the bytes there are
+// not a whole, shortest-form character.
+size_t Utf8Char(const char* text, size_t size, size_t i, char32_t& cp) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  size_t len;
+  if (c < 0x80) { cp = c; return 1; }
+  if (c >= 0xC2 && c <= 0xDF) { cp = c & 0x1F; len = 2; }
+  else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+  else if (c >= 0xF0 && c <= 0xF4) { cp = c & 0x07; len = 4; }
+  else return 0;
+  if (i + len > size) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned char cc = static_cast<unsigned char>(text[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
+  return len;
+}
+
+bool IsAscii(const std::string& text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
+
+static size_t KeptCharAt(const char* text, size_t size, size_t i, char32_t& cp) {
+  if (static_cast<unsigned char>(text[i]) != kKeptOpen || i + 3 >= size) return 0;
+  const size_t len = Utf8Char(text, size, i + 1, cp);
+  if (len < 2 || i + 1 + len >= size || static_cast<unsigned char>(text[i + 1 + len]) != kKeptClose) return 0;
+  return len + 2;
+}
+
+size_t KeptCharAt(const char* text, size_t size, size_t i) {
+  char32_t cp;
+  return KeptCharAt(text, size, i, cp);
+}
 
 std::string Cp1252ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
-  for (unsigned char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
     char32_t cp = c;
+    if (c == kKeptOpen) {
+      if (const size_t kept = KeptCharAt(text.data(), text.size(), i, cp)) {
+        AppendUtf8(out, cp);
+        i += kept - 1;
+        continue;
+      }
+    }
     if (c >= 0x80 && c < 0xA0) cp = kHigh[c - 0x80] ? kHigh[c - 0x80] : c;
     AppendUtf8(out, cp);
   }
@@ -42,33 +93,35 @@ std::string Utf8ToCp1252(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
     char32_t cp;
-    size_t len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-    else { out.push_back('?'); ++i; continue; }
-    if (i + len > text.size()) { out.push_back('?'); break; }
-    bool valid = true;
-    for (size_t k = 1; k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) { valid = false; break; }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!valid) { out.push_back('?'); ++i; continue; }
-    i += len;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      out.push_back(static_cast<char>(cp));
+    const size_t len = Utf8Char(text.data(), text.size(), i, cp);
+    if (len == 0) {
+      // Not UTF-8: a lone lead byte, or one cut short at the end.
+      out.push_back('?');
+      ++i;
       continue;
     }
-    char mapped = '?';
-    for (int k = 0; k < 32; ++k)
-      if (kHigh[k] == cp) { mapped = static_cast<char>(0x80 + k); break; }
-    out.push_back(mapped);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      out.push_back(static_cast<char>(cp));
+    } else {
+      char mapped = 0;
+      for (int k = 0; k < 32; ++k)
+        if (kHigh[k] == cp) { mapped = static_cast<char>(0x80 + k); break; }
+      if (mapped) {
+        out.push_back(mapped);
+      } else {
+        out.push_back(static_cast<char>(kKeptOpen));
+        out.append(text, i, len);
+        out.push_back(static_cast<char>(kKeptClose));
+      }
+    }
+    i += len;
   }
   return out;
 }
+
+std::string FsPath(const std::string& path) { return IsAscii(path) ? path : Cp1252ToUtf8(path); }
+
+std::string CorePath(const std::string& name) { return IsAscii(name) ? name : Utf8ToCp1252(name); }
 
 }  // namespace plat

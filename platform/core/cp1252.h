@@ -1,12 +1,32 @@
 // Conversion between the 8-bit code page 1252 text the core keeps and UTF-8.
+//
+// A character the code page lacks (CJK, Greek, ...) is kept in the core's text
+// as the bytes 0x81, its UTF-8 bytes, 0x8D. Both bytes are undefined in the
+// code page and the sequence never occurs in UTF-8, so such a text is still
+// plain code page 1252 wherever it can be, and converts back without loss: a
+// folder or file name reaches the file system as it was, and a message shows
+// it as it is. Only a file the program writes gets '?' in its place.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace plat {
 
+inline constexpr unsigned char kKeptOpen = 0x81;
+inline constexpr unsigned char kKeptClose = 0x8D;
+
 std::string Cp1252ToUtf8(const std::string& text);
-// Characters without a code page 1252 byte become '?'.
+// Characters without a code page 1252 byte are kept as above; bytes that are
+// not UTF-8 become '?'.
 std::string Utf8ToCp1252(const std::string& text);
+// The length of the kept character at text[i], or 0 when none starts there.
+size_t KeptCharAt(const char* text, size_t size, size_t i);
+
+// A path of the core's text as the file system's bytes (UTF-8), and back.
+// Every call that hands a path to the system converts it with FsPath; a name
+// the system gives (a folder's entries, a link's target) comes in by CorePath.
+std::string FsPath(const std::string& path);
+std::string CorePath(const std::string& name);
 
 }  // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/core/filemove.h"
 
+#include "platform/core/cp1252.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -13,7 +15,7 @@ namespace plat {
 
 bool PathPresent(const std::string& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  return fs::exists(fs::symlink_status(FsPath(path), ec));
 }
 
 namespace {
@@ -29,11 +31,11 @@ std::string AsideName(const std::string& path) {
 }  // namespace
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (::renameat2(AT_FDCWD, FsPath(from).c_str(), AT_FDCWD, FsPath(to).c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // The file system cannot refuse atomically: check, then rename.
   if (PathPresent(to)) return EEXIST;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return std::rename(FsPath(from).c_str(), FsPath(to).c_str()) == 0 ? 0 : errno;
 }
 
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced, size_t* failed,
@@ -51,7 +53,7 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
   // after the moves and would stay behind under another name.
   for (const std::string& path : replaced) {
     std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(path, ec))) {
+    if (fs::is_directory(fs::symlink_status(FsPath(path), ec))) {
       if (failed) *failed = moves.size();
       return EISDIR;
     }
@@ -72,7 +74,7 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
       return fail(i, moves[i], err);
     }
   }
-  for (const FileMove& a : asides) std::remove(a.to.c_str());
+  for (const FileMove& a : asides) std::remove(FsPath(a.to).c_str());
   return 0;
 }
 

@@ -6,51 +6,85 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/core/cp1252.h"
 
 namespace plat {
 
+FolderLock::Result FolderLock::Fail(Result result, int err, const char* what) {
+  m_reason = what ? what : std::strerror(err);
+  errno = err;
+  return result;
+}
+
 FolderLock::Result FolderLock::Take(const std::string& folder) {
   Release();
-  const std::string path = folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + kFileName;
+  m_reason.clear();
+  const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  m_path = dir + kFileName;
+  const std::string fsDir = FsPath(dir.empty() ? std::string("./") : dir);
+  const std::string fsPath = FsPath(m_path);
+  // A folder nobody may write can hold no session, even when an old lock file
+  // is there to be opened.
+  struct stat folderInfo {};
+  if (::stat(fsDir.c_str(), &folderInfo) != 0) return Fail(Unwritable, errno);
+  if (::faccessat(AT_FDCWD, fsDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return Fail(Unwritable, errno);
+  // Readable by all (a shared lock needs no more), writable as the folder is.
+  const mode_t mode = 0444 | (folderInfo.st_mode & 0222);
   // A holder that ends removes the file; one that opened it just before then
   // holds a lock on a file no longer there, so it tries the new one.
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Close-on-exec, so a program started from the session (the help viewer)
     // does not keep the lock after the session ends; non-blocking, so a pipe
-    // of that name is refused rather than waited on.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return Failed;
+    // of that name is refused rather than waited on; never through a link.
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+    int fd = ::open(fsPath.c_str(), flags | O_CREAT | O_EXCL, mode);
+    if (fd < 0 && errno == EEXIST) {
+      fd = ::open(fsPath.c_str(), flags);
+      if (fd < 0 && errno == ENOENT) continue;  // removed in between
+    }
+    if (fd < 0) {
+      const int err = errno;
+      struct stat there {};
+      const bool present = ::lstat(fsPath.c_str(), &there) == 0;
+      if (present && S_ISLNK(there.st_mode)) return Fail(Failed, err, "a link stands in its place");
+      if (present && S_ISDIR(there.st_mode)) return Fail(Failed, err, "a folder stands in its place");
+      if (!present && (err == EACCES || err == EPERM || err == EROFS)) return Fail(Unwritable, err);
+      return Fail(Failed, err);
+    }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
       ::close(fd);
-      errno = EINVAL;
-      return Failed;
+      return Fail(Failed, EINVAL, S_ISDIR(opened.st_mode) ? "a folder stands in its place" : "it is not a regular file");
     }
+    // Whatever the umask made of it (and whatever an older copy left).
+    if (opened.st_uid == ::geteuid() && (opened.st_mode & 07777) != mode) ::fchmod(fd, mode);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
       ::close(fd);
-      errno = err;
-      return err == EWOULDBLOCK ? Held : Failed;
+      if (err == EWOULDBLOCK) {
+        errno = err;
+        return Held;
+      }
+      return Fail(Failed, err);
     }
     struct stat named {};
-    if (::stat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+    if (::lstat(fsPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
       m_fd = fd;
-      m_path = path;
       return Taken;
     }
     ::close(fd);
   }
-  errno = EAGAIN;
-  return Failed;
+  return Fail(Failed, EAGAIN);
 }
 
 void FolderLock::Release() {
   if (m_fd < 0) return;
   // Removed while still held, so no other copy can lock the old file after it.
-  ::unlink(m_path.c_str());
+  ::unlink(FsPath(m_path).c_str());
   ::close(m_fd);
   m_fd = -1;
-  m_path.clear();
 }
 
 }  // namespace plat

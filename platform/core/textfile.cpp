@@ -1,5 +1,7 @@
 #include "platform/core/textfile.h"
 
+#include "platform/core/cp1252.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -59,7 +61,7 @@ bool SyncFileToDisk(std::FILE* f) {
 bool SyncFolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(FsPath(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   // Some file systems cannot flush a folder (EINVAL); their renames are as safe as they get.
   const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
@@ -70,7 +72,7 @@ bool SyncFolderOf(const std::string& path) {
 std::FILE* OpenRegularFile(const std::string& path) {
   // Non-blocking, so opening a pipe without a writer returns at once; the
   // type is then taken from the handle itself, not from the name.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(FsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -108,7 +110,7 @@ bool CrLfFileBuf::open(const std::string& path, bool append) {
   m_failed = false;
   // Non-blocking to open, so a pipe nobody reads fails at once instead of
   // waiting for a reader; the writes themselves block as usual.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+  const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
   if (fd >= 0) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -161,6 +163,28 @@ CrLfFileBuf::int_type CrLfFileBuf::overflow(int_type ch) {
 }
 
 std::streamsize CrLfFileBuf::xsputn(const char* s, std::streamsize n) {
+  // A character the code page lacks, kept in the core's text, is written as
+  // '?': the file stays code page 1252.
+  if (n > 3 && std::memchr(s, kKeptOpen, static_cast<size_t>(n))) {
+    const size_t size = static_cast<size_t>(n);
+    size_t from = 0;
+    for (size_t i = 0; i < size; ++i) {
+      const size_t kept = KeptCharAt(s, size, i);
+      if (!kept) continue;
+      if (putPlain(s + from, static_cast<std::streamsize>(i - from)) != static_cast<std::streamsize>(i - from) ||
+          putPlain("?", 1) != 1)
+        return static_cast<std::streamsize>(from);
+      i += kept - 1;
+      from = i + 1;
+    }
+    if (putPlain(s + from, static_cast<std::streamsize>(size - from)) != static_cast<std::streamsize>(size - from))
+      return static_cast<std::streamsize>(from);
+    return n;
+  }
+  return putPlain(s, n);
+}
+
+std::streamsize CrLfFileBuf::putPlain(const char* s, std::streamsize n) {
   std::streamsize done = 0;
   while (done < n) {
     std::streamsize room = epptr() - pptr();
@@ -223,7 +247,7 @@ void CTextOutFile::discard() {
   const bool wasOpen = m_buf.is_open();
   m_buf.close(false);
   setstate(std::ios::badbit);
-  if (wasOpen && !m_path.empty()) std::remove(m_path.c_str());
+  if (wasOpen && !m_path.empty()) std::remove(FsPath(m_path).c_str());
   m_path.clear();
   m_replaces.clear();
 }

@@ -32,6 +32,7 @@ protected:
   int_type overflow(int_type ch) override;
   int sync() override;
   std::streamsize xsputn(const char* s, std::streamsize n) override;
+  std::streamsize putPlain(const char* s, std::streamsize n);
 
 private:
   bool flushBuffer();

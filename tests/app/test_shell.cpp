@@ -576,7 +576,7 @@ TEST_F(Shell, UnwritableFolderEndsStartUp) {
   const std::string missing = m_folder.Path("gone/");
   m_folder.Services().SetModuleFolder(missing);
   EXPECT_FALSE(Start());
-  EXPECT_TRUE(Frame().isVisible());  // the frame was already up
+  EXPECT_EQ(m_app.m_pMainFrame, nullptr);  // said before any window shows
   EXPECT_EQ(m_folder.Services().MessageTexts(),
             std::vector<std::string>{"I/O Error:\n\nUnable to write to the VARDO folder: " + missing +
                                      "\n\nPlease restart the program as a user with proper access privileges."});

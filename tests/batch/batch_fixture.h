@@ -11,7 +11,7 @@
 #include "tests/inputs/media_fixture.h"
 
 struct BatchFolder : ShippedFolder {
-  BatchFolder() {
+  explicit BatchFolder(const std::string& prefix = "vardo-test") : ShippedFolder(prefix) {
     user.m_strUserName = "Ann Lee";
     user.m_strDate = "05/01/2024";
     user.m_strSiteName = "Elm Street";

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/appshell.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/fakewindow.h"
 #include "runs/batchfile.h"
 #include "runs/batchrun.h"
@@ -26,7 +27,9 @@ struct RecordingShell : IAppShell {
 };
 
 struct FileChoice : BatchFolder {
-  FileChoice() { previousShell = SetAppShell(&shell); }
+  explicit FileChoice(const std::string& prefix = "vardo-test") : BatchFolder(prefix) {
+    previousShell = SetAppShell(&shell);
+  }
   ~FileChoice() { SetAppShell(previousShell); }
   plat::FakeWindowFactory factory;
   plat::ScopedWindowFactory scope{factory};
@@ -136,6 +139,52 @@ TEST(BatchFileChoice, NoLeavesFilesInTheOutputFolder) {
   CBatchFile dlg;
   dlg.DoModal();
   EXPECT_EQ(f.Read("Output/x.dat"), "x");
+}
+
+// A program folder, a batch file (fetched through the file dialog) and a
+// result name with accented and CJK characters, as the windows hand them over:
+// each reaches the file system as it is, and the result names the batch file
+// in code page 1252 ('?' for what the code page lacks).
+TEST(BatchFileChoice, AnyCharactersInTheFolderTheBatchFileAndTheResultName) {
+  struct Case {
+    std::string name;
+    std::string inResult;
+  };
+  const Case cases[] = {{"Kinder \xC3\xBC", "Kinder \xFC.dat"},
+                        {"\xE5\xAD\x90\xE4\xBE\x9B \xC3\xA9", "?? \xE9.dat"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileChoice f("vardo " + c.name);
+    const std::string dat = c.name + ".dat";
+    std::filesystem::create_directories(f.Path("elsewhere"));
+    f.Write("elsewhere/" + dat, DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+    f.Services().QueueFileDialogAnswer(plat::Utf8ToCp1252(f.Path("elsewhere/" + dat)));
+    f.factory.QueueScript(CBatchFile::IDD, [&](FakeDialogWindow& w) {
+      w.Select(CBatchFile::IDC_AVAILABLE, 0);  // "more..."
+      EXPECT_EQ(Available(w), (Items{plat::Utf8ToCp1252(dat), "more..."}));
+      w.Click(CBatchFile::IDC_ADD_ALL);
+      w.Click(CBatchFile::IDOK);
+    });
+    bool ran = false;
+    f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
+      w.Type(CBatchRun::IDC_RESULTNAME, plat::Utf8ToCp1252(c.name));
+      w.Click(CBatchRun::IDC_START);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!w.Ended() && std::chrono::steady_clock::now() < end) {
+        w.Click(CBatchRun::IDC_POSTED);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ran = w.Ended();
+    });
+    CBatchFile dlg;
+    EXPECT_EQ(dlg.DoModal(), CBatchFile::IDOK);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(f.Read("Input/" + dat), f.Read("elsewhere/" + dat));
+    EXPECT_EQ(f.shell.opened, (Items{plat::Utf8ToCp1252(f.Path("Output/" + c.name + ".txt"))}));
+    const std::string text = f.Read("Output/" + c.name + ".txt");
+    EXPECT_NE(text.find("     Input File: " + c.inResult + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n      A 001 001  24 "), std::string::npos) << text;
+  }
 }
 
 TEST(BatchFileChoice, OkRunsTheBatchAndOpensItsText) {

@@ -6,13 +6,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
 #include "tests/support/tempfolder.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -21,42 +25,64 @@ namespace fs = std::filesystem;
 const char* const kWorkingFiles[] = {"Air.tmp",   "Diet.tmp",  "GiBio.tmp", "Maternal.tmp", "Other.tmp",
                                      "Soil.tmp",  "Water.tmp", "Multi.tmp", "VARDOwin.tmp", "comment.tmp"};
 
-// A program folder of its own: the program and the driver, the version text,
-// the default inputs, Output/, and a home for the settings.
-class CopyFolder : public TempFolder {
+// A program folder of its own (named as given, in a fresh folder): the
+// program and the driver, the version text, the default inputs, Output/, and
+// a home for the settings.
+class CopyFolder {
 public:
-  CopyFolder() : TempFolder("vardo-copies") {
+  explicit CopyFolder(const std::string& name = "") : m_dir(m_temp.Root() / name) {
     const fs::path program = VARDO_PROGRAM_DIR;
-    fs::copy(program / "Input", Root() / "Input");
-    fs::create_directories(Root() / "Output");
-    fs::create_directories(Root() / "home");
-    fs::copy_file(program / "Version.txt", Root() / "Version.txt");
+    fs::create_directories(m_dir);
+    fs::copy(program / "Input", m_dir / "Input");
+    fs::create_directories(m_dir / "Output");
+    fs::create_directories(m_temp.Root() / "home");
+    fs::copy_file(program / "Version.txt", m_dir / "Version.txt");
     // The program finds its folder from its own path: a link would lead back
     // to the build's folder, so the file itself is placed here.
     Place(program / "VARDOwin");
     Place(VARDO_COPY_DRIVER);
   }
 
+  const fs::path& Root() const { return m_temp.Root(); }
+  // In the program folder; Path("") is the folder with its trailing "/".
+  std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(Path(name))); }
 
-  // Started offscreen in the folder, with the folder's home.
-  void Start(QProcess& process, const std::string& program) const {
+  // Started offscreen in the folder, with the folder's home; through `runAs`
+  // (a program and its arguments, the program to start appended) when given.
+  void Start(QProcess& process, const std::string& program, const QStringList& runAs = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", QString::fromStdString(Path("home")));
+    env.insert("HOME", QString::fromStdString((Root() / "home").string()));
     env.remove("XDG_CONFIG_HOME");
     process.setProcessEnvironment(env);
-    process.setWorkingDirectory(QString::fromStdString(Root().string()));
-    process.setProgram(QString::fromStdString(Path(program)));
+    process.setWorkingDirectory(QString::fromStdString(m_dir.string()));
+    const QString path = QString::fromStdString(Path(program));
+    if (runAs.isEmpty()) {
+      process.setProgram(path);
+    } else {
+      process.setProgram(runAs.front());
+      process.setArguments(runAs.mid(1) << path);
+    }
     process.start();
   }
 
 private:
   void Place(const fs::path& file) const {
     std::error_code ec;
-    fs::create_hard_link(file, Root() / file.filename(), ec);
-    if (ec) fs::copy_file(file, Root() / file.filename());
+    fs::create_hard_link(file, m_dir / file.filename(), ec);
+    if (ec) fs::copy_file(file, m_dir / file.filename());
   }
+
+  TempFolder m_temp{"vardo-copies"};
+  fs::path m_dir;
 };
 
 // Waits for the condition; false when it does not come within the limit
@@ -71,8 +97,16 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs = 60000) {
   return true;
 }
 
-TEST(OneCopyPerFolder, ASecondCopyLeavesTheFirstCopysSessionAloneAndEndsWithAnError) {
-  CopyFolder folder;
+// Whatever characters the program folder's name holds: it reaches the file
+// system as it is, and the message shows it as it is.
+class OneCopyPerFolder : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(FolderNames, OneCopyPerFolder,
+                         ::testing::Values("", "Progs \xC3\xBC", "Progs \xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Ascii" : info.index == 1 ? "Accented" : "Cjk"); });
+
+TEST_P(OneCopyPerFolder, ASecondCopyLeavesTheFirstCopysSessionAloneAndEndsWithAnError) {
+  CopyFolder folder(GetParam());
   for (const char* name : kWorkingFiles) folder.Write(name, "an earlier session's");
 
   QProcess first;
@@ -106,6 +140,7 @@ TEST(OneCopyPerFolder, ASecondCopyLeavesTheFirstCopysSessionAloneAndEndsWithAnEr
   for (const auto& entry : fs::directory_iterator(folder.Path("")))
     EXPECT_EQ(entry.path().filename().string().find(secondPid), std::string::npos) << entry.path();
   EXPECT_EQ(first.state(), QProcess::Running);
+  EXPECT_EQ(second.readAllStandardError().toStdString().find("window shown"), std::string::npos);
 
   // The first copy crashes: its lock goes with it, and the next copy takes the
   // folder over (its start-up purges the working files).
@@ -119,6 +154,159 @@ TEST(OneCopyPerFolder, ASecondCopyLeavesTheFirstCopysSessionAloneAndEndsWithAnEr
   EXPECT_EQ(next.state(), QProcess::Running);
   next.kill();
   next.waitForFinished();
+}
+
+// A start that ends with a message box: what it said and whether any window
+// showed before it.
+struct Ending {
+  bool ended = false;
+  int exitCode = 0;
+  std::string said;
+  bool windowShown = false;
+};
+
+Ending RunToTheEnd(const CopyFolder& folder, const QStringList& runAs = {}) {
+  QProcess process;
+  folder.Start(process, fs::path(VARDO_COPY_DRIVER).filename().string(), runAs);
+  Ending e;
+  if (!process.waitForStarted()) return e;
+  e.ended = process.waitForFinished(60000);
+  if (!e.ended) {
+    process.kill();
+    process.waitForFinished();
+  }
+  e.exitCode = process.exitCode();
+  e.said = process.readAllStandardOutput().toStdString();
+  e.windowShown = process.readAllStandardError().contains("window shown");
+  return e;
+}
+
+std::string LockFileText(const CopyFolder& folder, const std::string& reason) {
+  return "I/O Error:\n\nUnable to open the lock file of the VARDO folder:\n '" + folder.Path(".VARDOwin.lock") +
+         "'\n(" + reason +
+         ").\n\nThe program keeps one copy per folder through this file. Remove it, or let the program read it, "
+         "and start the program again.\n";
+}
+
+std::string UnwritableText(const CopyFolder& folder) {
+  return "I/O Error:\n\nUnable to write to the VARDO folder: " + folder.Path("") +
+         "\n\nPlease restart the program as a user with proper access privileges.\n";
+}
+
+// What stands in the lock file's place is never followed nor emptied: the
+// start says what it is, naming the file, before any window shows.
+TEST(FolderLockFile, SomethingElseInItsPlaceIsNamedBeforeAnyWindow) {
+  CopyFolder folder("Progs \xE6\x97\xA5\xE6\x9C\xAC");
+  const fs::path outside = folder.Root() / "made-through-the-link";
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"dangling link", [&] { fs::create_symlink(outside, folder.Path(".VARDOwin.lock")); }, "a link stands in its place"},
+      {"link to a file", [&] {
+         std::ofstream(outside.string()) << "";
+         fs::create_symlink(outside, folder.Path(".VARDOwin.lock"));
+       }, "a link stands in its place"},
+      {"folder", [&] { fs::create_directory(folder.Path(".VARDOwin.lock")); }, "a folder stands in its place"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(folder.Path(".VARDOwin.lock"), ec);
+    fs::remove(outside, ec);
+    c.place();
+    const bool targetBefore = fs::exists(outside);
+    folder.Write("Air.tmp", "an earlier session's");
+    const Ending e = RunToTheEnd(folder);
+    ASSERT_TRUE(e.ended);
+    EXPECT_NE(e.exitCode, 0);
+    EXPECT_EQ(e.said, LockFileText(folder, c.reason));
+    EXPECT_FALSE(e.windowShown);
+    EXPECT_EQ(fs::exists(outside), targetBefore) << "the link was followed";
+    EXPECT_TRUE(folder.Exists(".VARDOwin.lock")) << "what stood there went";
+    EXPECT_EQ(folder.Read("Air.tmp"), "an earlier session's");
+  }
+}
+
+// Two users on one shared folder, on real processes: root starts under umask
+// 077, 'nobody' starts beside it.
+TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWhatItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to start a copy as another user (nobody)";
+  if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "needs setpriv to start a copy as nobody";
+  CopyFolder folder("Shared");
+  const QStringList asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  // Everyone may reach the folder and write in it and in its home.
+  fs::permissions(folder.Root(), fs::perms::all);
+  for (const auto& entry : fs::recursive_directory_iterator(folder.Root()))
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+  for (const char* name : kWorkingFiles) folder.Write(name, "an earlier session's");
+
+  QProcess first;
+  first.setProgram("sh");
+  {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", QString::fromStdString((folder.Root() / "home").string()));
+    first.setProcessEnvironment(env);
+  }
+  first.setWorkingDirectory(QString::fromStdString(folder.Path("")));
+  first.setArguments({"-c", "umask 077; exec ./VARDOwin"});
+  first.start();
+  ASSERT_TRUE(first.waitForStarted());
+  ASSERT_TRUE(WaitFor([&] { return folder.Exists(".VARDOwin.lock") && !folder.Exists("Air.tmp"); }))
+      << "the first copy did not start";
+  // Readable by all, writable as the folder is, whatever the umask.
+  EXPECT_EQ(fs::status(folder.Path(".VARDOwin.lock")).permissions(), fs::perms(0666));
+
+  Ending e = RunToTheEnd(folder, asNobody);
+  ASSERT_TRUE(e.ended);
+  EXPECT_NE(e.exitCode, 0);
+  EXPECT_EQ(e.said, "Another copy of the program is using the folder\n '" + folder.Path("") +
+                        "'.\n\nOnly one copy can run on a program folder at a time. Close the other copy, or start "
+                        "this one from a folder of its own.\n");
+  EXPECT_FALSE(e.windowShown);
+
+  // The first copy is killed: the other user takes the folder over.
+  first.kill();
+  ASSERT_TRUE(first.waitForFinished());
+  folder.Write("Air.tmp", "the killed copy's");
+  {
+    QProcess next;
+    folder.Start(next, "VARDOwin", asNobody);
+    ASSERT_TRUE(next.waitForStarted());
+    EXPECT_TRUE(WaitFor([&] { return !folder.Exists("Air.tmp"); })) << "the other user was locked out";
+    EXPECT_EQ(next.state(), QProcess::Running);
+    next.kill();
+    next.waitForFinished();
+  }
+
+  // A lock file the other user may not read (as an older copy under umask 077
+  // left it) is named as such.
+  folder.Write(".VARDOwin.lock", "");
+  fs::permissions(folder.Path(".VARDOwin.lock"), fs::perms(0600));
+  e = RunToTheEnd(folder, asNobody);
+  ASSERT_TRUE(e.ended);
+  EXPECT_NE(e.exitCode, 0);
+  EXPECT_EQ(e.said, LockFileText(folder, "Permission denied"));
+  EXPECT_FALSE(e.windowShown);
+
+  // A folder the other user may not write, with or without a lock file in it.
+  fs::permissions(folder.Path(""), fs::perms(0755));
+  for (bool lockFileThere : {true, false}) {
+    SCOPED_TRACE(lockFileThere ? "with a lock file" : "without a lock file");
+    std::error_code ec;
+    if (lockFileThere)
+      fs::permissions(folder.Path(".VARDOwin.lock"), fs::perms(0644));
+    else
+      fs::remove(folder.Path(".VARDOwin.lock"), ec);
+    e = RunToTheEnd(folder, asNobody);
+    ASSERT_TRUE(e.ended);
+    EXPECT_NE(e.exitCode, 0);
+    EXPECT_EQ(e.said, UnwritableText(folder));
+    EXPECT_FALSE(e.windowShown);
+  }
 }
 
 }  // namespace

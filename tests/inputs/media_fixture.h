@@ -22,7 +22,7 @@ inline std::string Lines(int blank, std::initializer_list<const char*> values) {
 
 // A program folder whose Input folder holds the shipped default files.
 struct ShippedFolder : ProgramFolder {
-  ShippedFolder() {
+  explicit ShippedFolder(const std::string& prefix = "vardo-test") : ProgramFolder(prefix) {
     for (const char* m : kMediumNames) Write(std::string("Input/") + m + ".inp", ShippedDefault(m));
   }
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/textfile.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -21,18 +23,42 @@ TEST(Cp1252, RoundTrips) {
   }
 }
 
-TEST(Cp1252, UnmappableBecomesQuestionMark) {
-  struct Case { const char* utf8; const char* cp1252; };
+// A character the code page lacks is kept in the core's text and comes back
+// as it was (a folder or file name must reach the file system unchanged), and
+// a file the program writes gets '?' in its place; bytes that are not UTF-8
+// become '?' at once.
+TEST(Cp1252, CharactersTheCodePageLacksComeBackAndFilesGetQuestionMarks) {
+  struct Case { const char* utf8; const char* core; const char* file; };
   const Case cases[] = {
-      {"\xCE\xA9=1", "?=1"},              // Greek capital omega
-      {"a\xE4\xB8\xAD" "b", "a?b"},       // CJK
-      {"\xF0\x9F\x98\x80!", "?!"},        // outside the basic plane
-      {"x\xFFy", "x?y"},                  // not UTF-8 at all
-      {"\xC2", "?"},                      // cut short
+      {"\xCE\xA9=1", "\x81\xCE\xA9\x8D=1", "?=1"},                          // Greek capital omega
+      {"a\xE6\x97\xA5\xE6\x9C\xAC" "b", "a\x81\xE6\x97\xA5\x8D\x81\xE6\x9C\xAC\x8D" "b", "a??b"},  // CJK
+      {"\xF0\x9F\x98\x80!", "\x81\xF0\x9F\x98\x80\x8D!", "?!"},          // outside the basic plane
+      {"\xC2\x81\xC2\x8D", "\x81\xC2\x81\x8D\x81\xC2\x8D\x8D", "??"},   // the code page's undefined bytes
+      {"Progs \xC3\xBC", "Progs \xFC", "Progs \xFC"},                         // in the code page: itself
   };
+  TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(plat::Utf8ToCp1252(c.utf8), c.cp1252);
+    EXPECT_EQ(plat::Utf8ToCp1252(c.utf8), c.core);
+    EXPECT_EQ(plat::Cp1252ToUtf8(c.core), c.utf8);
+    EXPECT_EQ(plat::CorePath(c.utf8), c.core);
+    EXPECT_EQ(plat::FsPath(c.core), c.utf8);
+    plat::CTextOutFile out;
+    ASSERT_TRUE(out.open(folder.Path("f.txt"), plat::CTextOutFile::Write));
+    out << std::string(c.core) << "\n";
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(folder.Read("f.txt"), std::string(c.file) + "\r\n");
+  }
+  const Case notUtf8[] = {{"x\xFFy", "x?y", ""}, {"\xC2", "?", ""}, {"\xE6\x97", "??", ""}, {"\xC0\xAF", "??", ""}};
+  for (const Case& c : notUtf8) EXPECT_EQ(plat::Utf8ToCp1252(c.utf8), c.core) << c.utf8;
+  // Code page text with the undefined bytes but no kept character in them is
+  // written byte for byte.
+  for (const char* plain : {"\x81\xE6\x97\xA5", "\x81\xC3\xBC\x8F", "\x81\x8D", "a\x81"}) {
+    plat::CTextOutFile out;
+    ASSERT_TRUE(out.open(folder.Path("f.txt"), plat::CTextOutFile::Write));
+    out << std::string(plain);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(folder.Read("f.txt"), plain);
   }
 }
 

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "platform/core/scriptedservices.h"
+#include "platform/core/cp1252.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/uithreadservices.h"
 
@@ -231,7 +232,8 @@ TEST(QtServices, MessageBoxButtonsAndResults) {
 
 TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("qtservices_" + std::to_string(::getpid()));
+  // A folder whose name the code page cannot hold: it comes and goes as it is.
+  const fs::path dir = fs::temp_directory_path() / ("qtservices \xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "old.svd") << "x";
 
@@ -241,7 +243,7 @@ TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
   request.title = "Save SVD File";
   request.initialName = "old";
   request.defaultExt = "svd";
-  request.initialDir = dir.string();
+  request.initialDir = plat::Utf8ToCp1252(dir.string());
 
   QString title, directory, suffix;
   QStringList filters;
@@ -267,7 +269,7 @@ TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
 
   std::string path;
   EXPECT_TRUE(plat::QtServices().FileDialog(request, path));
-  EXPECT_EQ(path, (dir / "old.svd").string());
+  EXPECT_EQ(plat::Cp1252ToUtf8(path), (dir / "old.svd").string());
   EXPECT_EQ(title, "Save SVD File");
   EXPECT_EQ(directory, QString::fromStdString(fs::canonical(dir).string()));
   EXPECT_EQ(suffix, "svd");
@@ -374,7 +376,7 @@ TEST(QtServices, ShellOpenSendsAddressesUnchangedAndLocalPathsAsFiles) {
   UrlCatcher catcher;
   for (const char* scheme : {"https", "http", "mailto", "file"})
     QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
-  const fs::path dir = fs::temp_directory_path() / ("vardo-shell-" + std::to_string(getpid()));
+  const fs::path dir = fs::temp_directory_path() / ("vardo-shell \xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "Help.pdf") << "%PDF-";
   plat::QtServices qt;
@@ -384,13 +386,14 @@ TEST(QtServices, ShellOpenSendsAddressesUnchangedAndLocalPathsAsFiles) {
     bool opened;
     QString arrives;  // empty: nothing reaches the desktop
   };
-  const std::string folder = dir.string();
+  const std::string folder = plat::Utf8ToCp1252(dir.string());  // as the core holds it
+  const QString onDisk = QUrl::fromLocalFile(QString::fromStdString(dir.string() + "/Help.pdf")).toString();
   const Case cases[] = {
       {"https://www.example.org/vardo/", "", true, "https://www.example.org/vardo/"},
       {"http://example.org/a?b=1", folder, true, "http://example.org/a?b=1"},
       {"mailto:help@example.org?Subject=VARDO Question", "", true, "mailto:help@example.org?Subject=VARDO Question"},
-      {folder + "/Help.pdf", "", true, QUrl::fromLocalFile(QString::fromStdString(folder + "/Help.pdf")).toString()},
-      {"Help.pdf", folder, true, QUrl::fromLocalFile(QString::fromStdString(folder + "/Help.pdf")).toString()},
+      {folder + "/Help.pdf", "", true, onDisk},
+      {"Help.pdf", folder, true, onDisk},
       {folder + "/Missing.pdf", "", false, ""},
       {"nowhere", folder, false, ""},
       {"unhandled-scheme:thing", "", false, ""},  // no program for it on this desktop

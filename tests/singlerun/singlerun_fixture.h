@@ -18,7 +18,7 @@ struct RecordingShell : IAppShell {
 };
 
 struct RunFolder : ShippedFolder {
-  RunFolder() {
+  explicit RunFolder(const std::string& prefix = "vardo-test") : ShippedFolder(prefix) {
     user.m_strUserName = "Ann Lee";
     user.m_strDate = "05/01/2024";
     user.m_strSiteName = "Elm Street";

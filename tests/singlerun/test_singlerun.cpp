@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "inputs/runinputs.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/fakewindow.h"
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
@@ -429,6 +430,31 @@ TEST(RunDialog, AFailedWriteOfAnyFileFailsTheRun) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back(), kIoError(AppValues().m_strOutputDir));
     for (const auto& t : texts) EXPECT_NE(t, g_szSpreadsheetNotice);
+  }
+}
+
+// A program folder and a result name with accented and CJK characters, as the
+// dialog takes them: the files land under those names with the golden
+// bytes, and a message naming the folder shows it as it is.
+TEST(SingleRunFiles, AnyCharactersInTheFolderAndResultNamesReachTheFileSystem) {
+  const char* const names[] = {"R\xC3\xA9sultat \xC3\xBC", "\xE7\xB5\x90\xE6\x9E\x9C \xE6\x97\xA5\xE6\x9C\xAC"};
+  for (const std::string name : names) {
+    SCOPED_TRACE(name);
+    RunFolder folder("vardo " + name);
+    FakeRun fake(folder);
+    fake.Run(plat::Utf8ToCp1252(name), 0, true);
+    EXPECT_SAME_BYTES(folder.Read("Output/" + name + ".txt"), Golden("RunModel.txt"));
+    EXPECT_SAME_BYTES(folder.Read("Output/" + name + ".tab"), Golden("RunModel.tab"));
+    EXPECT_SAME_BYTES(folder.Read("Output/" + name + ".grf"), Golden("RunModel.grf"));
+    EXPECT_EQ(FolderFiles(folder.Path("Output")).size(), 3u);
+
+    std::filesystem::remove_all(folder.Path("Output"));
+    folder.Write("Output", "a file in the folder's place");
+    folder.Services().Clear();
+    FakeRun failing(folder);
+    EXPECT_EQ(failing.Run(plat::Utf8ToCp1252(name), 0, true), CDialog::IDCANCEL);
+    ASSERT_FALSE(folder.Services().MessageTexts().empty());
+    EXPECT_EQ(plat::Cp1252ToUtf8(folder.Services().MessageTexts().back()), kIoError(folder.Path("Output/")));
   }
 }
 

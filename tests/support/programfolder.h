@@ -6,16 +6,19 @@
 
 #include "engine/appvalues.h"
 #include "engine/genbase.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/scriptedservices.h"
 #include "tests/support/tempfolder.h"
 
 class ProgramFolder : public TempFolder {
 public:
-  ProgramFolder() : m_scope(m_services) {
+  // The folder's name starts with prefix, which may hold any characters: the
+  // core is given the folder as the program's services give it.
+  explicit ProgramFolder(const std::string& prefix = "vardo-test") : TempFolder(prefix), m_scope(m_services) {
     std::filesystem::create_directories(Root() / "Input");
     std::filesystem::create_directories(Root() / "Output");
     m_saved = AppValues();
-    AppValues().SetProgramDir(Root().string());
+    AppValues().SetProgramDir(plat::Utf8ToCp1252(Root().string()));
     g_strMessage.clear();
   }
   ~ProgramFolder() {
