@@ -208,6 +208,17 @@ TEST_F(WizardOnFrame, SoilPageKeepsWhatIsTypedKeyByKey) {
   Click(Window(Master()), 2);
 }
 
+// Esc in a page is the sheet's End Wizard, as in any dialog; the page is not
+// ended on its own, which would leave the wizard with no page shown.
+TEST_F(WizardOnFrame, EscapeInAPageEndsTheWizard) {
+  app.OnCommand(res::ID_BEGINNER_WIZARD);
+  CNewWizPage& page = *Master().m_pSoilPage;
+  NextTo(page);
+  QTest::keyClick(Edit(page, CSoil2::IDC_CONST_SOIL), Qt::Key_Escape);
+  EXPECT_FALSE(Sheet() && Sheet()->isVisible());
+  EXPECT_TRUE(BarsShown());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
