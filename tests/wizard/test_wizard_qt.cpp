@@ -131,6 +131,8 @@ TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
   struct Case {
     CNewWizPage* (*page)(CMasterDlg&);
     int option;  // clicked first, 0 for none
+    int beside;  // an edit typed into first, 0 for none
+    const char* besideText;
     int edit;
     const char* refused;
     const char* message;
@@ -141,15 +143,15 @@ TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
   const auto diet = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pDietPage.get(); };
   const auto gi = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pGiBioPage.get(); };
   const Case cases[] = {
-      {soil, 0, CSoil2::IDC_CONST_SOIL, "12x", "Please enter a number.", "300"},
-      {soil, 0, CSoil2::IDC_CONST_SOIL, "9100.5",
+      {soil, 0, 0, "", CSoil2::IDC_CONST_SOIL, "12x", "Please enter a number.", "300"},
+      {soil, 0, 0, "", CSoil2::IDC_CONST_SOIL, "9100.5",
        "Constant outdoor soil concentration may not be\ngreater than 9100.000 \xB5g/g or less than 0.0", "9100"},
-      {air, 0, 1153, "1e30",
+      {air, 0, 0, "", 1153, "1e30",
        "The outdoor air lead concentration\nfor age range 0 to 1 year(s)\nmay not exceed 240.000 or be less than 0.000",
        "0.2"},
-      {diet, CDiet::IDC_YES, CDiet::kAlternateIds[5], "60",
+      {diet, CDiet::IDC_YES, CDiet::kAlternateIds[7], "50", CDiet::kAlternateIds[5], "60",  // game, fish
        "Total Percent (%) for fish and game animals\nmay not be greater than 100.000", "40"},
-      {gi, CGiBio::IDC_ADVANCED_YES, CGiBio::IDC_HALF_SATURATION, "0",
+      {gi, CGiBio::IDC_ADVANCED_YES, 0, "", CGiBio::IDC_HALF_SATURATION, "0",
        "The half saturation level\nmay not be equal or less than 0.000", "100"},
   };
   for (const Case& c : cases) {
@@ -158,10 +160,9 @@ TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
     NextTo(page);
     SCOPED_TRACE(c.refused);
     if (c.option) Click(Window(page), c.option);
-    if (c.edit == CDiet::kAlternateIds[5]) {  // fish 60 %, and game
-      QLineEdit* game = Edit(page, CDiet::kAlternateIds[7]);
-      game->selectAll();
-      QTest::keyClicks(game, "50");
+    if (c.beside) {
+      Edit(page, c.beside)->selectAll();
+      QTest::keyClicks(Edit(page, c.beside), c.besideText);
     }
     QLineEdit* edit = Edit(page, c.edit);
     edit->selectAll();
