@@ -31,6 +31,11 @@ public:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override {}
+  // The page's OK runs a calculation; it has no values to refuse.
+  bool AcceptPage() override {
+    OnOK();
+    return true;
+  }
 
   CMasterDlg* m_pSheet;
 };

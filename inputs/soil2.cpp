@@ -573,13 +573,16 @@ void CSoil2::CopyConstantDust() {
   for (int i = 0; i < 7; ++i) SetDlgItemText(IDC_DUST_FIRST + i, text);
 }
 
-void CSoil2::ShowSoilAndDust() {
+void CSoil2::ShowDust() {
   steps::QuietFill quiet(m_nFilling);
   SetDlgItemText(IDC_MSA_AVERAGE, FloatToDialogText(g_fSoilMsaAverage));
-  for (int i = 0; i < 7; ++i) {
-    SetDlgItemText(IDC_SOIL_FIRST + i, FloatToDialogText(g_fOutdoorSoilConc[i]));
-    SetDlgItemText(IDC_DUST_FIRST + i, FloatToDialogText(g_fIndoorDustConc[i]));
-  }
+  for (int i = 0; i < 7; ++i) SetDlgItemText(IDC_DUST_FIRST + i, FloatToDialogText(g_fIndoorDustConc[i]));
+}
+
+void CSoil2::ShowSoilAndDust() {
+  ShowDust();
+  steps::QuietFill quiet(m_nFilling);
+  for (int i = 0; i < 7; ++i) SetDlgItemText(IDC_SOIL_FIRST + i, FloatToDialogText(g_fOutdoorSoilConc[i]));
 }
 
 void CSoil2::ApplyConstantSoilAndShow() {
@@ -626,7 +629,8 @@ void CSoil2::OnChangeSoilPerYear() {
   if (!m_bReady || m_nFilling || g_nSoilOption != 1 || g_nDustOption != 2) return;
   if (!ControlsHoldNumbers() || !CheckOptionsChosen(1)) return;
   if (!CheckMultipleSource()) plat::MessageBox(kMsaFailed);
-  ShowSoilAndDust();
+  // The soil edits hold what the user is typing ("250." would come back as "250").
+  ShowDust();
 }
 
 void CSoil2::OnDustConstant() {

@@ -166,6 +166,8 @@ protected:
   // multiple source analysis, and the results shown.
   void ApplyConstantSoilAndShow();
   void ShowSoilAndDust();
+  // The multiple source average and the seven dust edits.
+  void ShowDust();
   // The controls hold numbers and both options are chosen; quiet.
   bool ControlsHoldNumbers() const;
 

@@ -10,18 +10,18 @@ BOOL CNewWizPage::OnQueryCancel() {
   return 1;
 }
 
-int CNewWizPage::OnWizardBack() {
+bool CNewWizPage::AcceptPage() {
+  m_nModalResult = -1;
   OnOK();
-  return 0;
+  return m_nModalResult == IDOK;
 }
 
-int CNewWizPage::OnWizardNext() {
-  OnOK();
-  return 0;
-}
+int CNewWizPage::OnWizardBack() { return AcceptPage() ? 0 : -1; }
+
+int CNewWizPage::OnWizardNext() { return AcceptPage() ? 0 : -1; }
 
 BOOL CNewWizPage::OnWizardFinish() {
-  OnOK();
+  if (!AcceptPage()) return 0;
   if (HasWindow()) DestroyWindow();
   return 1;
 }

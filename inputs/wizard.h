@@ -24,6 +24,10 @@ public:
   virtual int OnWizardNext();
   virtual BOOL OnWizardFinish();
   virtual void OnReset() {}
+  // Runs the page's OK; true when it took the page's values (its sequence ended
+  // the page with OK). A refused value keeps the page shown, as it keeps a
+  // dialog open.
+  virtual bool AcceptPage();
 
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;

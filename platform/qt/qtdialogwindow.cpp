@@ -159,6 +159,12 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     m_events.WindowHelp(id < 0 ? 0 : id);
     return;
   }
+  if (m_child && event->key() == Qt::Key_Escape) {
+    // A page's Esc belongs to the window it sits in: ending the page alone
+    // would leave its host with no page shown.
+    event->ignore();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 

@@ -183,6 +183,11 @@ TEST(SoilDustDialog, PerYearSoilRecomputesTheMultipleSourceDustYearByYear) {
     EXPECT_EQ(TextOf(w, CSoil2::IDC_DUST_FIRST), "640");
     EXPECT_EQ(TextOf(w, CSoil2::IDC_DUST_FIRST + 1), "150");
     EXPECT_EQ(TextOf(w, CSoil2::IDC_MSA_AVERAGE), "220");
+    // Each key recomputes the dust; the edit keeps "250." on the way to "250.5".
+    Type(w, CSoil2::IDC_SOIL_FIRST, "250.5");  // 0.7 x 250.5 + 10 = 185.35; mean 155.05
+    EXPECT_EQ(TextOf(w, CSoil2::IDC_SOIL_FIRST), "250.5");
+    EXPECT_EQ(TextOf(w, CSoil2::IDC_DUST_FIRST), "185.35");
+    EXPECT_EQ(TextOf(w, CSoil2::IDC_MSA_AVERAGE), "155.05");
     w.reject();
   });
   OpenSoil();

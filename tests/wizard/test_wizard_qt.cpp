@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QTest>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolBar>
@@ -15,6 +17,10 @@
 
 #include "app/beginnerwizard.h"
 #include "app/vardowinapp.h"
+#include "inputs/air.h"
+#include "inputs/diet.h"
+#include "inputs/gibio.h"
+#include "inputs/soil2.h"
 #include "platform/core/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/ids.h"
@@ -54,6 +60,19 @@ struct WizardOnFrame : ::testing::Test {
   void GoToCalculatePage() {
     CMasterDlg& sheet = *app.m_pBeginnerWizard->m_pMasterDlg;
     while (!sheet.m_pCalculatePage->m_bActive) sheet.OnWizardNext();
+  }
+
+  CMasterDlg& Master() { return *app.m_pBeginnerWizard->m_pMasterDlg; }
+  plat::QtDialogWindow& Window(CDialog& d) { return *dynamic_cast<plat::QtDialogWindow*>(d.Window()); }
+  QLineEdit* Edit(CDialog& page, int id) { return qobject_cast<QLineEdit*>(Window(page).Control(id)); }
+  // Next as the user presses it, until the page is shown.
+  void NextTo(CNewWizPage& page) {
+    for (int i = 0; i < 10 && !page.m_bActive; ++i) Click(Window(Master()), CNewWizDialog::ID_WIZNEXT);
+    ASSERT_TRUE(page.m_bActive);
+  }
+  std::string LastMessage() {
+    const std::vector<std::string> texts = folder.Services().MessageTexts();
+    return texts.empty() ? std::string() : texts.back();
   }
 
   ShippedFolder folder;
@@ -103,6 +122,102 @@ TEST_F(WizardOnFrame, ResetAllBuildsANewWizardAboveTheFrame) {
   for (int i = 0; i < 20 && Sheet() == old; ++i) QApplication::processEvents();
   ASSERT_NE(Sheet(), old);
   ExpectAboveTheFrame("rebuilt");
+}
+
+// A value a page refuses keeps the page shown with what was typed, the field
+// taken up again when it is not a number; Next goes on once it is mended, and
+// Back refuses the same way.
+TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
+  struct Case {
+    CNewWizPage* (*page)(CMasterDlg&);
+    int option;  // clicked first, 0 for none
+    int beside;  // an edit typed into first, 0 for none
+    const char* besideText;
+    int edit;
+    const char* refused;
+    const char* message;
+    const char* mended;
+  };
+  const auto soil = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pSoilPage.get(); };
+  const auto air = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pAirPage.get(); };
+  const auto diet = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pDietPage.get(); };
+  const auto gi = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pGiBioPage.get(); };
+  const Case cases[] = {
+      {soil, 0, 0, "", CSoil2::IDC_CONST_SOIL, "12x", "Please enter a number.", "300"},
+      {soil, 0, 0, "", CSoil2::IDC_CONST_SOIL, "9100.5",
+       "Constant outdoor soil concentration may not be\ngreater than 9100.000 \xB5g/g or less than 0.0", "9100"},
+      {air, 0, 0, "", 1153, "1e30",
+       "The outdoor air lead concentration\nfor age range 0 to 1 year(s)\nmay not exceed 240.000 or be less than 0.000",
+       "0.2"},
+      {diet, CDiet::IDC_YES, CDiet::kAlternateIds[7], "50", CDiet::kAlternateIds[5], "60",  // game, fish
+       "Total Percent (%) for fish and game animals\nmay not be greater than 100.000", "40"},
+      {gi, CGiBio::IDC_ADVANCED_YES, 0, "", CGiBio::IDC_HALF_SATURATION, "0",
+       "The half saturation level\nmay not be equal or less than 0.000", "100"},
+  };
+  for (const Case& c : cases) {
+    app.OnCommand(res::ID_BEGINNER_WIZARD);
+    CNewWizPage& page = *c.page(Master());
+    NextTo(page);
+    SCOPED_TRACE(c.refused);
+    if (c.option) Click(Window(page), c.option);
+    if (c.beside) {
+      Edit(page, c.beside)->selectAll();
+      QTest::keyClicks(Edit(page, c.beside), c.besideText);
+    }
+    QLineEdit* edit = Edit(page, c.edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, c.refused);
+
+    for (int button : {CNewWizDialog::ID_WIZNEXT, CNewWizDialog::ID_WIZBACK}) {
+      folder.Services().Clear();
+      edit->deselect();
+      Click(Window(Master()), button);
+      EXPECT_EQ(LastMessage(), c.message) << button;
+      EXPECT_TRUE(page.m_bActive && dynamic_cast<QWidget*>(page.Window())->isVisible()) << button;
+      EXPECT_EQ(edit->text().toStdString(), c.refused) << button;
+      if (std::string(c.message) == "Please enter a number.") {
+        EXPECT_EQ(Window(page).focusWidget(), edit) << button;
+        EXPECT_EQ(edit->selectedText(), edit->text()) << button;
+      }
+      if (!page.m_bActive) break;  // Back from the calculation page would start a run
+    }
+    edit->selectAll();
+    QTest::keyClicks(edit, c.mended);
+    Click(Window(Master()), CNewWizDialog::ID_WIZNEXT);
+    EXPECT_FALSE(page.m_bActive);
+    Click(Window(Master()), 2);  // End Wizard
+  }
+}
+
+// The outdoor-soil page under per-year soil and dust from the multiple source
+// analysis: the soil edit keeps each key typed while the average follows it.
+TEST_F(WizardOnFrame, SoilPageKeepsWhatIsTypedKeyByKey) {
+  std::string soil = "\r\n\r\n\r\n2\r\n1\r\n45\r\n";
+  for (const char* v : {"150", "200"})
+    for (int i = 0; i < 7; ++i) (soil += v) += "\r\n";
+  soil += "0.085\r\n0.135\r\n0.135\r\n0.135\r\n0.1\r\n0.09\r\n0.085\r\n200\r\n200\r\n150\r\n";
+  folder.Write("Soil.tmp", soil);
+  app.OnCommand(res::ID_BEGINNER_WIZARD);
+  CNewWizPage& page = *Master().m_pSoilPage;
+  NextTo(page);
+  QLineEdit* first = Edit(page, CSoil2::IDC_SOIL_FIRST);
+  ASSERT_TRUE(first->isEnabled());
+  first->selectAll();
+  QTest::keyClicks(first, "250.5");  // household dust 0.7 x 250.5 + 10 = 185.35; mean (185.35 + 6 x 150) / 7
+  EXPECT_EQ(first->text().toStdString(), "250.5");
+  EXPECT_EQ(Edit(page, CSoil2::IDC_MSA_AVERAGE)->text().toStdString(), "155.05");
+  Click(Window(Master()), 2);
+}
+
+// Esc in a page is the sheet's End Wizard, as in any dialog; the page is not
+// ended on its own, which would leave the wizard with no page shown.
+TEST_F(WizardOnFrame, EscapeInAPageEndsTheWizard) {
+  app.OnCommand(res::ID_BEGINNER_WIZARD);
+  CNewWizPage& page = *Master().m_pSoilPage;
+  NextTo(page);
+  QTest::keyClick(Edit(page, CSoil2::IDC_CONST_SOIL), Qt::Key_Escape);
+  EXPECT_FALSE(Sheet() && Sheet()->isVisible());
+  EXPECT_TRUE(BarsShown());
 }
 
 }  // namespace
