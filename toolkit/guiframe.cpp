@@ -368,7 +368,11 @@ CGuiMDIFrame::~CGuiMDIFrame() {
 
 bool CGuiMDIFrame::InitMDITabbed() {
   if (m_MdiTabbed) return true;
+  // A new strip resets the toolkit style; the frame's, read from the profile, stays.
+  const int style = g_nVisualStyle;
   m_MdiTabbed = new CGuiMDITabbed(DockArea());
+  g_nVisualStyle = style;
+  m_MdiTabbed->SetStyle(Style());
   m_MdiTabbed->setProperty("controlId", 819);
   m_MdiTabbed->SetMdiArea(m_client);
   m_MdiTabbed->show();
