@@ -107,6 +107,11 @@ void CGuiMiniFrame::HoldBar(CGuiBar* bar) {
   if (m_pBar == bar) return;
   if (m_pBar) m_pBar->removeEventFilter(this);
   m_pBar = bar;
+  // A docking pane's content may want the keyboard; its frame may take it.
+  if (bar->Kind() == GuiBarKind::ControlBar && KeepsKeysWithOwner()) {
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
   if (bar->parentWidget() != this) bar->setParent(this);
   bar->setGeometry(ClientRect());
   bar->installEventFilter(this);
@@ -225,7 +230,8 @@ bool CGuiMiniFrame::event(QEvent* e) {
     case QEvent::WindowActivate:
       // Activated all the same (a window manager that focuses any clicked window):
       // the owner gets it back.
-      if (parentWidget() && !QApplication::activePopupWidget()) parentWidget()->window()->activateWindow();
+      if (KeepsKeysWithOwner() && parentWidget() && !QApplication::activePopupWidget())
+        parentWidget()->window()->activateWindow();
       DecideContent();
       update();
       break;

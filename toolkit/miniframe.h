@@ -59,6 +59,9 @@ public:
   int HitTest(const QPoint& local) const;
   QRect ClientRect() const;  // the bar's place, in frame coordinates
 
+  // Whether the frame leaves the keyboard with its owner: all but a docking pane's.
+  bool KeepsKeysWithOwner() const { return windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus); }
+
   // -1 not yet known, 0 another bar, 1 a docking pane.
   int Content() const { return m_nContent; }
   bool IsMenuBarFrame() const { return m_bMenuBar; }
