@@ -149,6 +149,12 @@ std::string UseFloatingBars(CMainFrame& frame) {
   CGuiMiniFrame* menuFrame = CGuiMiniFrame::FrameOf(&menuBar);
   xdo.Click(menuFrame, QPoint(menuFrame->width() / 2, 10));
   keysWork("menu bar caption");
+  QPoint spare(-1, -1);
+  for (int x = menuBar.width() - 1; x >= 0 && spare.x() < 0; --x)
+    if (menuBar.HitTest(QPoint(x, menuBar.height() / 2)) < 0 && !menuBar.childAt(x, menuBar.height() / 2))
+      spare = QPoint(x, menuBar.height() / 2);
+  xdo.Click(&menuBar, spare);
+  keysWork("menu bar empty area");
   QPoint empty(-1, -1);
   for (int x = toolBar->width() - 1; x >= 0 && empty.x() < 0; --x)
     if (!toolBar->ButtonAt(QPoint(x, toolBar->height() / 2)) && !toolBar->childAt(x, toolBar->height() / 2))
@@ -349,6 +355,8 @@ TEST(BarRestart, FloatingBarsLeaveTheKeysWithTheFrame) {
   if (start.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
   for (const char* check : {"toolbar button hot", "menu title hot", "frame active after menu bar caption",
                             "F10 after menu bar caption", "Alt+F after menu bar caption",
+                            "frame active after menu bar empty area", "F10 after menu bar empty area",
+                            "Alt+F after menu bar empty area",
                             "frame active after toolbar background", "F10 after toolbar background",
                             "Alt+F after toolbar background"})
     EXPECT_NE(start.after.find(std::string(check) + ": yes"), std::string::npos) << check << "\n" << start.after;
