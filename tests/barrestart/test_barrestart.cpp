@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,6 +85,11 @@ public:
     Run({QStringLiteral("click"), QStringLiteral("1")});
   }
   void Key(const char* keys) { Run({QStringLiteral("key"), QString::fromLatin1(keys)}); }
+  // The keys with the X keyboard focus put on the widget's window first.
+  void KeyIn(const QWidget* widget, const char* keys) {
+    Run({QStringLiteral("windowfocus"), QString::number(widget->winId()), QStringLiteral("key"),
+         QString::fromLatin1(keys)});
+  }
 
 private:
   void Run(const QStringList& args) {
@@ -111,8 +117,9 @@ std::string UseFloatingBars(CMainFrame& frame) {
   // The keys of the menu bar reach it: F10 highlights the first title, Alt+F opens
   // the File popup (closed again from inside its loop).
   auto keysWork = [&](const char* after) {
+    const bool active = QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 2000);
     xdo.Key("F10");
-    const bool f10 = menuBar.TrackingState() != kTrackNone;
+    const bool f10 = QTest::qWaitFor([&menuBar] { return menuBar.TrackingState() != kTrackNone; }, 2000);
     xdo.Key("Escape");
     bool popup = false;
     QTimer watch;
@@ -124,9 +131,10 @@ std::string UseFloatingBars(CMainFrame& frame) {
     });
     watch.start(50);
     xdo.Key("alt+f");
+    (void)QTest::qWaitFor([&popup] { return popup; }, 2000);
     watch.stop();
     xdo.Key("Escape");
-    note((std::string("frame active after ") + after).c_str(), QApplication::activeWindow() == &frame);
+    note((std::string("frame active after ") + after).c_str(), active);
     note((std::string("F10 after ") + after).c_str(), f10);
     note((std::string("Alt+F after ") + after).c_str(), popup);
   };
@@ -135,15 +143,16 @@ std::string UseFloatingBars(CMainFrame& frame) {
   QToolButton* button = nullptr;
   for (QAction* action : toolBar->actions())
     if (!action->isSeparator() && !button) button = toolBar->ButtonFor(action);
-  xdo.MoveTo(button, button->rect().center());
-  xdo.MoveTo(button, button->rect().center() + QPoint(1, 1));
-  note("toolbar button hot", button && toolBar->IsHot(button));
+  // The pointer moves about a little over each, as a hand does.
+  auto hovered = [&xdo](const QWidget* widget, QPoint at, const std::function<bool()>& hot) {
+    for (int i = 0; i < 4 && !hot(); ++i) xdo.MoveTo(widget, at + QPoint(i % 2, i / 2));
+    return QTest::qWaitFor(hot, 1000);
+  };
+  note("toolbar button hot", hovered(button, button->rect().center(), [&] { return toolBar->IsHot(button); }));
   QPoint title;
   for (int i = menuBar.ItemCount() - 1; i >= 0; --i)
     if (menuBar.Item(i)->IsTrackable()) title = menuBar.Item(i)->rect.center();
-  xdo.MoveTo(&menuBar, title);
-  xdo.MoveTo(&menuBar, title + QPoint(1, 0));
-  note("menu title hot", menuBar.TrackingState() == kTrackHot);
+  note("menu title hot", hovered(&menuBar, title, [&menuBar] { return menuBar.TrackingState() == kTrackHot; }));
 
   // A click on the floating menu bar's caption, and on the toolbar's background.
   CGuiMiniFrame* menuFrame = CGuiMiniFrame::FrameOf(&menuBar);
@@ -161,6 +170,12 @@ std::string UseFloatingBars(CMainFrame& frame) {
       empty = QPoint(x, toolBar->height() / 2);
   xdo.Click(toolBar, empty);
   keysWork("toolbar background");
+
+  // The window manager's close key with the keyboard forced onto the menu bar's
+  // floating frame: the menu bar stays (whichever window the manager closes).
+  xdo.KeyIn(CGuiMiniFrame::FrameOf(&menuBar), "alt+F4");
+  QTest::qWait(500);
+  note("menu bar shown after Alt+F4 on its frame", !menuBar.isHidden());
   return out;
 }
 
@@ -358,7 +373,7 @@ TEST(BarRestart, FloatingBarsLeaveTheKeysWithTheFrame) {
                             "frame active after menu bar empty area", "F10 after menu bar empty area",
                             "Alt+F after menu bar empty area",
                             "frame active after toolbar background", "F10 after toolbar background",
-                            "Alt+F after toolbar background"})
+                            "Alt+F after toolbar background", "menu bar shown after Alt+F4 on its frame"})
     EXPECT_NE(start.after.find(std::string(check) + ": yes"), std::string::npos) << check << "\n" << start.after;
 }
 
