@@ -366,8 +366,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  SavePlacement();
-  CGuiMDIFrame::closeEvent(event);
+  CGuiMDIFrame::closeEvent(event);  // saves the placement and the bars
 }
 
 void CMainFrame::UpdateLockPanes() {

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QImage>
 #include <QPalette>
 #include <QPen>
+#include <QPixmap>
+#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -59,6 +62,24 @@ GuiDrawLayer::GuiDrawLayer() {
 }
 
 GuiDrawLayer::~GuiDrawLayer() = default;
+
+void GuiDrawLayer::DrawGlyphAtEnd(QPainter& painter, const QRect& rect, bool enabled) const {
+  const int right = rect.left() + rect.width();
+  const int bottom = rect.top() + rect.height();
+  m_ImageList.Draw(painter, enabled ? 0 : 2,
+                   QPoint(right - m_nThumbWidth + 2, rect.top() + (bottom - m_nBitmapHeight - rect.top()) / 2));
+}
+
+QIcon GuiDrawLayer::GetIcon(int index) const {
+  const QImage image = m_ImageList.Image(index);
+  return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+QIcon GuiDrawLayer::LoadIconLib(int resourceId) {
+  const QImage bitmap = GuiToolkitBitmap(resourceId);
+  if (bitmap.isNull()) return QIcon();
+  return QIcon(QPixmap::fromImage(bitmap.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
 
 QColor GuiDrawLayer::SysFace() { return Palette(QPalette::Button); }
 QColor GuiDrawLayer::SysShadow() { return Palette(QPalette::Dark); }
@@ -150,4 +171,45 @@ void GuiDrawLayer::DrawCheckMark(QPainter& painter, int left, int top, int right
   painter.drawPolyline(upper, 3);
   painter.drawPolyline(lower, 3);
   painter.restore();
+}
+
+namespace {
+
+constexpr int kShadow = 2;       // pixels across
+constexpr int kShadowFade = 4;   // pixels along each edge over which it fades in
+constexpr int kShadowStep = 15;  // darkening of the outer column; the inner one twice that
+
+}  // namespace
+
+void GuiDrawLayer::DrawMenuShadow(QPainter& painter, const QRect& popup, const QImage& under) {
+  if (popup.isEmpty() || under.isNull()) return;
+  auto shade = [&](int x, int y, int depth, int along) {
+    // x, y relative to popup's top left; depth 1 is the outer pixel.
+    if (x < 0 || y < 0 || x >= under.width() || y >= under.height()) return;
+    int amount = kShadowStep * depth;
+    if (along < kShadowFade) amount = amount * (along + 1) / (kShadowFade + 1);
+    painter.setPen(DarkenColor(amount, QColor(under.pixel(x, y))));
+    painter.drawPoint(popup.left() + x, popup.top() + y);
+  };
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const int w = popup.width(), h = popup.height();
+  // Right edge, from kShadow below the top down to the corner; bottom edge from
+  // kShadow right of the left up to it. The corner square belongs to the right edge.
+  for (int c = 0; c < kShadow; ++c) {
+    const int depth = kShadow - c;
+    for (int y = kShadow; y < h + c + 1; ++y) shade(w + c, y, depth, y - kShadow);
+    for (int x = kShadow; x < w + c; ++x) shade(x, h + c, depth, x - kShadow);
+  }
+  painter.restore();
+}
+
+void GuiDrawLayer::DrawMenuShadow(QPainter& painter, const QRect& popup, const QPoint& globalTopLeft) {
+  QScreen* screen = QGuiApplication::screenAt(globalTopLeft);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QPoint at = globalTopLeft - screen->geometry().topLeft();
+  const QImage under =
+      screen->grabWindow(0, at.x(), at.y(), popup.width() + kShadow, popup.height() + kShadow).toImage();
+  DrawMenuShadow(painter, popup, under);
 }

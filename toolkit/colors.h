@@ -10,9 +10,12 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
+#include <QRect>
 
 #include "toolkit/glyphs.h"
 
+class QImage;
 class QPainter;
 
 // Visual styles: flat in the system colours, or gradients after the colour scheme.
@@ -35,6 +38,14 @@ public:
   int BitmapHeight() const { return m_nBitmapHeight; }
   int ThumbWidth() const { return m_nThumbWidth; }
   const CGuiImageList& Glyphs() const { return m_ImageList; }
+
+  // Glyph 0 (glyph 2 when enabled is false) at the right end of rect, centred
+  // across it on the height of the glyph bitmap.
+  void DrawGlyphAtEnd(QPainter& painter, const QRect& rect, bool enabled) const;
+  // Image index of the glyphs as an icon; a null icon out of range.
+  QIcon GetIcon(int index) const;
+  // The toolkit bitmap of that id as a 16 x 16 icon; a null icon when there is none.
+  static QIcon LoadIconLib(int resourceId);
 
   // The colour scheme as recognised from HighlightPlus10's nearest device colour.
   static GuiColorScheme Scheme();
@@ -67,6 +78,13 @@ public:
   static QColor SysHighlight();
 
   static void DrawCheckMark(QPainter& painter, int left, int top, int right, int bottom);
+  // A two-pixel shadow right of and below popup (painter coordinates): under holds
+  // what lies beneath popup grown by the shadow, from popup's top left; each shadow
+  // pixel is that darkened, fading in over the first pixels of each edge.
+  static void DrawMenuShadow(QPainter& painter, const QRect& popup, const QImage& under);
+  // The same over what the screen shows there now; globalTopLeft is popup's place
+  // on the screen.
+  static void DrawMenuShadow(QPainter& painter, const QRect& popup, const QPoint& globalTopLeft);
 
 private:
   CGuiImageList m_ImageList;  // of bitmap 2004, which this program lacks: stays empty

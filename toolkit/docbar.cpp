@@ -111,6 +111,27 @@ int CGuiDockBarBase::RowOf(const CGuiBar* bar) const {
   return -1;
 }
 
+int CGuiDockBarBase::DockedRowOf(const CGuiBar* bar) const {
+  int row = -1;
+  for (int i = 0; i < m_entries.size(); ++i) {
+    if (!m_entries[i]) {
+      const bool wrap = i + 1 < m_entries.size() && m_wrapped.contains(m_entries[i + 1]);
+      if (i + 1 < m_entries.size() && m_entries[i + 1] && !wrap) ++row;
+    } else if (m_entries[i] == bar) {
+      return std::max(row, 0);
+    }
+  }
+  return -1;
+}
+
+void CGuiDockBarBase::UndoWraps() {
+  for (CGuiBar* bar : std::as_const(m_wrapped)) {
+    const int pos = m_entries.indexOf(bar);
+    if (pos > 1 && !m_entries[pos - 1] && m_entries[pos - 2]) m_entries.removeAt(pos - 1);
+  }
+  m_wrapped.clear();
+}
+
 bool CGuiDockBarBase::IsFirstInRow(const CGuiBar* bar) const {
   const int pos = m_entries.indexOf(const_cast<CGuiBar*>(bar));
   if (pos <= 0) return false;
@@ -203,6 +224,7 @@ void CGuiDockBarBase::Adopt(CGuiBar* bar, int pos, const QRect& geometry) {
     bar->m_pDockBar->RemoveControlBar(bar);
   }
   bar->m_pDockBar = this;
+  m_wrapped.removeAll(bar);  // docked where the user wants it now
   if (!explicitlyHidden) bar->show();
   bar->installEventFilter(this);  // from now on; docking itself leaves the layout to the caller
 }
@@ -221,6 +243,7 @@ bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
   if (m_entries[pos - 1] == nullptr && pos < m_entries.size() && m_entries[pos] == nullptr)
     m_entries.removeAt(pos);
   if (bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
+  m_wrapped.removeAll(bar);
   bar->removeEventFilter(this);
   return true;
 }
@@ -235,6 +258,7 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
   int b = 2;
   bool wrapped = false;
 
+  UndoWraps();  // where there is room again, a wrapped bar is back in its row
   QVector<CGuiBar*> handedOver;  // each bar is offered to the frame once per layout
   for (int pos = 0; pos < m_entries.size(); ++pos) {
     CGuiBar* bar = m_entries[pos];
@@ -274,6 +298,7 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
             rect.moveLeft(-b);
           } else if (pos > 0 && !firstInRow &&
                      (rect.left() >= sizeMax.width() - WrapMargin(b) || MustStartRow(bar))) {
+            if (!MustStartRow(bar)) m_wrapped.push_back(bar);
             m_entries.insert(pos, nullptr);
             bar = nullptr;
             wrapped = true;
@@ -294,6 +319,7 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
             rect.moveTop(-b);
           } else if (pos > 0 && !firstInRow &&
                      (rect.top() >= sizeMax.height() - WrapMargin(b) || MustStartRow(bar))) {
+            if (!MustStartRow(bar)) m_wrapped.push_back(bar);
             m_entries.insert(pos, nullptr);
             bar = nullptr;
             wrapped = true;

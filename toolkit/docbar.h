@@ -150,6 +150,9 @@ public:
   const QVector<CGuiBar*>& Entries() const { return m_entries; }
   QVector<CGuiBar*> DockedBars() const;  // visible bars only
   int RowOf(const CGuiBar* bar) const;   // -1 when not docked here
+  // The row the bar was docked in, not counting where a row too short for it wrapped
+  // it for the time being: what the frame keeps across restarts.
+  int DockedRowOf(const CGuiBar* bar) const;
   bool IsFirstInRow(const CGuiBar* bar) const;
 
   // Docks the bar: into the row and place that rect (client coordinates) names, or in
@@ -180,7 +183,13 @@ protected:
 private:
   // Takes the bar, whose entry stands at pos, with this geometry.
   void Adopt(CGuiBar* bar, int pos, const QRect& geometry);
+  // Gives the bars wrapped by an earlier layout back to their rows.
+  void UndoWraps();
   IGuiDockFrame* m_pFrame;
+  // Bars that begin a row only because the layout found no room for them in the row
+  // they were docked in (a frame not yet at its size, a narrow window). Each layout
+  // wraps them again where there is still no room.
+  QVector<CGuiBar*> m_wrapped;
   unsigned m_dwStyle;
   int m_nId;
   int m_nStyle = 0x8001;

@@ -146,10 +146,11 @@ QString CGuiControlBar::ProfileSection(const QString& profileName, int id) {
   return QString::asprintf("%s-Bar%d", profileName.toLocal8Bit().constData(), id).left(255);
 }
 
-// The profile service cannot delete a section; the six values are all rewritten.
+// The section is written anew: nothing an older version kept there stays.
 void CGuiControlBar::SaveState(const QString& profileName) const {
   const std::string section = ProfileSection(profileName, BarId()).toStdString();
   auto& services = plat::Services();
+  services.DeleteProfileSection(section);
   services.WriteProfileInt(section, "sizeHorz.cx", m_sizeHorz.width());
   services.WriteProfileInt(section, "sizeHorz.cy", m_sizeHorz.height());
   services.WriteProfileInt(section, "sizeVert.cx", m_sizeVert.width());

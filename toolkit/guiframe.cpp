@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -43,6 +44,8 @@ CGuiFrameBase::CGuiFrameBase(const char* sectionFormat, QWidget* parent)
 }
 
 CGuiFrameBase::~CGuiFrameBase() {
+  // A frame that goes without a close (a start that ends early) is saved all the same.
+  if (m_bUnsaved) SavePlacement();
   if (qApp) qApp->removeEventFilter(this);
   m_CoolMenuManager.Install(nullptr);
 }
@@ -78,6 +81,7 @@ GuiFramePlacement CGuiFrameBase::PreCreateWindow() {
 }
 
 void CGuiFrameBase::SavePlacement() {
+  m_bUnsaved = false;
   auto& services = plat::Services();
   const std::string section = PlacementSection().toStdString();
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -131,7 +135,7 @@ void CGuiFrameBase::SaveBarState() {
     services.WriteProfileInt(section, key + "Dock", floating ? 0 : bar->DockBar()->DockId());
     services.WriteProfileInt(section, key + "X", at.x());
     services.WriteProfileInt(section, key + "Y", at.y());
-    services.WriteProfileInt(section, key + "Row", floating ? 0 : bar->DockBar()->RowOf(bar));
+    services.WriteProfileInt(section, key + "Row", floating ? 0 : bar->DockBar()->DockedRowOf(bar));
     services.WriteProfileInt(section, key + "FloatX", floatAt.x());
     services.WriteProfileInt(section, key + "FloatY", floatAt.y());
     services.WriteProfileInt(section, key + "Horz", (bar->BarStyle() & kCbrsOrientVert) ? 0 : 1);
@@ -170,7 +174,9 @@ void CGuiFrameBase::LoadBars() {
     CGuiBar* bar = ControlBar(services.GetProfileInt(section, key + "Id", 0));
     if (bar->Kind() == GuiBarKind::ControlBar) continue;  // panes restore their own state
     bar->m_nMRUWidth = services.GetProfileInt(section, key + "MRUWidth", bar->m_nMRUWidth);
-    visibility.push_back({bar, services.GetProfileInt(section, key + "Visible", 1) != 0});
+    // The menu bar is the way to every command: never restored hidden.
+    visibility.push_back({bar, bar->Kind() == GuiBarKind::MenuBar ||
+                                   services.GetProfileInt(section, key + "Visible", 1) != 0});
     const int dockId = services.GetProfileInt(section, key + "Dock", 0);
     int dock = -1;
     for (int d = 0; d < dockBars.size(); ++d)
@@ -268,6 +274,7 @@ void CGuiFrameBase::LoadControlBarStates() {
 }
 
 void CGuiFrameBase::ShowControlBar(CGuiBar* bar, bool show) {
+  if (bar->Kind() == GuiBarKind::MenuBar) show = true;  // it must stay reachable
   m_heldBars.remove(bar);  // the user's choice from now on
   bar->setVisible(show);
   m_dockArea->RecalcLayout();
@@ -338,6 +345,17 @@ void CGuiFrameBase::changeEvent(QEvent* event) {
   }
 }
 
+void CGuiFrameBase::showEvent(QShowEvent* event) {
+  m_bUnsaved = true;
+  QMainWindow::showEvent(event);
+}
+
+void CGuiFrameBase::closeEvent(QCloseEvent* event) {
+  if (!event->isAccepted()) return;
+  SavePlacement();
+  QMainWindow::closeEvent(event);
+}
+
 CGuiMDIFrame::CGuiMDIFrame(QWidget* parent) : CGuiFrameBase("%sMain", parent), m_client(new QMdiArea) {
   SetClient(m_client);
   MenuBar().SetMdiClient(m_client);  // the maximized child's icon and buttons
@@ -350,7 +368,11 @@ CGuiMDIFrame::~CGuiMDIFrame() {
 
 bool CGuiMDIFrame::InitMDITabbed() {
   if (m_MdiTabbed) return true;
+  // A new strip resets the toolkit style; the frame's, read from the profile, stays.
+  const int style = g_nVisualStyle;
   m_MdiTabbed = new CGuiMDITabbed(DockArea());
+  g_nVisualStyle = style;
+  m_MdiTabbed->SetStyle(Style());
   m_MdiTabbed->setProperty("controlId", 819);
   m_MdiTabbed->SetMdiArea(m_client);
   m_MdiTabbed->show();

@@ -41,7 +41,8 @@ public:
   // window; what the frame does before it is created.
   GuiFramePlacement PreCreateWindow();
   // Writes the placement, style and theme flag, the bars' docking state and every
-  // docking pane's state.
+  // docking pane's state. The frame does it itself when it is closed, and when it
+  // goes without having been closed since it was last shown.
   void SavePlacement();
 
   // The bars whose docking state the frame keeps: menu bar, toolbar, docking panes.
@@ -107,6 +108,10 @@ protected:
   // Keys go to the menu bar ahead of the accelerators.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // A close that goes through saves the frame; a derived frame that refuses the
+  // close ignores the event before it calls this.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   QString m_strProfileName;
@@ -118,6 +123,7 @@ private:
   CNewMenu m_NewMenu;
   CGuiStatusBar* m_wndGuiStatusBar = nullptr;
   int m_nStyle = 0x8001;
+  bool m_bUnsaved = false;  // shown since the last save
   QHash<const CGuiBar*, bool> m_heldBars;  // hidden for now: whether the user had it shown
 };
 

@@ -15,6 +15,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/gradient.h"
 #include "toolkit/guitoolbutton.h"
+#include "toolkit/miniframe.h"
 
 namespace {
 
@@ -372,7 +373,7 @@ bool CGuiToolBar::IsHot(const QWidget* button) const {
 }
 
 void CGuiToolBar::TrackHot(const QPoint& pos) {
-  if (!window()->isActiveWindow() || !isEnabled()) return;
+  if (!GuiOwnerWindowActive(this) || !isEnabled()) return;
   for (int i = 0; i < m_items.size(); ++i) {
     const Item& item = m_items[i];
     if (item.action->isSeparator() || !item.widget->isVisible()) continue;

@@ -10,6 +10,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/gradient.h"
+#include "toolkit/miniframe.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ void CGuiToolButton::DrawItem(QPainter& painter) {
 }
 
 void CGuiToolButton::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_bHot && isActiveWindow() && isEnabled() && rect().contains(event->position().toPoint())) {
+  if (!m_bHot && GuiOwnerWindowActive(this) && isEnabled() && rect().contains(event->position().toPoint())) {
     m_bHot = true;
     m_hotTimer.start(50);
     update();

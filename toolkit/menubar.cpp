@@ -18,6 +18,7 @@
 #include "toolkit/dragtracker.h"
 #include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
+#include "toolkit/miniframe.h"
 
 namespace {
 
@@ -758,7 +759,7 @@ bool CMenuBar::event(QEvent* event) {
 }
 
 void CMenuBar::mouseMoveEvent(QMouseEvent* event) {
-  if (!window()->isActiveWindow() || !isEnabled() || m_nTrackingState == kTrackPopup) return;
+  if (!GuiOwnerWindowActive(this) || !isEnabled() || m_nTrackingState == kTrackPopup) return;
   const int hit = HitTest(event->position().toPoint());
   if (hit < 0) {
     if (m_nTrackingState != kTrackNone) SetTrackingState(kTrackNone);

@@ -1,5 +1,6 @@
 #include "toolkit/miniframe.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QCursor>
@@ -35,7 +36,23 @@ QFont GuiCaptionFont() {
   return font;
 }
 
-CGuiMiniFrame::CGuiMiniFrame(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+QWidget* GuiOwnerWindow(const QWidget* widget) {
+  QWidget* window = widget ? widget->window() : nullptr;
+  while (qobject_cast<CGuiMiniFrame*>(window) && window->parentWidget()) window = window->parentWidget()->window();
+  return window;
+}
+
+bool GuiOwnerWindowActive(const QWidget* widget) {
+  QWidget* const active = QApplication::activeWindow();
+  return active && GuiOwnerWindow(active) == GuiOwnerWindow(widget);
+}
+
+// A tool window of its owner that never takes the keyboard: the owner's keys (the
+// menu bar's Alt, F10, Alt+letter) keep working whatever is clicked on a floating bar.
+CGuiMiniFrame::CGuiMiniFrame(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
   if (parent) parent->installEventFilter(this);
   setMouseTracking(true);
   m_firstPaint.setSingleShot(true);
@@ -90,6 +107,11 @@ void CGuiMiniFrame::HoldBar(CGuiBar* bar) {
   if (m_pBar == bar) return;
   if (m_pBar) m_pBar->removeEventFilter(this);
   m_pBar = bar;
+  // A docking pane's content may want the keyboard; its frame may take it.
+  if (bar->Kind() == GuiBarKind::ControlBar && KeepsKeysWithOwner()) {
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
   if (bar->parentWidget() != this) bar->setParent(this);
   bar->setGeometry(ClientRect());
   bar->installEventFilter(this);
@@ -206,6 +228,13 @@ void CGuiMiniFrame::HoverTick(const QPoint& globalCursor) {
 bool CGuiMiniFrame::event(QEvent* e) {
   switch (e->type()) {
     case QEvent::WindowActivate:
+      // Activated all the same (a window manager that focuses any clicked window):
+      // the owner gets it back.
+      if (KeepsKeysWithOwner() && parentWidget() && !QApplication::activePopupWidget())
+        parentWidget()->window()->activateWindow();
+      DecideContent();
+      update();
+      break;
     case QEvent::WindowDeactivate:
     case QEvent::ActivationChange:
       DecideContent();
@@ -270,6 +299,11 @@ void CGuiMiniFrame::childEvent(QChildEvent* e) {
 }
 
 void CGuiMiniFrame::closeEvent(QCloseEvent* e) {
+  // The menu bar is the way to every command: its frame cannot be closed.
+  if (m_bMenuBar || (m_pBar && m_pBar->Kind() == GuiBarKind::MenuBar)) {
+    e->ignore();
+    return;
+  }
   HideBar();
   e->accept();  // hidden, not destroyed
 }

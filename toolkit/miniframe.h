@@ -27,6 +27,13 @@ inline constexpr int kGuiSmallCaptionHeight = 17;
 // The face of a floating frame's title: small and bold.
 QFont GuiCaptionFont();
 
+// The window a widget belongs to for activation: its own top-level window, or for a
+// bar floating in a floating frame the frame's owner.
+QWidget* GuiOwnerWindow(const QWidget* widget);
+// Whether that window is the active one (a floating frame of it counts as it); hover
+// feedback of the bars follows it.
+bool GuiOwnerWindowActive(const QWidget* widget);
+
 class CGuiMiniFrame : public QWidget {
   Q_OBJECT
 
@@ -51,6 +58,9 @@ public:
 
   int HitTest(const QPoint& local) const;
   QRect ClientRect() const;  // the bar's place, in frame coordinates
+
+  // Whether the frame leaves the keyboard with its owner: all but a docking pane's.
+  bool KeepsKeysWithOwner() const { return windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus); }
 
   // -1 not yet known, 0 another bar, 1 a docking pane.
   int Content() const { return m_nContent; }

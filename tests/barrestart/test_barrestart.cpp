@@ -18,15 +18,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/mainframe.h"
 #include "platform/qt/qtservices.h"
 #include "resources/ids.h"
+#include "toolkit/miniframe.h"
 #include "views/graphdoc.h"
 #include "views/graphview.h"
 #include "views/richtext.h"
@@ -66,6 +70,115 @@ void Settle(QWidget& frame) {
   }
 }
 
+// The pointer and the keys of the X server, through xdotool; each step waits for the
+// program to take it.
+class Xdo {
+public:
+  Xdo() : m_tool(QStandardPaths::findExecutable(QStringLiteral("xdotool"))) {}
+  bool Usable() const { return !m_tool.isEmpty(); }
+  void MoveTo(const QWidget* widget, QPoint local) {
+    const QPoint at = widget->mapToGlobal(local);
+    Run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+  }
+  void Click(const QWidget* widget, QPoint local) {
+    MoveTo(widget, local);
+    Run({QStringLiteral("click"), QStringLiteral("1")});
+  }
+  void Key(const char* keys) { Run({QStringLiteral("key"), QString::fromLatin1(keys)}); }
+  // The keys with the X keyboard focus put on the widget's window first.
+  void KeyIn(const QWidget* widget, const char* keys) {
+    Run({QStringLiteral("windowfocus"), QString::number(widget->winId()), QStringLiteral("key"),
+         QString::fromLatin1(keys)});
+  }
+
+private:
+  void Run(const QStringList& args) {
+    QProcess::execute(m_tool, args);
+    QTest::qWait(400);
+  }
+  QString m_tool;
+};
+
+// Both bars float; the user clicks them and hovers over them, and uses the menu bar's
+// keys after each click. One line per check.
+std::string UseFloatingBars(CMainFrame& frame) {
+  Xdo xdo;
+  if (!xdo.Usable()) return "no xdotool\n";
+  const QPoint origin = frame.screen()->availableGeometry().topLeft();
+  CGuiToolBar* toolBar = frame.ToolBar();
+  CMenuBar& menuBar = frame.MenuBar();
+  frame.DockArea()->FloatControlBar(toolBar, origin + QPoint(300, 300), kCbrsAlignTop);
+  frame.DockArea()->FloatControlBar(&menuBar, origin + QPoint(300, 500), kCbrsAlignTop);
+  Settle(frame);
+  frame.activateWindow();
+  if (!QTest::qWaitForWindowActive(&frame)) return "frame never active\n";
+  std::string out;
+  auto note = [&out](const char* what, bool yes) { out += std::string(what) + (yes ? ": yes\n" : ": no\n"); };
+  // The keys of the menu bar reach it: F10 highlights the first title, Alt+F opens
+  // the File popup (closed again from inside its loop).
+  auto keysWork = [&](const char* after) {
+    const bool active = QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 2000);
+    xdo.Key("F10");
+    const bool f10 = QTest::qWaitFor([&menuBar] { return menuBar.TrackingState() != kTrackNone; }, 2000);
+    xdo.Key("Escape");
+    bool popup = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&popup] {
+      if (QWidget* open = QApplication::activePopupWidget()) {
+        popup = true;
+        open->close();
+      }
+    });
+    watch.start(50);
+    xdo.Key("alt+f");
+    (void)QTest::qWaitFor([&popup] { return popup; }, 2000);
+    watch.stop();
+    xdo.Key("Escape");
+    note((std::string("frame active after ") + after).c_str(), active);
+    note((std::string("F10 after ") + after).c_str(), f10);
+    note((std::string("Alt+F after ") + after).c_str(), popup);
+  };
+
+  // Hover over a toolbar button and over a title, with the frame active.
+  QToolButton* button = nullptr;
+  for (QAction* action : toolBar->actions())
+    if (!action->isSeparator() && !button) button = toolBar->ButtonFor(action);
+  // The pointer moves about a little over each, as a hand does.
+  auto hovered = [&xdo](const QWidget* widget, QPoint at, const std::function<bool()>& hot) {
+    for (int i = 0; i < 4 && !hot(); ++i) xdo.MoveTo(widget, at + QPoint(i % 2, i / 2));
+    return QTest::qWaitFor(hot, 1000);
+  };
+  note("toolbar button hot", hovered(button, button->rect().center(), [&] { return toolBar->IsHot(button); }));
+  QPoint title;
+  for (int i = menuBar.ItemCount() - 1; i >= 0; --i)
+    if (menuBar.Item(i)->IsTrackable()) title = menuBar.Item(i)->rect.center();
+  note("menu title hot", hovered(&menuBar, title, [&menuBar] { return menuBar.TrackingState() == kTrackHot; }));
+
+  // A click on the floating menu bar's caption, and on the toolbar's background.
+  CGuiMiniFrame* menuFrame = CGuiMiniFrame::FrameOf(&menuBar);
+  xdo.Click(menuFrame, QPoint(menuFrame->width() / 2, 10));
+  keysWork("menu bar caption");
+  QPoint spare(-1, -1);
+  for (int x = menuBar.width() - 1; x >= 0 && spare.x() < 0; --x)
+    if (menuBar.HitTest(QPoint(x, menuBar.height() / 2)) < 0 && !menuBar.childAt(x, menuBar.height() / 2))
+      spare = QPoint(x, menuBar.height() / 2);
+  xdo.Click(&menuBar, spare);
+  keysWork("menu bar empty area");
+  QPoint empty(-1, -1);
+  for (int x = toolBar->width() - 1; x >= 0 && empty.x() < 0; --x)
+    if (!toolBar->ButtonAt(QPoint(x, toolBar->height() / 2)) && !toolBar->childAt(x, toolBar->height() / 2))
+      empty = QPoint(x, toolBar->height() / 2);
+  xdo.Click(toolBar, empty);
+  keysWork("toolbar background");
+
+  // The window manager's close key with the keyboard forced onto the menu bar's
+  // floating frame: the menu bar stays (whichever window the manager closes).
+  xdo.KeyIn(CGuiMiniFrame::FrameOf(&menuBar), "alt+F4");
+  QTest::qWait(500);
+  note("menu bar shown after Alt+F4 on its frame", !menuBar.isHidden());
+  return out;
+}
+
 int RunChild(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string step = argv[2];
@@ -79,10 +192,26 @@ int RunChild(int argc, char** argv) {
     Settle(frame);
     std::string out = "before\n" + Report(frame);
     CGuiToolBar* toolBar = frame.ToolBar();
-    if (step == "move") {
+    std::string notes;
+    if (step == "move" || step == "quitearly") {
       // Where a drag along its row ends.
       const QRect to(QPoint(100, toolBar->y()), toolBar->size());
       frame.DockArea()->DockControlBar(toolBar, frame.DockBarTop(), &to);
+    } else if (step == "share") {
+      // Docked into the menu bar's row, right after it.
+      const QRect to(QPoint(frame.MenuBar().geometry().right() + 10, frame.MenuBar().y()), toolBar->size());
+      frame.DockArea()->DockControlBar(toolBar, frame.DockBarTop(), &to);
+    } else if (step == "floatmenu") {
+      // The floating menu bar's frame is closed as a window manager closes it.
+      const QPoint at = frame.screen()->availableGeometry().topLeft() + QPoint(300, 500);
+      frame.DockArea()->FloatControlBar(&frame.MenuBar(), at, kCbrsAlignTop);
+      Settle(frame);
+      frame.MenuBar().window()->close();
+    } else if (step == "hidemenu") {
+      // How an earlier version lost it.
+      frame.MenuBar().hide();
+    } else if (step == "floatkeys") {
+      notes = UseFloatingBars(frame);
     } else if (step == "float") {
       const QPoint at = frame.screen()->availableGeometry().topLeft() + QPoint(400, 300);
       frame.DockArea()->FloatControlBar(toolBar, at, kCbrsAlignTop);
@@ -96,10 +225,11 @@ int RunChild(int argc, char** argv) {
       frame.AddChild(new CTableFrm(std::move(doc), view));
     }
     Settle(frame);
-    out += "after\n" + Report(frame);
+    out += "after\n" + Report(frame) + notes;
     std::fputs(out.c_str(), stdout);
     std::fflush(stdout);
-    if (!frame.close()) rc = 3;
+    // A start that ends early deletes the frame without closing it.
+    if (step != "quitearly" && !frame.close()) rc = 3;
   }
   plat::SetServices(nullptr);
   return rc;
@@ -158,6 +288,10 @@ void RestartCycles(const QString& display) {
       {"move", "bar 59392 dock 8192 row 1 at 100,", false},   // moved along its row
       {"graph", "docked hidden", true},                       // a graph window open at exit
       {"float", "floating shown", false},
+      {"share", "bar 59392 dock 8192 row 0 at ", false},     // beside the menu bar
+      {"quitearly", "bar 59392 dock 8192 row 1 at 100,", false},
+      {"floatmenu", "floating shown", false},               // its frame does not close
+      {"hidemenu", "docked hidden", true},  // never restored hidden
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -170,7 +304,7 @@ void RestartCycles(const QString& display) {
     EXPECT_EQ(second.before, c.beforeStep ? first.before : first.after);
     EXPECT_EQ(second.after, second.before);
     // And so it stays.
-    EXPECT_EQ(StartProgram(home, "none", display).before, second.after);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(StartProgram(home, "none", display).before, second.after);
   }
 }
 
@@ -222,6 +356,25 @@ TEST(BarRestart, UnderAWindowManager) {
   PrivateDesktop desktop;
   if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
   RestartCycles(desktop.Display());
+}
+
+// A floating bar's frame never takes the keyboard from the main frame: after a click
+// on either floating bar the menu bar's keys work, and hovering shows the same hot
+// feedback as on docked bars.
+TEST(BarRestart, FloatingBarsLeaveTheKeysWithTheFrame) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const Start start = StartProgram(home, "floatkeys", desktop.Display());
+  if (start.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+  for (const char* check : {"toolbar button hot", "menu title hot", "frame active after menu bar caption",
+                            "F10 after menu bar caption", "Alt+F after menu bar caption",
+                            "frame active after menu bar empty area", "F10 after menu bar empty area",
+                            "Alt+F after menu bar empty area",
+                            "frame active after toolbar background", "F10 after toolbar background",
+                            "Alt+F after toolbar background", "menu bar shown after Alt+F4 on its frame"})
+    EXPECT_NE(start.after.find(std::string(check) + ": yes"), std::string::npos) << check << "\n" << start.after;
 }
 
 }  // namespace

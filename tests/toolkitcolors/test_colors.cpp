@@ -144,3 +144,52 @@ TEST_F(ToolkitColours, DrawLayerHasAnEmptyGlyphListAndTheGlyphStripSize) {
 }
 
 }  // namespace
+
+namespace {
+
+int DarkOf(int channel, int amount) { return qRed(GuiDrawLayer::DarkenColor(amount, QColor(channel, channel, channel)).rgb()); }
+
+// The popup's shadow: two pixels right of and below it, over what lies beneath,
+// the inner pixel darker, fading in along each edge; the popup and the two corners
+// the shadow leaves out stay as they were.
+TEST_F(ToolkitColours, MenuShadowDarkensWhatLiesBeneathAlongTwoEdges) {
+  QImage under(22, 12, QImage::Format_RGB32);
+  under.fill(qRgb(200, 200, 200));
+  QImage canvas(30, 20, QImage::Format_RGB32);
+  canvas.fill(qRgb(1, 2, 3));
+  const QRect popup(5, 4, 20, 10);
+  {
+    QPainter painter(&canvas);
+    GuiDrawLayer::DrawMenuShadow(painter, popup, under);
+  }
+  auto at = [&](int x, int y) { return qRed(canvas.pixel(popup.left() + x, popup.top() + y)); };
+  EXPECT_EQ(at(0, 0), 1);    // inside the popup: untouched
+  EXPECT_EQ(at(20, 0), 1);   // the right edge starts two pixels down
+  EXPECT_EQ(at(0, 10), 1);   // the bottom edge two pixels right
+  EXPECT_EQ(at(20, 9), DarkOf(200, 30));  // inner column, faded in
+  EXPECT_EQ(at(21, 9), DarkOf(200, 15));  // outer column
+  EXPECT_GT(at(20, 2), at(20, 9));        // lighter where it fades in
+  EXPECT_EQ(at(9, 10), DarkOf(200, 30));
+  EXPECT_EQ(at(9, 11), DarkOf(200, 15));
+  EXPECT_EQ(at(21, 11), DarkOf(200, 15));  // the corner
+  EXPECT_EQ(qRed(canvas.pixel(popup.left() + 22, popup.top() + 5)), 1);  // beyond the shadow
+}
+
+// The layer's glyph list is of a bitmap this program lacks: its helpers draw nothing
+// and give no icon; an icon of a toolkit bitmap is 16 x 16.
+TEST_F(ToolkitColours, GlyphHelpersOfTheDrawLayer) {
+  GuiDrawLayer layer;
+  QImage canvas(40, 20, QImage::Format_RGB32);
+  canvas.fill(qRgb(1, 2, 3));
+  {
+    QPainter painter(&canvas);
+    layer.DrawGlyphAtEnd(painter, canvas.rect(), true);
+  }
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) ASSERT_EQ(canvas.pixel(x, y), qRgb(1, 2, 3));
+  EXPECT_TRUE(layer.GetIcon(0).isNull());
+  EXPECT_EQ(GuiDrawLayer::LoadIconLib(kGuiGlyphBitmap).availableSizes().value(0), QSize(16, 16));
+  EXPECT_TRUE(GuiDrawLayer::LoadIconLib(4242).isNull());
+}
+
+}  // namespace

@@ -76,6 +76,30 @@ TEST(DockBarLayout, PulledBackBarReturnsWhenThereIsRoom) {
   EXPECT_EQ(bar.geometry().left(), 300);
 }
 
+// Wrapped by a row too short for it, a bar is back in the row it was docked in once
+// there is room, and what the frame keeps is that row all along; a bar docked by
+// the user into a row of its own keeps it.
+TEST(DockBarLayout, WrappedBarReturnsToItsRowWhenThereIsRoom) {
+  GuiTestFrame frame;
+  CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
+  TestBar a(GuiBarKind::ToolBar, 1, QSize(300, 22)), b(GuiBarKind::ToolBar, 2, QSize(60, 22));
+  top->DockControlBar(&a);
+  const QRect beside(310, 0, 60, 22);
+  top->DockControlBar(&b, &beside);
+  top->CalcFixedLayout(true, true, QRect(0, 0, 200, 40));
+  EXPECT_EQ(top->RowOf(&b), 1);
+  EXPECT_EQ(top->DockedRowOf(&b), 0);
+  top->CalcFixedLayout(true, true, QRect(0, 0, 600, 40));
+  EXPECT_EQ(top->RowOf(&b), 0);
+  EXPECT_EQ(b.geometry().left(), 310);
+
+  const QRect below(10, 30, 60, 22);
+  top->DockControlBar(&b, &below);
+  top->CalcFixedLayout(true, true, QRect(0, 0, 600, 60));
+  EXPECT_EQ(top->RowOf(&b), 1);
+  EXPECT_EQ(top->DockedRowOf(&b), 1);
+}
+
 // Wrapping: the limit is the extent less twice the border in edge dock bars, less the
 // overlap in standard ones.
 TEST(DockBarLayout, WrapLimitByDockBarClass) {

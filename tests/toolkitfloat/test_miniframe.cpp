@@ -147,6 +147,21 @@ TEST(MiniFrame, OtherBarClosesOnReleaseOverTheButton) {
   c.mini->close();
   EXPECT_FALSE(c.bar->isVisible());
   EXPECT_EQ(CGuiMiniFrame::FrameOf(c.bar), c.mini);
+
+  // The menu bar's frame cannot be closed: the menu bar stays.
+  Floated m(GuiBarKind::MenuBar, QStringLiteral("Menu"), kGuiMenuBarId);
+  EXPECT_FALSE(m.mini->close());
+  EXPECT_TRUE(m.bar->isVisible());
+}
+
+// Frames of bars leave the keyboard with their owner; a docking pane's frame takes
+// it, for the pane's content.
+TEST(MiniFrame, OnlyAPaneFrameTakesTheKeyboard) {
+  for (const GuiBarKind kind : {GuiBarKind::ToolBar, GuiBarKind::MenuBar, GuiBarKind::Other})
+    EXPECT_TRUE(Floated(kind).mini->KeepsKeysWithOwner()) << int(kind);
+  Floated pane(GuiBarKind::ControlBar);
+  EXPECT_FALSE(pane.mini->KeepsKeysWithOwner());
+  EXPECT_TRUE(GuiOwnerWindow(pane.bar) == &pane.frame);
 }
 
 TEST(MiniFrame, HotCloseButtonReturnsToNormalWhenTheCursorLeaves) {

@@ -2,6 +2,9 @@
 // accelerators, the docking layout, the tab strip and the status bar.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -143,6 +146,69 @@ TEST(ToolkitFrames, MultipleDocumentFrameTabStripAndStatusBar) {
   QTRY_COMPARE(frame.MdiTabbed()->GetCount(), 1);
   frame.DockArea()->RecalcLayout();
   EXPECT_GT(frame.MdiClient()->geometry().top(), frame.MdiTabbed()->geometry().top());
+}
+
+// Both frames save themselves: when they are closed, and when a shown frame goes
+// without a close (a start that ends early). A frame never shown saves nothing.
+TEST(ToolkitFrames, FramesSaveThemselvesOnCloseAndWhenTheyGo) {
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const bool close : {true, false}) {
+    for (const bool mdi : {true, false}) {
+      SCOPED_TRACE(std::string(mdi ? "multiple" : "single") + (close ? ", closed" : ", deleted"));
+      plat::ScriptedServices services;
+      plat::ScopedServices scope(services);
+      std::string section, bars;
+      {
+        std::unique_ptr<CGuiFrameBase> frame;
+        if (mdi)
+          frame = std::make_unique<CGuiMDIFrame>();
+        else
+          frame = std::make_unique<CGuiFrameWnd>();
+        section = frame->PlacementSection().toStdString();
+        bars = frame->BarStateSection().toStdString();
+        frame->PreCreateWindow();
+        frame->EnableDocking();
+        frame->DockArea()->DockControlBar(&frame->ToolBarWnd(), frame->DockBarTop(), nullptr);
+        frame->setGeometry(QRect(work.topLeft() + QPoint(30, 40), QSize(420, 320)));
+        EXPECT_FALSE(services.ProfileInt(section, "left"));
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        if (close) {
+          EXPECT_TRUE(frame->close());
+        }
+      }
+      EXPECT_EQ(services.ProfileInt(section, "left"), 30);
+      EXPECT_EQ(services.ProfileInt(section, "top"), 40);
+      EXPECT_EQ(services.ProfileInt(section, "right"), 450);
+      EXPECT_EQ(services.ProfileInt(section, "bottom"), 360);
+      EXPECT_EQ(services.ProfileInt(bars, "Count"), 2);
+    }
+  }
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  { CGuiFrameWnd().PreCreateWindow(); }
+  EXPECT_FALSE(services.ProfileInt(CGuiFrameWnd().PlacementSection().toStdString(), "left"));
+}
+
+// The tab strip, made after the profile was read, keeps the frame's saved style.
+TEST(ToolkitFrames, TabStripKeepsTheSavedStyle) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  const std::string section = CGuiMDIFrame().PlacementSection().toStdString();
+  services.SetProfileInt(section, "Style", kGuiStyleGradient);
+  {
+    CGuiMDIFrame frame;
+    frame.PreCreateWindow();
+    frame.EnableDocking();
+    ASSERT_TRUE(frame.InitMDITabbed());
+    EXPECT_EQ(g_nVisualStyle, kGuiStyleGradient);
+    EXPECT_EQ(frame.MdiTabbed()->Style(), kGuiStyleGradient);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    EXPECT_TRUE(frame.close());
+  }
+  EXPECT_EQ(services.ProfileInt(section, "Style"), kGuiStyleGradient);
+  g_nVisualStyle = kGuiStyleFlat;
 }
 
 // A single-document frame loaded from resource 2 has its title and its accelerators

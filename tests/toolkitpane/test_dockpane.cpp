@@ -102,7 +102,9 @@ TEST(DockPaneProfile, SavesAndRestoresSizesAndAutoHideSide) {
   PaneFrame f;
   CGuiControlBar* pane = f.AddPane(kCbrsAlignLeft, 5001, QSize(120, 300));  // alone: takes the 400 of its side
   pane->m_sizeHorz = QSize(310, 90);
+  services.SetProfileInt(section, "Stale", 7);  // the section is written anew
   pane->SaveState("Vardo");
+  EXPECT_FALSE(services.ProfileInt(section, "Stale"));
   const std::pair<const char*, int> saved[] = {{"sizeHorz.cx", 310}, {"sizeHorz.cy", 90}, {"sizeVert.cx", 120},
                                                {"sizeVert.cy", 400}, {"AutoHide", 0},     {"Aling", 0}};
   for (const auto& [name, value] : saved) EXPECT_EQ(services.ProfileInt(section, name), value) << name;
