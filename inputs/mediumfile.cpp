@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/appvalues.h"
 
@@ -15,25 +16,105 @@ std::string DefaultFilePath(const std::string& medium) {
   return AppValues().m_strInputDir + medium + ".inp";
 }
 
-bool OpenMediumInput(CGenBase& object, const std::string& medium) {
-  return OpenMediumInputFrom(object, medium) != kNoFile;
+CNumberReader::CNumberReader() {
+  m_in.RefuseBinaryOrBeyond(kMaxFileBytes);
+  m_parse.imbue(std::locale::classic());
 }
 
-MediumSource OpenMediumInputFrom(CGenBase& object, const std::string& medium) {
-  // Only a file that is not there falls back. One that is there but cannot be
-  // read leaves the stream failed, so the reader reports its read error.
-  const std::string working = WorkingFilePath(medium);
-  if (CGenBase::PathExists(working)) {
-    object.m_inFile.open(working);
-    return kWorkingFile;
-  }
-  const std::string fallback = DefaultFilePath(medium);
-  if (CGenBase::PathExists(fallback)) {
-    object.m_inFile.open(fallback);
-    return kDefaultFile;
-  }
-  return kNoFile;
+bool CNumberReader::Open(const std::string& path) {
+  m_problem = kNone;
+  m_count = 0;
+  m_lastEndedFile = false;
+  m_word.clear();
+  if (m_in.Open(path) == 1) return true;
+  m_problem = kUnreadable;
+  return false;
 }
+
+bool CNumberReader::NextWord() {
+  if (m_in.Next(m_word)) return true;
+  if (m_in.Refused() != plat::CTokenReader::kNotRefused)
+    m_problem = m_in.Refused() == plat::CTokenReader::kNulByte ? kNulByte : kTooLong;
+  else if (m_in.Failed())
+    m_problem = kUnreadable;
+  else
+    m_problem = kMissing;
+  return false;
+}
+
+namespace {
+
+// A word that is a decimal number too large for its field (as "1e400"), as
+// opposed to one that is no number at all.
+bool IsDecimalNumber(const std::string& word) {
+  if (word.find_first_not_of("+-.0123456789eE") != std::string::npos) return false;
+  if (word.find_first_of("0123456789") == std::string::npos) return false;
+  char* end = nullptr;
+  std::strtod(word.c_str(), &end);
+  return end != nullptr && *end == '\0';
+}
+
+}  // namespace
+
+template <class T>
+bool CNumberReader::Parse(T& value) {
+  if (m_problem != kNone || !NextWord()) return false;
+  m_parse.clear();
+  m_parse.str(m_word);
+  T read{};
+  m_parse >> read;
+  if (!m_parse.fail() && m_parse.peek() == std::char_traits<char>::eof()) {
+    value = read;
+    ++m_count;
+    m_lastEndedFile = m_in.WordEndedFile();
+    return true;
+  }
+  const bool number = IsDecimalNumber(m_word);
+  if constexpr (std::is_integral_v<T>)
+    m_problem = number && m_word.find_first_of(".eE") == std::string::npos ? kTooLarge : kNotWhole;
+  else
+    m_problem = number ? kTooLarge : kNotNumber;
+  return false;
+}
+
+bool CNumberReader::ReadInt(int& value) { return Parse(value); }
+bool CNumberReader::ReadFloat(float& value) { return Parse(value); }
+
+bool CNumberReader::AtEnd(bool blankAfterLast) {
+  if (m_problem != kNone) return false;
+  if (blankAfterLast && m_lastEndedFile) {
+    m_problem = kCutShort;
+    return false;
+  }
+  if (NextWord()) {
+    m_problem = kExtra;
+    return false;
+  }
+  if (m_problem != kMissing) return false;
+  m_problem = kNone;
+  return true;
+}
+
+MediumSource ReadMediumFile(const std::string& medium, int* ints, int integers, float* values, int floats) {
+  // Only a file that is not there falls back; one that is there but cannot
+  // be read is the medium's read error.
+  std::string path = WorkingFilePath(medium);
+  MediumSource from = kWorkingFile;
+  if (!CGenBase::PathExists(path)) {
+    path = DefaultFilePath(medium);
+    from = kDefaultFile;
+    if (!CGenBase::PathExists(path)) return kNoFile;
+  }
+  CNumberReader in;
+  if (!in.Open(path)) return kUnreadable;
+  for (int i = 0; i < integers; ++i)
+    if (!in.ReadInt(ints[i])) return kUnreadable;
+  for (int i = 0; i < floats; ++i)
+    if (!in.ReadFloat(values[i])) return kUnreadable;
+  return in.AtEnd() ? from : kUnreadable;
+}
+
+bool ShareFitsAsPercent(float share) { return std::isfinite(share * 100.0f); }
 
 void MarkIfChanged(CGenBase& object, float value, double comparison) {
   if (std::fabs(static_cast<double>(value) - comparison) > 0.00001) object.m_bChanged = 1;
