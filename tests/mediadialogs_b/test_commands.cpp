@@ -90,7 +90,8 @@ TEST(ResetAllParameters, AMediumWhoseDefaultsCannotBeReadIsNamedAndKeepsItsValue
       EXPECT_EQ(f.Read("Diet.tmp"), diet);
     }
     for (const char* m : kMediumNames) {
-      if (std::string(m) != "Diet") EXPECT_EQ(f.Read(std::string(m) + ".tmp"), ShippedDefault(m)) << m;
+      if (std::string(m) == "Diet") continue;
+      EXPECT_EQ(f.Read(std::string(m) + ".tmp"), ShippedDefault(m)) << m;
     }
     EXPECT_FLOAT_EQ(g_fMsaAverageDust, 150.0f);
     std::vector<std::string> entries;
