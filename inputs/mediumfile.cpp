@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
+#include <streambuf>
 #include <type_traits>
 
 #include "engine/appvalues.h"
@@ -16,10 +18,7 @@ std::string DefaultFilePath(const std::string& medium) {
   return AppValues().m_strInputDir + medium + ".inp";
 }
 
-CNumberReader::CNumberReader() {
-  m_in.RefuseBinaryOrBeyond(kMaxFileBytes);
-  m_parse.imbue(std::locale::classic());
-}
+CNumberReader::CNumberReader() { m_in.RefuseBinaryOrBeyond(kMaxFileBytes); }
 
 bool CNumberReader::Open(const std::string& path) {
   m_problem = kNone;
@@ -44,6 +43,28 @@ bool CNumberReader::NextWord() {
 
 namespace {
 
+// A stream over one word, in the "C" locale, built once per thread: a number
+// is taken from it exactly as the text streams take it.
+class WordStream {
+public:
+  WordStream() : m_in(&m_buf) { m_in.imbue(std::locale::classic()); }
+  std::istream& Over(const std::string& word) {
+    m_buf.Set(word);
+    m_in.clear();
+    return m_in;
+  }
+
+private:
+  struct Buf : std::streambuf {
+    void Set(const std::string& word) {
+      char* p = const_cast<char*>(word.data());
+      setg(p, p, p + word.size());
+    }
+  };
+  Buf m_buf;
+  std::istream m_in;
+};
+
 // A word that is a decimal number too large for its field (as "1e400"), as
 // opposed to one that is no number at all.
 bool IsDecimalNumber(const std::string& word) {
@@ -59,11 +80,11 @@ bool IsDecimalNumber(const std::string& word) {
 template <class T>
 bool CNumberReader::Parse(T& value) {
   if (m_problem != kNone || !NextWord()) return false;
-  m_parse.clear();
-  m_parse.str(m_word);
+  thread_local WordStream words;
+  std::istream& in = words.Over(m_word);
   T read{};
-  m_parse >> read;
-  if (!m_parse.fail() && m_parse.peek() == std::char_traits<char>::eof()) {
+  in >> read;
+  if (!in.fail() && in.peek() == std::char_traits<char>::eof()) {
     value = read;
     ++m_count;
     m_lastEndedFile = m_in.WordEndedFile();

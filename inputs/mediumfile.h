@@ -2,7 +2,6 @@
 // reader picks between them, the changed-from-default test and the percent test.
 #pragma once
 
-#include <sstream>
 #include <string>
 
 #include "engine/genbase.h"
@@ -52,7 +51,6 @@ private:
   bool Parse(T& value);
 
   plat::CTokenReader m_in;
-  std::istringstream m_parse;
   std::string m_word;
   Problem m_problem = kNone;
   int m_count = 0;
