@@ -47,7 +47,8 @@ std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(Work
 
 // A word as a message quotes it: short, and never the marker of an overlong word.
 std::string Quoted(const std::string& word) {
-  if (word == plat::CTokenReader::kOverlong) return "a word of more than 256 characters";
+  if (word == plat::CTokenReader::kOverlong)
+    return FormatText("a word of more than %zu characters", plat::CTokenReader::kMaxToken);
   return "\"" + (word.size() > 40 ? word.substr(0, 40) + "..." : word) + "\"";
 }
 

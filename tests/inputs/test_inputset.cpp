@@ -217,6 +217,7 @@ TEST(InputSet, ASetThatDoesNotParseChangesNothingAndSaysWhatIsWrong) {
     if (word) words.at(word - 1) = text;
     return Joined(words);
   };
+  const std::string longWord(300, '1');
   std::string cut = set(116, "25");
   cut.resize(cut.size() - 3);  // "...\r\n2": cut inside the last number
   const struct {
@@ -230,6 +231,8 @@ TEST(InputSet, ASetThatDoesNotParseChangesNothingAndSaysWhatIsWrong) {
       {set(116, "1.5abc"), "Number 116 (Multi, value 15) of the set is not a number: \"1.5abc\"."},
       {set(5, "1e400"), "Number 5 (Air, value 5) of the set is too large: \"1e400\"."},
       {set(88, "99999999999"), "Number 88 (Water, value 1) of the set is too large: \"99999999999\"."},
+      {set(1, longWord.c_str()),
+       "Number 1 (Air, value 1) of the set is not a number: a word of more than 256 characters."},
       {set() + "7\r\n", "The set holds more after its 116 numbers: \"7\"."},
       {set() + "x", "The set holds more after its 116 numbers: \"x\"."},
       {cut, "The set ends inside its last number, \"2\": it has been cut short."},
