@@ -1,12 +1,20 @@
 #include "app/inputcommands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/vardowinapp.h"
 #include "inputs/air.h"
 #include "inputs/diet.h"
 #include "inputs/gibio.h"
 #include "inputs/maternal.h"
+#include "inputs/mediumfile.h"
 #include "inputs/multi.h"
 #include "inputs/other.h"
 #include "inputs/soil2.h"
@@ -32,23 +40,84 @@ void ShowAlternateSource() {
   ShowModal<COther>();
 }
 
-// Writes one medium's working file from its default (or built-in) values;
-// false when the write failed.
+enum class ResetResult { kReset, kNotRead, kNotWritten };
+
+// One medium reset: built without a window it reads its default file (its
+// working file is gone by then), or its built-in values, and writes them as
+// its working file. A read that fails writes nothing.
 template <typename Medium>
-bool WriteDefaults() {
+ResetResult ResetMedium() {
   Medium medium;
-  return medium.WriteTempFile() != 0;
+  if (!medium.m_bReadOk) {
+    g_strMessage.clear();  // the read has said why
+    return ResetResult::kNotRead;
+  }
+  return medium.WriteTempFile() ? ResetResult::kReset : ResetResult::kNotWritten;
+}
+
+struct ResetStep {
+  const char* medium;
+  const char* title;  // how the message names its inputs
+  ResetResult (*reset)();
+};
+
+const ResetStep kResetSteps[] = {
+    {"Air", "Air Data", ResetMedium<CAir>},
+    {"Diet", "Dietary Data", ResetMedium<CDiet>},
+    {"GiBio", "GI Values/Bioavailability", ResetMedium<CGiBio>},
+    {"Maternal", "Maternal Data", ResetMedium<CMaternal>},
+    {"Other", "Alternate Source Data", ResetMedium<COther>},
+    {"Soil", "Soil/Dust Data", ResetMedium<CSoil2>},
+    {"Water", "Drinking Water Data", ResetMedium<CWater>},
+    {"Multi", "Multiple Source Analysis", ResetMedium<CMulti>},
+};
+
+// Moves a medium's working file (a file or a link) aside before the purge, so
+// that a medium whose defaults cannot be read keeps it. The name is a rewrite's
+// temporary name, which the next start-up removes should this session end
+// before the file is put back or removed. Empty when nothing was moved.
+std::string PutAside(const std::string& path, const char* medium) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return std::string();
+  const std::string dir = path.substr(0, path.find_last_of('/') + 1);
+  for (unsigned serial = 0; serial < 100; ++serial) {
+    const std::string aside = dir + CGenBase::RewriteTempName(std::string(medium) + ".tmp", ::getpid(), 900000 + serial);
+    struct stat there {};
+    if (::lstat(aside.c_str(), &there) == 0) continue;
+    return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
+  }
+  return std::string();
 }
 
 // "Reset All Parameters": every working file rewritten from its default; a
-// failed write ends the program.
+// failed write ends the program. A medium whose defaults cannot be read is
+// not reset: it keeps its working file, and the message names it instead of
+// reporting success.
 void ResetAllParameters() {
+  std::vector<std::string> aside;
+  for (const ResetStep& step : kResetSteps) aside.push_back(PutAside(WorkingFilePath(step.medium), step.medium));
   if (theApp) theApp->DeleteTempFiles();
   g_strMessage.clear();
   bool failed = false;
-  for (bool (*write)() : {WriteDefaults<CAir>, WriteDefaults<CDiet>, WriteDefaults<CGiBio>, WriteDefaults<CMaternal>,
-                          WriteDefaults<COther>, WriteDefaults<CSoil2>, WriteDefaults<CWater>, WriteDefaults<CMulti>})
-    if (!write()) failed = true;
+  std::string notReset;
+  bool anyReset = false, multiReset = false;
+  for (size_t i = 0; i < std::size(kResetSteps); ++i) {
+    const ResetStep& step = kResetSteps[i];
+    ResetResult result = step.reset();
+    // A working file the purge could not remove (a folder) cannot be written either.
+    if (result == ResetResult::kNotRead && CGenBase::PathExists(WorkingFilePath(step.medium)))
+      result = ResetResult::kNotWritten;
+    if (result == ResetResult::kNotWritten) failed = true;
+    if (result == ResetResult::kNotRead) {
+      notReset += std::string("\n\t") + step.title;
+      if (!aside[i].empty() && std::rename(aside[i].c_str(), WorkingFilePath(step.medium).c_str()) != 0)
+        notReset += " (its earlier values are lost: " + WorkingFilePath(step.medium) + " could not be put back)";
+    } else {
+      if (!aside[i].empty()) CGenBase::RemoveFile(aside[i]);
+      anyReset = anyReset || result == ResetResult::kReset;
+      if (result == ResetResult::kReset && std::string(step.medium) == "Multi") multiReset = true;
+    }
+  }
   if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
   g_strMessage.clear();
   if (failed) {
@@ -56,7 +125,14 @@ void ResetAllParameters() {
     QCoreApplication::exit(-2);
     return;
   }
-  g_fMsaAverageDust = 150.0f;
+  if (multiReset) g_fMsaAverageDust = 150.0f;
+  if (!notReset.empty()) {
+    plat::MessageBox("These inputs were not reset, because their default values could not be read:\n" + notReset +
+                         "\n\nThey keep the values they had." +
+                         (anyReset ? " All other inputs have been reset to default values." : ""),
+                     "", plat::MB_OK | plat::MB_ICONWARNING);
+    return;
+  }
   plat::MessageBox("Parameters have been reset to default values!");
 }
 

@@ -83,34 +83,30 @@ void CAir::SetBuiltInValues() {
 }
 
 BOOL CAir::ReadData(int source, const float* callerAir) {
-  const MediumSource from = OpenMediumInputFrom(*this, kMedium);
+  // The file's values: indoor percent, then lung absorption, hours outdoors,
+  // ventilation and outdoor air, seven years each.
+  float v[29];
+  const MediumSource from = ReadMediumFile(kMedium, nullptr, 0, v, 29);
   if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
-  g_bAirReadFromInp = from == kDefaultFile ? 1 : 0;
-  float indoor = 0, lung[7], hours[7], vent[7], outdoor[7];
-  m_inFile >> indoor;
-  for (float& x : lung) m_inFile >> x;
-  for (float& x : hours) m_inFile >> x;
-  for (float& x : vent) m_inFile >> x;
-  if (source == -1 || callerAir == nullptr) {
-    for (float& x : outdoor) m_inFile >> x;
-  } else {
-    std::memcpy(outdoor, callerAir, sizeof(outdoor));
-  }
   // A short or malformed file is refused rather than run on half-read values.
-  if (m_inFile.fail()) {
-    m_inFile.close();
+  if (from == kUnreadable) {
     g_strMessage = "I/O Error:\n\tUnable to Read from Air Input File!";
     return 0;
   }
-  g_fIndoorAirPercent = indoor;
-  std::memcpy(g_fLungAbsorption, lung, sizeof(lung));
-  std::memcpy(g_fHoursOutdoors, hours, sizeof(hours));
-  std::memcpy(g_fVentilationRate, vent, sizeof(vent));
-  if (from == kDefaultFile) std::memcpy(g_fDefaultVentilationRate, vent, sizeof(vent));
-  std::memcpy(g_fOutdoorAirConc, outdoor, sizeof(outdoor));
+  g_bAirReadFromInp = from == kDefaultFile ? 1 : 0;
+  const float* lung = v + 1;
+  const float* hours = v + 8;
+  const float* vent = v + 15;
+  const float* outdoor = source == -1 || callerAir == nullptr ? v + 22 : callerAir;
+  g_fIndoorAirPercent = v[0];
+  std::memcpy(g_fLungAbsorption, lung, sizeof(g_fLungAbsorption));
+  std::memcpy(g_fHoursOutdoors, hours, sizeof(g_fHoursOutdoors));
+  std::memcpy(g_fVentilationRate, vent, sizeof(g_fVentilationRate));
+  if (from == kDefaultFile) std::memcpy(g_fDefaultVentilationRate, vent, sizeof(g_fDefaultVentilationRate));
+  std::memcpy(g_fOutdoorAirConc, outdoor, sizeof(g_fOutdoorAirConc));
 
   bool allEqual = true;
   for (int i = 1; i < 7; ++i) allEqual = allEqual && g_fOutdoorAirConc[i] == g_fOutdoorAirConc[0];
@@ -121,7 +117,7 @@ BOOL CAir::ReadData(int source, const float* callerAir) {
     g_fConstantOutdoorAir = 0.1f;
     g_nOutdoorAirMode = 1;
   }
-  return CloseInputFile();
+  return 1;
 }
 
 BOOL CAir::GetAirIntake(int source, const float* callerAir, float intake[7]) {

@@ -40,14 +40,6 @@ BOOL AfterOpeningRead(CGenBase& medium, BOOL read) {
   return read;
 }
 
-bool ReadNumbers(CGenBase& medium, float* values, int count, const char* failure) {
-  for (int i = 0; i < count; ++i) medium.m_inFile >> values[i];
-  if (!medium.m_inFile.fail()) return true;
-  medium.m_inFile.close();
-  plat::MessageBox(failure);
-  return false;
-}
-
 BOOL WriteWorkingFile(CGenBase& medium, const std::string& name, const char* failure,
                       const std::function<void(std::ostream&)>& body, const char* cannotCreate) {
   if (!medium.CreateOutputFile(WorkingFilePath(name))) {

@@ -26,11 +26,6 @@ bool CommentGiven(CGenBase& medium, const char* title);
 // Returns read.
 BOOL AfterOpeningRead(CGenBase& medium, BOOL read);
 
-// Reads count numbers from the medium's open input. A short or malformed
-// file is closed and refused with the message failure (false), rather than
-// run on half-read values.
-bool ReadNumbers(CGenBase& medium, float* values, int count, const char* failure);
-
 // Writes the medium's working file: what body writes, then the close; a
 // close that lost data is reported with the message failure (0). A file that
 // cannot be created is reported with cannotCreate, when given.

@@ -115,26 +115,33 @@ bool CDiet::IntakesAreBuiltIn() {
 }
 
 BOOL CDiet::ReadData(int source, const float* callerDiet) {
-  if (!OpenMediumInput(*this, kMedium)) {
+  // The option, then the concentrations of home-grown fruit and vegetables,
+  // fish and game, the shares of fish, vegetables, fruit and game, and the
+  // intakes of the seven years.
+  int option = 0;
+  float v[15];
+  const MediumSource from = ReadMediumFile(kMedium, &option, 1, v, 15);
+  if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
-  int option = 0;
-  float fruitConc = 0, vegConc = 0, fishConc = 0, gameConc = 0;
-  float fish = 0, veg = 0, fruit = 0, game = 0, intake[7];
-  m_inFile >> option >> fruitConc >> vegConc >> fishConc >> gameConc >> fish >> veg >> fruit >> game;
-  if (!steps::ReadNumbers(*this, intake, 7, "I/O Error: \n\tUnable Read from Diet Input File!")) return 0;
-  m_inFile.close();
+  // A share whose percent would not be finite could not be written back.
+  bool ok = from != kUnreadable;
+  for (int i = 4; ok && i < 8; ++i) ok = ShareFitsAsPercent(v[i]);
+  if (!ok) {
+    plat::MessageBox("I/O Error: \n\tUnable Read from Diet Input File!");
+    return 0;
+  }
   g_nAltDietOption = option;
-  g_fHomeFruitConc = fruitConc;
-  g_fHomeVegConc = vegConc;
-  g_fFishConc = fishConc;
-  g_fGameConc = gameConc;
-  g_fFishFraction = fish;
-  g_fHomeVegFraction = veg;
-  g_fHomeFruitFraction = fruit;
-  g_fGameFraction = game;
-  std::memcpy(g_fDietIntake, source == -1 || callerDiet == nullptr ? intake : callerDiet, sizeof(g_fDietIntake));
+  g_fHomeFruitConc = v[0];
+  g_fHomeVegConc = v[1];
+  g_fFishConc = v[2];
+  g_fGameConc = v[3];
+  g_fFishFraction = v[4];
+  g_fHomeVegFraction = v[5];
+  g_fHomeFruitFraction = v[6];
+  g_fGameFraction = v[7];
+  std::memcpy(g_fDietIntake, source == -1 || callerDiet == nullptr ? v + 8 : callerDiet, sizeof(g_fDietIntake));
   return 1;
 }
 

@@ -57,12 +57,16 @@ void CGiBio::ResetAdvancedValues() {
 }
 
 BOOL CGiBio::ReadData() {
-  if (!OpenMediumInput(*this, kMedium)) {
+  float v[7];
+  const MediumSource from = ReadMediumFile(kMedium, nullptr, 0, v, 7);
+  if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
-  float v[7];
-  if (!steps::ReadNumbers(*this, v, 7, "I/O Error:\n\tUnable to Read Input file for GiBio")) return 0;
+  if (from == kUnreadable) {
+    plat::MessageBox("I/O Error:\n\tUnable to Read Input file for GiBio");
+    return 0;
+  }
   g_fAltSourceAbsPercent = v[0];
   g_fDietAbsPercent = v[1];
   g_fDustAbsPercent = v[2];
@@ -70,7 +74,7 @@ BOOL CGiBio::ReadData() {
   g_fHalfSaturation = v[4];
   g_fSoilAbsPercent = v[5];
   g_fWaterAbsPercent = v[6];
-  return CloseInputFile();
+  return 1;
 }
 
 BOOL CGiBio::WriteTempFile() {

@@ -22,14 +22,18 @@ CMaternal::CMaternal(CWnd* parent) : CDialog(IDD, parent) {
 CMaternal::~CMaternal() = default;
 
 BOOL CMaternal::ReadData() {
-  if (!OpenMediumInput(*this, kMedium)) {
+  float value = 0;
+  const MediumSource from = ReadMediumFile(kMedium, nullptr, 0, &value, 1);
+  if (from == kNoFile) {
     g_fMaternalPbB = 1.0f;
     return 1;
   }
-  float value = 0;
-  if (!steps::ReadNumbers(*this, &value, 1, "I/O Error:\n\tUnable to Open/Read Maternal Data")) return 0;
+  if (from == kUnreadable) {
+    plat::MessageBox("I/O Error:\n\tUnable to Open/Read Maternal Data");
+    return 0;
+  }
   g_fMaternalPbB = value;
-  return CloseInputFile();
+  return 1;
 }
 
 BOOL CMaternal::WriteTempFile() {

@@ -79,17 +79,20 @@ void CMulti::SetBuiltInValues() {
 }
 
 BOOL CMulti::ReadData() {
-  if (!OpenMediumInput(*this, kMedium)) {
+  int option = 0;
+  float v[14];
+  const MediumSource from = ReadMediumFile(kMedium, &option, 1, v, 14);
+  if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
-  int option = 0;
-  float v[14];
-  m_inFile >> option;
-  if (!steps::ReadNumbers(*this, v, 14, "I/O Error:\n\tUnable to Open/Read MSA Data")) return 0;
+  if (from == kUnreadable) {
+    plat::MessageBox("I/O Error:\n\tUnable to Open/Read MSA Data");
+    return 0;
+  }
   g_nAltDustSourceOption = option;
   for (int i = 0; i < 14; ++i) *kFileFloats[i] = v[i];
-  return CloseInputFile();
+  return 1;
 }
 
 BOOL CMulti::WriteTempFile() {

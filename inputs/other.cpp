@@ -32,13 +32,16 @@ COther::COther(CWnd* parent) : CDialog(IDD, parent) {
 COther::~COther() = default;
 
 BOOL COther::ReadData() {
-  if (!OpenMediumInput(*this, kMedium)) {
+  float v[7];
+  const MediumSource from = ReadMediumFile(kMedium, nullptr, 0, v, 7);
+  if (from == kNoFile) {
     for (float& x : g_fAltSourceIntake) x = 0;
     return 1;
   }
-  float v[7];
-  if (!steps::ReadNumbers(*this, v, 7, "I/O Error:\n\tUnable to Read Alternate Source Data")) return 0;
-  m_inFile.close();
+  if (from == kUnreadable) {
+    plat::MessageBox("I/O Error:\n\tUnable to Read Alternate Source Data");
+    return 0;
+  }
   std::memcpy(g_fAltSourceIntake, v, sizeof(v));
   return 1;
 }

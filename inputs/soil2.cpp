@@ -165,35 +165,32 @@ void CSoil2::SetBuiltInValues() {
 }
 
 BOOL CSoil2::ReadData() {
-  if (!OpenMediumInput(*this, kMedium)) {
+  // The dust and soil options, the soil weight, the indoor dust, outdoor soil
+  // and ingestion of the seven years, the constant dust and soil and the
+  // multiple source average.
+  int options[2];
+  float v[25];
+  const MediumSource from = ReadMediumFile(kMedium, options, 2, v, 25);
+  if (from == kNoFile) {
     SetBuiltInValues();
     for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
     return UpdateDustFromSources();
   }
-  int dustOption = 0, soilOption = 0;
-  float weight = 0, dust[7], soil[7], ingestion[7], constDust = 0, constSoil = 0, average = 0;
-  m_inFile >> dustOption >> soilOption >> weight;
-  for (float& x : dust) m_inFile >> x;
-  for (float& x : soil) m_inFile >> x;
-  for (float& x : ingestion) m_inFile >> x;
-  m_inFile >> constDust >> constSoil >> average;
   // A short or malformed file is refused rather than run on half-read values.
-  if (m_inFile.fail()) {
-    m_inFile.close();
+  if (from == kUnreadable) {
     g_strMessage = "I/O Error:\n\tUnable to Read Soil/Dust Data from File";
     return 0;
   }
-  g_nDustOption = dustOption;
-  g_nSoilOption = soilOption;
-  g_fSoilWeightPercent = weight;
-  std::memcpy(g_fIndoorDustConc, dust, sizeof(dust));
-  std::memcpy(g_fOutdoorSoilConc, soil, sizeof(soil));
-  std::memcpy(g_fSoilIngestion, ingestion, sizeof(ingestion));
+  g_nDustOption = options[0];
+  g_nSoilOption = options[1];
+  g_fSoilWeightPercent = v[0];
+  std::memcpy(g_fIndoorDustConc, v + 1, sizeof(g_fIndoorDustConc));
+  std::memcpy(g_fOutdoorSoilConc, v + 8, sizeof(g_fOutdoorSoilConc));
+  std::memcpy(g_fSoilIngestion, v + 15, sizeof(g_fSoilIngestion));
   for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
-  g_fConstDustConc = constDust;
-  g_fConstSoilConc = constSoil;
-  g_fSoilMsaAverage = average;
-  if (!CloseInputFile()) return 0;
+  g_fConstDustConc = v[22];
+  g_fConstSoilConc = v[23];
+  g_fSoilMsaAverage = v[24];
   return UpdateDustFromSources();
 }
 
@@ -441,16 +438,13 @@ void CSoil2::ChooseDustValues(int option) {
 }
 
 bool CSoil2::DustOptionInFile(int& option) {
-  class Peek : public CGenBase {} peek;
-  if (!OpenMediumInput(peek, kMedium)) {
-    option = 0;
-    return true;
+  int options[2];
+  float v[25];
+  switch (ReadMediumFile(kMedium, options, 2, v, 25)) {
+    case kNoFile: option = 0; return true;
+    case kUnreadable: return false;
+    default: option = options[0]; return true;
   }
-  int value = 0;
-  peek.m_inFile >> value;
-  if (peek.m_inFile.fail()) return false;
-  option = value;
-  return true;
 }
 
 void CSoil2::RemoveWorkingFiles() {

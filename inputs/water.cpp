@@ -95,32 +95,34 @@ float CWater::MixedConcentration(float firstDrawShare, float fountainShare) {
 }
 
 BOOL CWater::ReadData(int source, float callerConc) {
-  if (!OpenMediumInput(*this, kMedium)) {
+  // The option, the concentrations in water, first draw, flushed and
+  // fountain water, the shares of first draw and fountain water, and the
+  // consumption of the seven years.
+  int option = 0;
+  float v[13];
+  const MediumSource from = ReadMediumFile(kMedium, &option, 1, v, 13);
+  if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
-  int option = 0;
-  float conc = 0, firstDraw = 0, flushed = 0, fountain = 0, firstDrawShare = 0, fountainShare = 0, cons[7];
-  m_inFile >> option >> conc >> firstDraw >> flushed >> fountain >> firstDrawShare >> fountainShare;
-  for (float& x : cons) m_inFile >> x;
-  // A short or malformed file is refused rather than run on half-read values.
-  if (m_inFile.fail()) {
-    m_inFile.close();
+  // A short or malformed file is refused rather than run on half-read values,
+  // and so is a share whose percent would not be finite to write back.
+  if (from == kUnreadable || !ShareFitsAsPercent(v[4]) || !ShareFitsAsPercent(v[5])) {
     g_strMessage = "I/O Error: Unable to Read from Water Input File!";
     return 0;
   }
   g_nAltWaterOption = option;
-  g_fWaterConc = conc;
-  g_fFirstDrawConc = firstDraw;
-  g_fFlushedConc = flushed;
-  g_fFountainConc = fountain;
-  g_fFirstDrawFraction = firstDrawShare;
-  g_fFirstDrawPercent = firstDrawShare * 100;
-  g_fFountainFraction = fountainShare;
-  g_fFountainPercent = fountainShare * 100;
-  std::memcpy(g_fWaterConsumption, cons, sizeof(cons));
+  g_fWaterConc = v[0];
+  g_fFirstDrawConc = v[1];
+  g_fFlushedConc = v[2];
+  g_fFountainConc = v[3];
+  g_fFirstDrawFraction = v[4];
+  g_fFirstDrawPercent = v[4] * 100;
+  g_fFountainFraction = v[5];
+  g_fFountainPercent = v[5] * 100;
+  std::memcpy(g_fWaterConsumption, v + 6, sizeof(g_fWaterConsumption));
   if (source != -1 && g_nAltWaterOption == 0) g_fWaterConc = callerConc;
-  return CloseInputFile();
+  return 1;
 }
 
 BOOL CWater::ComputeWaterIntake(int source, float callerConc, float intake[7]) {

@@ -24,8 +24,9 @@ CTokenReader::~CTokenReader() {
 
 int CTokenReader::Open(const std::string& path) {
   if (m_file) std::fclose(m_file);
-  m_pos = m_len = 0;
-  m_failed = m_done = false;
+  m_pos = m_len = m_total = 0;
+  m_failed = m_done = m_wordEndedFile = false;
+  m_refused = kNotRefused;
   m_file = OpenRegularFile(path);
   if (m_file) return 1;
   // A regular file that would not open is a read failure; anything else is no file.
@@ -44,7 +45,14 @@ int CTokenReader::Get() {
       return -1;
     }
   }
-  return static_cast<unsigned char>(m_buf[m_pos++]);
+  const int c = static_cast<unsigned char>(m_buf[m_pos++]);
+  if (m_maxBytes != 0 && (c == 0 || ++m_total > m_maxBytes)) {
+    m_refused = c == 0 ? kNulByte : kTooLong;
+    m_done = true;
+    m_pos = m_len;
+    return -1;
+  }
+  return c;
 }
 
 bool CTokenReader::Next(std::string& token) {
@@ -63,7 +71,8 @@ bool CTokenReader::Next(std::string& token) {
     }
     token.push_back(static_cast<char>(c));
   } while ((c = Get()) >= 0 && !IsBlank(c));
-  return !m_failed;
+  m_wordEndedFile = c < 0;
+  return !m_failed && m_refused == kNotRefused;
 }
 
 bool ReadFirstLine(const std::string& path, size_t maxChars, std::string& line) {

@@ -1,7 +1,7 @@
 // Loading a saved input set from any bytes. What must hold: a load either
 // passes the whole-input check or says why; a set that cannot be read whole
-// leaves the working files as they were; and a loaded set saved and loaded
-// again gives the same working files.
+// leaves the working files as they were and says what is wrong; and a loaded
+// set saved and loaded again gives the same working files.
 #include <cstdint>
 
 #include "inputs/inputset.h"
@@ -29,8 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto texts = folder.Services().MessageTexts();
   FUZZ_CHECK(!texts.empty());
   if (!loaded) {
-    if (texts.back() == "I/O Error: Unable to Load Data from Input File!")
+    const std::string refused = "I/O Error: Unable to Load Data from Input File!\n\n";
+    if (texts.back().rfind(refused, 0) == 0) {
+      FUZZ_CHECK(texts.back().size() > refused.size() + 30);  // what is wrong, then that nothing changed
       for (const char* m : fuzz::kMedia) FUZZ_CHECK(!folder.Exists(std::string(m) + ".tmp"));
+    }
     return 0;
   }
   FUZZ_CHECK(texts.back().rfind("Input Data Loaded Successfully from", 0) == 0);

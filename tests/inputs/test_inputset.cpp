@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <sstream>
+
 #include "engine/appvalues.h"
 #include "inputs/inputset.h"
 #include "tests/inputs/media_fixture.h"
@@ -19,6 +21,20 @@ std::string AllDefaults() {
 }
 
 std::string Tmp(const char* medium) { return std::string(medium) + ".tmp"; }
+
+// The 116 numbers of the shipped defaults as a set would hold them.
+std::vector<std::string> DefaultWords() {
+  std::istringstream in(AllDefaults());
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string s;
+  for (const std::string& w : words) s += w + "\r\n";
+  return s;
+}
 
 TEST(InputSet, SaveRightAfterStartCopiesTheDefaultFiles) {
   ShippedFolder folder;
@@ -173,7 +189,8 @@ TEST(InputSet, IncompleteLoadLeavesTheWorkingFilesAlone) {
   folder.Services().QueueFileDialogAnswer(folder.Path("short.svd"));
   EXPECT_EQ(LoadInputSet(app), 0);
   EXPECT_EQ(folder.Services().MessageTexts(),
-            std::vector<std::string>{"I/O Error: Unable to Load Data from Input File!"});
+            std::vector<std::string>{"I/O Error: Unable to Load Data from Input File!\n\nThe set ends after 115 "
+                                     "numbers; it must hold 116.\n\nNo input has been changed."});
   EXPECT_EQ(folder.Read("Air.tmp"), "user air");
   EXPECT_EQ(folder.Read("Soil.tmp"), "user soil");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("Diet.tmp")));
@@ -188,6 +205,90 @@ TEST(InputSet, IncompleteLoadLeavesTheWorkingFilesAlone) {
   EXPECT_EQ(folder.Read("Air.tmp"), "user air");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("Diet.tmp")));
   EXPECT_FALSE(std::filesystem::exists(folder.Path("Air.tmp.new")));
+}
+
+// A set is read whole before any working file is touched: every number must
+// be a whole word of its kind, the options whole numbers, exactly 116 of them
+// and nothing after them. Anything else is refused with what is wrong, and
+// every working file stays as it was.
+TEST(InputSet, ASetThatDoesNotParseChangesNothingAndSaysWhatIsWrong) {
+  const auto set = [](int word = 0, const char* text = nullptr) {
+    std::vector<std::string> words = DefaultWords();
+    if (word) words.at(word - 1) = text;
+    return Joined(words);
+  };
+  const std::string longWord(300, '1');
+  std::string cut = set(116, "25");
+  cut.resize(cut.size() - 3);  // "...\r\n2": cut inside the last number
+  const struct {
+    std::string set;
+    const char* problem;
+  } cases[] = {
+      {set(30, "0.5"), "Number 30 (Diet, value 1) of the set must be a whole number: \"0.5\"."},
+      {set(102, "0.0"), "Number 102 (Multi, value 1) of the set must be a whole number: \"0.0\"."},
+      {set(116, "1,5"), "Number 116 (Multi, value 15) of the set is not a number: \"1,5\"."},
+      {set(116, "0x10"), "Number 116 (Multi, value 15) of the set is not a number: \"0x10\"."},
+      {set(116, "1.5abc"), "Number 116 (Multi, value 15) of the set is not a number: \"1.5abc\"."},
+      {set(5, "1e400"), "Number 5 (Air, value 5) of the set is too large: \"1e400\"."},
+      {set(88, "99999999999"), "Number 88 (Water, value 1) of the set is too large: \"99999999999\"."},
+      {set(1, longWord.c_str()),
+       "Number 1 (Air, value 1) of the set is not a number: a word of more than 256 characters."},
+      {set() + "7\r\n", "The set holds more after its 116 numbers: \"7\"."},
+      {set() + "x", "The set holds more after its 116 numbers: \"x\"."},
+      {cut, "The set ends inside its last number, \"2\": it has been cut short."},
+      {set() + std::string(1, '\0'), "The set is not a text file: it holds a NUL byte."},
+      {set() + std::string(2 << 20, '\n'),
+       "The set is longer than a file of numbers can be (more than 1048576 bytes)."},
+  };
+  ASSERT_EQ(DefaultWords().size(), 116u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    ShippedFolder folder;
+    App app;
+    for (const char* m : kMediumNames) folder.Write(Tmp(m), std::string("user ") + m);
+    folder.Write("bad.svd", c.set);
+    const auto before = FolderEntries(folder.Path(""));
+    folder.Services().QueueFileDialogAnswer(folder.Path("bad.svd"));
+    EXPECT_EQ(LoadInputSet(app), 0);
+    EXPECT_EQ(folder.Services().MessageTexts(),
+              std::vector<std::string>{std::string("I/O Error: Unable to Load Data from Input File!\n\n") + c.problem +
+                                       "\n\nNo input has been changed."});
+    for (const char* m : kMediumNames) EXPECT_EQ(folder.Read(Tmp(m)), std::string("user ") + m);
+    EXPECT_EQ(FolderEntries(folder.Path("")), before);  // nothing staged is left behind
+  }
+}
+
+// Saving checks every medium file before it copies any: one that could not
+// be read back is refused by name. A file whose last number has no line end
+// after it gets one, so it cannot run into the next medium's first number.
+TEST(InputSet, SavingRefusesAMediumFileThatCannotBeReadAndEndsEachWithALineEnd) {
+  {
+    ShippedFolder folder;
+    App app;
+    folder.Write("Diet.tmp", Lines(3, {"0.5", "0", "0", "0", "0", "0", "0", "0", "0", "1", "1", "1", "1", "1", "1",
+                                       "1"}));
+    folder.Services().QueueFileDialogAnswer(folder.Path("set.svd"));
+    EXPECT_EQ(SaveInputSet(app), 0);
+    EXPECT_EQ(folder.Services().MessageTexts(),
+              std::vector<std::string>{"I/O Error: Unable to Save Data to Output File!\n\n" + folder.Path("Diet.tmp") +
+                                       "\nNumber 1 of the file must be a whole number: \"0.5\".\n\nThe set has not "
+                                       "been saved."});
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("set.svd")));
+  }
+  ShippedFolder folder;
+  App app;
+  folder.Write("Maternal.tmp", "3.25");
+  folder.Write("Other.tmp", "1 2 3 4 5 6 7");
+  folder.Write("Multi.tmp", "0 0.7 100 150 1 1200 0 200 0 200 0 200 0 1200 0");
+  folder.Services().QueueFileDialogAnswer(folder.Path("set.svd"));
+  ASSERT_EQ(SaveInputSet(app), 1);
+  for (const char* m : kMediumNames) std::filesystem::remove(folder.Path(Tmp(m)));
+  folder.Services().QueueFileDialogAnswer(folder.Path("set.svd"));
+  ASSERT_EQ(LoadInputSet(app), 1);
+  EXPECT_EQ(folder.Read("Maternal.tmp"), Lines(0, {"3.25"}));
+  EXPECT_EQ(folder.Read("Other.tmp"), Lines(0, {"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(folder.Read("Multi.tmp"), Lines(0, {"0", "0.7", "100", "150", "1", "1200", "0", "200", "0", "200", "0",
+                                                "200", "0", "1200", "0"}));
 }
 
 TEST(InputSet, WrongExtensionIsRefused) {

@@ -1,7 +1,9 @@
 // Reading, writing and validating the eight media.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <sstream>
 
 #include "inputs/air.h"
 #include "inputs/diet.h"
@@ -84,6 +86,84 @@ TEST(MediumFiles, ShortOrMalformedFilesFailTheRead) {
     // The constructor's read and the second read both fail with the same text.
     ASSERT_FALSE(shown.empty()) << c.file;
     EXPECT_EQ(shown.front(), c.message) << c.file;
+  }
+}
+
+// Every spelling of a number that the text streams read is read as they read
+// it, bit for bit, whatever blank stands around it.
+TEST(MediumFiles, NumbersReadAsTheStreamsReadThem) {
+  ProgramFolder folder;
+  const char* const spellings[] = {"1",     "+1",      "-1.5",        ".5",    "5.", "1e3",      "1E-3",
+                                   "0.1",   "2.5e-07", "3.40282e+38", "1e-40", "-0", "123456789", "007"};
+  const char* const blanks[] = {"\r\n", " ", "\t", "\v\f", "\r", ""};
+  for (const char* spelling : spellings) {
+    std::istringstream stream(spelling);
+    stream.imbue(std::locale::classic());
+    float expected = 0;
+    stream >> expected;
+    for (const char* blank : blanks) {
+      SCOPED_TRACE(std::string(spelling) + " within '" + blank + "'");
+      folder.Write("Maternal.tmp", std::string(blank) + spelling + blank);
+      g_fMaternalPbB = 99;
+      CMaternal m;
+      ASSERT_EQ(m.m_bReadOk, 1);
+      EXPECT_EQ(std::memcmp(&g_fMaternalPbB, &expected, sizeof(float)), 0) << g_fMaternalPbB;
+    }
+  }
+  for (const char* option : {"+1", "01", "1"}) {
+    folder.Write("Multi.tmp", std::string(option) + " 0.7 100 150 1 1200 0 200 0 200 0 200 0 1200 0");
+    CMulti m;
+    EXPECT_EQ(m.m_bReadOk, 1);
+    EXPECT_EQ(g_nAltDustSourceOption, 1) << option;
+  }
+  EXPECT_TRUE(folder.Services().MessageTexts().empty());
+}
+
+// A share kept as a fraction is shown and written back as a percent divided
+// by 100; one whose percent would not be finite is a read error, since what
+// would be written back could not be read again.
+TEST(MediumFiles, AShareWhosePercentCannotBeWrittenBackIsAReadError) {
+  struct Case {
+    const char* file;
+    int share;  // the word that holds it
+    std::function<BOOL()> read;
+    std::function<BOOL()> write;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Diet.tmp", 5, [] { return CDiet().m_bReadOk; }, [] { return CDiet().WriteTempFile(); },
+       "I/O Error: \n\tUnable Read from Diet Input File!"},
+      {"Diet.tmp", 8, [] { return CDiet().m_bReadOk; }, [] { return CDiet().WriteTempFile(); },
+       "I/O Error: \n\tUnable Read from Diet Input File!"},
+      {"Water.tmp", 5, [] { return CWater().m_bReadOk; }, [] { return CWater().WriteTempFile(); },
+       "I/O Error: Unable to Read from Water Input File!"},
+      {"Water.tmp", 6, [] { return CWater().m_bReadOk; }, [] { return CWater().WriteTempFile(); },
+       "I/O Error: Unable to Read from Water Input File!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " word " + std::to_string(c.share + 1));
+    for (const char* share : {"1e37", "1e36"}) {
+      ProgramFolder folder;
+      std::vector<std::string> words(c.file == std::string("Diet.tmp") ? 16 : 14, "0");
+      words[c.share] = share;
+      std::string file;
+      for (const std::string& w : words) file += w + "\r\n";
+      folder.Write(c.file, file);
+      if (share == std::string("1e37")) {
+        EXPECT_EQ(c.read(), 0);
+        const auto texts = folder.Services().MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), c.message);
+        g_strMessage.clear();
+        continue;
+      }
+      // Near the limit: written back, read again, and written the same.
+      ASSERT_EQ(c.write(), 1);
+      const std::string written = folder.Read(c.file);
+      ASSERT_EQ(c.write(), 1);
+      EXPECT_EQ(folder.Read(c.file), written);
+      EXPECT_TRUE(folder.Services().MessageTexts().empty());
+    }
   }
 }
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
+#include <sstream>
 
 #include "engine/appvalues.h"
 #include "inputs/air.h"
@@ -32,29 +34,117 @@ struct Medium {
   std::function<BOOL()> write;  // builds the medium without a window and writes its working file
   const char* writeError;
   const char* readError;
+  std::function<BOOL()> read;  // builds the medium without a window: whether its read succeeded
+  int integers;                // how many of its first numbers are whole numbers
 };
 
 const Medium kMedia[] = {
     {"Air", [] { return CAir().WriteTempFile(); }, "I/O Error:\n\tUnable to Save Air Input Data to File",
-     "I/O Error:\n\tUnable to Read from Air Input File!"},
+     "I/O Error:\n\tUnable to Read from Air Input File!", [] { return CAir().m_bReadOk; }, 0},
     {"Diet", [] { return CDiet().WriteTempFile(); }, "I/O Error: \n\tUnable Write to Diet Input File!",
-     "I/O Error: \n\tUnable Read from Diet Input File!"},
+     "I/O Error: \n\tUnable Read from Diet Input File!", [] { return CDiet().m_bReadOk; }, 1},
     {"GiBio", [] { return CGiBio().WriteTempFile(); }, "Output file for GiBio cannot be opened",
-     "I/O Error:\n\tUnable to Read Input file for GiBio"},
+     "I/O Error:\n\tUnable to Read Input file for GiBio", [] { return CGiBio().m_bReadOk; }, 0},
     {"Maternal", [] { return CMaternal().WriteTempFile(); }, "I/O Error:\n\tUnable to Write to Maternal Output File",
-     "I/O Error:\n\tUnable to Open/Read Maternal Data"},
+     "I/O Error:\n\tUnable to Open/Read Maternal Data", [] { return CMaternal().m_bReadOk; }, 0},
     {"Other", [] { return COther().WriteTempFile(); }, "I/O Error:\n\tUnable to Output Alternate Source Data",
-     "I/O Error:\n\tUnable to Read Alternate Source Data"},
+     "I/O Error:\n\tUnable to Read Alternate Source Data", [] { return COther().m_bReadOk; }, 0},
     {"Soil", [] { return CSoil2().WriteTempFile(); }, "I/O Error:\n\tUnable to Output Soil/Dust Data to File",
-     "I/O Error:\n\tUnable to Read Soil/Dust Data from File"},
+     "I/O Error:\n\tUnable to Read Soil/Dust Data from File", [] { return CSoil2().m_bReadOk; }, 2},
     {"Water", [] { return CWater().WriteTempFile(); }, "I/O Error: Unable to Output Water Input File!",
-     "I/O Error: Unable to Read from Water Input File!"},
+     "I/O Error: Unable to Read from Water Input File!", [] { return CWater().m_bReadOk; }, 1},
     {"Multi", [] { return CMulti().WriteTempFile(); },
-     "I/O Error:\n\tUnable to Output Multiple Source Analysis Data", "I/O Error:\n\tUnable to Open/Read MSA Data"},
+     "I/O Error:\n\tUnable to Output Multiple Source Analysis Data", "I/O Error:\n\tUnable to Open/Read MSA Data",
+     [] { return CMulti().m_bReadOk; }, 1},
 };
 
 // A working file the writers would never write: more blank lines first.
 std::string OldWorkingFile(const char* medium) { return "\r\n\r\n\r\n\r\n\r\n" + ShippedDefault(medium); }
+
+// The shipped default's numbers, one word each.
+std::vector<std::string> DefaultWords(const char* medium) {
+  std::istringstream in(ShippedDefault(medium));
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string s = "\r\n\r\n";
+  for (const std::string& w : words) s += w + "\r\n";
+  return s;
+}
+
+// What is not a number is a read error wherever it stands: as the last
+// value as in the middle, after the last value, and a fraction in a field
+// that holds a whole number.
+TEST(WholeFiles, TextAfterANumberIsAReadErrorAtTheEndAsInTheMiddle) {
+  for (const Medium& m : kMedia) {
+    const std::vector<std::string> words = DefaultWords(m.name);
+    std::vector<std::string> files;
+    for (const char* bad : {"1,5", "0x10", "1.5abc"}) {
+      for (size_t at : {size_t(0), words.size() / 2, words.size() - 1}) {
+        std::vector<std::string> changed = words;
+        changed[at] = bad;
+        files.push_back(Joined(changed));
+      }
+    }
+    files.push_back(Joined(words) + "7\r\n");
+    files.push_back(Joined(words) + "x");
+    if (m.integers) {
+      std::vector<std::string> changed = words;
+      changed[0] = "0.5";
+      files.push_back(Joined(changed));
+    }
+    for (const std::string& file : files) {
+      SCOPED_TRACE(std::string(m.name) + ":" + file);
+      ShippedFolder folder;
+      folder.Write(std::string(m.name) + ".tmp", file);
+      EXPECT_EQ(m.read(), 0);
+      const auto texts = folder.Services().MessageTexts();
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.front(), m.readError);
+    }
+  }
+}
+
+// Peak memory of this process so far, in bytes.
+long PeakMemory() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss * 1024L;
+}
+
+// A medium file holding a NUL byte, or far longer than its numbers can be,
+// is refused without being read whole: a 1 GiB sparse file costs no memory.
+TEST(WholeFiles, AMediumFileWithANulByteOrFarTooLongIsRefusedInBoundedMemory) {
+  for (const Medium& m : kMedia) {
+    const std::string shipped = ShippedDefault(m.name);
+    const std::string files[] = {shipped + std::string(1, '\0'), std::string("\r\n\0", 3) + shipped,
+                                 shipped + std::string(2 << 20, ' ')};
+    for (const std::string& file : files) {
+      SCOPED_TRACE(m.name);
+      ShippedFolder folder;
+      folder.Write(std::string(m.name) + ".tmp", file);
+      EXPECT_EQ(m.read(), 0);
+      const auto texts = folder.Services().MessageTexts();
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.front(), m.readError);
+    }
+  }
+  ShippedFolder folder;
+  for (const char* name : {"Air.tmp", "Input/Maternal.inp"}) {
+    folder.Write(name, "");
+    std::filesystem::resize_file(folder.Path(name), 1L << 30);
+  }
+  const long before = PeakMemory();
+  EXPECT_EQ(CAir().m_bReadOk, 0);
+  g_strMessage.clear();  // shown
+  EXPECT_EQ(CMaternal().m_bReadOk, 0);
+  EXPECT_LT(PeakMemory() - before, 64L << 20);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            (std::vector<std::string>{kMedia[0].readError, kMedia[3].readError}));
+}
 
 TEST(WholeFiles, AWorkingFileWriteThatFailsPartWayKeepsTheOldFile) {
   for (const Medium& m : kMedia) {

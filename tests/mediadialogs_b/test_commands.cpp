@@ -65,6 +65,42 @@ TEST(ResetAllParameters, PurgesAndRewritesEveryWorkingFileFromItsDefault) {
   EXPECT_EQ(f.Services().MessageTexts(), std::vector<std::string>{"Parameters have been reset to default values!"});
 }
 
+// A default file that cannot be read: that medium is not reset and keeps its
+// working file as it was, the message names it, and nothing claims success.
+// The other media are reset and nothing put aside is left behind.
+TEST(ResetAllParameters, AMediumWhoseDefaultsCannotBeReadIsNamedAndKeepsItsValues) {
+  for (const bool working : {true, false}) {
+    SCOPED_TRACE(working ? "with a working file" : "without one");
+    DialogFolder f;
+    CVARDOwinApp app;
+    f.Write("Input/Diet.inp", "unreadable text");
+    const std::string diet = Lines(3, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "9.99", "1.96", "2.13", "2.04",
+                                       "1.95", "2.05", "2.22"});
+    if (working) f.Write("Diet.tmp", diet);
+    f.Write("Maternal.tmp", Lines(2, {"7"}));
+    g_fMsaAverageDust = 7;
+    EXPECT_TRUE(RunInputCommand(ID_RESET_PARAMETERS));
+    EXPECT_EQ(f.Services().MessageTexts(),
+              (std::vector<std::string>{"I/O Error: \n\tUnable Read from Diet Input File!",
+                                        "These inputs were not reset, because their default values could not be "
+                                        "read:\n\n\tDietary Data\n\nThey keep the values they had. All other inputs "
+                                        "have been reset to default values."}));
+    EXPECT_EQ(f.Exists("Diet.tmp"), working);
+    if (working) {
+      EXPECT_EQ(f.Read("Diet.tmp"), diet);
+    }
+    for (const char* m : kMediumNames) {
+      if (std::string(m) == "Diet") continue;
+      EXPECT_EQ(f.Read(std::string(m) + ".tmp"), ShippedDefault(m)) << m;
+    }
+    EXPECT_FLOAT_EQ(g_fMsaAverageDust, 150.0f);
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(f.Path("")))
+      if (e.path().filename().string().front() == '.') entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{}) << "left behind";
+  }
+}
+
 TEST(ResetAllParameters, AWorkingFileThatCannotBeWrittenEndsTheProgramWithCodeMinus2) {
   DialogFolder f;
   CVARDOwinApp app;
