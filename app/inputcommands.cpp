@@ -19,6 +19,7 @@
 #include "inputs/other.h"
 #include "inputs/soil2.h"
 #include "inputs/water.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/services.h"
 #include "resources/ids.h"
 
@@ -78,13 +79,13 @@ const ResetStep kResetSteps[] = {
 // before the file is put back or removed. Empty when nothing was moved.
 std::string PutAside(const std::string& path, const char* medium) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return std::string();
+  if (::lstat(plat::FsPath(path).c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return std::string();
   const std::string dir = path.substr(0, path.find_last_of('/') + 1);
   for (unsigned serial = 0; serial < 100; ++serial) {
     const std::string aside = dir + CGenBase::RewriteTempName(std::string(medium) + ".tmp", ::getpid(), 900000 + serial);
     struct stat there {};
-    if (::lstat(aside.c_str(), &there) == 0) continue;
-    return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : std::string();
+    if (::lstat(plat::FsPath(aside).c_str(), &there) == 0) continue;
+    return std::rename(plat::FsPath(path).c_str(), plat::FsPath(aside).c_str()) == 0 ? aside : std::string();
   }
   return std::string();
 }
@@ -110,7 +111,7 @@ void ResetAllParameters() {
     if (result == ResetResult::kNotWritten) failed = true;
     if (result == ResetResult::kNotRead) {
       notReset += std::string("\n\t") + step.title;
-      if (!aside[i].empty() && std::rename(aside[i].c_str(), WorkingFilePath(step.medium).c_str()) != 0)
+      if (!aside[i].empty() && std::rename(plat::FsPath(aside[i]).c_str(), plat::FsPath(WorkingFilePath(step.medium)).c_str()) != 0)
         notReset += " (its earlier values are lost: " + WorkingFilePath(step.medium) + " could not be put back)";
     } else {
       if (!aside[i].empty()) CGenBase::RemoveFile(aside[i]);
