@@ -139,6 +139,13 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
     plat::MessageBox(UnwritableFolderText(dir));
     return 0;
   }
+  // A set of files a crash left half moved is finished or undone first: its
+  // temporary files are still needed, and the purge would take them.
+  if (!dir.empty()) {
+    plat::SetMoveJournalFolder(dir);
+    const std::string mended = FinishInterruptedMoves(dir);
+    if (!mended.empty()) plat::MessageBox(mended, std::string(), plat::MB_OK | plat::MB_ICONWARNING);
+  }
   const std::string left = DeleteTempFiles();
   if (!left.empty())
     plat::MessageBox("These working files of an earlier session could not be removed:\n" + left +

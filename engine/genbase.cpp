@@ -215,6 +215,33 @@ int CGenBase::RemoveLeftoverRewrites(const std::string& folder) {
   return removed;
 }
 
+std::string CGenBase::FinishInterruptedMoves(const std::string& folder) {
+  std::string finished, rolledBack, stuck;
+  for (const plat::RecoveredMove& move : plat::RecoverFileSetMoves(folder)) {
+    std::string& list = move.outcome == plat::RecoveredMove::kFinished     ? finished
+                        : move.outcome == plat::RecoveredMove::kRolledBack ? rolledBack
+                                                                           : stuck;
+    for (const std::string& file : move.files)
+      if (!IsWorkingFile(file)) list += "\n\t" + file;
+  }
+  std::string text;
+  const auto add = [&text](const std::string& list, const char* what) {
+    if (list.empty()) return;
+    if (!text.empty()) text += "\n\n";
+    text += what + list;
+  };
+  add(finished,
+      "The program ended while it was replacing these files. The new files were whole and have now been put in "
+      "place:");
+  add(rolledBack,
+      "The program ended while it was replacing these files, and a new file was lost since. The earlier files have "
+      "been put back as they were:");
+  add(stuck,
+      "The program ended while it was replacing these files, and files were lost since on both sides: they could be "
+      "neither completed nor put back. Please check them:");
+  return text;
+}
+
 BOOL CGenBase::CreateOutputFile(const std::string& path) { return BeginRewrite(m_outFile, path, modeWrite); }
 
 BOOL CGenBase::FileExists(const std::string& path) {
