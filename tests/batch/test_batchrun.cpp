@@ -491,6 +491,40 @@ TEST(BatchDialog, StopEndsAfterTheTwentiethComputedRecord) {
   }
 }
 
+// A long file of record errors shows its progress as it goes, and Stop ends it.
+TEST(BatchThreads, ProgressMovesAndStopEndsAFileOfRecordErrors) {
+  BatchFolder folder;
+  std::string bytes = DatFile({});
+  for (int i = 0; i < 2000000; ++i) bytes += "E 1 1 0\r\n";
+  folder.Write("Input/errors.dat", bytes);
+  CBatchRun run;
+  run.m_arrFiles = {"errors.dat"};
+  run.m_nWorkers = 4;
+  ASSERT_EQ(run.ValidateInputs(), 1);
+  run.Start([&run] { run.RunBatch(); });
+  long progress = 0;
+  bool ended = false;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ended && std::chrono::steady_clock::now() < limit) {
+    BatchMessage m;
+    while (!ended && run.m_posted.Take(m)) {
+      if (m.message == CBatchRun::WM_BATCH_PROGRESS && m.lParam < 0 && m.wParam > 0 && progress == 0) {
+        progress = m.wParam;
+        run.Stop(0);  // as the user sees it move
+      }
+      ended = m.message == CBatchRun::ID_BATCH_END;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  run.Stop(1);
+  ASSERT_TRUE(ended);
+  EXPECT_GT(progress, 0);
+  EXPECT_LT(progress, 100);
+  // Stopped well before the end of the file: the rows so far, each whole.
+  const auto rows = SplitCrLf(folder.Read("Output/BatchRun.txt"));
+  EXPECT_LT(rows.size(), 1900000u);
+}
+
 // The rows of the text result after the first header, up to the file's end.
 std::vector<std::string> RecordRows(const std::string& text) {
   const auto lines = SplitCrLf(text);
