@@ -485,6 +485,7 @@ void RegisterDialogTemplates() {
 
 int RunApplication(QApplication& qapp) {
   plat::FixNumberLocale();  // after QApplication, which takes the user's locale
+  plat::FailWritesBeyondFileSizeLimit();
   plat::QtServices qtServices;
   qtServices.SetCommentPrompt(RunCommentDialog);
   plat::UiThreadServices services(qtServices);
