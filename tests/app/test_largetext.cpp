@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -13,10 +14,13 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "engine/appvalues.h"
+#include "platform/core/scriptedservices.h"
 #include "views/richtext.h"
 
 namespace {
@@ -92,9 +96,13 @@ TEST(LargeTextResult, ShowsAndPrintsTheLinesTheTextViewDoes) {
   }
 }
 
-TEST(LargeTextResult, OpensInMemoryThatDoesNotGrowWithTheFileAndScrollsToItsEnd) {
+TEST(LargeTextResult, OpensInMemoryThatDoesNotGrowWithTheFileScrollsToItsEndAndOffersTheRename) {
   QTemporaryDir dir;
-  const std::string path = dir.filePath("BatchRun.txt").toStdString();
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Output"));
+  AppValues().SetProgramDir(dir.path().toStdString() + "/");
+  plat::ScriptedServices services;
+  plat::SetServices(&services);
+  const std::string path = dir.filePath("Output/BatchRun.txt").toStdString();
   {
     std::ofstream out(path, std::ios::binary);
     for (int i = 1; i <= 320000; ++i)  // some 40 MB
@@ -123,7 +131,15 @@ TEST(LargeTextResult, OpensInMemoryThatDoesNotGrowWithTheFileAndScrollsToItsEnd)
   EXPECT_EQ(view->FirstVisibleLine(), last - view->verticalScrollBar()->pageStep());
   QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(view->FirstVisibleLine(), 0);
-  delete frame;
+
+  // Closing a default-named result offers its rename, as for any text result.
+  const auto size = std::filesystem::file_size(path);
+  services.QueueMessageBoxAnswer(plat::IDYES);
+  services.QueueFileDialogAnswer(dir.filePath("Output/Kids.txt").toStdString());
+  EXPECT_TRUE(frame->close());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(dir.filePath("Output/Kids.txt").toStdString()), size);
+  plat::SetServices(nullptr);
 }
 
 }  // namespace
