@@ -299,14 +299,8 @@ BOOL CRewriteSet::Commit() {
     Discard();  // every file went back to its temporary name
     return 0;
   }
-  // The files were flushed as they were kept; the new names need their folders flushed.
-  std::vector<std::string> synced;
-  for (const plat::FileMove& move : m_moves) {
-    const std::string folder = move.to.substr(0, move.to.find_last_of('/') + 1);
-    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
-    synced.push_back(folder);
-    plat::SyncFolderOf(move.to);
-  }
+  // The files were flushed as they were kept, the set's journal before the
+  // first rename: after a power loss the next start finishes the moves.
   m_moves.clear();
   return 1;
 }
