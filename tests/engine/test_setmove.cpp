@@ -141,4 +141,20 @@ TEST(SetMoveCrash, ANewFileLostAfterTheKillPutsTheEarlierFilesBackAndSaysSo) {
   }
 }
 
+// A journal cut short (a power loss while it was written) was never followed
+// by a rename: the start removes it, and the earlier files stay, untold.
+TEST(SetMoveCrash, AJournalCutShortIsDroppedAndTheEarlierFilesStay) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  CrashedMove f;
+  f.Move(1);
+  std::string journal;
+  for (const auto& e : fs::directory_iterator(f.Root()))
+    if (e.path().filename().string().starts_with(".VARDOwin-move.")) journal = e.path().string();
+  ASSERT_NE(journal, "");
+  fs::resize_file(journal, fs::file_size(journal) / 2);
+  EXPECT_EQ(f.Start(), "");
+  for (const char* name : kOld) EXPECT_EQ(f.Read(std::string("Output/") + name), std::string("old ") + name + "\n");
+  EXPECT_EQ(f.Others(), std::vector<std::string>{});
+}
+
 }  // namespace
