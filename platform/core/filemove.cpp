@@ -314,7 +314,12 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& folder) {
     std::vector<JournalEntry> entries;
     struct stat st {};
     const bool small = ::lstat(journal.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 20);
-    if (!small || !ReadFileBytes(journal, text) || !ParseJournal(text, entries)) {
+    if (small && !ReadFileBytes(journal, text)) {
+      // There but unreadable (another user's, say): it is kept and named.
+      report.push_back(RecoveredMove{RecoveredMove::kStuck, {journal}});
+      continue;
+    }
+    if (!small || !ParseJournal(text, entries)) {
       // Cut short: the crash came while it was written, before any rename.
       ::unlink(journal.c_str());
       continue;
