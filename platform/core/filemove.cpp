@@ -152,10 +152,10 @@ int WriteJournal(const std::string& path, const std::string& text) {
   return err;
 }
 
-std::string NewJournalPath(const std::string& besideTarget) {
+std::string NewJournalPath(const std::string& besideTarget, bool inJournalFolder = true) {
   static std::atomic<unsigned> serial{0};
   std::string folder;
-  {
+  if (inJournalFolder) {
     std::lock_guard<std::mutex> lock(g_journalMutex);
     folder = g_journalFolder;
   }
@@ -216,8 +216,16 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
     IdAt(m.from, e.id);  // a file that is not there fails its rename below
     entries.push_back(std::move(e));
   }
-  const std::string journal = NewJournalPath(moves.empty() ? replaced.front() : moves.front().to);
-  if (const int err = WriteJournal(journal, JournalText(entries))) return fail(moves.size(), {journal, journal}, err);
+  const std::string& first = moves.empty() ? replaced.front() : moves.front().to;
+  std::string journal = NewJournalPath(first);
+  const std::string text = JournalText(entries);
+  int journalError = WriteJournal(journal, text);
+  if (journalError == ENOENT) {
+    // The journal folder is gone (a program folder removed under the session): beside the set.
+    journal = NewJournalPath(first, false);
+    journalError = WriteJournal(journal, text);
+  }
+  if (journalError) return fail(moves.size(), {journal, journal}, journalError);
 
   for (const JournalEntry& e : entries) {
     if (!e.aside) continue;
