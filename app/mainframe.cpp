@@ -256,6 +256,13 @@ bool CMainFrame::ChildCommand(int id, bool run) {
     }
     return true;
   }
+  if (auto* large = qobject_cast<CLargeTextView*>(child->widget()); large && id == ID_FILE_PRINT) {
+    if (run) {
+      QPrintDialog dialog(&Printer(), this);
+      if (dialog.exec() == QDialog::Accepted) large->Print(Printer());
+    }
+    return true;
+  }
   if (auto* graph = qobject_cast<CGraphView*>(child->widget()); graph && id == ID_FILE_PRINT) {
     if (run) {
       QPrintDialog dialog(&Printer(), this);

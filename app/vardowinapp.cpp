@@ -148,6 +148,13 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // and before any start-up dialog can write new ones (without a splash those
   // dialogs run at once, below). So do the temporary files of rewrites that a
   // crash left unfinished. Only under the folder's lock, taken above.
+  // A set of files a crash left half moved is finished or undone first: its
+  // temporary files are still needed, and the purge would take them.
+  if (!dir.empty()) {
+    plat::SetMoveJournalFolder(dir);
+    const std::string mended = FinishInterruptedMoves(dir);
+    if (!mended.empty()) plat::MessageBox(mended, std::string(), plat::MB_OK | plat::MB_ICONWARNING);
+  }
   const std::string left = DeleteTempFiles();
   if (!left.empty())
     plat::MessageBox("These working files of an earlier session could not be removed:\n" + left +
@@ -489,6 +496,7 @@ void RegisterDialogTemplates() {
 
 int RunApplication(QApplication& qapp) {
   plat::FixNumberLocale();  // after QApplication, which takes the user's locale
+  plat::FailWritesBeyondFileSizeLimit();
   plat::QtServices qtServices;
   qtServices.SetCommentPrompt(RunCommentDialog);
   plat::UiThreadServices services(qtServices);

@@ -2,7 +2,8 @@
 // (inputs set, uptake, integration, yearly means) of a batch record's inputs;
 // BM_Batch runs a whole batch file of generated records through the worker,
 // results included, on a given number of threads. Compare records/s of the
-// two in one run. BM_StopAnswer is the time from Stop to the worker's end.
+// two in one run. BM_StopAnswer is the time from Stop to the worker's end,
+// BM_StopAnswerRecordErrors the same on a file of record errors.
 // BM_Batch/1000000/8, the million-record file, runs only when a filter names
 // it (--benchmark_filter=BM_Batch/1000000/; run it alone to read its peak
 // memory).
@@ -132,11 +133,22 @@ void BM_Batch(benchmark::State& state) {
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A file of n records that are all record errors (an age of 0): no model run.
+std::string ErrorFile(size_t n) {
+  const std::string name = "errors" + std::to_string(n) + ".dat";
+  const std::string path = BenchFolder() + "/Input/" + name;
+  if (!fs::exists(path)) {
+    std::ofstream out(path, std::ios::binary);
+    out << "Batch input\r\nID FAM BLK AGE SOIL DUST WATER AIR OTHER PBB ABSSOIL ABSDUST\r\n\r\n";
+    for (size_t i = 0; i < n; ++i) out << "E" << i << " 1 1 0 100 100 4 0.1 0 1 30 30\r\n";
+  }
+  return name;
+}
+
 // From Stop to the worker's end (the rows so far written whole and the
 // results finished), with the batch in full flow on a given number of threads.
-void BM_StopAnswer(benchmark::State& state) {
+void StopAnswer(benchmark::State& state, const std::string& file) {
   InstalledFolder installed(BenchFolder());
-  const std::string file = BatchFile(100000);
   for (auto _ : state) {
     CBatchRun run;
     run.m_arrFiles = {file};
@@ -160,9 +172,14 @@ void BM_StopAnswer(benchmark::State& state) {
   }
 }
 
+void BM_StopAnswer(benchmark::State& state) { StopAnswer(state, BatchFile(100000)); }
+// The same on 2,000,000 record errors, which Stop must answer as fast.
+void BM_StopAnswerRecordErrors(benchmark::State& state) { StopAnswer(state, ErrorFile(2000000)); }
+
 }  // namespace
 
 BENCHMARK(BM_StopAnswer)->Arg(1)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopAnswerRecordErrors)->Arg(1)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareModelRun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Batch)
     ->ArgsProduct({{1000, 10000}, {1, 2, 4, 8}})

@@ -216,6 +216,33 @@ int CGenBase::RemoveLeftoverRewrites(const std::string& folder) {
   return removed;
 }
 
+std::string CGenBase::FinishInterruptedMoves(const std::string& folder) {
+  std::string finished, rolledBack, stuck;
+  for (const plat::RecoveredMove& move : plat::RecoverFileSetMoves(folder)) {
+    std::string& list = move.outcome == plat::RecoveredMove::kFinished     ? finished
+                        : move.outcome == plat::RecoveredMove::kRolledBack ? rolledBack
+                                                                           : stuck;
+    for (const std::string& file : move.files)
+      if (!IsWorkingFile(file)) list += "\n\t" + file;
+  }
+  std::string text;
+  const auto add = [&text](const std::string& list, const char* what) {
+    if (list.empty()) return;
+    if (!text.empty()) text += "\n\n";
+    text += what + list;
+  };
+  add(finished,
+      "The program ended while it was replacing these files. The new files were whole and have now been put in "
+      "place:");
+  add(rolledBack,
+      "The program ended while it was replacing these files, and a new file was lost since. The earlier files have "
+      "been put back as they were:");
+  add(stuck,
+      "The program ended while it was replacing these files, and files were lost since on both sides: they could be "
+      "neither completed nor put back. Please check them:");
+  return text;
+}
+
 BOOL CGenBase::CreateOutputFile(const std::string& path) { return BeginRewrite(m_outFile, path, modeWrite); }
 
 BOOL CGenBase::FileExists(const std::string& path) {
@@ -273,14 +300,8 @@ BOOL CRewriteSet::Commit() {
     Discard();  // every file went back to its temporary name
     return 0;
   }
-  // The files were flushed as they were kept; the new names need their folders flushed.
-  std::vector<std::string> synced;
-  for (const plat::FileMove& move : m_moves) {
-    const std::string folder = move.to.substr(0, move.to.find_last_of('/') + 1);
-    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
-    synced.push_back(folder);
-    plat::SyncFolderOf(move.to);
-  }
+  // The files were flushed as they were kept, the set's journal before the
+  // first rename: after a power loss the next start finishes the moves.
   m_moves.clear();
   return 1;
 }

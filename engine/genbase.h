@@ -49,6 +49,12 @@ public:
   // name has the pattern and whose process is this one or no longer runs (a
   // running program may still be writing its own). Returns how many went.
   static int RemoveLeftoverRewrites(const std::string& folder);
+  // Finishes, or undoes, the set moves a crash interrupted whose journals lie
+  // in folder (plat::RecoverFileSetMoves), before the leftovers go. Returns
+  // what the user is told: which results now hold the interrupted run's files,
+  // which were kept as they were, and which could be neither; empty when
+  // nothing was mended (or only working files, which go at start-up anyway).
+  static std::string FinishInterruptedMoves(const std::string& folder);
 
   // The file that path names once every link is followed, whether it exists
   // or not; empty when the links go round in a loop. A rewrite replaces that

@@ -432,8 +432,10 @@ int CBatchRun::RunBatch() {
             const double percent = ExceedancePercent(job.pred, m_fCutoff, m_dGsd);
             WriteRow(job, TextPredColumns(job.pred, percent), SheetPredColumns(job.pred, percent));
           }
-          if (!ended && ++counted % 20 == 0 && !IsRunning(0)) ended = true;
         }
+        // Every record counts, computed or not: a file of record errors is
+        // stopped and its progress shown like any other.
+        if (!ended && ++counted % 20 == 0 && !IsRunning(0)) ended = true;
         if (!ended && g_nBatchLineCount > 20 && Clock::now() - tick > std::chrono::milliseconds(250)) {
           long percent = static_cast<long>(static_cast<float>(counted) /
                                            static_cast<float>(g_nBatchLineCount - 2) * 100.0f);

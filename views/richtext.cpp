@@ -4,11 +4,16 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTextDocument>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -16,6 +21,59 @@
 #include "platform/core/textfile.h"
 #include "resources/ids.h"
 #include "views/resultrename.h"
+
+CTextLines::~CTextLines() {
+  if (m_file) std::fclose(m_file);
+}
+
+bool CTextLines::Open(const std::string& path) {
+  m_file = plat::OpenRegularFile(path);  // a pipe or a folder is refused, never waited on
+  if (!m_file) return false;
+  m_starts.assign(1, 0);
+  std::vector<char> chunk(1 << 20);
+  long long offset = 0;
+  int columns = 0;
+  bool afterCr = false;  // the last byte read was a CR: an LF next belongs to its line end
+  size_t n;
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), m_file)) > 0) {
+    for (size_t k = 0; k < n; ++k) {
+      const char c = chunk[k];
+      if (c == '\n' && afterCr) {
+        m_starts.back() = offset + static_cast<long long>(k) + 1;  // CR LF is one line end
+      } else if (c == '\n' || c == '\r') {
+        m_widest = std::max(m_widest, columns);
+        columns = 0;
+        m_starts.push_back(offset + static_cast<long long>(k) + 1);
+      } else {
+        columns = c == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
+      }
+      afterCr = c == '\r';
+    }
+    offset += static_cast<long long>(n);
+  }
+  m_widest = std::max(m_widest, columns);
+  m_size = offset;
+  return !std::ferror(m_file);
+}
+
+QString CTextLines::Line(int i) const {
+  if (i < 0 || i >= Count()) return QString();
+  const long long start = m_starts[static_cast<size_t>(i)];
+  long long end = i + 1 < Count() ? m_starts[static_cast<size_t>(i) + 1] : m_size;
+  std::string bytes(static_cast<size_t>(end - start), '\0');
+  const ssize_t got = ::pread(::fileno(m_file), bytes.data(), bytes.size(), start);
+  if (got != static_cast<ssize_t>(bytes.size())) return QString();
+  while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) {
+    const bool lf = bytes.back() == '\n';
+    bytes.pop_back();
+    if (!lf) break;  // a CR ends its line alone
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+    break;
+  }
+  return QString::fromStdString(plat::Cp1252ToUtf8(bytes));
+}
+
+long long CRichTextDoc::s_nLargeTextBytes = 4 << 20;
 
 CRichTextDoc::CRichTextDoc() : CDocument(res::IDR_TEXTTYPE), m_text(std::make_unique<QTextDocument>()) {
   m_text->setDocumentLayout(new QPlainTextDocumentLayout(m_text.get()));
@@ -26,6 +84,14 @@ CRichTextDoc::~CRichTextDoc() = default;
 
 bool CRichTextDoc::OnOpenDocument(const std::string& path) {
   m_strFilePath = path;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > s_nLargeTextBytes) {
+    m_lines = std::make_unique<CTextLines>();
+    if (!m_lines->Open(path)) return false;
+    m_strPathName = path;
+    m_title = QFileInfo(QString::fromStdString(plat::Cp1252ToUtf8(path))).fileName();
+    return true;
+  }
   std::string bytes;
   if (!plat::ReadFileBytes(path, bytes)) return false;  // a pipe or a folder is refused, never waited on
   // Result files end their lines with CR LF; a bare CR shows as a break too.
@@ -68,6 +134,79 @@ CRichTextView::CRichTextView(CRichTextDoc* doc, QWidget* parent) : QPlainTextEdi
 
 void CRichTextView::Print(QPrinter& printer) { PrintPlainText(m_doc->Text()->toPlainText(), font(), printer); }
 
+CLargeTextView::CLargeTextView(CRichTextDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_doc(doc) {
+  setFont(doc->Text()->defaultFont());
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  UpdateScrollBars();
+}
+
+namespace {
+
+// The margin the text view keeps around its text.
+constexpr int kMargin = 4;
+
+QString ExpandTabs(const QString& line);
+
+}  // namespace
+
+int CLargeTextView::FirstVisibleLine() const { return verticalScrollBar()->value(); }
+
+void CLargeTextView::UpdateScrollBars() {
+  const QFontMetrics metrics(font());
+  const int visible = std::max(1, (viewport()->height() - 2 * kMargin) / metrics.lineSpacing());
+  const int count = m_doc->Lines() ? m_doc->Lines()->Count() : 0;
+  verticalScrollBar()->setRange(0, std::max(0, count - visible));
+  verticalScrollBar()->setPageStep(visible);
+  verticalScrollBar()->setSingleStep(1);
+  const int width = (m_doc->Lines() ? m_doc->Lines()->WidestColumns() : 0) * metrics.horizontalAdvance(QLatin1Char('0'));
+  horizontalScrollBar()->setRange(0, std::max(0, width + 2 * kMargin - viewport()->width()));
+  horizontalScrollBar()->setPageStep(viewport()->width());
+  horizontalScrollBar()->setSingleStep(metrics.horizontalAdvance(QLatin1Char('0')));
+}
+
+void CLargeTextView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+}
+
+void CLargeTextView::paintEvent(QPaintEvent*) {
+  const CTextLines* lines = m_doc->Lines();
+  if (!lines) return;
+  QPainter painter(viewport());
+  painter.setFont(font());
+  painter.setPen(palette().color(QPalette::Text));
+  const QFontMetrics metrics(font());
+  const int step = metrics.lineSpacing();
+  const int x = kMargin - horizontalScrollBar()->value();
+  int y = kMargin + metrics.ascent();
+  for (int i = FirstVisibleLine(); i < lines->Count() && y - metrics.ascent() < viewport()->height(); ++i, y += step)
+    painter.drawText(QPoint(x, y), ExpandTabs(lines->Line(i)));
+}
+
+void CLargeTextView::keyPressEvent(QKeyEvent* event) {
+  const bool control = event->modifiers() & Qt::ControlModifier;
+  switch (event->key()) {
+    case Qt::Key_Home:
+      (control ? verticalScrollBar() : horizontalScrollBar())->triggerAction(QAbstractSlider::SliderToMinimum);
+      return;
+    case Qt::Key_End:
+      (control ? verticalScrollBar() : horizontalScrollBar())->triggerAction(QAbstractSlider::SliderToMaximum);
+      return;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);  // arrows and page keys
+  }
+}
+
+void CLargeTextView::Print(QPrinter& printer) {
+  const CTextLines* lines = m_doc->Lines();
+  if (!lines) return;
+  int count = lines->Count();
+  if (count > 0 && lines->Line(count - 1).isEmpty()) --count;  // the empty line after the last line end
+  PrintTextLines(count, [lines](int i) { return lines->Line(i); }, font(), printer);
+}
+
 namespace {
 
 QString ExpandTabs(const QString& line) {
@@ -98,8 +237,11 @@ double FittingSize(double widthAt100, QPrinter& printer, QPageLayout::Orientatio
 TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter& printer) {
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-  for (QString& line : lines) line = ExpandTabs(line);
+  return PrintTextLines(static_cast<int>(lines.size()), [&lines](int i) { return lines[i]; }, font, printer);
+}
 
+TextPrintLayout PrintTextLines(int count, const std::function<QString(int)>& line, const QFont& font,
+                               QPrinter& printer) {
   printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
   const QPageLayout::Orientation chosen = printer.pageLayout().orientation();
   const QPageLayout::Orientation other =
@@ -112,7 +254,8 @@ TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter&
   const QFontMetricsF metrics(measure, &printer);
   const double pointsPerPixel = 72.0 / printer.resolution();
   double widest = 0;
-  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line) * pointsPerPixel);
+  for (int i = 0; i < count; ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(ExpandTabs(line(i))) * pointsPerPixel);
 
   TextPrintLayout result;
   constexpr double kSmallest = 8.0;
@@ -139,7 +282,7 @@ TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter&
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
   const double step = lineMetrics.lineSpacing();
   result.linesPerPage = std::max(1, static_cast<int>(page.height() / step));
-  result.pages = std::max<int>(1, (lines.size() + result.linesPerPage - 1) / result.linesPerPage);
+  result.pages = std::max<int>(1, (count + result.linesPerPage - 1) / result.linesPerPage);
 
   // A page range chosen in the print dialog is honoured.
   const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
@@ -149,9 +292,9 @@ TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter&
     if (!first) printer.newPage();
     first = false;
     const int start = (p - 1) * result.linesPerPage;
-    const int end = std::min<int>(lines.size(), start + result.linesPerPage);
+    const int end = std::min<int>(count, start + result.linesPerPage);
     for (int i = start; i < end; ++i)
-      painter.drawText(QPointF(0, lineMetrics.ascent() + (i - start) * step), lines[i]);
+      painter.drawText(QPointF(0, lineMetrics.ascent() + (i - start) * step), ExpandTabs(line(i)));
   }
   painter.end();
   printer.setPageOrientation(chosen);
@@ -182,6 +325,6 @@ CTableFrm* OpenTextResult(const std::string& path) {
   auto doc = std::make_unique<CRichTextDoc>();
   if (!doc->OnOpenDocument(path)) return nullptr;
   CRichTextDoc* raw = doc.get();
-  auto* view = new CRichTextView(raw);
+  QWidget* view = raw->Lines() ? static_cast<QWidget*>(new CLargeTextView(raw)) : new CRichTextView(raw);
   return new CTableFrm(std::move(doc), view);
 }

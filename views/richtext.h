@@ -2,16 +2,49 @@
 // with half-inch margins, offering to rename a default result on close.
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "views/document.h"
 
 class QFont;
 class QPrinter;
 class QTextDocument;
+
+// The lines of a large text file, read from the file as they are wanted:
+// only where each line starts is held, so a result of a million records costs
+// a few megabytes. The file stays open, so the text shown is the one opened
+// even when a later run replaces the file.
+class CTextLines {
+public:
+  CTextLines() = default;
+  ~CTextLines();
+  CTextLines(const CTextLines&) = delete;
+  CTextLines& operator=(const CTextLines&) = delete;
+
+  // Indexes the file's lines (CR LF, LF and a bare CR each end one); false
+  // when it cannot be opened or read.
+  bool Open(const std::string& path);
+  // The lines as the text view shows them: the empty line after a final line
+  // end counts, as it does there.
+  int Count() const { return static_cast<int>(m_starts.size()); }
+  // Line i without its end, from code page 1252; empty when it cannot be read.
+  QString Line(int i) const;
+  // The widest line's width in characters, tabs stopping every eight.
+  int WidestColumns() const { return m_widest; }
+
+private:
+  std::FILE* m_file = nullptr;
+  long long m_size = 0;
+  std::vector<long long> m_starts;
+  int m_widest = 0;
+};
 
 class CRichTextDoc : public CDocument {
   Q_OBJECT
@@ -20,14 +53,23 @@ public:
   ~CRichTextDoc() override;
 
   // Reads the file's bytes (code page 1252) as the text; false when unreadable.
+  // A file larger than s_nLargeTextBytes is not read whole: its lines are read
+  // as they are shown (Lines()).
   bool OnOpenDocument(const std::string& path);
   bool SaveModified() override;
 
   QTextDocument* Text() const { return m_text.get(); }
+  // The lines of a large text; null for one read whole into Text().
+  const CTextLines* Lines() const { return m_lines.get(); }
   std::string m_strFilePath;
+
+  // Beyond this size a text is shown from its file (a text view holds several
+  // times a text's size).
+  static long long s_nLargeTextBytes;
 
 private:
   std::unique_ptr<QTextDocument> m_text;
+  std::unique_ptr<CTextLines> m_lines;
 };
 
 class CRichTextView : public QPlainTextEdit {
@@ -40,6 +82,30 @@ public:
   void Print(QPrinter& printer);
 
 private:
+  CRichTextDoc* m_doc;
+};
+
+// A large text result: its lines drawn from the file as they scroll into view,
+// in the text view's font and colours; read-only, scrolled by the bars, the
+// wheel and the keys.
+class CLargeTextView : public QAbstractScrollArea {
+  Q_OBJECT
+public:
+  explicit CLargeTextView(CRichTextDoc* doc, QWidget* parent = nullptr);
+
+  CRichTextDoc* GetDocument() const { return m_doc; }
+  // Prints every line as the text view prints its text (PrintTextLines).
+  void Print(QPrinter& printer);
+  // The line shown at the top.
+  int FirstVisibleLine() const;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void UpdateScrollBars();
   CRichTextDoc* m_doc;
 };
 
@@ -58,6 +124,9 @@ struct TextPrintLayout {
 // gives a larger font, the job is printed landscape. Tabs stop every eight
 // columns. The printer's own orientation is left as it was.
 TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter& printer);
+// The same for count lines given one at a time (a large text read from its file).
+TextPrintLayout PrintTextLines(int count, const std::function<QString(int)>& line, const QFont& font,
+                               QPrinter& printer);
 
 // The child frame of text results (and, later, of graphs). It owns its
 // document and asks it before closing.

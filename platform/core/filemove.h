@@ -1,5 +1,6 @@
 // Moving a set of files as one: either every file reaches its new name, or
-// nothing has changed. A move never replaces a file by accident.
+// nothing has changed. A move never replaces a file by accident, and a crash
+// in the middle of one is finished or undone at the next start.
 #pragma once
 
 #include <string>
@@ -24,10 +25,35 @@ struct FileMove {
 // every move succeeded; a target that exists and is not listed there stops the
 // whole set with EEXIST, and a folder among them stops it with EISDIR before
 // anything moves. On failure everything is put back and the failing move's
-// index goes to *failed (moves.size() when setting aside failed), and the
-// rename that failed to *failedRename (left as it is when a folder stopped the
-// set). Every rename goes through renameOne.
+// index goes to *failed (moves.size() when setting aside or the journal
+// failed), and the rename that failed to *failedRename (left as it is when a
+// folder stopped the set). Every rename goes through renameOne.
+// Before the first rename the set is recorded in a journal flushed to disk
+// (in the journal folder, else beside the first target), and the journal goes
+// when the set is done, so a crash between two renames can be mended by
+// RecoverFileSetMoves.
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced,
                 size_t* failed = nullptr, FileMove* failedRename = nullptr, RenameFn renameOne = RenameNoReplace);
+
+// Where the journals of set moves are written: the program folder, which the
+// session holds and where the next start looks. Empty: beside each set.
+void SetMoveJournalFolder(const std::string& folder);
+
+// What the next start did with a set move a crash interrupted.
+struct RecoveredMove {
+  enum Outcome {
+    kFinished,    // every file is new: the move was completed
+    kRolledBack,  // every file is as before the move: a new file was lost
+    kStuck,       // neither could be done (files lost on both sides); left as found
+  } outcome = kFinished;
+  std::vector<std::string> files;  // the names the set moves files to
+};
+
+// Finishes every set move whose journal lies in folder, or undoes it when a
+// file it was moving is gone, so the set is wholly new or wholly old and no
+// file set aside stays behind; the journal then goes. Each file is known by
+// its identity on disk, not by its name, so a half-done step is never taken
+// for a done one. Only sets that needed mending are reported.
+std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& folder);
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include "platform/core/textfile.h"
 
 #include "platform/core/cp1252.h"
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,6 +46,8 @@ bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, siz
   if (allowed && std::fwrite(data, 1, allowed, f) != allowed) return false;
   return allowed == n;
 }
+
+void FailWritesBeyondFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void SetSyncFailure(bool fail) { g_syncFails = fail; }
 

@@ -91,6 +91,10 @@ void SetSyncFailure(bool fail);
 // Flushes a written file's data to disk; true when it is there, or when the
 // file is not a regular one (a device or a pipe has nothing to keep).
 bool SyncFileToDisk(std::FILE* f);
+// A write beyond the process's file-size limit fails with EFBIG, as a full
+// disk does, instead of ending the process (the system's default for the
+// signal it sends). Called once at start.
+void FailWritesBeyondFileSizeLimit();
 // Flushes the folder holding path, so a rename in it outlasts a power loss.
 // False when the folder could not be flushed.
 bool SyncFolderOf(const std::string& path);

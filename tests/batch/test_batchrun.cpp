@@ -3,6 +3,10 @@
 // states through a scripted window. Every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -492,6 +496,79 @@ TEST(BatchDialog, StopEndsAfterTheTwentiethComputedRecord) {
     const size_t first = FirstRecordLine(lines);
     EXPECT_EQ(lines.size(), first + 20 + 1);
   }
+}
+
+// A long file of record errors shows its progress as it goes, and Stop ends it.
+TEST(BatchThreads, ProgressMovesAndStopEndsAFileOfRecordErrors) {
+  BatchFolder folder;
+  std::string bytes = DatFile({});
+  for (int i = 0; i < 2000000; ++i) bytes += "E 1 1 0\r\n";
+  folder.Write("Input/errors.dat", bytes);
+  CBatchRun run;
+  run.m_arrFiles = {"errors.dat"};
+  run.m_nWorkers = 4;
+  ASSERT_EQ(run.ValidateInputs(), 1);
+  run.Start([&run] { run.RunBatch(); });
+  long progress = 0;
+  bool ended = false;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ended && std::chrono::steady_clock::now() < limit) {
+    BatchMessage m;
+    while (!ended && run.m_posted.Take(m)) {
+      if (m.message == CBatchRun::WM_BATCH_PROGRESS && m.lParam < 0 && m.wParam > 0 && progress == 0) {
+        progress = m.wParam;
+        run.Stop(0);  // as the user sees it move
+      }
+      ended = m.message == CBatchRun::ID_BATCH_END;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  run.Stop(1);
+  ASSERT_TRUE(ended);
+  EXPECT_GT(progress, 0);
+  EXPECT_LT(progress, 100);
+  // Stopped well before the end of the file: the rows so far, each whole.
+  const auto rows = SplitCrLf(folder.Read("Output/BatchRun.txt"));
+  EXPECT_LT(rows.size(), 1900000u);
+}
+
+// Under a file-size limit a result that outgrows it is a failed write like a
+// full disk: the batch says it could not run and the earlier results stay
+// whole, with nothing left beside them. The batch runs in a child process
+// with the limit set, as the program would under it.
+TEST(BatchFiles, AFileSizeLimitIsAFailedWriteNotAnEnd) {
+  BatchFolder folder;
+  folder.Write("Output/BatchRun.txt", "earlier text");
+  folder.Write("Output/BatchRun.tab", "earlier sheet");
+  std::string bytes = DatFile({});
+  for (int i = 0; i < 20000; ++i) bytes += "E" + std::to_string(i) + " 1 1 0 100 100 4 0.1 0 1 30 30\r\n";
+  folder.Write("Input/big.dat", bytes);  // some 2.5 MB of rows, beyond the limit
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{1000000, 1000000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    plat::FailWritesBeyondFileSizeLimit();  // as the program's start does
+    CBatchRun run;
+    run.m_arrFiles = {"big.dat"};
+    run.m_bSpreadsheetBox = 1;
+    run.m_nWorkers = 2;
+    const bool ran = run.ValidateInputs() && run.RunBatch();
+    const auto texts = folder.Services().MessageTexts();
+    const bool told = !texts.empty() && texts.back() == "Error: \n\tUnable to Run Batch Mode!";
+    ::_exit(ran && told && !run.m_bResultsWritten ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the batch did not say it failed";
+  EXPECT_EQ(folder.Read("Output/BatchRun.txt"), "earlier text");
+  EXPECT_EQ(folder.Read("Output/BatchRun.tab"), "earlier sheet");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder.Path("Output")))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BatchRun.tab", "BatchRun.txt"}));
 }
 
 // The rows of the text result after the first header, up to the file's end.

@@ -306,6 +306,56 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
     EXPECT_NE(e.exitCode, 0);
     EXPECT_EQ(e.said, UnwritableText(folder));
     EXPECT_FALSE(e.windowShown);
+}
+
+// A set of results half moved by a writer killed between two renames: the
+// program's next start finishes the move, or puts the earlier files back when
+// a new one was lost since, and says which, before its purge.
+TEST(OneCopyPerFolder, StartFinishesOrUndoesASetMoveACrashInterrupted) {
+  if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace cannot trace here";
+  for (const bool lose : {false, true}) {
+    SCOPED_TRACE(lose ? "a new file lost" : "every new file there");
+    CopyFolder folder;
+    folder.Write("Output/Batch.txt", "old text");
+    folder.Write("Output/Batch.tab", "old sheet");
+    // Killed as it sets the spreadsheet aside: the text is aside, neither is new yet.
+    QProcess::execute("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                                 "inject=rename,renameat,renameat2:signal=KILL:when=2", VARDO_SETMOVE_DRIVER, "move",
+                                 QString::fromStdString(folder.Path("")), "Batch.txt", "Batch.tab"});
+    ASSERT_TRUE(folder.Exists("Output/Batch.txt.replaced"));
+    if (lose)
+      for (const auto& e : fs::directory_iterator(folder.Path("Output")))
+        if (e.path().filename().string().starts_with(".Batch.tab.")) fs::remove(e.path());
+
+    QProcess start;
+    folder.Start(start, fs::path(VARDO_COPY_DRIVER).filename().string());
+    ASSERT_TRUE(start.waitForStarted());
+    std::string told;
+    const char* const expected = lose ? "The earlier files have been put back as they were:" : "have now been put in place:";
+    const bool said = WaitFor([&] {
+      start.waitForReadyRead(50);
+      told += start.readAllStandardOutput().toStdString();
+      return told.find(expected) != std::string::npos;
+    });
+    // The purge follows the box: what the crash left half written goes then.
+    const auto onlyTheSet = [&] {
+      for (const auto& e : fs::directory_iterator(folder.Path("Output"))) {
+        const std::string name = e.path().filename().string();
+        if (name != "Batch.txt" && name != "Batch.tab") return false;
+      }
+      return true;
+    };
+    const bool cleaned = said && WaitFor(onlyTheSet, 10000);
+    start.kill();
+    start.waitForFinished();
+    EXPECT_TRUE(said) << told;
+    EXPECT_TRUE(cleaned);
+    EXPECT_NE(told.find(folder.Path("Output/Batch.tab")), std::string::npos) << told;
+    EXPECT_EQ(folder.Read("Output/Batch.txt"), lose ? "old text" : "new Batch.txt\r\n");
+    EXPECT_EQ(folder.Read("Output/Batch.tab"), lose ? "old sheet" : "new Batch.tab\r\n");
+    EXPECT_FALSE(folder.Exists("Output/Batch.txt.replaced"));
+    for (const auto& e : fs::directory_iterator(folder.Path("")))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".VARDOwin-move.")) << e.path();  // the journal went
   }
 }
 

@@ -1,0 +1,153 @@
+// Large text results (a batch of many records) are shown and printed from
+// their file a line at a time: the same lines and the same printout as the
+// text view gives a small result, in memory that does not grow with the file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/appvalues.h"
+#include "platform/core/scriptedservices.h"
+#include "views/richtext.h"
+
+namespace {
+
+// The words pdftotext reads from a printout, page by page in layout.
+QString PrintedText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+    ADD_FAILURE() << "pdftotext (poppler-utils) did not run";
+    return QString();
+  }
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void PrintTo(const QString& pdf, const std::function<void(QPrinter&)>& print) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setOutputFileName(pdf);
+  print(printer);
+}
+
+long ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+struct LargeFromZero {
+  LargeFromZero() { CRichTextDoc::s_nLargeTextBytes = 0; }
+  ~LargeFromZero() { CRichTextDoc::s_nLargeTextBytes = saved; }
+  long long saved = CRichTextDoc::s_nLargeTextBytes;
+};
+
+TEST(LargeTextResult, ShowsAndPrintsTheLinesTheTextViewDoes) {
+  std::string rows;
+  for (int i = 1; i <= 150; ++i)
+    rows += " " + std::to_string(i) + "      1   2     24    400.000  280.000\t4.000 \xB5g/dL    12.345\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a batch result", "Batch Run\r\n\r\n" + rows},
+      {"every line end, none at the end", "CR LF\r\nLF\nCR\rCR CR LF\r\r\n\ttab\tstops\tlast"},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.filePath("Result.txt").toStdString();
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    CRichTextDoc whole;
+    ASSERT_TRUE(whole.OnOpenDocument(path));
+    ASSERT_EQ(whole.Lines(), nullptr);  // a small result is read whole, as it always was
+    LargeFromZero large;
+    auto doc = std::make_unique<CRichTextDoc>();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    ASSERT_NE(doc->Lines(), nullptr);
+    const QStringList expected = whole.Text()->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(doc->Lines()->Count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(doc->Lines()->Line(i), expected[i]) << i;
+    EXPECT_EQ(doc->Title(), whole.Title());
+
+    CRichTextView wholeView(&whole);
+    CLargeTextView view(doc.get());
+    EXPECT_EQ(view.font(), wholeView.font());
+    PrintTo(dir.filePath("whole.pdf"), [&](QPrinter& p) { wholeView.Print(p); });
+    PrintTo(dir.filePath("large.pdf"), [&](QPrinter& p) { view.Print(p); });
+    const QString printed = PrintedText(dir.filePath("whole.pdf"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("last")) || printed.contains(QStringLiteral("12.345")));
+    EXPECT_EQ(PrintedText(dir.filePath("large.pdf")), printed);
+  }
+}
+
+TEST(LargeTextResult, OpensInMemoryThatDoesNotGrowWithTheFileScrollsToItsEndAndOffersTheRename) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Output"));
+  AppValues().SetProgramDir(dir.path().toStdString() + "/");
+  plat::ScriptedServices services;
+  plat::SetServices(&services);
+  const std::string path = dir.filePath("Output/BatchRun.txt").toStdString();
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 1; i <= 320000; ++i)  // some 40 MB
+      out << " K" << i
+          << "      1   2     24    400.000  280.000    4.000       0.100      0.000    30.000   30.000    ---       "
+             "4.105      12.345\r\n";
+  }
+  const long before = ResidentBytes();
+  CTableFrm* frame = OpenTextResult(path);
+  ASSERT_TRUE(frame);
+  auto* view = qobject_cast<CLargeTextView*>(frame->widget());
+  ASSERT_TRUE(view);
+  frame->resize(800, 600);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  view->grab();
+  EXPECT_LT(ResidentBytes() - before, 40L << 20);  // the text view held several times the file
+
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+  const int last = view->FirstVisibleLine();
+  EXPECT_EQ(last, view->verticalScrollBar()->maximum());
+  EXPECT_GT(last, 319000);
+  EXPECT_LE(last, 320000);
+  QTest::keyClick(view, Qt::Key_PageUp);
+  EXPECT_EQ(view->FirstVisibleLine(), last - view->verticalScrollBar()->pageStep());
+  QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(view->FirstVisibleLine(), 0);
+
+  // Closing a default-named result offers its rename, as for any text result.
+  const auto size = std::filesystem::file_size(path);
+  services.QueueMessageBoxAnswer(plat::IDYES);
+  services.QueueFileDialogAnswer(dir.filePath("Output/Kids.txt").toStdString());
+  EXPECT_TRUE(frame->close());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(dir.filePath("Output/Kids.txt").toStdString()), size);
+  plat::SetServices(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,36 @@
+// A process that replaces a run's result files as the program does, so a test
+// can kill it at any rename of the set move, and the start-up step that mends
+// what such a crash left.
+//   setmove_driver move <program folder> <name>...   new files for Output/<name>...
+//   setmove_driver start <program folder>             prints what the start tells
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/appvalues.h"
+#include "engine/genbase.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  std::string dir = argv[2];
+  if (dir.back() != '/') dir += '/';
+  AppValues().SetProgramDir(dir);
+  plat::SetMoveJournalFolder(dir);
+  if (std::strcmp(argv[1], "move") == 0) {
+    CRewriteSet set;
+    for (int i = 3; i < argc; ++i) {
+      plat::CTextOutFile out;
+      if (!CGenBase::BeginRewrite(out, AppValues().m_strOutputDir + argv[i], CGenBase::modeWrite)) return 1;
+      out << "new " << argv[i] << "\n";
+      if (!set.Keep(out)) return 1;
+    }
+    return set.Commit() ? 0 : 1;
+  }
+  if (std::strcmp(argv[1], "start") == 0) {
+    std::fputs(CGenBase::FinishInterruptedMoves(dir).c_str(), stdout);
+    CGenBase::RemoveLeftoverRewrites(dir);
+    CGenBase::RemoveLeftoverRewrites(AppValues().m_strOutputDir);
+    return 0;
+  }
+  return 2;
+}
