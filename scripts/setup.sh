@@ -9,6 +9,7 @@ packages=(
   qt6-pdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox xdotool fonts-liberation locales
+  strace
   poppler-utils
   clang-14 libclang-rt-14-dev
 )

@@ -306,6 +306,7 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
     EXPECT_NE(e.exitCode, 0);
     EXPECT_EQ(e.said, UnwritableText(folder));
     EXPECT_FALSE(e.windowShown);
+  }
 }
 
 // A set of results half moved by a writer killed between two renames: the
