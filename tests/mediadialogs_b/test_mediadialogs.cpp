@@ -219,9 +219,7 @@ TEST(MediaDialogs, SiteRiskAssessmentAsksForACommentAndACancelKeepsTheDialogOpen
 }
 
 TEST(MediaDialogs, UnchangedValuesAskForNoCommentEvenInSiteRiskAssessment) {
-  // Not the soil/dust dialog: against the shipped file its dust of 150 counts
-  // as changed from the comparison value 200.
-  for (const Opener& o : {kMaternal, kOther, kMulti}) {
+  for (const Opener& o : {kMaternal, kOther, kMulti, kSoil}) {
     DialogFolder f;
     g_nRunMode = kRunModeSiteRisk;
     WhenModal(o.caption, [](Window& w) {
@@ -231,6 +229,22 @@ TEST(MediaDialogs, UnchangedValuesAskForNoCommentEvenInSiteRiskAssessment) {
     EXPECT_EQ(o.open(), CDialog::IDOK) << o.caption;
     EXPECT_EQ(f.Prompts(), 0) << o.caption;
   }
+  // Neither does choosing a dust option and cancelling, nor clicking the dust
+  // option already chosen.
+  DialogFolder f;
+  g_nRunMode = kRunModeSiteRisk;
+  WhenModal(kSoil.caption, [](Window& w) {
+    Click(w, CSoil2::IDC_DUST_MULTIPLE);
+    w.reject();
+  });
+  EXPECT_EQ(kSoil.open(), CDialog::IDCANCEL);
+  WhenModal(kSoil.caption, [](Window& w) {
+    Click(w, CSoil2::IDC_DUST_CONSTANT);
+    Click(w, 1);
+    if (w.isVisible()) w.reject();
+  });
+  EXPECT_EQ(kSoil.open(), CDialog::IDOK);
+  EXPECT_EQ(f.Prompts(), 0);
 }
 
 TEST(MediaDialogs, HelpButtonsOpenTheHelpViewer) {
