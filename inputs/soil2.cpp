@@ -547,8 +547,7 @@ void CSoil2::OnOK() {
     steps::ReportMessage("");
     return;
   }
-  if (!WriteTempFile()) return;
-  if (!steps::CommentGiven(*this, "Soil/Dust Data")) return;
+  if (!steps::WriteWithComment(*this, "Soil/Dust Data", [this] { return WriteTempFile() != 0; })) return;
   EndDialog(IDOK);
 }
 

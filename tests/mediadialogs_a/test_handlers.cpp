@@ -96,6 +96,39 @@ TEST(AirDialog, OkRefreshesTheSoilAndMultipleSourceFilesWhenDustComesFromSources
   EXPECT_FALSE(std::filesystem::exists(other.Path("Multi.tmp")));
 }
 
+// In Site Risk Assessment a change whose comment is cancelled does not stand:
+// every working file the OK wrote (air refreshes soil and multiple source
+// analysis) is as it was, and cancelling the dialog then leaves no trace.
+TEST(AirDialog, ACancelledCommentPutsTheWorkingFilesBack) {
+  QtFolder f;
+  const std::string air = Lines(2, {"30", "32", "32", "32", "32", "32", "32", "32", "1", "2", "3", "4", "4", "4", "4",
+                                    "3.2159", "4.9704", "6.0857", "6.9538", "7.682", "8.3179", "8.8872", "0.2", "0.2",
+                                    "0.2", "0.2", "0.2", "0.2", "0.2"});
+  f.Write("Air.tmp", air);
+  f.Write("Soil.tmp", SoilFileWithDustFromSources());
+  g_nRunMode = kRunModeSiteRisk;
+  std::string airAfter, soilAfter;
+  bool multiAfter = true, openAfter = false;
+  CAir dialog;
+  WhenShown("Air Data", [&](plat::QtDialogWindow& w) {
+    Type(w, 1153, "0.5");
+    Click(w, 1);  // no comment given
+    openAfter = w.isVisible();
+    airAfter = f.Read("Air.tmp");
+    soilAfter = f.Read("Soil.tmp");
+    multiAfter = std::filesystem::exists(f.Path("Multi.tmp"));
+    Click(w, 2);
+  });
+  EXPECT_EQ(dialog.DoModal(), 2);
+  EXPECT_TRUE(openAfter);
+  EXPECT_EQ(airAfter, air);
+  EXPECT_EQ(soilAfter, SoilFileWithDustFromSources());
+  EXPECT_FALSE(multiAfter);
+  EXPECT_FALSE(std::filesystem::exists(f.Path("comment.tmp")));
+  for (const auto& entry : std::filesystem::directory_iterator(f.Path("")))
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+}
+
 // The ventilation edits are hidden; the opening runs "No" unless rates of their own are in use.
 TEST(AirDialog, UserVentilationRatesAreCheckedByTheOk) {
   FakeFolder f;
