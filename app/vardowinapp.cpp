@@ -116,6 +116,7 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // Every window without an icon of its own shows the application's.
   QApplication::setWindowIcon(ApplicationIcon());
   SetDateCheck(IsLocaleDate);
+  SetDateHint(LocaleDateHint);
   SetAppShell(this);
   qApp->installEventFilter(this);
 

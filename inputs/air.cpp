@@ -14,9 +14,9 @@ namespace {
 const char kMedium[] = "Air";
 const float kBuiltInHours[7] = {1, 2, 3, 4, 4, 4, 4};
 const float kBuiltInVentilation[7] = {3.2159f, 4.9704f, 6.0857f, 6.9538f, 7.682f, 8.3179f, 8.8872f};
-// What validation compares the hours and ventilation rates with.
+// What validation compares the hours with; the ventilation rates are compared
+// with the default rates, which the dialog puts back when none of its own are in use.
 const double kComparisonHours[7] = {1, 2, 3, 4, 4, 4, 4};
-const double kComparisonVentilation[7] = {2, 3, 5, 5, 5, 7, 7};
 const char kErrorTitle[] = "Air Data Entry Error";
 
 using steps::AllNumbers;
@@ -186,7 +186,7 @@ BOOL CAir::ValidateData() {
   }
   for (int i = 0; i < 7; ++i) {
     MarkIfChanged(*this, g_fHoursOutdoors[i], kComparisonHours[i]);
-    MarkIfChanged(*this, g_fVentilationRate[i], kComparisonVentilation[i]);
+    MarkIfChanged(*this, g_fVentilationRate[i], g_fDefaultVentilationRate[i]);
   }
   return 1;
 }
@@ -239,7 +239,11 @@ bool CAir::OnInitDialog() {
   UpdateData(false);  // the controls show what was just read
   CenterWindow();
   EnableOutdoorEdits(g_nOutdoorAirMode != 0);
-  if (g_bChangeVentilation == 1)
+  // Rates of their own (from a loaded input set) stay in use: the dialog does
+  // not show them, so accepting it must not put the default rates back.
+  bool ownRates = g_bChangeVentilation == 1;
+  for (int i = 0; i < 7; ++i) ownRates = ownRates || g_fVentilationRate[i] != g_fDefaultVentilationRate[i];
+  if (ownRates)
     OnVentilationYes();
   else
     OnVentilationNo();
@@ -302,8 +306,9 @@ void CAir::OnVentilationNo() {
 void CAir::OnOK() {
   const auto validate = [this] {
     if (!ValidateData()) return false;
-    if (g_bChangeVentilation != 1) return true;
-    // The rates as typed, each above 0.
+    // The rates as typed, each above 0; where the rate edits are not shown
+    // nobody typed them, and the rates in use stand.
+    if (g_bChangeVentilation != 1 || !IsControlVisible(kVentilationIds[0])) return true;
     float rates[7];
     for (int i = 0; i < 7; ++i) {
       rates[i] = TextToFloat(GetDlgItemText(kVentilationIds[i]));

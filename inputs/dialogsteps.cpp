@@ -1,10 +1,13 @@
 #include "inputs/dialogsteps.h"
 
+#include <filesystem>
+
 #include "inputs/mediumfile.h"
 
 #include "engine/appshell.h"
 #include "engine/runmode.h"
 #include "platform/core/services.h"
+#include "platform/core/textfile.h"
 
 namespace steps {
 
@@ -62,14 +65,93 @@ void AcceptMedium(CDialog& dialog, CGenBase& medium, const char* errorTitle, con
     ReportMessage(errorTitle);
     return;
   }
-  if (!write()) return;
-  if (!CommentGiven(medium, commentTitle)) return;
+  if (!WriteWithComment(medium, commentTitle, write)) return;
   dialog.EndDialog(CDialog::IDOK);
 }
 
 bool CommentGiven(CGenBase& medium, const char* title) {
   if (!medium.m_bChanged || g_nRunMode != kRunModeSiteRisk) return true;
   return medium.AddComment(title) != 0;
+}
+
+namespace {
+
+// The eight working files as they stood: an OK may rewrite several (air
+// refreshes the soil and multiple source files).
+struct WorkingFileState {
+  std::string path;
+  bool present = false;
+  bool known = false;  // its bytes could be read
+  std::string bytes;
+  std::filesystem::file_time_type written{};  // tells, for one that could not be read, whether it was rewritten
+};
+
+std::filesystem::file_time_type WrittenAt(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::last_write_time(path, ec);
+}
+
+std::vector<WorkingFileState> TakeWorkingFiles() {
+  std::vector<WorkingFileState> files;
+  for (const char* name : {"Air", "Diet", "GiBio", "Maternal", "Other", "Soil", "Water", "Multi"}) {
+    WorkingFileState f;
+    f.path = WorkingFilePath(name);
+    f.present = CGenBase::PathExists(f.path) != 0;
+    f.known = !f.present || plat::ReadFileBytes(f.path, f.bytes);
+    if (!f.known) f.written = WrittenAt(f.path);
+    files.push_back(std::move(f));
+  }
+  return files;
+}
+
+// Puts back every working file that differs from what it was; the paths that
+// could not be put back.
+std::vector<std::string> PutBackWorkingFiles(const std::vector<WorkingFileState>& before) {
+  std::vector<std::string> failed;
+  for (const WorkingFileState& f : before) {
+    std::string now;
+    const bool presentNow = CGenBase::PathExists(f.path) != 0;
+    if (!f.known) {
+      if (WrittenAt(f.path) != f.written) failed.push_back(f.path);
+      continue;
+    }
+    if (!f.present) {
+      std::string reason;
+      if (presentNow && !CGenBase::RemoveWorkingFile(f.path, reason)) failed.push_back(f.path);
+      continue;
+    }
+    if (presentNow && plat::ReadFileBytes(f.path, now) && now == f.bytes) continue;
+    // The text stream writes each line end as CR LF, as the working files hold them.
+    std::string text;
+    for (size_t i = 0; i < f.bytes.size(); ++i)
+      if (!(f.bytes[i] == '\r' && i + 1 < f.bytes.size() && f.bytes[i + 1] == '\n')) text += f.bytes[i];
+    plat::CTextOutFile out;
+    if (!CGenBase::BeginRewrite(out, f.path, CGenBase::modeWrite)) {
+      failed.push_back(f.path);
+      continue;
+    }
+    out << text;
+    if (!CGenBase::FinishRewrite(out)) failed.push_back(f.path);
+  }
+  return failed;
+}
+
+}  // namespace
+
+bool WriteWithComment(CGenBase& medium, const char* title, const std::function<bool()>& write) {
+  const bool asks = medium.m_bChanged && g_nRunMode == kRunModeSiteRisk;
+  std::vector<WorkingFileState> before;
+  if (asks) before = TakeWorkingFiles();
+  if (!write()) return false;
+  if (!asks || medium.AddComment(title)) return true;
+  const std::vector<std::string> failed = PutBackWorkingFiles(before);
+  if (!failed.empty()) {
+    std::string list;
+    for (const std::string& p : failed) list += "\n\t" + p;
+    plat::MessageBox("Without its comment the change should not stand, but these working files could not be put "
+                     "back as they were:" + list);
+  }
+  return false;
 }
 
 void ShowHelpTopic(int topic) { help::ShowHelpPage(nullptr, "", kHelpContext, static_cast<std::uintptr_t>(topic)); }

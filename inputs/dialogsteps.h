@@ -21,6 +21,12 @@ void ReportMessage(const char* title);
 // when the user cancelled it.
 bool CommentGiven(CGenBase& medium, const char* title);
 
+// The medium's working files written by write, then the change comment. A
+// change that gets no comment does not stand: every working file is put back
+// as it was before write (false, the dialog stays open). False also when
+// write fails.
+bool WriteWithComment(CGenBase& medium, const char* title, const std::function<bool()>& write);
+
 // The end of a medium's read as its dialog is built: a good read leaves the
 // medium unchanged and no message behind; a failed one shows its text.
 // Returns read.

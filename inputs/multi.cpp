@@ -266,8 +266,8 @@ void CMulti::OnOK() {
   }
   if (!ComputeDustByYear()) return;
   ComputeMultiSourceDust();
-  if (!WriteTempFile()) return;
-  if (!steps::CommentGiven(*this, "Multiple Source Analysis Data")) return;
+  if (!steps::WriteWithComment(*this, "Multiple Source Analysis Data", [this] { return WriteTempFile() != 0; }))
+    return;
   EndDialog(IDOK);
 }
 

@@ -32,8 +32,12 @@ float g_fSoilDaycareConc = 0, g_fSoilDaycareShare = 0;
 float g_fSoilSchoolConc = 0, g_fSoilSchoolShare = 0;
 float g_fSoilSecondHomeConc = 0, g_fSoilSecondHomeShare = 0;
 float g_fSoilPaintConc = 0, g_fSoilPaintShare = 0;
-float g_fDefSoilWeightPercent = 0, g_fDefConstSoilConc = 0, g_fDefConstDustConc = 0;
-float g_fDefIndoorDustConc[7] = {}, g_fDefOutdoorSoilConc[7] = {}, g_fDefSoilIngestion[7] = {};
+// The defaults a change is measured from: the default file's values once it
+// has been read, the built-in values (which the shipped file holds) before.
+float g_fDefSoilWeightPercent = 45, g_fDefConstSoilConc = 200, g_fDefConstDustConc = 150;
+float g_fDefIndoorDustConc[7] = {150, 150, 150, 150, 150, 150, 150};
+float g_fDefOutdoorSoilConc[7] = {200, 200, 200, 200, 200, 200, 200};
+float g_fDefSoilIngestion[7] = {0.085f, 0.135f, 0.135f, 0.135f, 0.1f, 0.09f, 0.085f};
 int g_bIngestionNoteShown = 0;
 
 namespace {
@@ -88,10 +92,6 @@ std::string IngestionText(float value) {
   return buf;
 }
 
-// Changed when off its comparison value and not exactly its remembered default.
-void MarkIfChangedFrom(CGenBase& object, float value, double comparison, float remembered) {
-  if (value != remembered) MarkIfChanged(object, value, comparison);
-}
 
 void TakeOtherSources() {
   g_fSoilOccupationalConc = g_fOccupationalDustConc;
@@ -191,6 +191,14 @@ BOOL CSoil2::ReadData() {
   g_fConstDustConc = v[22];
   g_fConstSoilConc = v[23];
   g_fSoilMsaAverage = v[24];
+  if (from == kDefaultFile) {
+    g_fDefSoilWeightPercent = v[0];
+    g_fDefConstSoilConc = v[23];
+    g_fDefConstDustConc = v[22];
+    std::memcpy(g_fDefIndoorDustConc, v + 1, sizeof(g_fDefIndoorDustConc));
+    std::memcpy(g_fDefOutdoorSoilConc, v + 8, sizeof(g_fDefOutdoorSoilConc));
+    std::memcpy(g_fDefSoilIngestion, v + 15, sizeof(g_fDefSoilIngestion));
+  }
   return UpdateDustFromSources();
 }
 
@@ -369,7 +377,7 @@ BOOL CSoil2::ValidateData() {
     g_strMessage = "The soil/dust weight factor may not be\ngreater than 100.0 or less than 0";
     return 0;
   }
-  MarkIfChangedFrom(*this, g_fSoilWeightPercent, 45, g_fDefSoilWeightPercent);
+  MarkIfChanged(*this, g_fSoilWeightPercent, g_fDefSoilWeightPercent);
   if (g_fConstDustConc > 27000 || g_fConstDustConc < 0) {
     g_strMessage = FormatText(
         "Constant indoor dust concentration may not be\ngreater than %.3f \xB5"
@@ -377,7 +385,7 @@ BOOL CSoil2::ValidateData() {
         27000.0);
     return 0;
   }
-  MarkIfChangedFrom(*this, g_fConstDustConc, 200, g_fDefConstDustConc);
+  MarkIfChanged(*this, g_fConstDustConc, g_fDefConstDustConc);
   if (g_fConstSoilConc > 9100 || g_fConstSoilConc < 0) {
     g_strMessage = FormatText(
         "Constant outdoor soil concentration may not be\ngreater than %.3f \xB5"
@@ -385,7 +393,7 @@ BOOL CSoil2::ValidateData() {
         9100.0);
     return 0;
   }
-  MarkIfChangedFrom(*this, g_fConstSoilConc, 200, g_fDefConstSoilConc);
+  MarkIfChanged(*this, g_fConstSoilConc, g_fDefConstSoilConc);
   for (int i = 0; i < 7; ++i) {
     if (g_fIndoorDustConc[i] > 27000 || g_fIndoorDustConc[i] < 0) {
       g_strMessage = FormatText(
@@ -394,7 +402,7 @@ BOOL CSoil2::ValidateData() {
           27000.0, i, i + 1);
       return 0;
     }
-    MarkIfChangedFrom(*this, g_fIndoorDustConc[i], 200, g_fDefIndoorDustConc[i]);
+    MarkIfChanged(*this, g_fIndoorDustConc[i], g_fDefIndoorDustConc[i]);
     if (g_fOutdoorSoilConc[i] > 9100 || g_fOutdoorSoilConc[i] < 0) {
       g_strMessage = FormatText(
           "Outdoor soil concentration may not be\ngreater than %.3f \xB5"
@@ -402,7 +410,7 @@ BOOL CSoil2::ValidateData() {
           9100.0, i, i + 1);
       return 0;
     }
-    MarkIfChangedFrom(*this, g_fOutdoorSoilConc[i], 200, g_fDefOutdoorSoilConc[i]);
+    MarkIfChanged(*this, g_fOutdoorSoilConc[i], g_fDefOutdoorSoilConc[i]);
     g_fSoilIngestion[i] = TextToFloat(m_strIngestion[i]);
   }
   for (int i = 0; i < 7; ++i) {
@@ -415,7 +423,7 @@ BOOL CSoil2::ValidateData() {
     }
   }
   for (int i = 0; i < 7; ++i)
-    MarkIfChangedFrom(*this, g_fSoilIngestion[i], kBuiltInIngestion[i], g_fDefSoilIngestion[i]);
+    MarkIfChanged(*this, g_fSoilIngestion[i], g_fDefSoilIngestion[i]);
   return 1;
 }
 
@@ -433,8 +441,8 @@ BOOL CSoil2::ApplyConstantSoil() {
 }
 
 void CSoil2::ChooseDustValues(int option) {
+  // Choosing how dust is given changes no default: the shipped dust stays unchanged.
   g_nDustOption = option;
-  for (float& x : g_fDefIndoorDustConc) x = 200;
 }
 
 bool CSoil2::DustOptionInFile(int& option) {
@@ -532,8 +540,7 @@ void CSoil2::OnOK() {
     steps::ReportMessage("");
     return;
   }
-  if (!WriteTempFile()) return;
-  if (!steps::CommentGiven(*this, "Soil/Dust Data")) return;
+  if (!steps::WriteWithComment(*this, "Soil/Dust Data", [this] { return WriteTempFile() != 0; })) return;
   EndDialog(IDOK);
 }
 

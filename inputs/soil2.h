@@ -32,7 +32,8 @@ extern float g_fSoilDaycareConc, g_fSoilDaycareShare;
 extern float g_fSoilSchoolConc, g_fSoilSchoolShare;
 extern float g_fSoilSecondHomeConc, g_fSoilSecondHomeShare;
 extern float g_fSoilPaintConc, g_fSoilPaintShare;
-// The remembered defaults of the changed-from-default test.
+// The defaults the changed-from-default test measures from: the default file's
+// values as last read, else the built-in values.
 extern float g_fDefSoilWeightPercent, g_fDefConstSoilConc, g_fDefConstDustConc;
 extern float g_fDefIndoorDustConc[7], g_fDefOutdoorSoilConc[7], g_fDefSoilIngestion[7];
 extern int g_bIngestionNoteShown;
@@ -119,8 +120,7 @@ public:
   // source analysis the dust is recomputed. 0 when an option is missing or the
   // recomputation failed.
   BOOL ApplyConstantSoil();
-  // A dust radio other than the multiple source analysis: the option, and the
-  // remembered dust defaults become 200.
+  // A dust radio other than the multiple source analysis: the option.
   static void ChooseDustValues(int option);
   // The dust option as the soil/dust file holds it (built-in 0 without a file),
   // leaving every value in memory alone. False when the file cannot be read.

@@ -16,6 +16,17 @@ DateCheck& InstalledCheck() {
 
 void SetDateCheck(DateCheck check) { InstalledCheck() = std::move(check); }
 
+namespace {
+std::function<std::string()>& InstalledHint() {
+  static std::function<std::string()> hint;
+  return hint;
+}
+}  // namespace
+
+void SetDateHint(std::function<std::string()> hint) { InstalledHint() = std::move(hint); }
+
+std::string DateHint() { return InstalledHint() ? InstalledHint()() : std::string("(mm/dd/yyyy)"); }
+
 bool IsValidDate(const std::string& text) {
   const DateCheck& check = InstalledCheck();
   return check ? check(text) : IsMonthDayYear(text);

@@ -39,6 +39,10 @@ private:
 using DateCheck = std::function<bool(const std::string&)>;
 void SetDateCheck(DateCheck check);
 bool IsValidDate(const std::string& text);
+// The form of date the check expects, shown beside the date field; installed
+// with the check, "(mm/dd/yyyy)" until then.
+void SetDateHint(std::function<std::string()> hint);
+std::string DateHint();
 // The fallback: mm/dd/yyyy with a real calendar day.
 bool IsMonthDayYear(const std::string& text);
 

@@ -107,10 +107,12 @@ bool FindSoilConc::OnInitDialog() { return true; }
 
 void FindSoilConc::DoDataExchange(CDataExchange* pDX) {
   const bool answered = m_bAnswered;  // showing the inputs again reports them as changed
+  m_bFilling = !pDX->m_bSaveAndValidate;
   DDX_Text(pDX, IDC_CUTOFF, m_dCutoff);
   DDX_Text(pDX, IDC_GSD, m_dGsd);
   DDX_Text(pDX, IDC_PERCENT, m_dPercent);
   DDX_CBString(pDX, IDC_AGE_GROUP, m_strAgeGroup);
+  m_bFilling = false;
   // The result is only shown, never read back.
   if (pDX->m_bSaveAndValidate) return;
   m_bAnswered = answered;
@@ -128,7 +130,8 @@ void FindSoilConc::ForgetResult() {
 
 void FindSoilConc::OnChangeGsd() {
   ForgetResult();
-  if (m_bGsdNoteShown) return;
+  // The note answers the user's change of the GSD, not the dialog showing it.
+  if (m_bGsdNoteShown || m_bFilling) return;
   m_bGsdNoteShown = 1;
   plat::MessageBox(kGsdNote, "Change GSD", plat::MB_OK);
 }

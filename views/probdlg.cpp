@@ -111,7 +111,7 @@ int CProbDlg::ValidateData() {
     g_strMessage = WithLimit("The cutoff may not exceed maximum blood\nconcentration ", 30.0f) + " \xB5g/L";
     return 0;
   }
-  if (std::fabs(m_fCutoff - 10.0f) > kTolerance) m_bChanged = 1;
+  if (std::fabs(m_fCutoff - kDefaultCutoff) > kTolerance) m_bChanged = 1;
   if (m_fXAxisScale <= 0.0f) {
     g_strMessage = "Negative/zero x-axis scale value";
     return 0;
@@ -124,7 +124,7 @@ int CProbDlg::ValidateData() {
     g_strMessage = "No/Wrong age range has been selectd!";
     return 0;
   }
-  if (m_nAgeRange != 10) m_bChanged = 1;
+  if (m_strAgeRange != kDefaultAgeRange) m_bChanged = 1;
   return 1;
 }
 

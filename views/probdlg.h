@@ -22,6 +22,9 @@ public:
     IDC_SHOW_GRAPH = 1243,
   };
   static constexpr const char* kTitle = "GSD, Cutoff and Age Type";
+  // What the dialog opens with; only a departure from these is a change to comment on.
+  static constexpr float kDefaultCutoff = 5.0f;
+  static constexpr const char* kDefaultAgeRange = "12 to 72 months";
 
   explicit CProbDlg(CWnd* parent = nullptr);
 
@@ -36,10 +39,10 @@ public:
   void OnGsdChange();
   void OnCommentChange();
 
-  float m_fCutoff = 5.0f;
+  float m_fCutoff = kDefaultCutoff;
   float m_fGSD = 1.6f;
   float m_fXAxisScale = 1.0f;
-  std::string m_strAgeRange = "12 to 72 months";
+  std::string m_strAgeRange = kDefaultAgeRange;
   std::string m_strComment;
   int m_nAgeRange = 0;
   int m_bGsdNoteShown = 0;

@@ -125,31 +125,48 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
                      "Choose a different name.");
     return 0;
   }
-  // The text file and its companion move together or not at all; a file of
-  // the companion's new name is replaced only when both moves succeed.
+  // The text moves with its graph file and what belongs to that graph (its
+  // comment, and a multiple run's concentrations), as closing the graph does,
+  // so the renamed graph never shows another graph's comment.
   std::vector<plat::FileMove> companions;
-  if (!oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion))
+  if (!oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion)) {
     companions.push_back({oldCompanion, newCompanion});
+    const std::string oldBase = oldCompanion.substr(0, oldCompanion.size() - 4);
+    const std::string newBase = newCompanion.substr(0, newCompanion.size() - 4);
+    if (EndsWith(oldCompanion, ".lay")) companions.push_back({oldBase + ".con", newBase + ".con"});
+    companions.push_back({oldBase + ".cmt", newBase + ".cmt"});
+  }
   const ResultRenameSet set = BuildResultRenameSet({path, chosen}, companions);
   // A folder is not a file to replace: the rename is refused, naming it.
-  if (!companions.empty() && !FirstFolder({newCompanion}).empty()) {
-    plat::MessageBox("The graph file of this result cannot be renamed to\n\t" + newCompanion +
+  if (const std::string folder = FirstFolder(set.targets); !folder.empty()) {
+    plat::MessageBox("The result file cannot be renamed to\n\t" + folder +
                      "\nA folder of that name is there.\n\nNo file has been renamed.");
     return 0;
   }
+  // Files of the new names are replaced only when the user says so.
   std::vector<std::string> replaced;
-  if (!companions.empty() && plat::PathPresent(newCompanion)) replaced.push_back(newCompanion);
+  for (const std::string& t : set.targets)
+    if (plat::PathPresent(t)) replaced.push_back(t);
+  if (!replaced.empty()) {
+    std::string list;
+    for (const std::string& t : replaced) list += "\n\t" + t.substr(t.find_last_of('/') + 1);
+    if (plat::MessageBox("These files already exist and will be replaced:\n" + list + "\n\nDo you want to replace them?",
+                         std::string(), plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
+      return 0;
+  }
   size_t failedAt = 0;
-  if (const int err = plat::MoveFileSet(set.moves, replaced, &failedAt)) {
+  plat::FileMove failedRename;
+  if (const int err = plat::MoveFileSet(set.moves, replaced, &failedAt, &failedRename)) {
     if (failedAt >= set.moves.size()) {
-      plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", newCompanion, std::string(), err));
+      plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", failedRename.from, std::string(), err));
     } else {
       const plat::FileMove& m = set.moves[failedAt];
       plat::MessageBox(Printf(kRenameError, m.from, m.to, err) + "\n\nNo file has been renamed.");
     }
     return 0;
   }
-  if (!set.missing.empty()) {
+  // Only a missing graph file is worth a word; a graph need not have a comment.
+  if (!set.missing.empty() && set.missing.front().from == oldCompanion) {
     // The text has its new name; the window stays open to show why the graph
     // file did not follow.
     const plat::FileMove& m = set.missing.front();

@@ -268,6 +268,8 @@ void CDialog::ShowControl(int id, bool show) {
   if (m_window) m_window->Show(id, show);
 }
 
+bool CDialog::IsControlVisible(int id) const { return m_window && m_window->IsVisible(id); }
+
 void CDialog::CheckDlgButton(int id, int state) {
   if (m_window) m_window->SetCheck(id, state);
 }

@@ -97,6 +97,7 @@ public:
   void EnableControl(int id, bool enable);
   bool IsControlEnabled(int id) const;
   void ShowControl(int id, bool show);
+  bool IsControlVisible(int id) const;
   void CheckDlgButton(int id, int state);
   int IsDlgButtonChecked(int id) const;
   // Checks id and unchecks the others from first to last.

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "inputs/userinfo.h"
 #include "platform/qt/qtdialogwindow.h"
 
 namespace {
@@ -77,7 +78,7 @@ void BuildUserInfo(QDialog& d) {
     QLineEdit* e = plat::MakeEdit(&d, row.id);
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
     grid->addWidget(e, r, 1);
-    if (row.id == 1168) grid->addWidget(plat::MakeLabel(&d, "(mm/dd/yyyy)"), r, 2);
+    if (row.id == 1168) grid->addWidget(plat::MakeLabel(&d, DateHint()), r, 2);
     ++r;
   }
   grid->addLayout(OkCancel(d), r, 0, 1, 3);

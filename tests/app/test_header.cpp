@@ -139,10 +139,11 @@ TEST(AddComment, ConfirmedAndCancelledEntries) {
   EXPECT_EQ(o.AddComment("Air Data"), 1);
   EXPECT_EQ(o.m_bChanged, 1);
   EXPECT_EQ(o.AddComment("Soil/Dust Data"), 0);
-  EXPECT_EQ(o.m_bChanged, 0);  // a cancelled comment drops the change
+  EXPECT_EQ(o.m_bChanged, 0);  // a cancelled comment drops the change, and leaves no entry
   EXPECT_EQ(o.AddComment("Run the Model"), 1);
-  EXPECT_EQ(folder.Read("comment.tmp"),
-            "\r\n# Air Data\r\nA\r\n# Soil/Dust Data\r\n# Run the Model\r\nB\r\nline two");
+  EXPECT_EQ(folder.Read("comment.tmp"), "\r\n# Air Data\r\nA\r\n# Run the Model\r\nB\r\nline two");
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();  // nothing left of the cancelled entry
   EXPECT_TRUE(services.MessageTexts().empty());
 }
 
@@ -174,6 +175,7 @@ TEST(AddComment, FailuresAreNotSuccess) {
   // A write that is lost is reported.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   std::filesystem::create_symlink("/dev/full", folder.Path("comment.tmp"));
+  folder.Services().QueueCommentAnswer(std::string("why"));
   EXPECT_EQ(o.AddComment("Air Data"), 0);
   EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error: Unable Write to File!"});
 }

@@ -33,15 +33,29 @@ std::vector<std::pair<std::string, std::string>> OutputFiles(const ProgramFolder
 
 TEST(ResultRename, Paths) {
   const Case cases[] = {
-      {"companion replaces an older one",
-       {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}, {"Site1.grf", "old"}, {"RunModel.tab", "S"}},
-       "RunModel.txt", {plat::IDYES, plat::IDOK}, "Output/Site1.txt", 1,
-       {{"RunModel.tab", "S"}, {"Site1.grf", "G"}, {"Site1.txt", "T"}},
+      // The graph file and its comment go with the text; files of the new names are replaced on Yes.
+      {"companion and comment replace older ones",
+       {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}, {"RunModel.cmt", "C"}, {"Site1.grf", "old"}, {"Site1.cmt", "oldC"},
+        {"RunModel.tab", "S"}},
+       "RunModel.txt", {plat::IDYES, plat::IDYES, plat::IDOK}, "Output/Site1.txt", 1,
+       {{"RunModel.tab", "S"}, {"Site1.cmt", "C"}, {"Site1.grf", "G"}, {"Site1.txt", "T"}},
        "The result file has been successfully renamed to:\n\n\tSite1.txt"},
+      {"no stale comment stays with the renamed graph",
+       {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}, {"Site1.grf", "old"}, {"Site1.cmt", "oldC"}}, "RunModel.txt",
+       {plat::IDYES, plat::IDYES, plat::IDOK}, "Output/Site1.txt", 1, {{"Site1.grf", "G"}, {"Site1.txt", "T"}},
+       "The result file has been successfully renamed to:\n\n\tSite1.txt"},
+      {"replacing declined changes nothing", {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}, {"Site1.grf", "old"}},
+       "RunModel.txt", {plat::IDYES, plat::IDNO}, "Output/Site1.txt", 0,
+       {{"RunModel.grf", "G"}, {"RunModel.txt", "T"}, {"Site1.grf", "old"}},
+       "These files already exist and will be replaced:\n\n\tSite1.grf\n\nDo you want to replace them?"},
+      {"multiple runs: concentrations and comment follow",
+       {{"MultiRun.txt", "M"}, {"MultiRun.lay", "L"}, {"MultiRun.con", "C"}, {"MultiRun.cmt", "K"}}, "MultiRun.txt",
+       {plat::IDYES, plat::IDOK}, "Output/x.txt", 1, {{"x.cmt", "K"}, {"x.con", "C"}, {"x.lay", "L"}, {"x.txt", "M"}},
+       "The result file has been successfully renamed to:\n\n\tx.txt"},
       {"no companion", {{"BatchRun.txt", "B"}, {"BatchRun.grf", "G"}}, "BatchRun.txt", {plat::IDYES}, "Output/b2.txt", 1,
        {{"BatchRun.grf", "G"}, {"b2.txt", "B"}}, "The result file has been successfully renamed to:\n\n\tb2.txt"},
       // The text moves without it (the window stays open); an older graph of the new name goes.
-      {"missing companion", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt", {plat::IDYES},
+      {"missing companion", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt", {plat::IDYES, plat::IDYES},
        "Output/x.txt", 0, {{"x.txt", "M"}}, nullptr},
       {"missing graph file", {{"RunModel.txt", "T"}, {"RunModel.tab", "S"}}, "RunModel.txt", {plat::IDYES},
        "Output/Site9.txt", 0, {{"RunModel.tab", "S"}, {"Site9.txt", "T"}}, nullptr},
@@ -51,9 +65,16 @@ TEST(ResultRename, Paths) {
       {"the old companion's own name", {{"BloodPb.txt", "T"}, {"BloodPb.lin", "L"}}, "BloodPb.txt",
        {plat::IDYES}, "Output/BloodPb.lin", 0, {{"BloodPb.lin", "L"}, {"BloodPb.txt", "T"}},
        "The name BloodPb.lin is the name the graph file of this result would take.\nChoose a different name."},
-      {"existing target changes nothing", {{"BloodPb.txt", "new"}, {"BloodPb.lin", "L"}, {"s.txt", "old"}, {"s.lin", "oldL"}},
-       "BloodPb.txt", {plat::IDYES}, "Output/s.txt", 0,
-       {{"BloodPb.lin", "L"}, {"BloodPb.txt", "new"}, {"s.lin", "oldL"}, {"s.txt", "old"}}, nullptr},
+      // A text of the chosen name is asked about like any other file, never a bare error.
+      {"existing text replaced on Yes",
+       {{"BloodPb.txt", "new"}, {"BloodPb.lin", "L"}, {"BloodPb.cmt", "c"}, {"s.txt", "old"}, {"s.lin", "oldL"}},
+       "BloodPb.txt", {plat::IDYES, plat::IDYES, plat::IDOK}, "Output/s.txt", 1,
+       {{"s.cmt", "c"}, {"s.lin", "L"}, {"s.txt", "new"}},
+       "The result file has been successfully renamed to:\n\n\ts.txt"},
+      {"existing text kept on No", {{"BloodPb.txt", "new"}, {"BloodPb.lin", "L"}, {"s.txt", "old"}, {"s.lin", "oldL"}},
+       "BloodPb.txt", {plat::IDYES, plat::IDNO}, "Output/s.txt", 0,
+       {{"BloodPb.lin", "L"}, {"BloodPb.txt", "new"}, {"s.lin", "oldL"}, {"s.txt", "old"}},
+       "These files already exist and will be replaced:\n\n\ts.txt\n\ts.lin\n\nDo you want to replace them?"},
       {"other folder", {{"PredPb.txt", "P"}}, "PredPb.txt", {plat::IDYES}, "Input/p.txt", 0, {{"PredPb.txt", "P"}},
        "FOLDER"},
       {"same name", {{"MediaPb.txt", "P"}}, "MediaPb.txt", {plat::IDYES}, "Output/MediaPb.txt", 0,
@@ -97,7 +118,7 @@ TEST(ResultRename, AFolderAtTheGraphsNewNameIsRefused) {
   folder.Services().QueueMessageBoxAnswer(plat::IDYES);
   folder.Services().QueueFileDialogAnswer(folder.Path("Output/Site1.txt"));
   EXPECT_EQ(OfferResultRename(folder.Path("Output/RunModel.txt")), 0);
-  EXPECT_EQ(folder.Services().MessageTexts().back(), "The graph file of this result cannot be renamed to\n\t" +
+  EXPECT_EQ(folder.Services().MessageTexts().back(), "The result file cannot be renamed to\n\t" +
                                                          folder.Path("Output/Site1.grf") +
                                                          "\nA folder of that name is there.\n\nNo file has been renamed.");
   EXPECT_EQ(folder.Read("Output/Site1.grf/notes.txt"), "kept");

@@ -42,6 +42,8 @@
 #include "engine/appvalues.h"
 #include "inputs/userinfo.h"
 #include "platform/qt/lockkeys.h"
+#include "platform/qt/qtdialogwindow.h"
+#include "resources/dialogs/shelldialogs.h"
 #include "resources/ids.h"
 #include "tests/support/permissionchecks.h"
 #include "tests/support/pipeguard.h"
@@ -986,6 +988,38 @@ TEST(LocaleDate, FollowsTheUsersFormat) {
   EXPECT_TRUE(IsLocaleDate("24.12.01"));
   EXPECT_FALSE(IsLocaleDate("13/45/2001"));
   EXPECT_FALSE(IsLocaleDate("31.02.2001"));
+}
+
+// The hint beside the date field shows the form the check takes, on the real
+// window: under de_DE day.month.year, and a date typed that way is accepted.
+TEST(LocaleDate, TheHintShowsTheFormTheCheckTakes) {
+  if (QLocale::system().language() != QLocale::German) GTEST_SKIP() << "de_DE not in effect";
+  EXPECT_EQ(LocaleDateHint(), "(dd.mm.yyyy)");
+  ProgramFolder folder;
+  RegisterShellDialogTemplates();
+  plat::QtWindowFactory factory;
+  plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);
+  SetDateCheck(IsLocaleDate);
+  SetDateHint(LocaleDateHint);
+  QString hint;
+  QTimer::singleShot(0, [&] {
+    auto* w = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(w);
+    for (QLabel* label : w->findChildren<QLabel*>())
+      if (label->text().startsWith(QLatin1Char('('))) hint = label->text();
+    const std::pair<int, const char*> fields[] = {{1159, "Ann"}, {1168, "24.12.2001"}, {1175, "Site"}, {1179, "OU1"}};
+    for (const auto& [id, text] : fields) qobject_cast<QLineEdit*>(w->Control(id))->setText(QString::fromUtf8(text));
+    qobject_cast<QAbstractButton*>(w->Control(1))->click();
+    if (w->isVisible()) w->reject();
+  });
+  CUserInfo info;
+  const int result = info.DoModal();
+  SetDateHint(nullptr);
+  SetDateCheck(nullptr);
+  plat::SetWindowFactory(previous);
+  EXPECT_EQ(hint, "(dd.mm.yyyy)");
+  EXPECT_EQ(result, CDialog::IDOK);
+  EXPECT_TRUE(folder.Services().MessageTexts().empty());
 }
 
 }  // namespace

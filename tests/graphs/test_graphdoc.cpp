@@ -286,12 +286,22 @@ TEST(CurveOptions, LimitsAndMessages) {
   dlg.m_strAgeRange = "0 to 6 months";
   ASSERT_TRUE(dlg.ValidateData());
   EXPECT_EQ(dlg.m_nAgeRange, 0);
-  EXPECT_TRUE(dlg.m_bChanged);  // the initial cutoff 5 differs from 10
-  CProbDlg unchanged;
-  unchanged.m_fCutoff = 10;
-  unchanged.m_strAgeRange = "24 to 36 months";
-  ASSERT_TRUE(unchanged.ValidateData());
-  EXPECT_FALSE(unchanged.m_bChanged);
+  EXPECT_TRUE(dlg.m_bChanged);  // another age range
+  // Only a departure from what the dialog opens with counts as a change.
+  struct Change { const char* what; float cutoff; float gsd; const char* age; bool changed; };
+  const Change changes[] = {
+      {"as opened", 5, 1.6f, "12 to 72 months", false}, {"within the tolerance", 5.000001f, 1.6f, "12 to 72 months", false},
+      {"cutoff", 10, 1.6f, "12 to 72 months", true},    {"gsd", 5, 1.7f, "12 to 72 months", true},
+      {"age range", 5, 1.6f, "24 to 36 months", true},
+  };
+  for (const Change& c : changes) {
+    CProbDlg options;
+    options.m_fCutoff = c.cutoff;
+    options.m_fGSD = c.gsd;
+    options.m_strAgeRange = c.age;
+    ASSERT_TRUE(options.ValidateData()) << c.what;
+    EXPECT_EQ(options.m_bChanged != 0, c.changed) << c.what;
+  }
 }
 
 TEST(CurveOptions, DialogKeepsItsWindowUntilTheOptionsAreValid) {
@@ -326,6 +336,7 @@ TEST(CurveOptions, SiteRiskAssessmentAsksForAComment) {
   CProbDlg dlg;
   int prompts = 0;
   f.factory.QueueScript(CProbDlg::IDD, [&](plat::FakeDialogWindow& w) {
+    w.SetText(CProbDlg::IDC_CUTOFF, "10");
     w.Click(CProbDlg::IDC_SHOW_GRAPH);
     EXPECT_FALSE(w.Ended());
     w.Click(CProbDlg::IDC_SHOW_GRAPH);
@@ -334,6 +345,14 @@ TEST(CurveOptions, SiteRiskAssessmentAsksForAComment) {
   for (const auto& c : f.folder.Services().Calls()) prompts += c.kind == "PromptComment";
   EXPECT_EQ(prompts, 2);
   EXPECT_NE(f.folder.Read("comment.tmp").find("GSD, Cutoff and Age Type"), std::string::npos);
+
+  // The options as the dialog opens them need no comment.
+  CProbDlg asOpened;
+  f.factory.QueueScript(CProbDlg::IDD, [](plat::FakeDialogWindow& w) { w.Click(CProbDlg::IDC_SHOW_GRAPH); });
+  EXPECT_EQ(asOpened.DoModal(), CDialog::IDOK);
+  prompts = 0;
+  for (const auto& c : f.folder.Services().Calls()) prompts += c.kind == "PromptComment";
+  EXPECT_EQ(prompts, 2);
 }
 
 TEST(CurveOptions, GsdNoteShowsOnceUntilAnotherOptionHasTheFocus) {

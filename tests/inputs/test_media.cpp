@@ -255,20 +255,24 @@ TEST(Air, ValidationRules) {
       [](CAir& a) { return a.ValidateData(); });
 }
 
-TEST(Air, ChangedComparesVentilationWithItsOwnValues) {
-  ProgramFolder folder;
+// The ventilation rates count as changed only when they differ from the
+// default rates (the default file's, else the built-in ones).
+TEST(Air, ChangedComparesVentilationWithTheDefaultRates) {
   {
-    CAir a;  // the built-in ventilation rates differ from 2, 3, 5, 5, 5, 7, 7
+    ShippedFolder folder;
+    CAir a;
+    ASSERT_EQ(a.ValidateData(), 1);
+    EXPECT_EQ(a.m_bChanged, 0);
+    g_fOutdoorAirConc[4] = 0.100005f;  // within the tolerance
+    ASSERT_EQ(a.ValidateData(), 1);
+    EXPECT_EQ(a.m_bChanged, 0);
+    g_fVentilationRate[2] = 5;
     ASSERT_EQ(a.ValidateData(), 1);
     EXPECT_EQ(a.m_bChanged, 1);
   }
   {
+    ProgramFolder folder;  // no file: the built-in rates
     CAir a;
-    const float comparison[7] = {2, 3, 5, 5, 5, 7, 7};
-    for (int i = 0; i < 7; ++i) g_fVentilationRate[i] = comparison[i];
-    ASSERT_EQ(a.ValidateData(), 1);
-    EXPECT_EQ(a.m_bChanged, 0);
-    g_fOutdoorAirConc[4] = 0.100005f;  // within the tolerance
     ASSERT_EQ(a.ValidateData(), 1);
     EXPECT_EQ(a.m_bChanged, 0);
     g_fIndoorAirPercent = 31;
@@ -353,12 +357,38 @@ TEST(Soil, ValidationRules) {
   EXPECT_FLOAT_EQ(g_fSoilIngestion[4], 1.2f);
 }
 
-TEST(Soil, ChangedAgainstRememberedDefaults) {
+// A change is measured from the defaults the soil/dust medium holds: the
+// default file's values (the shipped file included), else the built-in ones.
+TEST(Soil, ChangedAgainstItsDefaults) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int changed;
+  };
+  const Case cases[] = {
+      {"as read", [] {}, 0},
+      {"a dust radio clicked", [] { CSoil2::ChooseDustValues(0); }, 0},
+      {"dust 200", [] { g_fIndoorDustConc[3] = 200; }, 1},
+      {"constant dust 200", [] { g_fConstDustConc = 200; }, 1},
+      {"soil 0", [] { g_fOutdoorSoilConc[0] = 0; }, 1},
+      {"weighting 50", [] { g_fSoilWeightPercent = 50; }, 1},
+  };
+  for (const Case& c : cases) {
+    ShippedFolder folder;  // a fresh process has read nothing before
+    CSoil2 s;
+    c.change();
+    ASSERT_EQ(s.ValidateData(), 1) << c.what;
+    EXPECT_EQ(s.m_bChanged, c.changed) << c.what;
+  }
+  // A default file of other values is the default.
   ProgramFolder folder;
-  CSoil2 s;  // built-in values: the dust of 150 is its remembered default
+  folder.Write("Input/Soil.inp", Lines(3, {"0", "0", "40", "120", "120", "120", "120", "120", "120", "120", "300",
+                                           "300", "300", "300", "300", "300", "300", "0.085", "0.135", "0.135",
+                                           "0.135", "0.1", "0.09", "0.085", "120", "300", "120"}));
+  CSoil2 s;
   ASSERT_EQ(s.ValidateData(), 1);
   EXPECT_EQ(s.m_bChanged, 0);
-  CSoil2::ChooseDustValues(0);  // a dust radio remembers 200
+  g_fIndoorDustConc[0] = 150;
   ASSERT_EQ(s.ValidateData(), 1);
   EXPECT_EQ(s.m_bChanged, 1);
 }

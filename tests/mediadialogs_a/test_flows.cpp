@@ -159,26 +159,26 @@ TEST(AirDietWaterGi, ResetDeletesTheWorkingFileAndTheNextOpeningShowsTheDefaultF
   }
 }
 
-TEST(AirDietWaterGi, SiteRiskAssessmentAsksForTheCommentAndACancelKeepsTheWrittenDialogOpen) {
+TEST(AirDietWaterGi, SiteRiskAssessmentAsksForTheCommentAndACancelPutsTheWorkingFileBack) {
   for (const Medium& m : Media()) {
     SCOPED_TRACE(m.name);
     QtFolder f;
     g_nRunMode = kRunModeSiteRisk;
-    bool openAfterCancel = false;
-    std::string writtenBeforeClose;
+    bool openAfterCancel = false, writtenAfterCancel = true;
     const int result = Show(m, [&](plat::QtDialogWindow& w) {
       Type(w, m.editId, m.typed);
-      Click(w, 1);  // the comment prompt is cancelled
+      Click(w, 1);  // the comment prompt is cancelled: the change does not stand
       openAfterCancel = w.isVisible();
-      writtenBeforeClose = f.Read(std::string(m.name) + ".tmp");
+      writtenAfterCancel = Exists(f, std::string(m.name) + ".tmp");
       f.Services().QueueCommentAnswer("site data");
       Click(w, 1);  // validated and asked again
     });
     EXPECT_TRUE(openAfterCancel);
-    EXPECT_EQ(writtenBeforeClose, m.written);
+    EXPECT_FALSE(writtenAfterCancel);
+    EXPECT_EQ(f.Read(std::string(m.name) + ".tmp"), m.written);
     EXPECT_EQ(result, 1);
     const std::string title = m.commentTitle;
-    EXPECT_EQ(f.Read("comment.tmp"), "\r\n# " + title + "\r\n# " + title + "\r\nsite data");
+    EXPECT_EQ(f.Read("comment.tmp"), "\r\n# " + title + "\r\nsite data");
   }
 }
 

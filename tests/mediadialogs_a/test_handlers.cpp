@@ -87,13 +87,49 @@ TEST(AirDialog, OkRefreshesTheSoilAndMultipleSourceFilesWhenDustComesFromSources
   // Dust given directly: the soil file is left alone.
   QtFolder other;
   CAir again;
-  WhenShown("Air Data", [](plat::QtDialogWindow& w) { Click(w, 1); });
+  WhenShown("Air Data", [](plat::QtDialogWindow& w) {
+    Click(w, 1);
+    if (w.isVisible()) w.reject();  // kept open by an unanswered comment prompt
+  });
   EXPECT_EQ(again.DoModal(), 1);
   EXPECT_FALSE(std::filesystem::exists(other.Path("Soil.tmp")));
   EXPECT_FALSE(std::filesystem::exists(other.Path("Multi.tmp")));
 }
 
-// The ventilation edits are hidden; the opening runs "No" unless user rates are in use.
+// In Site Risk Assessment a change whose comment is cancelled does not stand:
+// every working file the OK wrote (air refreshes soil and multiple source
+// analysis) is as it was, and cancelling the dialog then leaves no trace.
+TEST(AirDialog, ACancelledCommentPutsTheWorkingFilesBack) {
+  QtFolder f;
+  const std::string air = Lines(2, {"30", "32", "32", "32", "32", "32", "32", "32", "1", "2", "3", "4", "4", "4", "4",
+                                    "3.2159", "4.9704", "6.0857", "6.9538", "7.682", "8.3179", "8.8872", "0.2", "0.2",
+                                    "0.2", "0.2", "0.2", "0.2", "0.2"});
+  f.Write("Air.tmp", air);
+  f.Write("Soil.tmp", SoilFileWithDustFromSources());
+  g_nRunMode = kRunModeSiteRisk;
+  std::string airAfter, soilAfter;
+  bool multiAfter = true, openAfter = false;
+  CAir dialog;
+  WhenShown("Air Data", [&](plat::QtDialogWindow& w) {
+    Type(w, 1153, "0.5");
+    Click(w, 1);  // no comment given
+    openAfter = w.isVisible();
+    airAfter = f.Read("Air.tmp");
+    soilAfter = f.Read("Soil.tmp");
+    multiAfter = std::filesystem::exists(f.Path("Multi.tmp"));
+    Click(w, 2);
+  });
+  EXPECT_EQ(dialog.DoModal(), 2);
+  EXPECT_TRUE(openAfter);
+  EXPECT_EQ(airAfter, air);
+  EXPECT_EQ(soilAfter, SoilFileWithDustFromSources());
+  EXPECT_FALSE(multiAfter);
+  EXPECT_FALSE(std::filesystem::exists(f.Path("comment.tmp")));
+  for (const auto& entry : std::filesystem::directory_iterator(f.Path("")))
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+}
+
+// The ventilation edits are hidden; the opening runs "No" unless rates of their own are in use.
 TEST(AirDialog, UserVentilationRatesAreCheckedByTheOk) {
   FakeFolder f;
   f.Write("Air.tmp", Lines(2, {"30", "32", "32", "32", "32", "32", "32", "32", "1", "2", "3", "4", "4", "4", "4",
@@ -117,8 +153,9 @@ TEST(AirDialog, UserVentilationRatesAreCheckedByTheOk) {
   EXPECT_EQ(Titles(f.Services().Calls()), std::vector<std::string>{"Air Data Entry Error"});
   EXPECT_NE(f.Read("Air.tmp").find("\r\n5\r\n6\r\n6\r\n6\r\n6\r\n6\r\n6\r\n0.1\r\n"), std::string::npos);
 
-  // "No" puts the default rates back.
+  // With the default rates in use the opening runs "No".
   g_bChangeVentilation = 0;
+  std::filesystem::remove(f.Path("Air.tmp"));
   CAir plain;
   f.factory.QueueScript(CAir::IDD, [](plat::FakeDialogWindow& w) {
     EXPECT_EQ(w.At(1280).check, 1);
@@ -127,6 +164,38 @@ TEST(AirDialog, UserVentilationRatesAreCheckedByTheOk) {
   });
   plain.DoModal();
   EXPECT_EQ(g_fVentilationRate[0], g_fDefaultVentilationRate[0]);
+}
+
+// Rates of a loaded input set stay in use when the air dialog, which does not
+// show them, is accepted; and they are a change to comment on.
+TEST(AirDialog, AcceptingKeepsTheVentilationRatesInUse) {
+  QtFolder f;
+  const std::string loaded =
+      Lines(2, {"30", "32", "32", "32", "32", "32", "32", "32", "1", "2", "3", "4", "4", "4", "4", "5", "6", "7.25",
+                "8", "9", "10", "11.5", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1"});
+  f.Write("Air.tmp", loaded);
+  g_bChangeVentilation = 0;
+  g_nRunMode = kRunModeSiteRisk;
+  f.Services().QueueCommentAnswer("rates of the site");
+  CAir air;
+  WhenShown("Air Data", [](plat::QtDialogWindow& w) {
+    Click(w, 1);
+    if (w.isVisible()) w.reject();
+  });
+  EXPECT_EQ(air.DoModal(), 1);
+  EXPECT_EQ(f.Read("Air.tmp"), loaded);
+  EXPECT_EQ(f.Read("comment.tmp"), "\r\n# Air Data\r\nrates of the site");
+
+  // The default rates, unchanged, need no comment.
+  QtFolder plain;
+  g_nRunMode = kRunModeSiteRisk;
+  CAir again;
+  WhenShown("Air Data", [](plat::QtDialogWindow& w) {
+    Click(w, 1);
+    if (w.isVisible()) w.reject();  // kept open by an unanswered comment prompt
+  });
+  EXPECT_EQ(again.DoModal(), 1);
+  EXPECT_FALSE(std::filesystem::exists(plain.Path("comment.tmp")));
 }
 
 const int kDietAlternate[8] = {1047, 1048, 1049, 1059, 1050, 1060, 1051, 1061};

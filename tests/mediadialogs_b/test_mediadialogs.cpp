@@ -192,20 +192,21 @@ TEST(MediaDialogs, SiteRiskAssessmentAsksForACommentAndACancelKeepsTheDialogOpen
     g_nRunMode = kRunModeSiteRisk;
     f.Services().QueueCommentAnswer(std::nullopt);
     f.Services().QueueCommentAnswer(std::string("site value"));
-    bool openAfterCancel = false, writtenBeforeComment = false;
+    bool openAfterCancel = false, keptAfterCancel = true;
     WhenModal(c.opener.caption, [&](Window& w) {
       Type(w, c.edit, c.text);
       Click(w, 1);
       openAfterCancel = w.isVisible();
-      writtenBeforeComment = f.Exists(c.file);
+      // A change without its comment does not stand: no working file yet.
+      keptAfterCancel = f.Exists(c.file) || f.Exists("comment.tmp");
       Click(w, 1);  // validates again, sets the flag again, asks again
     });
     EXPECT_EQ(c.opener.open(), CDialog::IDOK) << c.title;
     EXPECT_TRUE(openAfterCancel) << c.title;
-    EXPECT_TRUE(writtenBeforeComment) << c.title;
+    EXPECT_FALSE(keptAfterCancel) << c.title;
+    EXPECT_TRUE(f.Exists(c.file)) << c.title;
     EXPECT_EQ(f.Prompts(), 2) << c.title;
-    const std::string entry = std::string("\r\n# ") + c.title;
-    EXPECT_EQ(f.Read("comment.tmp"), entry + entry + "\r\nsite value") << c.title;
+    EXPECT_EQ(f.Read("comment.tmp"), std::string("\r\n# ") + c.title + "\r\nsite value") << c.title;
   }
   for (const Case& c : cases) {  // Research mode never asks
     DialogFolder f;
@@ -219,9 +220,7 @@ TEST(MediaDialogs, SiteRiskAssessmentAsksForACommentAndACancelKeepsTheDialogOpen
 }
 
 TEST(MediaDialogs, UnchangedValuesAskForNoCommentEvenInSiteRiskAssessment) {
-  // Not the soil/dust dialog: against the shipped file its dust of 150 counts
-  // as changed from the comparison value 200.
-  for (const Opener& o : {kMaternal, kOther, kMulti}) {
+  for (const Opener& o : {kMaternal, kOther, kMulti, kSoil}) {
     DialogFolder f;
     g_nRunMode = kRunModeSiteRisk;
     WhenModal(o.caption, [](Window& w) {
@@ -231,6 +230,22 @@ TEST(MediaDialogs, UnchangedValuesAskForNoCommentEvenInSiteRiskAssessment) {
     EXPECT_EQ(o.open(), CDialog::IDOK) << o.caption;
     EXPECT_EQ(f.Prompts(), 0) << o.caption;
   }
+  // Neither does choosing a dust option and cancelling, nor clicking the dust
+  // option already chosen.
+  DialogFolder f;
+  g_nRunMode = kRunModeSiteRisk;
+  WhenModal(kSoil.caption, [](Window& w) {
+    Click(w, CSoil2::IDC_DUST_MULTIPLE);
+    w.reject();
+  });
+  EXPECT_EQ(kSoil.open(), CDialog::IDCANCEL);
+  WhenModal(kSoil.caption, [](Window& w) {
+    Click(w, CSoil2::IDC_DUST_CONSTANT);
+    Click(w, 1);
+    if (w.isVisible()) w.reject();
+  });
+  EXPECT_EQ(kSoil.open(), CDialog::IDOK);
+  EXPECT_EQ(f.Prompts(), 0);
 }
 
 TEST(MediaDialogs, HelpButtonsOpenTheHelpViewer) {

@@ -297,4 +297,29 @@ TEST(SoilDustBeginnerPage, ActivationReadsTheSoilFileAgain) {
   EXPECT_EQ(w->At(CSoil2::IDC_SOIL_FIRST).text, "400");
 }
 
+// In Site Risk Assessment the wizard's soil and dust pages ask for no comment
+// when nothing was changed, also after the soil/dust dialog was opened, its
+// multiple source analysis chosen and the dialog cancelled.
+TEST(SoilDustBeginnerPage, NextWithNothingChangedAsksForNoComment) {
+  DialogFolder f;
+  g_nRunMode = kRunModeSiteRisk;
+  WhenModal(kCaption, [](Window& w) {
+    Click(w, CSoil2::IDC_DUST_MULTIPLE);
+    w.reject();
+  });
+  EXPECT_EQ(OpenSoil(), CDialog::IDCANCEL);
+  plat::FakeWindowFactory fakes;
+  plat::ScopedWindowFactory scope{fakes};
+  CDialog host{9999};
+  host.Create(9999, nullptr);
+  for (int mode : {CSoil2Beginner::kOutdoorSoilPage, CSoil2Beginner::kIndoorDustPage}) {
+    CSoil2Beginner page(&host, mode);
+    ASSERT_TRUE(page.Create(CSoil2::IDD, &host));
+    page.OnSetActive();
+    page.OnWizardNext();
+  }
+  EXPECT_EQ(f.Prompts(), 0);
+  EXPECT_TRUE(f.Exists("Soil.tmp"));  // the page was accepted
+}
+
 }  // namespace
