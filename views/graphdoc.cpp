@@ -507,15 +507,7 @@ BOOL CGraphDoc::SaveModified() {
     return 0;
   }
   std::vector<std::string> existing;
-  for (const std::string& t : set.targets)
-    if (plat::PathPresent(t)) existing.push_back(t);
-  if (!existing.empty()) {
-    std::string list;
-    for (const std::string& t : existing) list += "\n\t" + FileName(t);
-    if (plat::MessageBox("These files already exist and will be replaced:\n" + list + "\n\nDo you want to replace them?",
-                         std::string(), plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
-      return 0;
-  }
+  if (!AgreeToReplace(set, existing)) return 0;
 
   // Existing files are only put aside until every move has succeeded, so a
   // failure leaves every file as it was.

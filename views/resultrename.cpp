@@ -76,6 +76,17 @@ std::string FirstFolder(const std::vector<std::string>& paths) {
   return std::string();
 }
 
+bool AgreeToReplace(const ResultRenameSet& set, std::vector<std::string>& existing) {
+  existing.clear();
+  for (const std::string& t : set.targets)
+    if (plat::PathPresent(t)) existing.push_back(t);
+  if (existing.empty()) return true;
+  std::string list;
+  for (const std::string& t : existing) list += "\n\t" + t.substr(t.find_last_of('/') + 1);
+  return plat::MessageBox("These files already exist and will be replaced:\n" + list + "\n\nDo you want to replace them?",
+                          std::string(), plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES;
+}
+
 int OfferResultRename(const std::string& path, std::string* renamedTo) {
   const std::string outputDir = AppValues().m_strOutputDir;
   if (!IsInsideFolder(path, outputDir)) return 1;
@@ -145,15 +156,7 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
   }
   // Files of the new names are replaced only when the user says so.
   std::vector<std::string> replaced;
-  for (const std::string& t : set.targets)
-    if (plat::PathPresent(t)) replaced.push_back(t);
-  if (!replaced.empty()) {
-    std::string list;
-    for (const std::string& t : replaced) list += "\n\t" + t.substr(t.find_last_of('/') + 1);
-    if (plat::MessageBox("These files already exist and will be replaced:\n" + list + "\n\nDo you want to replace them?",
-                         std::string(), plat::MB_YESNO | plat::MB_ICONWARNING) != plat::IDYES)
-      return 0;
-  }
+  if (!AgreeToReplace(set, replaced)) return 0;
   size_t failedAt = 0;
   plat::FileMove failedRename;
   if (const int err = plat::MoveFileSet(set.moves, replaced, &failedAt, &failedRename)) {

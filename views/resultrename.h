@@ -25,6 +25,9 @@ struct ResultRenameSet {
 ResultRenameSet BuildResultRenameSet(const plat::FileMove& result, const std::vector<plat::FileMove>& companions);
 // The first of paths that is a folder (not a file to replace); empty when none.
 std::string FirstFolder(const std::vector<std::string>& paths);
+// The files of set's new names that are there already, after the user agreed
+// to replace them; false when the user said no (nothing is to be moved then).
+bool AgreeToReplace(const ResultRenameSet& set, std::vector<std::string>& existing);
 
 // True when path names a file inside folder (or a sub-folder of it), compared
 // by canonical path rather than by letter case.
