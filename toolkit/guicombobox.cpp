@@ -82,13 +82,13 @@ void CGuiComboBoxExt::LoadHistory(const QString& name, bool loadCurrent) {
   }
 }
 
-// The profile service cannot delete a value: an empty one ends a history as a
-// missing one would. False when the section cannot be written.
+// The numbered values go and the current one is emptied. False when the
+// section cannot be written (nothing is deleted then).
 bool CGuiComboBoxExt::ClearProfile(const QString& name, int entries) {
   auto& services = plat::Services();
   if (!services.WriteProfileString(kGuiComboHistorySection, ProfileName(name, "SaveCurrent"), ""))
     return false;
-  for (int i = 0; i < entries; ++i) services.WriteProfileString(kGuiComboHistorySection, ProfileName(name, i), "");
+  for (int i = 0; i < entries; ++i) services.DeleteProfileValue(kGuiComboHistorySection, ProfileName(name, i));
   return true;
 }
 

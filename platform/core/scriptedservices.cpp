@@ -177,6 +177,14 @@ bool ScriptedServices::DeleteProfileSection(const std::string& section) {
   return true;
 }
 
+bool ScriptedServices::DeleteProfileValue(const std::string& section, const std::string& name) {
+  std::lock_guard lock(m_mutex);
+  AddProfile("DeleteProfileValue", section, name);
+  m_ints.erase({section, name});
+  m_strings.erase({section, name});
+  return true;
+}
+
 void ScriptedServices::QueueCommentAnswer(std::optional<std::string> comment) {
   std::lock_guard lock(m_mutex);
   m_commentAnswers.push_back(std::move(comment));

@@ -61,6 +61,7 @@ public:
   bool WriteProfileString(const std::string& section, const std::string& name,
                           const std::string& value) override;
   bool DeleteProfileSection(const std::string& section) override;
+  bool DeleteProfileValue(const std::string& section, const std::string& name) override;
   std::string ModuleFolder() override;
   bool PromptComment(std::string& comment) override;
   void Beep() override;

@@ -59,6 +59,12 @@ public:
     std::erase_if(m_strings, inSection);
     return true;
   }
+  bool DeleteProfileValue(const std::string& section, const std::string& name) override {
+    std::lock_guard lock(m_mutex);
+    m_ints.erase(section + '\n' + name);
+    m_strings.erase(section + '\n' + name);
+    return true;
+  }
   std::string ModuleFolder() override { return std::string(); }
   bool PromptComment(std::string&) override { return false; }
 

@@ -64,6 +64,8 @@ public:
                                   const std::string& value) = 0;
   // Removes a section with every value in it; true when it is gone.
   virtual bool DeleteProfileSection(const std::string& section) = 0;
+  // Removes one value; true when it is gone (or was never there).
+  virtual bool DeleteProfileValue(const std::string& section, const std::string& name) = 0;
 
   // The executable's folder, with a trailing separator; empty when unknown.
   virtual std::string ModuleFolder() = 0;

@@ -248,6 +248,13 @@ bool QtServices::DeleteProfileSection(const std::string& section) {
   return settings.status() == QSettings::NoError;
 }
 
+bool QtServices::DeleteProfileValue(const std::string& section, const std::string& name) {
+  QSettings settings = Settings();
+  settings.remove(Key(section, name));
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
 void QtServices::Beep() { QApplication::beep(); }
 
 bool QtServices::PromptComment(std::string& comment) {

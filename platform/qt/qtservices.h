@@ -34,6 +34,7 @@ public:
   std::string GetProfileString(const std::string& section, const std::string& name,
                                const std::string& defaultValue) override;
   bool DeleteProfileSection(const std::string& section) override;
+  bool DeleteProfileValue(const std::string& section, const std::string& name) override;
   bool WriteProfileString(const std::string& section, const std::string& name,
                           const std::string& value) override;
   std::string ModuleFolder() override;

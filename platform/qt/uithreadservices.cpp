@@ -76,6 +76,12 @@ bool UiThreadServices::DeleteProfileSection(const std::string& section) {
   return result;
 }
 
+bool UiThreadServices::DeleteProfileValue(const std::string& section, const std::string& name) {
+  bool result = false;
+  OnUiThread([&] { result = m_inner.DeleteProfileValue(section, name); });
+  return result;
+}
+
 std::string UiThreadServices::ModuleFolder() {
   std::string result;
   OnUiThread([&] { result = m_inner.ModuleFolder(); });

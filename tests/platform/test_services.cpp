@@ -416,6 +416,11 @@ TEST(QtServices, ProfileValuesRoundTrip) {
   ASSERT_TRUE(qt.WriteProfileString("Test", "Unit", "\xB5g/m\xB3"));
   EXPECT_EQ(qt.GetProfileInt("Test", "Count", 0), -3);
   EXPECT_EQ(qt.GetProfileString("Test", "Unit", ""), "\xB5g/m\xB3");
+  // Deleting a value takes that value only.
+  ASSERT_TRUE(qt.WriteProfileString("Test", "Gone", "x"));
+  ASSERT_TRUE(qt.DeleteProfileValue("Test", "Gone"));
+  EXPECT_EQ(qt.GetProfileString("Test", "Gone", "none"), "none");
+  EXPECT_EQ(qt.GetProfileInt("Test", "Count", 0), -3);
   // Deleting a section takes all its values and leaves the others.
   ASSERT_TRUE(qt.WriteProfileInt("TestOther", "Count", 5));
   ASSERT_TRUE(qt.DeleteProfileSection("Test"));

@@ -101,8 +101,8 @@ TEST_F(ComboHistoryTest, SaveAskedForACurrentEntryWithoutOneLeavesTheOldValuesCl
   box.addItems({"a", "b"});
   box.setCurrentIndex(-1);
   box.SaveHistory("Find", true);
-  EXPECT_EQ(Value("Find0"), "");
-  EXPECT_EQ(Value("Find1"), "");
+  EXPECT_EQ(Value("Find0"), std::nullopt);
+  EXPECT_EQ(Value("Find1"), std::nullopt);
   EXPECT_EQ(Value("FindSaveCurrent"), "");
 }
 
@@ -118,8 +118,8 @@ TEST_F(ComboHistoryTest, ClearEmptiesTheValuesAndTheList) {
   box.SaveHistory("Find", false);
   box.ClearHistory("Find");
   EXPECT_EQ(box.count(), 0);
-  EXPECT_EQ(Value("Find0"), "");
-  EXPECT_EQ(Value("Find1"), "");
+  EXPECT_EQ(Value("Find0"), std::nullopt);
+  EXPECT_EQ(Value("Find1"), std::nullopt);
   EXPECT_EQ(Value("FindSaveCurrent"), "");
 }
 
