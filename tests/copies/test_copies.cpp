@@ -314,9 +314,12 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
 // a new one was lost since, and says which, before its purge.
 TEST(OneCopyPerFolder, StartFinishesOrUndoesASetMoveACrashInterrupted) {
   if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace cannot trace here";
-  for (const bool lose : {false, true}) {
+  for (const auto& [folderName, lose] : {std::pair{"", false}, std::pair{"", true},
+                                         std::pair{"Progs \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC", false},
+                                         std::pair{"Progs \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC", true}}) {
     SCOPED_TRACE(lose ? "a new file lost" : "every new file there");
-    CopyFolder folder;
+    SCOPED_TRACE(folderName);
+    CopyFolder folder(folderName);
     folder.Write("Output/Batch.txt", "old text");
     folder.Write("Output/Batch.tab", "old sheet");
     // Killed as it sets the spreadsheet aside: the text is aside, neither is new yet.
