@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -307,6 +308,32 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
     EXPECT_EQ(e.said, UnwritableText(folder));
     EXPECT_FALSE(e.windowShown);
   }
+}
+
+// A folder whose name is not UTF-8 has no name the program can hold: the start
+// names it and ends before any window, touching no other folder (the root
+// folder, which such a start once took for its own).
+TEST(OneCopyPerFolder, AFolderWhoseNameIsNotUtf8IsNamedAndNoOtherIsUsed) {
+  CopyFolder folder("Progs \xFC");  // a Latin-1 byte
+  for (const char* name : kWorkingFiles) folder.Write(name, "an earlier session's");
+  // QProcess takes no such name: a shell starts the driver from the folder's parent.
+  const std::string command = "cd '" + folder.Root().string() + "' && cd \"$(printf 'Progs \\374')\" && HOME='" +
+                              (folder.Root() / "home").string() +
+                              "' QT_QPA_PLATFORM=offscreen timeout -s KILL 60 ./copy_driver 2>&1";
+  std::string said;
+  if (std::FILE* out = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), out)) > 0) said.append(buf, n);
+    EXPECT_NE(::pclose(out), 0);
+  }
+  EXPECT_NE(said.find("I/O Error:\n\nUnable to find the VARDO folder:\n '" + folder.Root().string() +
+                      "/Progs \xEF\xBF\xBD/'.\n\nThe folder is gone, or its name is not made of characters (UTF-8)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("window shown"), std::string::npos) << said;
+  for (const char* name : kWorkingFiles) EXPECT_EQ(folder.Read(name), "an earlier session's") << name;
+  EXPECT_FALSE(folder.Exists(".VARDOwin.lock"));
 }
 
 // A set of results half moved by a writer killed between two renames: the
