@@ -9,6 +9,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 
 #include "appicon/appicon.h"
 #include "app/beginnerwizard.h"
@@ -71,6 +73,12 @@ std::string UnwritableFolderText(const std::string& dir) {
 
 }  // namespace
 
+std::string ProgramFolderNotFoundText(const std::string& dir) {
+  return "I/O Error:\n\nUnable to find the VARDO folder:\n '" + dir +
+         "'.\n\nThe folder is gone, or its name is not made of characters (UTF-8), which the program cannot use. "
+         "Rename the folder and start the program again.";
+}
+
 CVARDOwinApp::CVARDOwinApp() { theApp = this; }
 
 CVARDOwinApp::~CVARDOwinApp() {
@@ -86,6 +94,14 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   const std::string programDir = plat::Services().ModuleFolder();
   if (!programDir.empty()) AppValues().SetProgramDir(programDir);
   const std::string& dir = AppValues().m_strProgramDir;
+  // A folder that is not there under the name the system gave (one whose
+  // name is not UTF-8 has no name the program can hold) is named, never
+  // replaced by another folder.
+  struct stat folder {};
+  if (!programDir.empty() && (::stat(plat::FsPath(dir).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
+    plat::MessageBox(ProgramFolderNotFoundText(dir), std::string(), plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
   // The working files in the program folder are the session's state: a copy
   // started on a folder another running copy uses touches nothing of it, and
   // no window of its own comes up.

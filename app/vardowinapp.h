@@ -112,3 +112,6 @@ void RegisterDialogTemplates();
 // The whole program on an existing QApplication: services, start-up, the event
 // loop, shutdown. Returns the exit code.
 int RunApplication(QApplication& qapp);
+
+// What start-up says when the program folder is not there under its name.
+std::string ProgramFolderNotFoundText(const std::string& dir);

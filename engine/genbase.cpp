@@ -86,7 +86,9 @@ std::string CGenBase::LinkTarget(std::string path) {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink(plat::FsPath(path).c_str(), buf, sizeof(buf));
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buf))) return path;
-    std::string next = plat::CorePath(std::string(buf, static_cast<size_t>(n)));
+    const std::string target(buf, static_cast<size_t>(n));
+    std::string next = plat::CorePath(target);
+    if (plat::FsPath(next) != target) return std::string();  // a name that is not UTF-8: refused, never another file
     // A relative link is relative to the folder that holds it.
     const size_t slash = path.find_last_of('/');
     if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;

@@ -6,6 +6,7 @@
 
 #include "engine/appshell.h"
 #include "engine/runmode.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/services.h"
 #include "platform/core/textfile.h"
 
@@ -88,7 +89,7 @@ struct WorkingFileState {
 
 std::filesystem::file_time_type WrittenAt(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::last_write_time(path, ec);
+  return std::filesystem::last_write_time(plat::FsPath(path), ec);
 }
 
 std::vector<WorkingFileState> TakeWorkingFiles() {

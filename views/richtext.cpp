@@ -85,7 +85,7 @@ CRichTextDoc::~CRichTextDoc() = default;
 bool CRichTextDoc::OnOpenDocument(const std::string& path) {
   m_strFilePath = path;
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > s_nLargeTextBytes) {
+  if (::stat(plat::FsPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > s_nLargeTextBytes) {
     m_lines = std::make_unique<CTextLines>();
     if (!m_lines->Open(path)) return false;
     m_strPathName = path;

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -21,6 +22,9 @@
 #include <QUrl>
 
 #include "platform/core/cp1252.h"
+
+#include <climits>
+#include <unistd.h>
 
 #include <vector>
 
@@ -263,7 +267,18 @@ bool QtServices::PromptComment(std::string& comment) {
 }
 
 std::string QtServices::ModuleFolder() {
-  return FromQ(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+  const QString dir = QCoreApplication::applicationDirPath();
+  if (!dir.isEmpty()) return FromQ(dir + QLatin1Char('/'));
+  // Qt names no folder whose name is not UTF-8: the name is taken from the
+  // system, its bytes that are no characters shown as the replacement
+  // character, so start-up can say which folder it cannot reach, never
+  // falling back to the root folder.
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf));
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof(buf)) return std::string();
+  std::string exe(buf, static_cast<size_t>(n));
+  exe.erase(exe.rfind('/') + 1);
+  return FromQ(QFile::decodeName(QByteArray::fromStdString(exe)));
 }
 
 }  // namespace plat

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/appvalues.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/scriptedservices.h"
 #include "views/richtext.h"
 
@@ -94,6 +95,20 @@ TEST(LargeTextResult, ShowsAndPrintsTheLinesTheTextViewDoes) {
     EXPECT_TRUE(printed.contains(QStringLiteral("last")) || printed.contains(QStringLiteral("12.345")));
     EXPECT_EQ(PrintedText(dir.filePath("large.pdf")), printed);
   }
+}
+
+TEST(LargeTextResult, OpensPagedInAFolderOfAnyCharacters) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Ausgabe \u00FC \u65E5\u672C")));
+  const QString file = dir.filePath(QStringLiteral("Ausgabe \u00FC \u65E5\u672C/\u7D50\u679C.txt"));
+  std::ofstream(file.toStdString(), std::ios::binary) << "Batch Run\r\n 1  2\r\n";
+  const std::string path = plat::Utf8ToCp1252(file.toStdString());  // the core's text of the path
+  LargeFromZero large;
+  CRichTextDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(path));
+  ASSERT_NE(doc.Lines(), nullptr);  // its size is taken from the file itself, not from a name the system lacks
+  EXPECT_EQ(doc.Lines()->Line(1), QStringLiteral(" 1  2"));
+  EXPECT_EQ(doc.Title(), QStringLiteral("\u7D50\u679C.txt"));
 }
 
 TEST(LargeTextResult, OpensInMemoryThatDoesNotGrowWithTheFileScrollsToItsEndAndOffersTheRename) {

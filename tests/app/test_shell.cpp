@@ -574,14 +574,12 @@ TEST_F(Shell, WithoutVersionFileTheTitleStays) {
   EXPECT_EQ(m_app.m_strVersionText, "");
 }
 
-TEST_F(Shell, UnwritableFolderEndsStartUp) {
+TEST_F(Shell, AMissingFolderEndsStartUp) {
   const std::string missing = m_folder.Path("gone/");
   m_folder.Services().SetModuleFolder(missing);
   EXPECT_FALSE(Start());
   EXPECT_EQ(m_app.m_pMainFrame, nullptr);  // said before any window shows
-  EXPECT_EQ(m_folder.Services().MessageTexts(),
-            std::vector<std::string>{"I/O Error:\n\nUnable to write to the VARDO folder: " + missing +
-                                     "\n\nPlease restart the program as a user with proper access privileges."});
+  EXPECT_EQ(m_folder.Services().MessageTexts(), std::vector<std::string>{ProgramFolderNotFoundText(missing)});
   EXPECT_EQ(AppValues().m_pUserInfo, nullptr);
 }
 

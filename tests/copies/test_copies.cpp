@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -309,14 +310,43 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
   }
 }
 
+// A folder whose name is not UTF-8 has no name the program can hold: the start
+// names it and ends before any window, touching no other folder (the root
+// folder, which such a start once took for its own).
+TEST(OneCopyPerFolder, AFolderWhoseNameIsNotUtf8IsNamedAndNoOtherIsUsed) {
+  CopyFolder folder("Progs \xFC");  // a Latin-1 byte
+  for (const char* name : kWorkingFiles) folder.Write(name, "an earlier session's");
+  // QProcess takes no such name: a shell starts the driver from the folder's parent.
+  const std::string command = "cd '" + folder.Root().string() + "' && cd \"$(printf 'Progs \\374')\" && HOME='" +
+                              (folder.Root() / "home").string() +
+                              "' QT_QPA_PLATFORM=offscreen timeout -s KILL 60 ./copy_driver 2>&1";
+  std::string said;
+  if (std::FILE* out = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), out)) > 0) said.append(buf, n);
+    EXPECT_NE(::pclose(out), 0);
+  }
+  EXPECT_NE(said.find("I/O Error:\n\nUnable to find the VARDO folder:\n '" + folder.Root().string() +
+                      "/Progs \xEF\xBF\xBD/'.\n\nThe folder is gone, or its name is not made of characters (UTF-8)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("window shown"), std::string::npos) << said;
+  for (const char* name : kWorkingFiles) EXPECT_EQ(folder.Read(name), "an earlier session's") << name;
+  EXPECT_FALSE(folder.Exists(".VARDOwin.lock"));
+}
+
 // A set of results half moved by a writer killed between two renames: the
 // program's next start finishes the move, or puts the earlier files back when
 // a new one was lost since, and says which, before its purge.
 TEST(OneCopyPerFolder, StartFinishesOrUndoesASetMoveACrashInterrupted) {
   if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace cannot trace here";
-  for (const bool lose : {false, true}) {
+  for (const auto& [folderName, lose] : {std::pair{"", false}, std::pair{"", true},
+                                         std::pair{"Progs \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC", false},
+                                         std::pair{"Progs \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC", true}}) {
     SCOPED_TRACE(lose ? "a new file lost" : "every new file there");
-    CopyFolder folder;
+    SCOPED_TRACE(folderName);
+    CopyFolder folder(folderName);
     folder.Write("Output/Batch.txt", "old text");
     folder.Write("Output/Batch.tab", "old sheet");
     // Killed as it sets the spreadsheet aside: the text is aside, neither is new yet.

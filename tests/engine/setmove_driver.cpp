@@ -9,10 +9,12 @@
 
 #include "engine/appvalues.h"
 #include "engine/genbase.h"
+#include "platform/core/cp1252.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  std::string dir = argv[2];
+  // Arguments are the system's UTF-8; the core keeps code page 1252 text, as the program's boundary gives it.
+  std::string dir = plat::Utf8ToCp1252(argv[2]);
   if (dir.back() != '/') dir += '/';
   AppValues().SetProgramDir(dir);
   plat::SetMoveJournalFolder(dir);
@@ -20,14 +22,14 @@ int main(int argc, char** argv) {
     CRewriteSet set;
     for (int i = 3; i < argc; ++i) {
       plat::CTextOutFile out;
-      if (!CGenBase::BeginRewrite(out, AppValues().m_strOutputDir + argv[i], CGenBase::modeWrite)) return 1;
-      out << "new " << argv[i] << "\n";
+      if (!CGenBase::BeginRewrite(out, AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i]), CGenBase::modeWrite)) return 1;
+      out << "new " << plat::Utf8ToCp1252(argv[i]) << "\n";
       if (!set.Keep(out)) return 1;
     }
     return set.Commit() ? 0 : 1;
   }
   if (std::strcmp(argv[1], "start") == 0) {
-    std::fputs(CGenBase::FinishInterruptedMoves(dir).c_str(), stdout);
+    std::fputs(plat::Cp1252ToUtf8(CGenBase::FinishInterruptedMoves(dir)).c_str(), stdout);
     CGenBase::RemoveLeftoverRewrites(dir);
     CGenBase::RemoveLeftoverRewrites(AppValues().m_strOutputDir);
     return 0;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/appvalues.h"
+#include "engine/runmode.h"
 #include "inputs/air.h"
 #include "inputs/diet.h"
 #include "inputs/dialogsteps.h"
@@ -323,6 +324,36 @@ TEST(WholeFiles, ACommentThatCannotBeAppendedKeepsTheEarlierComments) {
   }
   EXPECT_EQ(folder.Read("comment.tmp"), "\r\n# Air Data\r\nearlier");
   EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error: Unable Write to File!"});
+}
+
+// A change whose comment is cancelled is undone; a working file that could not
+// be read beforehand cannot be put back, and when the change rewrote it the
+// message says so, in a program folder of any characters.
+TEST(WholeFiles, ACancelledCommentNamesAnUnreadableWorkingFileTheChangeRewrote) {
+  ProgramFolder folder("Progs \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC");
+  folder.Write("Soil.tmp", "earlier");
+  fs::permissions(folder.Path("Soil.tmp"), fs::perms::owner_write);
+  ScopedPermissionChecks checks;
+  if (!checks.Apply()) GTEST_SKIP() << "cannot make a file unreadable here";
+  struct SiteRisk {
+    int saved = g_nRunMode;
+    SiteRisk() { g_nRunMode = kRunModeSiteRisk; }
+    ~SiteRisk() { g_nRunMode = saved; }
+  } siteRisk;
+  folder.Services().QueueCommentAnswer(std::nullopt);
+  App medium;
+  medium.m_bChanged = 1;
+  const std::string soil = AppValues().m_strProgramDir + "Soil.tmp";
+  EXPECT_FALSE(steps::WriteWithComment(medium, "Soil/Dust Data", [&] {
+    plat::CTextOutFile out;
+    if (!CGenBase::BeginRewrite(out, soil, CGenBase::modeWrite)) return false;
+    out << "changed";
+    return CGenBase::FinishRewrite(out) != 0;
+  }));
+  const std::vector<std::string> told = folder.Services().MessageTexts();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("could not be put back"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find(soil), std::string::npos) << told[0];
 }
 
 }  // namespace
