@@ -36,6 +36,8 @@ public:
     OnOK();
     return true;
   }
+  // Back only goes back: a run or search starts from the page's own OK.
+  int OnWizardBack() override { return 0; }
 
   CMasterDlg* m_pSheet;
 };

@@ -99,18 +99,20 @@ CBatchRun::~CBatchRun() {
 bool CBatchRun::OnInitDialog() {
   EnableControl(IDC_STOP, false);
   CenterWindow();
-  OnChangeGsd();  // the first display of the values: the note, once
   return true;
 }
 
 void CBatchRun::DoDataExchange(CDataExchange* pDX) {
+  m_bFilling = !pDX->m_bSaveAndValidate;
   DDX_Text(pDX, IDC_GSD, m_dGsd);
+  m_bFilling = 0;
   DDX_Text(pDX, IDC_CUTOFF, m_fCutoff);
   DDX_Text(pDX, IDC_RESULTNAME, m_strResultName);
 }
 
 void CBatchRun::OnChangeGsd() {
-  if (!m_bGsdNotePending) return;
+  // The note answers the user's change of the GSD, not the dialog showing it.
+  if (!m_bGsdNotePending || m_bFilling) return;
   m_bGsdNotePending = 0;
   plat::MessageBox(kGsdNote, "Geometric Standard Deviation", plat::MB_OK);
 }

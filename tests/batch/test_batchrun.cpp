@@ -458,8 +458,7 @@ TEST(BatchDialog, StartRunsTheWorkerAndEndsWithOk) {
   const auto lines = SplitCrLf(folder.Read("Output/Kids.txt"));
   EXPECT_EQ(lines.size(), FirstRecordLine(lines) + 2 + 1);
   const auto calls = folder.Services().Calls();
-  ASSERT_EQ(calls.size(), 1u);  // the GSD note as the dialog opens, nothing else
-  EXPECT_EQ(calls[0].title, "Geometric Standard Deviation");
+  EXPECT_TRUE(calls.empty());  // no box: the GSD was not changed
 }
 
 TEST(BatchDialog, CancelWhileIdleRunsNothing) {

@@ -179,7 +179,7 @@ TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
         EXPECT_EQ(Window(page).focusWidget(), edit) << button;
         EXPECT_EQ(edit->selectedText(), edit->text()) << button;
       }
-      if (!page.m_bActive) break;  // Back from the calculation page would start a run
+      if (!page.m_bActive) break;
     }
     edit->selectAll();
     QTest::keyClicks(edit, c.mended);
@@ -207,6 +207,29 @@ TEST_F(WizardOnFrame, SoilPageKeepsWhatIsTypedKeyByKey) {
   EXPECT_EQ(first->text().toStdString(), "250.5");
   EXPECT_EQ(Edit(page, CSoil2::IDC_MSA_AVERAGE)->text().toStdString(), "155.05");
   Click(Window(Master()), 2);
+}
+
+// Back from the calculation page shows the page before it and starts no run
+// or search; the page's own OK starts them.
+TEST_F(WizardOnFrame, BackFromTheCalculationPageStartsNothing) {
+  for (int choice : {CCalculateBeginner::IDC_RISK, CCalculateBeginner::IDC_PRG}) {
+    app.OnCommand(res::ID_BEGINNER_WIZARD);
+    CNewWizPage& page = *Master().m_pCalculatePage;
+    NextTo(page);
+    Click(Window(page), choice);
+    QString opened;
+    QTimer::singleShot(100, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        opened = w->windowTitle();
+        w->close();
+      }
+    });
+    Click(Window(Master()), CNewWizDialog::ID_WIZBACK);
+    QTest::qWait(200);
+    EXPECT_EQ(opened.toStdString(), "") << choice;
+    EXPECT_TRUE(Master().m_pGiBioPage->m_bActive) << choice;
+    Click(Window(Master()), 2);  // End Wizard
+  }
 }
 
 // Esc in a page is the sheet's End Wizard, as in any dialog; the page is not
