@@ -299,6 +299,14 @@ void CGuiMiniFrame::childEvent(QChildEvent* e) {
 }
 
 void CGuiMiniFrame::closeEvent(QCloseEvent* e) {
+  // Closed with its owner (after the owner hid): the frame goes and the bar stays as
+  // the user left it, to show again with the owner; the menu bar's frame too, or it
+  // would stay on the screen and keep the program running.
+  if (parentWidget() && !parentWidget()->isVisible()) {
+    hide();
+    e->accept();
+    return;
+  }
   // The menu bar is the way to every command: its frame cannot be closed.
   if (m_bMenuBar || (m_pBar && m_pBar->Kind() == GuiBarKind::MenuBar)) {
     e->ignore();

@@ -207,6 +207,28 @@ int RunChild(int argc, char** argv) {
       frame.DockArea()->FloatControlBar(&frame.MenuBar(), at, kCbrsAlignTop);
       Settle(frame);
       frame.MenuBar().window()->close();
+    } else if (step == "exitfloating") {
+      // Both bars float and the user chooses Exit: the program ends, with no
+      // floating frame left on the screen.
+      const QPoint at = frame.screen()->availableGeometry().topLeft() + QPoint(300, 500);
+      frame.DockArea()->FloatControlBar(&frame.MenuBar(), at, kCbrsAlignTop);
+      frame.DockArea()->FloatControlBar(toolBar, at + QPoint(0, 100), kCbrsAlignTop);
+      Settle(frame);
+      out += "after\n" + Report(frame);
+      QWidget* menuFrame = frame.MenuBar().window();
+      bool ended = true;
+      QTimer::singleShot(0, &frame, [&frame] { frame.OnCommand(res::ID_APP_EXIT); });
+      QTimer::singleShot(5000, &app, [&app, &ended] {
+        ended = false;
+        app.exit(4);
+      });
+      app.exec();
+      out += std::string("program ended: ") + (ended ? "yes\n" : "no\n");
+      out += std::string("menu bar frame gone: ") + (menuFrame->isVisible() ? "no\n" : "yes\n");
+      std::fputs(out.c_str(), stdout);
+      std::fflush(stdout);
+      plat::SetServices(nullptr);
+      return 0;
     } else if (step == "hidemenu") {
       // How an earlier version lost it.
       frame.MenuBar().hide();
@@ -361,6 +383,21 @@ TEST(BarRestart, UnderAWindowManager) {
 // A floating bar's frame never takes the keyboard from the main frame: after a click
 // on either floating bar the menu bar's keys work, and hovering shows the same hot
 // feedback as on docked bars.
+// Exit with the bars floating ends the program; the menu bar's frame, which the user
+// cannot close, goes with its owner. The next start finds both bars floating.
+TEST(BarRestart, ExitWithFloatingBarsEndsTheProgram) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const Start start = StartProgram(home, "exitfloating", desktop.Display());
+  EXPECT_NE(start.after.find("program ended: yes"), std::string::npos) << start.after;
+  EXPECT_NE(start.after.find("menu bar frame gone: yes"), std::string::npos) << start.after;
+  const Start next = StartProgram(home, "none", desktop.Display());
+  const std::string left = start.after.substr(0, start.after.find("program ended"));
+  EXPECT_EQ(next.before, left);
+}
+
 TEST(BarRestart, FloatingBarsLeaveTheKeysWithTheFrame) {
   PrivateDesktop desktop;
   if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
