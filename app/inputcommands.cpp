@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "platform/core/cp1252.h"
+#include "platform/core/filemove.h"
 #include "platform/core/services.h"
 #include "resources/ids.h"
 
@@ -83,9 +85,8 @@ std::string PutAside(const std::string& path, const char* medium) {
   const std::string dir = path.substr(0, path.find_last_of('/') + 1);
   for (unsigned serial = 0; serial < 100; ++serial) {
     const std::string aside = dir + CGenBase::RewriteTempName(std::string(medium) + ".tmp", ::getpid(), 900000 + serial);
-    struct stat there {};
-    if (::lstat(plat::FsPath(aside).c_str(), &there) == 0) continue;
-    return std::rename(plat::FsPath(path).c_str(), plat::FsPath(aside).c_str()) == 0 ? aside : std::string();
+    const int err = plat::RenameNoReplace(path, aside);
+    if (err != EEXIST) return err == 0 ? aside : std::string();
   }
   return std::string();
 }
@@ -111,7 +112,7 @@ void ResetAllParameters() {
     if (result == ResetResult::kNotWritten) failed = true;
     if (result == ResetResult::kNotRead) {
       notReset += std::string("\n\t") + step.title;
-      if (!aside[i].empty() && std::rename(plat::FsPath(aside[i]).c_str(), plat::FsPath(WorkingFilePath(step.medium)).c_str()) != 0)
+      if (!aside[i].empty() && plat::RenameNoReplace(aside[i], WorkingFilePath(step.medium)) != 0)
         notReset += " (its earlier values are lost: " + WorkingFilePath(step.medium) + " could not be put back)";
     } else {
       if (!aside[i].empty()) CGenBase::RemoveFile(aside[i]);

@@ -5,6 +5,7 @@
 #include "inputs/mediumfile.h"
 
 #include "engine/appshell.h"
+#include "engine/appvalues.h"
 #include "engine/runmode.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/services.h"
@@ -94,9 +95,9 @@ std::filesystem::file_time_type WrittenAt(const std::string& path) {
 
 std::vector<WorkingFileState> TakeWorkingFiles() {
   std::vector<WorkingFileState> files;
-  for (const char* name : {"Air", "Diet", "GiBio", "Maternal", "Other", "Soil", "Water", "Multi"}) {
+  for (int i = 0; i < 8; ++i) {  // the media's files lead the working files
     WorkingFileState f;
-    f.path = WorkingFilePath(name);
+    f.path = AppValues().m_strProgramDir + kWorkingFiles[i];
     f.present = CGenBase::PathExists(f.path) != 0;
     f.known = !f.present || plat::ReadFileBytes(f.path, f.bytes);
     if (!f.known) f.written = WrittenAt(f.path);

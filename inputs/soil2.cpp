@@ -140,28 +140,60 @@ CSoil2::CSoil2(CWnd* parent) : CNewWizPage(IDD, parent) {
 
 CSoil2::~CSoil2() = default;
 
+namespace {
+
+// The soil/dust values a run uses, or the defaults they are compared with.
+struct SoilValues {
+  float& weight;
+  float& constSoil;
+  float& constDust;
+  float* dust;
+  float* soil;
+  float* ingestion;
+};
+
+SoilValues InUse() {
+  return {g_fSoilWeightPercent, g_fConstSoilConc, g_fConstDustConc, g_fIndoorDustConc, g_fOutdoorSoilConc,
+          g_fSoilIngestion};
+}
+
+SoilValues Defaults() {
+  return {g_fDefSoilWeightPercent, g_fDefConstSoilConc, g_fDefConstDustConc, g_fDefIndoorDustConc,
+          g_fDefOutdoorSoilConc, g_fDefSoilIngestion};
+}
+
+void SetBuiltIn(const SoilValues& s) {
+  s.weight = 45;
+  s.constSoil = 200;
+  // The constant dust option runs on the seven per-year values: the constant
+  // shown is the value they hold.
+  s.constDust = 150;
+  for (int i = 0; i < 7; ++i) {
+    s.soil[i] = 200;
+    s.dust[i] = 150;
+    s.ingestion[i] = kBuiltInIngestion[i];
+  }
+}
+
+// v in the file's order: the weight, the indoor dust, outdoor soil and
+// ingestion of the seven years, the constant dust and soil.
+void SetFromFile(const SoilValues& s, const float* v) {
+  s.weight = v[0];
+  std::memcpy(s.dust, v + 1, 7 * sizeof(float));
+  std::memcpy(s.soil, v + 8, 7 * sizeof(float));
+  std::memcpy(s.ingestion, v + 15, 7 * sizeof(float));
+  s.constDust = v[22];
+  s.constSoil = v[23];
+}
+
+}  // namespace
+
 void CSoil2::SetBuiltInValues() {
   g_nDustOption = 0;
   g_nSoilOption = 0;
-  g_fSoilWeightPercent = 45;
-  g_fConstSoilConc = 200;
-  // The constant dust option runs on the seven per-year values: the constant
-  // shown is the value they hold.
-  g_fConstDustConc = 150;
-  for (int i = 0; i < 7; ++i) {
-    g_fOutdoorSoilConc[i] = 200;
-    g_fIndoorDustConc[i] = 150;
-    g_fSoilIngestion[i] = kBuiltInIngestion[i];
-  }
+  SetBuiltIn(InUse());
   g_fSoilMsaAverage = 150;
-  g_fDefSoilWeightPercent = 45;
-  g_fDefConstSoilConc = 200;
-  g_fDefConstDustConc = 150;
-  for (int i = 0; i < 7; ++i) {
-    g_fDefIndoorDustConc[i] = 150;
-    g_fDefOutdoorSoilConc[i] = 200;
-    g_fDefSoilIngestion[i] = kBuiltInIngestion[i];
-  }
+  SetBuiltIn(Defaults());
 }
 
 BOOL CSoil2::ReadData() {
@@ -183,22 +215,10 @@ BOOL CSoil2::ReadData() {
   }
   g_nDustOption = options[0];
   g_nSoilOption = options[1];
-  g_fSoilWeightPercent = v[0];
-  std::memcpy(g_fIndoorDustConc, v + 1, sizeof(g_fIndoorDustConc));
-  std::memcpy(g_fOutdoorSoilConc, v + 8, sizeof(g_fOutdoorSoilConc));
-  std::memcpy(g_fSoilIngestion, v + 15, sizeof(g_fSoilIngestion));
+  SetFromFile(InUse(), v);
   for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
-  g_fConstDustConc = v[22];
-  g_fConstSoilConc = v[23];
   g_fSoilMsaAverage = v[24];
-  if (from == kDefaultFile) {
-    g_fDefSoilWeightPercent = v[0];
-    g_fDefConstSoilConc = v[23];
-    g_fDefConstDustConc = v[22];
-    std::memcpy(g_fDefIndoorDustConc, v + 1, sizeof(g_fDefIndoorDustConc));
-    std::memcpy(g_fDefOutdoorSoilConc, v + 8, sizeof(g_fDefOutdoorSoilConc));
-    std::memcpy(g_fDefSoilIngestion, v + 15, sizeof(g_fDefSoilIngestion));
-  }
+  if (from == kDefaultFile) SetFromFile(Defaults(), v);
   return UpdateDustFromSources();
 }
 

@@ -40,6 +40,17 @@ struct FileChoice : BatchFolder {
 Items Available(FakeDialogWindow& w) { return w.At(CBatchFile::IDC_AVAILABLE).items; }
 Items Selected(FakeDialogWindow& w) { return w.At(CBatchFile::IDC_SELECTED).items; }
 
+// Starts the batch and takes its posted messages until the dialog ends; true when it did.
+bool StartAndRunToTheEnd(FakeDialogWindow& w) {
+  w.Click(CBatchRun::IDC_START);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!w.Ended() && std::chrono::steady_clock::now() < end) {
+    w.Click(CBatchRun::IDC_POSTED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return w.Ended();
+}
+
 TEST(BatchFileChoice, ListsMoveFilesAndKeepMoreLast) {
   FileChoice f;
   f.Write("Input/b.dat", "");
@@ -168,13 +179,7 @@ TEST(BatchFileChoice, AnyCharactersInTheFolderTheBatchFileAndTheResultName) {
     bool ran = false;
     f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
       w.Type(CBatchRun::IDC_RESULTNAME, plat::Utf8ToCp1252(c.name));
-      w.Click(CBatchRun::IDC_START);
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!w.Ended() && std::chrono::steady_clock::now() < end) {
-        w.Click(CBatchRun::IDC_POSTED);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      ran = w.Ended();
+      ran = StartAndRunToTheEnd(w);
     });
     CBatchFile dlg;
     EXPECT_EQ(dlg.DoModal(), CBatchFile::IDOK);
@@ -196,13 +201,7 @@ TEST(BatchFileChoice, OkRunsTheBatchAndOpensItsText) {
   });
   bool ran = false;
   f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
-    w.Click(CBatchRun::IDC_START);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!w.Ended() && std::chrono::steady_clock::now() < end) {
-      w.Click(CBatchRun::IDC_POSTED);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ran = w.Ended();
+    ran = StartAndRunToTheEnd(w);
   });
   CBatchFile dlg;
   EXPECT_EQ(dlg.DoModal(), CBatchFile::IDOK);

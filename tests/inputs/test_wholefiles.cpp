@@ -76,6 +76,16 @@ std::string Joined(const std::vector<std::string>& words) {
   return s;
 }
 
+// The medium's working file holding file is refused with its read error.
+void ExpectReadError(const Medium& m, const std::string& file) {
+  ShippedFolder folder;
+  folder.Write(std::string(m.name) + ".tmp", file);
+  EXPECT_EQ(m.read(), 0);
+  const auto texts = folder.Services().MessageTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), m.readError);
+}
+
 // What is not a number is a read error wherever it stands: as the last
 // value as in the middle, after the last value, and a fraction in a field
 // that holds a whole number.
@@ -99,12 +109,7 @@ TEST(WholeFiles, TextAfterANumberIsAReadErrorAtTheEndAsInTheMiddle) {
     }
     for (const std::string& file : files) {
       SCOPED_TRACE(std::string(m.name) + ":" + file);
-      ShippedFolder folder;
-      folder.Write(std::string(m.name) + ".tmp", file);
-      EXPECT_EQ(m.read(), 0);
-      const auto texts = folder.Services().MessageTexts();
-      ASSERT_FALSE(texts.empty());
-      EXPECT_EQ(texts.front(), m.readError);
+      ExpectReadError(m, file);
     }
   }
 }
@@ -125,12 +130,7 @@ TEST(WholeFiles, AMediumFileWithANulByteOrFarTooLongIsRefusedInBoundedMemory) {
                                  shipped + std::string(2 << 20, ' ')};
     for (const std::string& file : files) {
       SCOPED_TRACE(m.name);
-      ShippedFolder folder;
-      folder.Write(std::string(m.name) + ".tmp", file);
-      EXPECT_EQ(m.read(), 0);
-      const auto texts = folder.Services().MessageTexts();
-      ASSERT_FALSE(texts.empty());
-      EXPECT_EQ(texts.front(), m.readError);
+      ExpectReadError(m, file);
     }
   }
   ShippedFolder folder;
