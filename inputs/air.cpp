@@ -86,14 +86,15 @@ BOOL CAir::ReadData(int source, const float* callerAir) {
   // The file's values: indoor percent, then lung absorption, hours outdoors,
   // ventilation and outdoor air, seven years each.
   float v[29];
-  const MediumSource from = ReadMediumFile(kMedium, nullptr, 0, v, 29);
+  std::string problem;
+  const MediumSource from = ReadMediumFile(kAirFile, nullptr, v, &problem);
   if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
   // A short or malformed file is refused rather than run on half-read values.
   if (from == kUnreadable) {
-    g_strMessage = "I/O Error:\n\tUnable to Read from Air Input File!";
+    g_strMessage = ReadErrorText("I/O Error:\n\tUnable to Read from Air Input File!", problem);
     return 0;
   }
   g_bAirReadFromInp = from == kDefaultFile ? 1 : 0;

@@ -120,16 +120,16 @@ BOOL CDiet::ReadData(int source, const float* callerDiet) {
   // intakes of the seven years.
   int option = 0;
   float v[15];
-  const MediumSource from = ReadMediumFile(kMedium, &option, 1, v, 15);
+  std::string problem;
+  const MediumSource from = ReadMediumFile(kDietFile, &option, v, &problem);
   if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
-  // A share whose percent would not be finite could not be written back.
-  bool ok = from != kUnreadable;
-  for (int i = 4; ok && i < 8; ++i) ok = ShareFitsAsPercent(v[i]);
-  if (!ok) {
-    plat::MessageBox("I/O Error: \n\tUnable Read from Diet Input File!");
+  // A short or malformed file is refused, and so is a share whose percent
+  // would not be finite to write back.
+  if (from == kUnreadable) {
+    plat::MessageBox(ReadErrorText("I/O Error: \n\tUnable Read from Diet Input File!", problem));
     return 0;
   }
   g_nAltDietOption = option;

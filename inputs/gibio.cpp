@@ -58,13 +58,14 @@ void CGiBio::ResetAdvancedValues() {
 
 BOOL CGiBio::ReadData() {
   float v[7];
-  const MediumSource from = ReadMediumFile(kMedium, nullptr, 0, v, 7);
+  std::string problem;
+  const MediumSource from = ReadMediumFile(kGiBioFile, nullptr, v, &problem);
   if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
   if (from == kUnreadable) {
-    plat::MessageBox("I/O Error:\n\tUnable to Read Input file for GiBio");
+    plat::MessageBox(ReadErrorText("I/O Error:\n\tUnable to Read Input file for GiBio", problem));
     return 0;
   }
   g_fAltSourceAbsPercent = v[0];

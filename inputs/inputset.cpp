@@ -12,22 +12,20 @@
 namespace {
 
 struct SetMedium {
-  const char* name;
-  int numbers;
-  int integers;  // how many of the first numbers are integers
+  const MediumLayout& file;
   const char* missing;
 };
 
-// The order and counts of the set.
+// The order of the set.
 const SetMedium kMedia[8] = {
-    {"Air", 29, 0, "No data source for Air"},
-    {"Diet", 16, 1, "No data source for Diet"},
-    {"GiBio", 7, 0, "No data source for Gi-Bioavailability"},
-    {"Maternal", 1, 0, "No data source for Maternal"},
-    {"Other", 7, 0, "No data source for Paint"},
-    {"Soil", 27, 2, "No data source for Soil/Dust"},
-    {"Water", 14, 1, "No data source for Water"},
-    {"Multi", 15, 1, "No data source for multi-source\nand alternate source for indoor dust."},
+    {kAirFile, "No data source for Air"},
+    {kDietFile, "No data source for Diet"},
+    {kGiBioFile, "No data source for Gi-Bioavailability"},
+    {kMaternalFile, "No data source for Maternal"},
+    {kOtherFile, "No data source for Paint"},
+    {kSoilFile, "No data source for Soil/Dust"},
+    {kWaterFile, "No data source for Water"},
+    {kMultiFile, "No data source for multi-source\nand alternate source for indoor dust."},
 };
 
 const char kLoadError[] = "I/O Error: Unable to Load Data from Input File!";
@@ -43,85 +41,43 @@ void ShowAndClearMessage() {
 // The file a working file's name stands for: a link stays a link, and the
 // file it points to is replaced, with its staged copy beside it so every
 // rename stays within one folder. Empty for links in a loop.
-std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(WorkingFilePath(m.name)); }
+std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(WorkingFilePath(m.file.name)); }
 
-// A word as a message quotes it: short, and never the marker of an overlong word.
-std::string Quoted(const std::string& word) {
-  if (word == plat::CTokenReader::kOverlong)
-    return FormatText("a word of more than %zu characters", plat::CTokenReader::kMaxToken);
-  return "\"" + (word.size() > 40 ? word.substr(0, 40) + "..." : word) + "\"";
-}
+// Room for any medium's numbers.
+struct MediumNumbers {
+  int ints[2] = {};
+  float values[29] = {};
+  bool Read(CNumberReader& in, const MediumLayout& file) { return ReadMediumNumbers(in, file, ints, values); }
+};
 
 // Where number n (from 1) of a set belongs: its medium and its place there.
 std::string PlaceInSet(int n) {
   int first = 1;
   for (const SetMedium& m : kMedia) {
-    if (n < first + m.numbers) return FormatText(" (%s, value %d)", m.name, n - first + 1);
-    first += m.numbers;
+    if (n < first + m.file.Numbers()) return FormatText(" (%s, value %d)", m.file.name, n - first + 1);
+    first += m.file.Numbers();
   }
   return std::string();
 }
 
-// What keeps a file of numbers (noun: "set" or "file") from being read, as a
-// message says it; expected is how many numbers it must hold.
-std::string ProblemText(const CNumberReader& in, const char* noun, int expected, const std::string& place) {
-  const int n = in.Count() + 1;
-  const std::string word = Quoted(in.Word());
-  switch (in.problem()) {
-    case CNumberReader::kMissing:
-      return FormatText("The %s ends after %d numbers; it must hold %d.", noun, in.Count(), expected);
-    case CNumberReader::kNotNumber:
-      return FormatText("Number %d%s of the %s is not a number: %s.", n, place.c_str(), noun, word.c_str());
-    case CNumberReader::kNotWhole:
-      return FormatText("Number %d%s of the %s must be a whole number: %s.", n, place.c_str(), noun, word.c_str());
-    case CNumberReader::kTooLarge:
-      return FormatText("Number %d%s of the %s is too large: %s.", n, place.c_str(), noun, word.c_str());
-    case CNumberReader::kExtra:
-      return FormatText("The %s holds more after its %d numbers: %s.", noun, expected, word.c_str());
-    case CNumberReader::kCutShort:
-      return FormatText("The %s ends inside its last number, %s: it has been cut short.", noun, word.c_str());
-    case CNumberReader::kNulByte: return FormatText("The %s is not a text file: it holds a NUL byte.", noun);
-    case CNumberReader::kTooLong:
-      return FormatText("The %s is longer than a file of numbers can be (more than %zu bytes).", noun,
-                        CNumberReader::kMaxFileBytes);
-    default: return FormatText("The %s cannot be read.", noun);
-  }
-}
-
-// Reads a medium's numbers as a set holds them; true when the file holds
-// exactly those.
-bool ReadMediumNumbers(CNumberReader& in, const SetMedium& m) {
-  for (int k = 0; k < m.numbers; ++k) {
-    int n = 0;
-    float x = 0;
-    if (!(k < m.integers ? in.ReadInt(n) : in.ReadFloat(x))) return false;
-  }
-  return true;
-}
-
 // Reads the whole set and splits it into the eight working files' texts,
-// each number in the stream's default format on a line of its own. False,
-// with the reader's problem, unless the set holds exactly its numbers.
+// each number in the stream's default format on a line of its own. Each
+// medium's numbers are read as its reader takes them, so a set whose values
+// a reader would refuse replaces nothing. False, with the reader's problem,
+// unless the set holds exactly its numbers.
 bool SplitSet(CNumberReader& in, std::string texts[8]) {
   for (int i = 0; i < 8; ++i) {
+    const MediumLayout& file = kMedia[i].file;
+    MediumNumbers numbers;
+    if (!numbers.Read(in, file)) return false;
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    for (int k = 0; k < kMedia[i].numbers; ++k) {
-      if (k < kMedia[i].integers) {
-        int n = 0;
-        if (!in.ReadInt(n)) break;
-        out << n << "\n";
-      } else {
-        float x = 0;
-        if (!in.ReadFloat(x)) break;
-        out << x << "\n";
-      }
-    }
+    for (int k = 0; k < file.integers; ++k) out << numbers.ints[k] << "\n";
+    for (int k = 0; k < file.floats; ++k) out << numbers.values[k] << "\n";
     texts[i] = out.str();
   }
-  // Every set the program saves ends its last number with a line end; one
-  // without it may have been cut inside that number.
-  return in.AtEnd(true);
+  // Line breaks do not matter: a last number that ends the file ends the set.
+  return in.AtEnd();
 }
 
 void RemoveStaged(const std::vector<plat::FileMove>& moves) {
@@ -138,15 +94,15 @@ BOOL WriteInputSet(CGenBase& object) {
   bool lineEndAfter[8] = {};
   for (int i = 0; i < 8; ++i) {
     const SetMedium& m = kMedia[i];
-    const std::string working = WorkingFilePath(m.name);
-    files[i] = CGenBase::PathExists(working) ? working : DefaultFilePath(m.name);
+    const std::string working = WorkingFilePath(m.file.name);
+    files[i] = CGenBase::PathExists(working) ? working : DefaultFilePath(m.file.name);
     CNumberReader in;
     if (!in.Open(files[i])) {
       g_strMessage = m.missing;
       return 0;
     }
-    if (!ReadMediumNumbers(in, m) || !in.AtEnd()) {
-      g_strMessage = std::string(kSaveError) + "\n\n" + files[i] + "\n" + ProblemText(in, "file", m.numbers, "") +
+    if (!MediumNumbers().Read(in, m.file) || !in.AtEnd()) {
+      g_strMessage = std::string(kSaveError) + "\n\n" + files[i] + "\n" + in.ProblemText("file", m.file.Numbers()) +
                      "\n\nThe set has not been saved.";
       return 0;
     }
@@ -210,11 +166,12 @@ BOOL LoadInputSet(CGenBase& object) {
     plat::MessageBox("Can't open the source data file!");
     return 0;
   }
+  in.SkipByteOrderMark();
   // The whole set is read before any working file is touched, so that a short
   // or malformed set leaves the working files as they were.
   std::string texts[8];
   if (!SplitSet(in, texts)) {
-    const std::string problem = ProblemText(in, "set", kSetNumbers, PlaceInSet(in.Count() + 1));
+    const std::string problem = in.ProblemText("set", kSetNumbers, PlaceInSet(in.Count() + 1));
     plat::MessageBox(std::string(kLoadError) + "\n\n" + problem + "\n\nNo input has been changed.");
     return 0;
   }

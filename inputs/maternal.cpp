@@ -23,13 +23,14 @@ CMaternal::~CMaternal() = default;
 
 BOOL CMaternal::ReadData() {
   float value = 0;
-  const MediumSource from = ReadMediumFile(kMedium, nullptr, 0, &value, 1);
+  std::string problem;
+  const MediumSource from = ReadMediumFile(kMaternalFile, nullptr, &value, &problem);
   if (from == kNoFile) {
     g_fMaternalPbB = 1.0f;
     return 1;
   }
   if (from == kUnreadable) {
-    plat::MessageBox("I/O Error:\n\tUnable to Open/Read Maternal Data");
+    plat::MessageBox(ReadErrorText("I/O Error:\n\tUnable to Open/Read Maternal Data", problem));
     return 0;
   }
   g_fMaternalPbB = value;

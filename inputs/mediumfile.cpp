@@ -25,8 +25,9 @@ bool CNumberReader::Open(const std::string& path) {
   m_count = 0;
   m_lastEndedFile = false;
   m_word.clear();
-  if (m_in.Open(path) == 1) return true;
-  m_problem = kUnreadable;
+  const int opened = m_in.Open(path);
+  if (opened == 1) return true;
+  m_problem = opened == 0 && CGenBase::PathExists(path) ? kNotRegular : kUnreadable;
   return false;
 }
 
@@ -101,12 +102,21 @@ bool CNumberReader::Parse(T& value) {
 bool CNumberReader::ReadInt(int& value) { return Parse(value); }
 bool CNumberReader::ReadFloat(float& value) { return Parse(value); }
 
-bool CNumberReader::AtEnd(bool blankAfterLast) {
-  if (m_problem != kNone) return false;
-  if (blankAfterLast && m_lastEndedFile) {
-    m_problem = kCutShort;
+bool CNumberReader::ReadShare(float& value) {
+  float share = 0;
+  if (!Parse(share)) return false;
+  // What could not be shown as a percent could not be written back as a number.
+  if (!std::isfinite(share * 100.0f)) {
+    --m_count;
+    m_problem = kNoPercent;
     return false;
   }
+  value = share;
+  return true;
+}
+
+bool CNumberReader::AtEnd() {
+  if (m_problem != kNone) return false;
   if (NextWord()) {
     m_problem = kExtra;
     return false;
@@ -116,26 +126,78 @@ bool CNumberReader::AtEnd(bool blankAfterLast) {
   return true;
 }
 
-MediumSource ReadMediumFile(const std::string& medium, int* ints, int integers, float* values, int floats) {
+namespace {
+
+// A word as a message quotes it: short, and never the marker of an overlong word.
+std::string Quoted(const std::string& word) {
+  if (word == plat::CTokenReader::kOverlong)
+    return FormatText("a word of more than %zu characters", plat::CTokenReader::kMaxToken);
+  return "\"" + (word.size() > 40 ? word.substr(0, 40) + "..." : word) + "\"";
+}
+
+}  // namespace
+
+std::string CNumberReader::ProblemText(const char* noun, int expected, const std::string& place) const {
+  const int n = m_count + 1;
+  const std::string word = Quoted(m_word);
+  switch (m_problem) {
+    case kMissing:
+      return FormatText("The %s ends after %d number%s; it must hold %d.", noun, m_count, m_count == 1 ? "" : "s",
+                        expected);
+    case kNotNumber:
+      return FormatText("Number %d%s of the %s is not a number: %s.", n, place.c_str(), noun, word.c_str());
+    case kNotWhole:
+      return FormatText("Number %d%s of the %s must be a whole number: %s.", n, place.c_str(), noun, word.c_str());
+    case kTooLarge:
+      return FormatText("Number %d%s of the %s is too large: %s.", n, place.c_str(), noun, word.c_str());
+    case kNoPercent:
+      return FormatText("Number %d%s of the %s is a share whose percent is not finite: %s.", n, place.c_str(), noun,
+                        word.c_str());
+    case kExtra: return FormatText("The %s holds more after its %d numbers: %s.", noun, expected, word.c_str());
+    case kNulByte: return FormatText("The %s is not a text file: it holds a NUL byte.", noun);
+    case kTooLong:
+      return FormatText("The %s is longer than a file of numbers can be (more than %zu bytes).", noun, kMaxFileBytes);
+    case kNotRegular: return FormatText("The %s is not a regular file: a folder or a device stands there.", noun);
+    default: return FormatText("The %s cannot be read.", noun);
+  }
+}
+
+const MediumLayout kAirFile = {"Air", 0, 29, 0, 0};
+const MediumLayout kDietFile = {"Diet", 1, 15, 4, 4};  // the fish, vegetable, fruit and game shares
+const MediumLayout kGiBioFile = {"GiBio", 0, 7, 0, 0};
+const MediumLayout kMaternalFile = {"Maternal", 0, 1, 0, 0};
+const MediumLayout kOtherFile = {"Other", 0, 7, 0, 0};
+const MediumLayout kSoilFile = {"Soil", 2, 25, 0, 0};
+const MediumLayout kWaterFile = {"Water", 1, 13, 4, 2};  // the first-draw and fountain shares
+const MediumLayout kMultiFile = {"Multi", 1, 14, 0, 0};
+
+bool ReadMediumNumbers(CNumberReader& in, const MediumLayout& layout, int* ints, float* values) {
+  for (int i = 0; i < layout.integers; ++i)
+    if (!in.ReadInt(ints[i])) return false;
+  for (int i = 0; i < layout.floats; ++i) {
+    const bool share = i >= layout.firstShare && i < layout.firstShare + layout.shares;
+    if (!(share ? in.ReadShare(values[i]) : in.ReadFloat(values[i]))) return false;
+  }
+  return true;
+}
+
+MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values, std::string* problem) {
   // Only a file that is not there falls back; one that is there but cannot
   // be read is the medium's read error.
-  std::string path = WorkingFilePath(medium);
+  std::string path = WorkingFilePath(layout.name);
   MediumSource from = kWorkingFile;
   if (!CGenBase::PathExists(path)) {
-    path = DefaultFilePath(medium);
+    path = DefaultFilePath(layout.name);
     from = kDefaultFile;
     if (!CGenBase::PathExists(path)) return kNoFile;
   }
   CNumberReader in;
-  if (!in.Open(path)) return kUnreadable;
-  for (int i = 0; i < integers; ++i)
-    if (!in.ReadInt(ints[i])) return kUnreadable;
-  for (int i = 0; i < floats; ++i)
-    if (!in.ReadFloat(values[i])) return kUnreadable;
-  return in.AtEnd() ? from : kUnreadable;
+  if (in.Open(path) && ReadMediumNumbers(in, layout, ints, values) && in.AtEnd()) return from;
+  if (problem) *problem = path + "\n" + in.ProblemText("file", layout.Numbers());
+  return kUnreadable;
 }
 
-bool ShareFitsAsPercent(float share) { return std::isfinite(share * 100.0f); }
+std::string ReadErrorText(const char* text, const std::string& problem) { return text + ("\n\n" + problem); }
 
 void MarkIfChanged(CGenBase& object, float value, double comparison) {
   if (std::fabs(static_cast<double>(value) - comparison) > 0.00001) object.m_bChanged = 1;

@@ -22,28 +22,37 @@ public:
   // file, or one holding a NUL byte, is refused where that is found.
   static constexpr size_t kMaxFileBytes = 1 << 20;
 
-  enum Problem { kNone, kMissing, kNotNumber, kNotWhole, kTooLarge, kExtra, kCutShort, kNulByte, kTooLong, kUnreadable };
+  enum Problem {
+    kNone, kMissing, kNotNumber, kNotWhole, kTooLarge, kNoPercent, kExtra, kNulByte, kTooLong, kNotRegular, kUnreadable
+  };
 
   CNumberReader();
-  // False when path is not a regular file that can be read (kUnreadable).
+  // False when path is not a regular file that can be read (kNotRegular, kUnreadable).
   bool Open(const std::string& path);
+  // Right after Open: a UTF-8 byte-order mark at the start is not a word.
+  void SkipByteOrderMark() { m_in.SkipByteOrderMark(); }
   // The next number; false, with the problem set, when there is none or the
   // next word is not one of that kind.
   bool ReadInt(int& value);
   bool ReadFloat(float& value);
+  // A share kept as a fraction and shown as a percent: also refused
+  // (kNoPercent) when its percent would not be finite.
+  bool ReadShare(float& value);
   // True when nothing but blanks follows; otherwise false with the problem
-  // (kExtra and the word that follows, or what stopped the reading). With
-  // blankAfterLast, a last number that runs up to the end of the file is
-  // kCutShort: the file may have been cut inside it.
-  bool AtEnd(bool blankAfterLast = false);
+  // (kExtra and the word that follows, or what stopped the reading).
+  bool AtEnd();
 
   Problem problem() const { return m_problem; }
-  // The word the problem is about (kNotNumber, kNotWhole, kTooLarge, kExtra, kCutShort).
+  // The word the problem is about (kNotNumber, kNotWhole, kTooLarge, kNoPercent, kExtra).
   const std::string& Word() const { return m_word; }
   // How many numbers were read.
   int Count() const { return m_count; }
   // Whether the last number read ran up to the end of the file.
   bool LastEndedFile() const { return m_lastEndedFile; }
+  // What keeps the file (noun: "file" or "set") from being read, as a message
+  // says it; expected is how many numbers it must hold, and place (as
+  // " (Diet, value 6)") follows the number the problem is about.
+  std::string ProblemText(const char* noun, int expected, const std::string& place = std::string()) const;
 
 private:
   bool NextWord();
@@ -57,19 +66,35 @@ private:
   bool m_lastEndedFile = false;  // the last number read ran up to the end of the file
 };
 
+// What a medium's file holds: its whole numbers, then its other numbers, of
+// which `shares` from `firstShare` on are shares shown as percents.
+struct MediumLayout {
+  const char* name;  // "Air": the files are Air.tmp and Air.inp
+  int integers;
+  int floats;
+  int firstShare;
+  int shares;
+  int Numbers() const { return integers + floats; }
+};
+// The eight media, in the order a saved set holds them.
+extern const MediumLayout kAirFile, kDietFile, kGiBioFile, kMaternalFile, kOtherFile, kSoilFile, kWaterFile,
+    kMultiFile;
+
+// Reads a medium's numbers as its reader takes them, into ints and values;
+// false, with the reader's problem, at the first one it refuses.
+bool ReadMediumNumbers(CNumberReader& in, const MediumLayout& layout, int* ints, float* values);
+
 enum MediumSource { kUnreadable = -1, kNoFile = 0, kWorkingFile = 1, kDefaultFile = 2 };
 
 // Reads a medium's numbers from its working file when that is there, else
-// from its default file: `integers` whole numbers into ints, then `floats`
-// numbers into values, and nothing after them. kNoFile when neither file is
-// there (the built-in values then stand). A file that is there but cannot be
-// read, or does not hold exactly those numbers, is kUnreadable, and what the
-// arrays hold then means nothing.
-MediumSource ReadMediumFile(const std::string& medium, int* ints, int integers, float* values, int floats);
-
-// Whether a share kept as a fraction can be shown as a percent and written
-// back as a number: its percent (the share times 100) is finite.
-bool ShareFitsAsPercent(float share);
+// from its default file, and nothing after them. kNoFile when neither file
+// is there (the built-in values then stand). A file that is there but cannot
+// be read, or does not hold exactly numbers its reader takes, is kUnreadable:
+// what the arrays hold then means nothing, and problem names the file and
+// what is wrong with it, for the medium's read message.
+MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values, std::string* problem = nullptr);
+// A medium's read message with the problem ReadMediumFile gave.
+std::string ReadErrorText(const char* text, const std::string& problem);
 
 // Sets the object's changed flag when value differs from its comparison value
 // by more than 0.00001.

@@ -81,13 +81,14 @@ void CMulti::SetBuiltInValues() {
 BOOL CMulti::ReadData() {
   int option = 0;
   float v[14];
-  const MediumSource from = ReadMediumFile(kMedium, &option, 1, v, 14);
+  std::string problem;
+  const MediumSource from = ReadMediumFile(kMultiFile, &option, v, &problem);
   if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
   if (from == kUnreadable) {
-    plat::MessageBox("I/O Error:\n\tUnable to Open/Read MSA Data");
+    plat::MessageBox(ReadErrorText("I/O Error:\n\tUnable to Open/Read MSA Data", problem));
     return 0;
   }
   g_nAltDustSourceOption = option;

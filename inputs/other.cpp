@@ -33,13 +33,14 @@ COther::~COther() = default;
 
 BOOL COther::ReadData() {
   float v[7];
-  const MediumSource from = ReadMediumFile(kMedium, nullptr, 0, v, 7);
+  std::string problem;
+  const MediumSource from = ReadMediumFile(kOtherFile, nullptr, v, &problem);
   if (from == kNoFile) {
     for (float& x : g_fAltSourceIntake) x = 0;
     return 1;
   }
   if (from == kUnreadable) {
-    plat::MessageBox("I/O Error:\n\tUnable to Read Alternate Source Data");
+    plat::MessageBox(ReadErrorText("I/O Error:\n\tUnable to Read Alternate Source Data", problem));
     return 0;
   }
   std::memcpy(g_fAltSourceIntake, v, sizeof(v));

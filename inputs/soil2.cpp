@@ -202,7 +202,8 @@ BOOL CSoil2::ReadData() {
   // multiple source average.
   int options[2];
   float v[25];
-  const MediumSource from = ReadMediumFile(kMedium, options, 2, v, 25);
+  std::string problem;
+  const MediumSource from = ReadMediumFile(kSoilFile, options, v, &problem);
   if (from == kNoFile) {
     SetBuiltInValues();
     for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
@@ -210,7 +211,7 @@ BOOL CSoil2::ReadData() {
   }
   // A short or malformed file is refused rather than run on half-read values.
   if (from == kUnreadable) {
-    g_strMessage = "I/O Error:\n\tUnable to Read Soil/Dust Data from File";
+    g_strMessage = ReadErrorText("I/O Error:\n\tUnable to Read Soil/Dust Data from File", problem);
     return 0;
   }
   g_nDustOption = options[0];
@@ -468,7 +469,7 @@ void CSoil2::ChooseDustValues(int option) {
 bool CSoil2::DustOptionInFile(int& option) {
   int options[2];
   float v[25];
-  switch (ReadMediumFile(kMedium, options, 2, v, 25)) {
+  switch (ReadMediumFile(kSoilFile, options, v)) {
     case kNoFile: option = 0; return true;
     case kUnreadable: return false;
     default: option = options[0]; return true;

@@ -100,15 +100,16 @@ BOOL CWater::ReadData(int source, float callerConc) {
   // consumption of the seven years.
   int option = 0;
   float v[13];
-  const MediumSource from = ReadMediumFile(kMedium, &option, 1, v, 13);
+  std::string problem;
+  const MediumSource from = ReadMediumFile(kWaterFile, &option, v, &problem);
   if (from == kNoFile) {
     SetBuiltInValues();
     return 1;
   }
   // A short or malformed file is refused rather than run on half-read values,
   // and so is a share whose percent would not be finite to write back.
-  if (from == kUnreadable || !ShareFitsAsPercent(v[4]) || !ShareFitsAsPercent(v[5])) {
-    g_strMessage = "I/O Error: Unable to Read from Water Input File!";
+  if (from == kUnreadable) {
+    g_strMessage = ReadErrorText("I/O Error: Unable to Read from Water Input File!", problem);
     return 0;
   }
   g_nAltWaterOption = option;

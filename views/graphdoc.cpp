@@ -439,12 +439,13 @@ BOOL CGraphDoc::SaveModified() {
     const char* name;
     const char* ext;
     const char* filter;
-    const char* companions[3];
+    const char* companions[4];
   };
+  // The text moves with its spreadsheet, which the next run would overwrite.
   static const Default kDefaults[] = {
-      {"BloodPb.lin", "lin", "LIN Files (*.lin)|*.lin|All Files (*.*)|*.*||", {".txt", ".cmt", nullptr}},
-      {"RunModel.grf", "grf", "GRF Files (*.grf)|*.grf|All Files (*.*)|*.*||", {".txt", ".cmt", nullptr}},
-      {"MultiRun.lay", "lay", "LAY Files (*.lay)|*.lay|All Files (*.*)|*.*||", {".txt", ".con", ".cmt"}},
+      {"BloodPb.lin", "lin", "LIN Files (*.lin)|*.lin|All Files (*.*)|*.*||", {".txt", ".tab", ".cmt", nullptr}},
+      {"RunModel.grf", "grf", "GRF Files (*.grf)|*.grf|All Files (*.*)|*.*||", {".txt", ".tab", ".cmt", nullptr}},
+      {"MultiRun.lay", "lay", "LAY Files (*.lay)|*.lay|All Files (*.*)|*.*||", {".txt", ".tab", ".con", ".cmt"}},
   };
   const std::string& current = m_strGraphPath;
   const std::string outputDir = AppValues().m_strOutputDir;
@@ -518,6 +519,6 @@ BOOL CGraphDoc::SaveModified() {
     return 0;
   }
 
-  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName);
+  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName + SpreadsheetRenamedNote(set));
   return 1;
 }

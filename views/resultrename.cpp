@@ -76,6 +76,13 @@ std::string FirstFolder(const std::vector<std::string>& paths) {
   return std::string();
 }
 
+std::string SpreadsheetRenamedNote(const ResultRenameSet& set) {
+  for (const plat::FileMove& m : set.moves)
+    if (EndsWith(m.to, ".tab"))
+      return "\n\nIts spreadsheet file has been renamed with it to:\n\n\t" + m.to.substr(m.to.find_last_of('/') + 1);
+  return std::string();
+}
+
 bool AgreeToReplace(const ResultRenameSet& set, std::vector<std::string>& existing) {
   existing.clear();
   for (const std::string& t : set.targets)
@@ -129,12 +136,20 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
     oldCompanion = outputDir + companion;
     newCompanion = outputDir + base + companion.substr(companion.size() - 4);
   }
+  // The run's spreadsheet (its text's name with .tab) would be overwritten by
+  // the next run as the text would.
+  const std::string resultName = std::string(result->suffix).substr(1);
+  const std::string oldSheet = outputDir + resultName.substr(0, resultName.size() - 4) + ".tab";
+  const std::string newSheet = outputDir + base + ".tab";
 
   const char* const kRenameError = "Can not rename file '%s' to '%s'. Error #%d";
-  if (!newCompanion.empty() && Canonical(chosen) == Canonical(newCompanion)) {
-    plat::MessageBox("The name " + chosenName + " is the name the graph file of this result would take.\n" +
-                     "Choose a different name.");
-    return 0;
+  const std::pair<const std::string*, const char*> taken[] = {{&newCompanion, "graph"}, {&newSheet, "spreadsheet"}};
+  for (const auto& [name, kind] : taken) {
+    if (!name->empty() && Canonical(chosen) == Canonical(*name)) {
+      plat::MessageBox("The name " + chosenName + " is the name the " + kind + " file of this result would take.\n" +
+                       "Choose a different name.");
+      return 0;
+    }
   }
   // The text moves with its graph file and what belongs to that graph (its
   // comment, and a multiple run's concentrations), as closing the graph does,
@@ -147,6 +162,7 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
     if (EndsWith(oldCompanion, ".lay")) companions.push_back({oldBase + ".con", newBase + ".con"});
     companions.push_back({oldBase + ".cmt", newBase + ".cmt"});
   }
+  if (Canonical(oldSheet) != Canonical(newSheet)) companions.push_back({oldSheet, newSheet});
   const ResultRenameSet set = BuildResultRenameSet({path, chosen}, companions);
   // A folder is not a file to replace: the rename is refused, naming it.
   if (const std::string folder = FirstFolder(set.targets); !folder.empty()) {
@@ -174,11 +190,13 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
     // file did not follow.
     const plat::FileMove& m = set.missing.front();
     plat::MessageBox(Printf(kRenameError, m.from, m.to, ENOENT) +
-                     "\n\nThere is no such file. The result file has been renamed to:\n\n\t" + chosenName);
+                     "\n\nThere is no such file. The result file has been renamed to:\n\n\t" + chosenName +
+                     SpreadsheetRenamedNote(set));
     if (renamedTo) *renamedTo = chosen;
     return 0;
   }
 
-  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + chosenName);
+  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + chosenName +
+                   SpreadsheetRenamedNote(set));
   return 1;
 }

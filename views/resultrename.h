@@ -1,6 +1,6 @@
 // The offer, on closing a text result that still has one of the default result
-// names in the Output folder, to rename it and its graph-data companion so the
-// next run does not overwrite it. No Qt: questions, the save dialog and the
+// names in the Output folder, to rename it with its graph-data companion and
+// its spreadsheet so the next run does not overwrite them. No Qt: questions, the save dialog and the
 // messages go through the platform services.
 #pragma once
 
@@ -23,6 +23,9 @@ struct ResultRenameSet {
   std::vector<plat::FileMove> missing;  // companions that are not there
 };
 ResultRenameSet BuildResultRenameSet(const plat::FileMove& result, const std::vector<plat::FileMove>& companions);
+// For the success message: the name the result's spreadsheet (.tab) took,
+// when one moved with it; empty otherwise.
+std::string SpreadsheetRenamedNote(const ResultRenameSet& set);
 // The first of paths that is a folder (not a file to replace); empty when none.
 std::string FirstFolder(const std::vector<std::string>& paths);
 // The files of set's new names that are there already, after the user agreed

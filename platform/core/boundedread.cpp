@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "platform/core/textfile.h"
 
 namespace plat {
@@ -53,6 +55,19 @@ int CTokenReader::Get() {
     return -1;
   }
   return c;
+}
+
+void CTokenReader::SkipByteOrderMark() {
+  if (m_total != 0 || m_pos != 0) return;
+  if (m_len == 0) {
+    if (Get() < 0) return;
+    m_pos = 0;  // nothing taken yet
+    m_total = 0;
+  }
+  if (m_len >= 3 && std::memcmp(m_buf, "\xEF\xBB\xBF", 3) == 0) {
+    m_pos = 3;
+    m_total = 3;
+  }
 }
 
 bool CTokenReader::Next(std::string& token) {

@@ -29,6 +29,9 @@ public:
 
   // 1 open; 0 no regular file there; -1 there but it cannot be opened.
   int Open(const std::string& path);
+  // Right after Open: passes over a UTF-8 byte-order mark at the start of
+  // the file, as some editors write one.
+  void SkipByteOrderMark();
   // The next word; false at the end, after an overlong word, on a read
   // error (then Failed()) or on a refused byte (then Refused()).
   bool Next(std::string& token);

@@ -33,13 +33,26 @@ std::vector<std::pair<std::string, std::string>> OutputFiles(const ProgramFolder
 
 TEST(ResultRename, Paths) {
   const Case cases[] = {
-      // The graph file and its comment go with the text; files of the new names are replaced on Yes.
-      {"companion and comment replace older ones",
+      // The graph file, its comment and the spreadsheet go with the text; files of the new names are replaced on Yes.
+      {"companion, comment and spreadsheet replace older ones",
        {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}, {"RunModel.cmt", "C"}, {"Site1.grf", "old"}, {"Site1.cmt", "oldC"},
-        {"RunModel.tab", "S"}},
+        {"RunModel.tab", "S"}, {"Site1.tab", "oldS"}},
        "RunModel.txt", {plat::IDYES, plat::IDYES, plat::IDOK}, "Output/Site1.txt", 1,
-       {{"RunModel.tab", "S"}, {"Site1.cmt", "C"}, {"Site1.grf", "G"}, {"Site1.txt", "T"}},
-       "The result file has been successfully renamed to:\n\n\tSite1.txt"},
+       {{"Site1.cmt", "C"}, {"Site1.grf", "G"}, {"Site1.tab", "S"}, {"Site1.txt", "T"}},
+       "The result file has been successfully renamed to:\n\n\tSite1.txt\n\nIts spreadsheet file has been renamed "
+       "with it to:\n\n\tSite1.tab"},
+      {"a batch's spreadsheet goes with its text",
+       {{"BatchRun.txt", "B"}, {"BatchRun.tab", "S"}}, "BatchRun.txt", {plat::IDYES, plat::IDOK}, "Output/b1.txt", 1,
+       {{"b1.tab", "S"}, {"b1.txt", "B"}},
+       "The result file has been successfully renamed to:\n\n\tb1.txt\n\nIts spreadsheet file has been renamed "
+       "with it to:\n\n\tb1.tab"},
+      {"an older spreadsheet of the new name is asked about",
+       {{"BatchRun.txt", "B"}, {"BatchRun.tab", "S"}, {"b1.tab", "old"}}, "BatchRun.txt", {plat::IDYES, plat::IDNO},
+       "Output/b1.txt", 0, {{"BatchRun.tab", "S"}, {"BatchRun.txt", "B"}, {"b1.tab", "old"}},
+       "These files already exist and will be replaced:\n\n\tb1.tab\n\nDo you want to replace them?"},
+      {"the spreadsheet's new name is refused", {{"BatchRun.txt", "B"}, {"BatchRun.tab", "S"}}, "BatchRun.txt",
+       {plat::IDYES}, "Output/b1.tab", 0, {{"BatchRun.tab", "S"}, {"BatchRun.txt", "B"}},
+       "The name b1.tab is the name the spreadsheet file of this result would take.\nChoose a different name."},
       {"no stale comment stays with the renamed graph",
        {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}, {"Site1.grf", "old"}, {"Site1.cmt", "oldC"}}, "RunModel.txt",
        {plat::IDYES, plat::IDYES, plat::IDOK}, "Output/Site1.txt", 1, {{"Site1.grf", "G"}, {"Site1.txt", "T"}},
@@ -58,7 +71,7 @@ TEST(ResultRename, Paths) {
       {"missing companion", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt", {plat::IDYES, plat::IDYES},
        "Output/x.txt", 0, {{"x.txt", "M"}}, nullptr},
       {"missing graph file", {{"RunModel.txt", "T"}, {"RunModel.tab", "S"}}, "RunModel.txt", {plat::IDYES},
-       "Output/Site9.txt", 0, {{"RunModel.tab", "S"}, {"Site9.txt", "T"}}, nullptr},
+       "Output/Site9.txt", 0, {{"Site9.tab", "S"}, {"Site9.txt", "T"}}, nullptr},
       {"the companion's new name is refused", {{"RunModel.txt", "T"}, {"RunModel.grf", "G"}}, "RunModel.txt",
        {plat::IDYES}, "Output/Site1.grf", 0, {{"RunModel.grf", "G"}, {"RunModel.txt", "T"}},
        "The name Site1.grf is the name the graph file of this result would take.\nChoose a different name."},

@@ -325,7 +325,8 @@ TEST(BatchWorker, AFailingModelStepLeavesNoHalfRow) {
   // The batch did not run to its end: it says so after the medium's own message.
   const auto texts = folder.Services().MessageTexts();
   ASSERT_GE(texts.size(), 2u);
-  EXPECT_EQ(texts.front(), "I/O Error: \n\tUnable Read from Diet Input File!");
+  EXPECT_EQ(texts.front(), "I/O Error: \n\tUnable Read from Diet Input File!\n\n" + folder.Path("Diet.tmp") +
+                               "\nThe file is not a regular file: a folder or a device stands there.");
   EXPECT_EQ(texts.back(), kBatchError);
 }
 

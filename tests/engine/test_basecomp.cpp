@@ -142,7 +142,8 @@ TEST(Uptake, UnreadableGiFileFailsTheStep) {
   r.SetIntakes(5, 2, 7, 7);
   EXPECT_EQ(r.model.ComputeUptake(), 0);
   EXPECT_EQ(r.folder.Services().MessageTexts(),
-            std::vector<std::string>{"I/O Error:\n\tUnable to Read Input file for GiBio"});
+            std::vector<std::string>{"I/O Error:\n\tUnable to Read Input file for GiBio\n\n" +
+                                     r.folder.Path("GiBio.tmp") + "\nThe file ends after 3 numbers; it must hold 7."});
 }
 
 TEST(Biokinetics, NoLeadGivesNoBloodLead) {

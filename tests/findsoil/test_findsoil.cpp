@@ -222,7 +222,8 @@ TEST_F(Search, FailingModelStepEndsWithTheReaderMessageOnlyAndNoResult) {
   EXPECT_EQ(Run(), 0);
   const auto calls = folder.Services().Calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].text, "I/O Error:\n\tUnable to Read from Air Input File!");
+  EXPECT_EQ(calls[0].text, "I/O Error:\n\tUnable to Read from Air Input File!\n\n" + folder.Path("Air.tmp") +
+                               "\nThe file ends after 1 number; it must hold 29.");
   EXPECT_EQ(dlg.m_dResult, 5);
   EXPECT_TRUE(g_strMessage.empty());
 }

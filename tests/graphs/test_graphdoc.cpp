@@ -469,11 +469,12 @@ struct RenameFixture : GraphFixture {
 
 TEST(GraphRename, MovesTheGraphWithItsCompanions) {
   RenameFixture f;
+  f.folder.Write("Output/MultiRun.tab", "tab");
   CGraphDoc doc;
   f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
   f.folder.Services().QueueFileDialogAnswer(f.Out("Site1.lay"));
   EXPECT_TRUE(doc.SaveModified());
-  for (const char* ext : {"lay", "txt", "con", "cmt"}) {
+  for (const char* ext : {"lay", "txt", "tab", "con", "cmt"}) {
     EXPECT_EQ(f.folder.Read(std::string("Output/Site1.") + ext), ext);
     EXPECT_FALSE(f.Exists(std::string("MultiRun.") + ext));
   }
@@ -481,7 +482,8 @@ TEST(GraphRename, MovesTheGraphWithItsCompanions) {
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[1].request.title, "Save As File");
   EXPECT_EQ(calls[1].request.filter, "LAY Files (*.lay)|*.lay|All Files (*.*)|*.*||");
-  EXPECT_EQ(calls[2].text, "The result file has been successfully renamed to:\n\n\tSite1.lay");
+  EXPECT_EQ(calls[2].text, "The result file has been successfully renamed to:\n\n\tSite1.lay\n\nIts spreadsheet file has "
+                           "been renamed with it to:\n\n\tSite1.tab");
 }
 
 TEST(GraphRename, ReplacesExistingFilesOnlyWhenTheUserAgrees) {

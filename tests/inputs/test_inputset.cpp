@@ -218,8 +218,6 @@ TEST(InputSet, ASetThatDoesNotParseChangesNothingAndSaysWhatIsWrong) {
     return Joined(words);
   };
   const std::string longWord(300, '1');
-  std::string cut = set(116, "25");
-  cut.resize(cut.size() - 3);  // "...\r\n2": cut inside the last number
   const struct {
     std::string set;
     const char* problem;
@@ -235,7 +233,12 @@ TEST(InputSet, ASetThatDoesNotParseChangesNothingAndSaysWhatIsWrong) {
        "Number 1 (Air, value 1) of the set is not a number: a word of more than 256 characters."},
       {set() + "7\r\n", "The set holds more after its 116 numbers: \"7\"."},
       {set() + "x", "The set holds more after its 116 numbers: \"x\"."},
-      {cut, "The set ends inside its last number, \"2\": it has been cut short."},
+      // Values the media's readers refuse: a share whose percent is not finite.
+      {set(35, "1e37"), "Number 35 (Diet, value 6) of the set is a share whose percent is not finite: \"1e37\"."},
+      {set(38, "-1e37"), "Number 38 (Diet, value 9) of the set is a share whose percent is not finite: \"-1e37\"."},
+      {set(94, "4e36"), "Number 94 (Water, value 7) of the set is a share whose percent is not finite: \"4e36\"."},
+      // A byte-order mark is skipped only at the very start.
+      {"\r\n\xEF\xBB\xBF" + set(), "Number 1 (Air, value 1) of the set is not a number: \"\xEF\xBB\xBF" "30\"."},
       {set() + std::string(1, '\0'), "The set is not a text file: it holds a NUL byte."},
       {set() + std::string(2 << 20, '\n'),
        "The set is longer than a file of numbers can be (more than 1048576 bytes)."},
@@ -255,6 +258,40 @@ TEST(InputSet, ASetThatDoesNotParseChangesNothingAndSaysWhatIsWrong) {
                                        "\n\nNo input has been changed."});
     for (const char* m : kMediumNames) EXPECT_EQ(folder.Read(Tmp(m)), std::string("user ") + m);
     EXPECT_EQ(FolderEntries(folder.Path("")), before);  // nothing staged is left behind
+  }
+}
+
+// Line breaks do not matter to a set: one whose last number ends the file
+// (its final line end taken away, as many editors do) is whole, and so is one
+// that starts with a UTF-8 byte-order mark.
+TEST(InputSet, ASetEndingInItsLastNumberOrStartingWithAByteOrderMarkLoads) {
+  std::string bare = Joined(DefaultWords());
+  bare.resize(bare.size() - 2);
+  std::string oneLine;
+  for (const std::string& w : DefaultWords()) oneLine += (oneLine.empty() ? "" : " ") + w;
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::pair<const char*, std::string> sets[] = {
+      {"no final line end", bare},
+      {"byte-order mark", bom + AllDefaults()},
+      {"both, numbers on one line", bom + oneLine},
+  };
+  ShippedFolder plain;
+  {
+    App app;
+    plain.Write("plain.svd", AllDefaults());
+    plain.Services().QueueFileDialogAnswer(plain.Path("plain.svd"));
+    ASSERT_EQ(LoadInputSet(app), 1);
+  }
+  for (const auto& [name, text] : sets) {
+    SCOPED_TRACE(name);
+    ShippedFolder folder;
+    App app;
+    folder.Write("set.svd", text);
+    folder.Services().QueueFileDialogAnswer(folder.Path("set.svd"));
+    EXPECT_EQ(LoadInputSet(app), 1);
+    EXPECT_EQ(folder.Services().MessageTexts(),
+              std::vector<std::string>{"Input Data Loaded Successfully from\n\n" + folder.Path("set.svd") + "\t"});
+    for (const char* m : kMediumNames) EXPECT_EQ(folder.Read(Tmp(m)), plain.Read(Tmp(m))) << m;
   }
 }
 

@@ -55,28 +55,37 @@ TEST(MediumFiles, WorkingFileBeforeDefaultFileAnyWhiteSpace) {
   EXPECT_TRUE(folder.Services().MessageTexts().empty());
 }
 
-// A short or malformed file fails the read with the medium's read message:
-// in a message box, or in g_strMessage for the constructor to show.
-TEST(MediumFiles, ShortOrMalformedFilesFailTheRead) {
+// A short or malformed file fails the read with the medium's read message,
+// followed by the file's path and what is wrong with it: in a message box, or
+// in g_strMessage for the constructor to show.
+TEST(MediumFiles, ShortOrMalformedFilesFailTheReadNamingFileAndReason) {
   struct Case {
     const char* file;
-    const char* contents;
+    std::string contents;
     std::function<BOOL()> read;
     const char* message;
+    const char* reason;
   };
   const Case cases[] = {
       {"Air.tmp", "\r\n\r\n30\r\n32\r\n", [] { CAir m; return m.ReadData(-1, nullptr); },
-       "I/O Error:\n\tUnable to Read from Air Input File!"},
+       "I/O Error:\n\tUnable to Read from Air Input File!", "The file ends after 2 numbers; it must hold 29."},
       {"Diet.tmp", "\r\n0\r\n0\r\nx\r\n", [] { CDiet m; return m.ReadData(-1, nullptr); },
-       "I/O Error: \n\tUnable Read from Diet Input File!"},
+       "I/O Error: \n\tUnable Read from Diet Input File!", "Number 3 of the file is not a number: \"x\"."},
       {"Water.tmp", "0 4 4 1 10 0.5", [] { CWater m; return m.ReadData(-1, 0); },
-       "I/O Error: Unable to Read from Water Input File!"},
+       "I/O Error: Unable to Read from Water Input File!", "The file ends after 6 numbers; it must hold 14."},
       {"Soil.tmp", "0 0 45 150", [] { CSoil2 m; return m.ReadData(); },
-       "I/O Error:\n\tUnable to Read Soil/Dust Data from File"},
-      {"Multi.tmp", "0 0.7 abc", [] { CMulti m; return m.ReadData(); }, "I/O Error:\n\tUnable to Open/Read MSA Data"},
-      {"Maternal.tmp", "\r\n\r\n", [] { CMaternal m; return m.ReadData(); },
-       "I/O Error:\n\tUnable to Open/Read Maternal Data"},
-      {"Other.tmp", "0 0 0", [] { COther m; return m.ReadData(); }, "I/O Error:\n\tUnable to Read Alternate Source Data"},
+       "I/O Error:\n\tUnable to Read Soil/Dust Data from File", "The file ends after 4 numbers; it must hold 27."},
+      {"Multi.tmp", "0 0.7 abc", [] { CMulti m; return m.ReadData(); }, "I/O Error:\n\tUnable to Open/Read MSA Data",
+       "Number 3 of the file is not a number: \"abc\"."},
+      {"Maternal.tmp", std::string("\r\n1\0", 4), [] { CMaternal m; return m.ReadData(); },
+       "I/O Error:\n\tUnable to Open/Read Maternal Data", "The file is not a text file: it holds a NUL byte."},
+      {"Other.tmp", "0 0 0", [] { COther m; return m.ReadData(); }, "I/O Error:\n\tUnable to Read Alternate Source Data",
+       "The file ends after 3 numbers; it must hold 7."},
+      {"GiBio.tmp", "1 2 3 4 5 6 0.1x", [] { CGiBio m; return m.ReadData(); },
+       "I/O Error:\n\tUnable to Read Input file for GiBio", "Number 7 of the file is not a number: \"0.1x\"."},
+      {"Other.tmp", "1 2 3 4 5 6 7" + std::string(2 << 20, ' '), [] { COther m; return m.ReadData(); },
+       "I/O Error:\n\tUnable to Read Alternate Source Data",
+       "The file is longer than a file of numbers can be (more than 1048576 bytes)."},
   };
   for (const Case& c : cases) {
     ProgramFolder folder;
@@ -85,7 +94,7 @@ TEST(MediumFiles, ShortOrMalformedFilesFailTheRead) {
     const auto shown = folder.Services().MessageTexts();
     // The constructor's read and the second read both fail with the same text.
     ASSERT_FALSE(shown.empty()) << c.file;
-    EXPECT_EQ(shown.front(), c.message) << c.file;
+    EXPECT_EQ(shown.front(), std::string(c.message) + "\n\n" + folder.Path(c.file) + "\n" + c.reason) << c.file;
   }
 }
 
@@ -153,7 +162,9 @@ TEST(MediumFiles, AShareWhosePercentCannotBeWrittenBackIsAReadError) {
         EXPECT_EQ(c.read(), 0);
         const auto texts = folder.Services().MessageTexts();
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.front(), c.message);
+        EXPECT_EQ(texts.front(), std::string(c.message) + "\n\n" + folder.Path(c.file) + "\nNumber " +
+                                     std::to_string(c.share + 1) + " of the file is a share whose percent is not "
+                                     "finite: \"1e37\".");
         g_strMessage.clear();
         continue;
       }

@@ -76,14 +76,21 @@ std::string Joined(const std::vector<std::string>& words) {
   return s;
 }
 
-// The medium's working file holding file is refused with its read error.
-void ExpectReadError(const Medium& m, const std::string& file) {
+// The medium's working file holding file is refused with its read error,
+// which names the file and then what is wrong with it (reason, when given).
+void ExpectReadError(const Medium& m, const std::string& file, const std::string& reason = std::string()) {
   ShippedFolder folder;
-  folder.Write(std::string(m.name) + ".tmp", file);
+  const std::string name = std::string(m.name) + ".tmp";
+  folder.Write(name, file);
   EXPECT_EQ(m.read(), 0);
   const auto texts = folder.Services().MessageTexts();
   ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.front(), m.readError);
+  const std::string head = std::string(m.readError) + "\n\n" + folder.Path(name) + "\n";
+  EXPECT_EQ(texts.front().substr(0, head.size()), head);
+  if (reason.empty())
+    EXPECT_GT(texts.front().size(), head.size());
+  else
+    EXPECT_EQ(texts.front().substr(head.size()), reason);
 }
 
 // What is not a number is a read error wherever it stands: as the last
@@ -126,11 +133,15 @@ long PeakMemory() {
 TEST(WholeFiles, AMediumFileWithANulByteOrFarTooLongIsRefusedInBoundedMemory) {
   for (const Medium& m : kMedia) {
     const std::string shipped = ShippedDefault(m.name);
-    const std::string files[] = {shipped + std::string(1, '\0'), std::string("\r\n\0", 3) + shipped,
-                                 shipped + std::string(2 << 20, ' ')};
-    for (const std::string& file : files) {
+    const std::string nul = "The file is not a text file: it holds a NUL byte.";
+    const std::pair<std::string, std::string> files[] = {
+        {shipped + std::string(1, '\0'), nul},
+        {std::string("\r\n\0", 3) + shipped, nul},
+        {shipped + std::string(2 << 20, ' '),
+         "The file is longer than a file of numbers can be (more than 1048576 bytes)."}};
+    for (const auto& [file, reason] : files) {
       SCOPED_TRACE(m.name);
-      ExpectReadError(m, file);
+      ExpectReadError(m, file, reason);
     }
   }
   ShippedFolder folder;
@@ -143,8 +154,11 @@ TEST(WholeFiles, AMediumFileWithANulByteOrFarTooLongIsRefusedInBoundedMemory) {
   g_strMessage.clear();  // shown
   EXPECT_EQ(CMaternal().m_bReadOk, 0);
   EXPECT_LT(PeakMemory() - before, 64L << 20);
+  const std::string zeros = "\nThe file is not a text file: it holds a NUL byte.";  // a sparse file reads as zeros
   EXPECT_EQ(folder.Services().MessageTexts(),
-            (std::vector<std::string>{kMedia[0].readError, kMedia[3].readError}));
+            (std::vector<std::string>{std::string(kMedia[0].readError) + "\n\n" + folder.Path("Air.tmp") + zeros,
+                                      std::string(kMedia[3].readError) + "\n\n" +
+                                          folder.Path("Input/Maternal.inp") + zeros}));
 }
 
 TEST(WholeFiles, AWorkingFileWriteThatFailsPartWayKeepsTheOldFile) {
@@ -198,7 +212,8 @@ TEST(WholeFiles, AFolderOrAPipeInPlaceOfTheWorkingFileIsAReadErrorNotTheDefaults
       EXPECT_FALSE(guard.Fired()) << "the medium waited on a pipe";
       const auto texts = folder.Services().MessageTexts();
       ASSERT_FALSE(texts.empty());
-      EXPECT_EQ(texts.front(), m.readError);
+      EXPECT_EQ(texts.front(), std::string(m.readError) + "\n\n" + path +
+                                   "\nThe file is not a regular file: a folder or a device stands there.");
     }
   }
 }
@@ -251,7 +266,10 @@ TEST(WholeFiles, AnUnreadableDefaultFileIsAReadErrorTooAndOnlyAMissingOneFallsBa
   g_fMaternalPbB = 7;
   CMaternal unreadable;
   EXPECT_EQ(g_fMaternalPbB, 7.0f);  // untouched
-  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error:\n\tUnable to Open/Read Maternal Data"});
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"I/O Error:\n\tUnable to Open/Read Maternal Data\n\n" +
+                                     folder.Path("Input/Maternal.inp") +
+                                     "\nThe file is not a regular file: a folder or a device stands there."});
 }
 
 // The run's whole-input check stops at an unreadable soil file instead of
@@ -260,7 +278,8 @@ TEST(WholeFiles, AnUnreadableWorkingFileFailsTheInputCheck) {
   ShippedFolder folder;
   fs::create_directory(folder.Path("Soil.tmp"));
   EXPECT_EQ(CGenBase::CheckAllInputs(), 0);
-  EXPECT_EQ(g_strMessage, "I/O Error:\n\tUnable to Read Soil/Dust Data from File");
+  EXPECT_EQ(g_strMessage, "I/O Error:\n\tUnable to Read Soil/Dust Data from File\n\n" + folder.Path("Soil.tmp") +
+                              "\nThe file is not a regular file: a folder or a device stands there.");
   g_strMessage.clear();
 }
 

@@ -81,7 +81,9 @@ TEST(ResetAllParameters, AMediumWhoseDefaultsCannotBeReadIsNamedAndKeepsItsValue
     g_fMsaAverageDust = 7;
     EXPECT_TRUE(RunInputCommand(ID_RESET_PARAMETERS));
     EXPECT_EQ(f.Services().MessageTexts(),
-              (std::vector<std::string>{"I/O Error: \n\tUnable Read from Diet Input File!",
+              (std::vector<std::string>{"I/O Error: \n\tUnable Read from Diet Input File!\n\n" +
+                                            f.Path("Input/Diet.inp") +
+                                            "\nNumber 1 of the file must be a whole number: \"unreadable\".",
                                         "These inputs were not reset, because their default values could not be "
                                         "read:\n\n\tDietary Data\n\nThey keep the values they had. All other inputs "
                                         "have been reset to default values."}));
