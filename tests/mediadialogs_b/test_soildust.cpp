@@ -297,29 +297,31 @@ TEST(SoilDustBeginnerPage, ActivationReadsTheSoilFileAgain) {
   EXPECT_EQ(w->At(CSoil2::IDC_SOIL_FIRST).text, "400");
 }
 
-// In Site Risk Assessment the wizard's soil and dust pages ask for no comment
-// when nothing was changed, also after the soil/dust dialog was opened, its
-// multiple source analysis chosen and the dialog cancelled.
-TEST(SoilDustBeginnerPage, NextWithNothingChangedAsksForNoComment) {
-  DialogFolder f;
-  g_nRunMode = kRunModeSiteRisk;
-  WhenModal(kCaption, [](Window& w) {
-    Click(w, CSoil2::IDC_DUST_MULTIPLE);
-    w.reject();
-  });
-  EXPECT_EQ(OpenSoil(), CDialog::IDCANCEL);
-  plat::FakeWindowFactory fakes;
-  plat::ScopedWindowFactory scope{fakes};
-  CDialog host{9999};
-  host.Create(9999, nullptr);
-  for (int mode : {CSoil2Beginner::kOutdoorSoilPage, CSoil2Beginner::kIndoorDustPage}) {
-    CSoil2Beginner page(&host, mode);
-    ASSERT_TRUE(page.Create(CSoil2::IDD, &host));
-    page.OnSetActive();
-    page.OnWizardNext();
+// In Site Risk Assessment the wizard's soil and dust pages measure a change as
+// the dialog does. With the shipped file the dust of 150 is off its comparison
+// value 200 and nothing is remembered, so each page's Next asks; where no soil
+// file was found the built-in values are remembered and nothing is asked.
+TEST(SoilDustBeginnerPage, NextAsksForACommentWhenAValueIsOffItsComparisonValue) {
+  for (bool shipped : {true, false}) {
+    DialogFolder f;
+    if (!shipped) std::filesystem::remove(f.Path("Input/Soil.inp"));
+    ForgetRememberedSoilDefaults();
+    g_nRunMode = kRunModeSiteRisk;
+    f.Services().QueueCommentAnswer(std::string("shipped dust"));
+    f.Services().QueueCommentAnswer(std::string("shipped dust"));
+    plat::FakeWindowFactory fakes;
+    plat::ScopedWindowFactory scope{fakes};
+    CDialog host{9999};
+    host.Create(9999, nullptr);
+    for (int mode : {CSoil2Beginner::kOutdoorSoilPage, CSoil2Beginner::kIndoorDustPage}) {
+      CSoil2Beginner page(&host, mode);
+      ASSERT_TRUE(page.Create(CSoil2::IDD, &host));
+      page.OnSetActive();
+      page.OnWizardNext();
+    }
+    EXPECT_EQ(f.Prompts(), shipped ? 2 : 0) << shipped;
+    EXPECT_TRUE(f.Exists("Soil.tmp")) << shipped;  // the pages were accepted
   }
-  EXPECT_EQ(f.Prompts(), 0);
-  EXPECT_TRUE(f.Exists("Soil.tmp"));  // the page was accepted
 }
 
 }  // namespace
