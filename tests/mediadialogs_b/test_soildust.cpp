@@ -219,6 +219,35 @@ TEST(SoilDustDialog, SetTakesTheAnalysisAverageAndItsDustOnlyUnderItsOwnOption) 
   }
 }
 
+// In Site Risk Assessment an analysis whose comment is cancelled is undone
+// whole: its file and the dust it derived in memory, which "Set" shows. The
+// soil contribution 0.75 would make each year's dust 0.75 x 200 + 10 = 160.
+TEST(SoilDustDialog, AnAnalysisWhoseCommentIsCancelledLeavesTheDustAsItWas) {
+  DialogFolder f;
+  g_nRunMode = kRunModeSiteRisk;
+  f.Services().QueueCommentAnswer(std::nullopt);
+  f.Services().QueueCommentAnswer(std::string("dust of the site"));
+  bool keptOpen = false;
+  WhenModal(kCaption, [&](Window& w) {
+    Click(w, CSoil2::IDC_DUST_PER_YEAR);
+    WhenModal("Multiple Source Analysis", [&](Window& m) {
+      Type(m, CMulti::IDC_SOIL_CONTRIBUTION, "0.75");
+      Click(m, 1);
+      keptOpen = m.isVisible();
+      m.reject();
+    });
+    Click(w, CSoil2::IDC_SET);
+    EXPECT_EQ(Texts(w, CSoil2::IDC_DUST_FIRST), Seven("150"));
+    EXPECT_FALSE(f.Exists("Multi.tmp"));
+    Click(w, 1);
+  });
+  EXPECT_EQ(OpenSoil(), CDialog::IDOK);
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(f.Prompts(), 2);
+  EXPECT_EQ(f.Read("Soil.tmp"), Lines({"\r\n\r\n\r\n1\r\n0\r\n45\r\n", Repeat("150", 7), Repeat("200", 7), kIngestion,
+                                       "150\r\n200\r\n150\r\n"}));
+}
+
 TEST(SoilDustDialog, MultipleSourceChoiceThatCannotTakeTheValuesLeavesTheDustOptionAlone) {
   DialogFolder f;
   WhenModal(kCaption, [&](Window& w) {
