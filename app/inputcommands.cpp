@@ -1,8 +1,5 @@
 #include "app/inputcommands.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 
 #include <cerrno>
@@ -75,29 +72,15 @@ const ResetStep kResetSteps[] = {
     {"Multi", "Multiple Source Analysis", ResetMedium<CMulti>},
 };
 
-// Moves a medium's working file (a file or a link) aside before the purge, so
-// that a medium whose defaults cannot be read keeps it. The name is a rewrite's
-// temporary name, which the next start-up removes should this session end
-// before the file is put back or removed. Empty when nothing was moved.
-std::string PutAside(const std::string& path, const char* medium) {
-  struct stat st {};
-  if (::lstat(plat::FsPath(path).c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return std::string();
-  const std::string dir = path.substr(0, path.find_last_of('/') + 1);
-  for (unsigned serial = 0; serial < 100; ++serial) {
-    const std::string aside = dir + CGenBase::RewriteTempName(std::string(medium) + ".tmp", ::getpid(), 900000 + serial);
-    const int err = plat::RenameNoReplace(path, aside);
-    if (err != EEXIST) return err == 0 ? aside : std::string();
-  }
-  return std::string();
-}
-
 // "Reset All Parameters": every working file rewritten from its default; a
 // failed write ends the program. A medium whose defaults cannot be read is
 // not reset: it keeps its working file, and the message names it instead of
 // reporting success.
 void ResetAllParameters() {
+  // Each working file goes aside before the purge, so that a medium whose
+  // defaults cannot be read keeps it.
   std::vector<std::string> aside;
-  for (const ResetStep& step : kResetSteps) aside.push_back(PutAside(WorkingFilePath(step.medium), step.medium));
+  for (const ResetStep& step : kResetSteps) aside.push_back(CGenBase::SetAside(WorkingFilePath(step.medium)));
   if (theApp) theApp->DeleteTempFiles();
   g_strMessage.clear();
   bool failed = false;

@@ -107,6 +107,7 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   const bool exists = ::stat(plat::FsPath(path).c_str(), &old) == 0;
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
     // A device or a pipe cannot be replaced: it is written as it is.
+    if (IsWorkingFile(target)) CWorkingFilesAside::WrittenInPlace(path);
     return out.open(path, mode == modeAppend ? plat::CTextOutFile::Append : plat::CTextOutFile::Write) ? 1 : 0;
   }
   if (exists && !S_ISREG(old.st_mode)) return 0;
@@ -157,8 +158,16 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove
   }
   // The data is on disk (closeKeeping flushed it) before the rename; the
   // folder is flushed after it, so the new name survives a power loss too.
-  if (!written || std::rename(plat::FsPath(temp).c_str(), plat::FsPath(target).c_str()) != 0) {
+  if (!written) {
     std::remove(plat::FsPath(temp).c_str());
+    return 0;
+  }
+  // Only working files are not durable; one changed while a comment is asked
+  // for keeps its earlier self aside.
+  const bool setAside = !durable && CWorkingFilesAside::BeforeReplacing(target);
+  if (std::rename(plat::FsPath(temp).c_str(), plat::FsPath(target).c_str()) != 0) {
+    std::remove(plat::FsPath(temp).c_str());
+    if (setAside) CWorkingFilesAside::ReplacingFailed(target);
     return 0;
   }
   if (durable) plat::SyncFolderOf(target);
@@ -407,6 +416,90 @@ BOOL CGenBase::RemoveWorkingFile(const std::string& path, std::string& reason) {
   if (::unlink(plat::FsPath(path).c_str()) == 0 || errno == ENOENT) return 1;
   reason = std::strerror(errno);
   return 0;
+}
+
+std::string CGenBase::SetAside(const std::string& path) {
+  struct stat st {};
+  if (::lstat(plat::FsPath(path).c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+    return std::string();
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
+  static std::atomic<unsigned> serial{900000};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string aside = dir + RewriteTempName(base, ::getpid(), serial++);
+    const int err = plat::RenameNoReplace(path, aside);
+    if (err != EEXIST) return err == 0 ? aside : std::string();
+  }
+  return std::string();
+}
+
+namespace {
+thread_local CWorkingFilesAside* t_collecting = nullptr;
+}  // namespace
+
+CWorkingFilesAside::CWorkingFilesAside() : m_outer(t_collecting) { t_collecting = this; }
+
+CWorkingFilesAside::~CWorkingFilesAside() {
+  Stop();
+  for (const Entry& e : m_entries)
+    if (!e.aside.empty()) ::unlink(plat::FsPath(e.aside).c_str());
+}
+
+void CWorkingFilesAside::Stop() {
+  if (!m_collecting) return;
+  m_collecting = false;
+  if (t_collecting == this) t_collecting = m_outer;
+}
+
+CWorkingFilesAside::Entry* CWorkingFilesAside::Find(const std::string& path) {
+  for (Entry& e : m_entries)
+    if (e.path == path) return &e;
+  return nullptr;
+}
+
+bool CWorkingFilesAside::BeforeReplacing(const std::string& path) {
+  CWorkingFilesAside* self = t_collecting;
+  if (!self || self->Find(path)) return false;  // a file the change wrote before goes as usual
+  Entry e{path, std::string(), true};
+  if (plat::PathPresent(path)) {
+    e.aside = CGenBase::SetAside(path);
+    e.kept = !e.aside.empty();
+  }
+  self->m_entries.push_back(e);
+  return !e.aside.empty();
+}
+
+void CWorkingFilesAside::ReplacingFailed(const std::string& path) {
+  CWorkingFilesAside* self = t_collecting;
+  Entry* e = self ? self->Find(path) : nullptr;
+  if (!e) return;
+  if (std::rename(plat::FsPath(e->aside).c_str(), plat::FsPath(path).c_str()) == 0) {
+    self->m_entries.erase(self->m_entries.begin() + (e - self->m_entries.data()));
+  }
+}
+
+void CWorkingFilesAside::WrittenInPlace(const std::string& path) {
+  CWorkingFilesAside* self = t_collecting;
+  if (!self || self->Find(path)) return;
+  self->m_entries.push_back(Entry{path, std::string(), false});
+}
+
+std::vector<std::string> CWorkingFilesAside::Undo() {
+  Stop();
+  if (m_undone) return {};
+  m_undone = true;
+  std::vector<std::string> failed;
+  for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e) {
+    std::string reason;
+    const bool back = !e->kept                 ? false
+                      : e->aside.empty()       ? CGenBase::RemoveWorkingFile(e->path, reason) != 0
+                                               : std::rename(plat::FsPath(e->aside).c_str(),
+                                                             plat::FsPath(e->path).c_str()) == 0;
+    if (!back) failed.push_back(e->path);
+    else e->aside.clear();
+  }
+  return failed;
 }
 
 std::string CGenBase::GetCurrentDir() {

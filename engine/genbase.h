@@ -89,6 +89,11 @@ public:
   // which is never emptied. 1 when nothing of that name is left; otherwise 0
   // with the reason in reason.
   static BOOL RemoveWorkingFile(const std::string& path, std::string& reason);
+  // Moves the file or link at path aside, within its folder, under a rewrite's
+  // temporary name (which the next start-up removes should the session end
+  // first), by a rename that replaces nothing. The name it went to; empty when
+  // nothing was there, it is not a file or a link, or it could not be moved.
+  static std::string SetAside(const std::string& path);
   static std::string GetCurrentDir();
 
   static std::string FloatToText(float value);
@@ -105,6 +110,43 @@ public:
   int m_bChanged = 0;
   plat::CTextInFile m_inFile;
   plat::CTextOutFile m_outFile;
+};
+
+// Keeps a change of working files undoable without writing a byte. While one
+// collects on its thread, every working file a rewrite replaces is first set
+// aside by rename (each file once, as it stood before the change); Undo renames
+// each back, or removes a file the change created. Whatever is not undone is
+// kept: the files set aside go.
+class CWorkingFilesAside {
+public:
+  CWorkingFilesAside();
+  ~CWorkingFilesAside();
+  CWorkingFilesAside(const CWorkingFilesAside&) = delete;
+  CWorkingFilesAside& operator=(const CWorkingFilesAside&) = delete;
+
+  // Ends the collecting: later rewrites replace their files as usual.
+  void Stop();
+  // Puts every file back as it stood; the paths that could not be.
+  std::vector<std::string> Undo();
+
+  // Called by the rewrite of a working file: before replacing path (true when
+  // this call set it aside), after that replacing failed, and when path is
+  // written in place (a pipe), so that its earlier state cannot be kept.
+  static bool BeforeReplacing(const std::string& path);
+  static void ReplacingFailed(const std::string& path);
+  static void WrittenInPlace(const std::string& path);
+
+private:
+  struct Entry {
+    std::string path;
+    std::string aside;  // empty: path was not there
+    bool kept = true;   // false: its earlier state is lost
+  };
+  Entry* Find(const std::string& path);
+  std::vector<Entry> m_entries;
+  CWorkingFilesAside* m_outer = nullptr;
+  bool m_collecting = true;
+  bool m_undone = false;
 };
 
 // The files of one run, replaced together. Each file is written once through

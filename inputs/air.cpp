@@ -14,9 +14,11 @@ namespace {
 const char kMedium[] = "Air";
 const float kBuiltInHours[7] = {1, 2, 3, 4, 4, 4, 4};
 const float kBuiltInVentilation[7] = {3.2159f, 4.9704f, 6.0857f, 6.9538f, 7.682f, 8.3179f, 8.8872f};
-// What validation compares the hours with; the ventilation rates are compared
-// with the default rates, which the dialog puts back when none of its own are in use.
+// What validation compares the hours and the ventilation rates in use with.
+// The built-in rates differ from these, so an accepted air dialog always
+// counts as changed.
 const double kComparisonHours[7] = {1, 2, 3, 4, 4, 4, 4};
+const double kComparisonVentilation[7] = {2, 3, 5, 5, 5, 7, 7};
 const char kErrorTitle[] = "Air Data Entry Error";
 
 using steps::AllNumbers;
@@ -187,7 +189,7 @@ BOOL CAir::ValidateData() {
   }
   for (int i = 0; i < 7; ++i) {
     MarkIfChanged(*this, g_fHoursOutdoors[i], kComparisonHours[i]);
-    MarkIfChanged(*this, g_fVentilationRate[i], g_fDefaultVentilationRate[i]);
+    MarkIfChanged(*this, g_fVentilationRate[i], kComparisonVentilation[i]);
   }
   return 1;
 }

@@ -1,15 +1,12 @@
 #include "inputs/dialogsteps.h"
 
-#include <filesystem>
-
 #include "inputs/mediumfile.h"
+#include "inputs/multi.h"
 
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
-#include "platform/core/cp1252.h"
 #include "platform/core/services.h"
-#include "platform/core/textfile.h"
 
 namespace steps {
 
@@ -76,77 +73,17 @@ bool CommentGiven(CGenBase& medium, const char* title) {
   return medium.AddComment(title) != 0;
 }
 
-namespace {
-
-// The eight working files as they stood: an OK may rewrite several (air
-// refreshes the soil and multiple source files).
-struct WorkingFileState {
-  std::string path;
-  bool present = false;
-  bool known = false;  // its bytes could be read
-  std::string bytes;
-  std::filesystem::file_time_type written{};  // tells, for one that could not be read, whether it was rewritten
-};
-
-std::filesystem::file_time_type WrittenAt(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::last_write_time(plat::FsPath(path), ec);
-}
-
-std::vector<WorkingFileState> TakeWorkingFiles() {
-  std::vector<WorkingFileState> files;
-  for (int i = 0; i < 8; ++i) {  // the media's files lead the working files
-    WorkingFileState f;
-    f.path = AppValues().m_strProgramDir + kWorkingFiles[i];
-    f.present = CGenBase::PathExists(f.path) != 0;
-    f.known = !f.present || plat::ReadFileBytes(f.path, f.bytes);
-    if (!f.known) f.written = WrittenAt(f.path);
-    files.push_back(std::move(f));
-  }
-  return files;
-}
-
-// Puts back every working file that differs from what it was; the paths that
-// could not be put back.
-std::vector<std::string> PutBackWorkingFiles(const std::vector<WorkingFileState>& before) {
-  std::vector<std::string> failed;
-  for (const WorkingFileState& f : before) {
-    std::string now;
-    const bool presentNow = CGenBase::PathExists(f.path) != 0;
-    if (!f.known) {
-      if (WrittenAt(f.path) != f.written) failed.push_back(f.path);
-      continue;
-    }
-    if (!f.present) {
-      std::string reason;
-      if (presentNow && !CGenBase::RemoveWorkingFile(f.path, reason)) failed.push_back(f.path);
-      continue;
-    }
-    if (presentNow && plat::ReadFileBytes(f.path, now) && now == f.bytes) continue;
-    // The text stream writes each line end as CR LF, as the working files hold them.
-    std::string text;
-    for (size_t i = 0; i < f.bytes.size(); ++i)
-      if (!(f.bytes[i] == '\r' && i + 1 < f.bytes.size() && f.bytes[i + 1] == '\n')) text += f.bytes[i];
-    plat::CTextOutFile out;
-    if (!CGenBase::BeginRewrite(out, f.path, CGenBase::modeWrite)) {
-      failed.push_back(f.path);
-      continue;
-    }
-    out << text;
-    if (!CGenBase::FinishRewrite(out)) failed.push_back(f.path);
-  }
-  return failed;
-}
-
-}  // namespace
-
 bool WriteWithComment(CGenBase& medium, const char* title, const std::function<bool()>& write) {
-  const bool asks = medium.m_bChanged && g_nRunMode == kRunModeSiteRisk;
-  std::vector<WorkingFileState> before;
-  if (asks) before = TakeWorkingFiles();
+  if (!medium.m_bChanged || g_nRunMode != kRunModeSiteRisk) return write();
+  // The change must be undoable without room on the disk: the comment is
+  // written after it, and a full disk is what may refuse the comment.
+  const DerivedDust dustBefore = DerivedDust::Take();
+  CWorkingFilesAside aside;
   if (!write()) return false;
-  if (!asks || medium.AddComment(title)) return true;
-  const std::vector<std::string> failed = PutBackWorkingFiles(before);
+  aside.Stop();
+  if (medium.AddComment(title)) return true;
+  const std::vector<std::string> failed = aside.Undo();
+  dustBefore.PutBack();
   if (!failed.empty()) {
     std::string list;
     for (const std::string& p : failed) list += "\n\t" + p;

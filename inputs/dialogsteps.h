@@ -22,9 +22,10 @@ void ReportMessage(const char* title);
 bool CommentGiven(CGenBase& medium, const char* title);
 
 // The medium's working files written by write, then the change comment. A
-// change that gets no comment does not stand: every working file is put back
-// as it was before write (false, the dialog stays open). False also when
-// write fails.
+// change that gets no comment (cancelled, or not written) does not stand:
+// every working file write replaced is renamed back as it was, which needs no
+// room on the disk, and the dust derived in memory is put back (false, the
+// dialog stays open). False also when write fails.
 bool WriteWithComment(CGenBase& medium, const char* title, const std::function<bool()>& write);
 
 // The end of a medium's read as its dialog is built: a good read leaves the

@@ -138,6 +138,34 @@ float CMulti::ComputeMultiSourceDust() {
   return g_fMsaAverageDust;
 }
 
+namespace {
+// Copies the derived dust from memory into d (take), or back.
+void CopyDerivedDust(DerivedDust& d, bool take) {
+  const auto copy = [take](float* kept, float* live, size_t count) {
+    std::memcpy(take ? kept : live, take ? live : kept, count * sizeof(float));
+  };
+  copy(d.msaDust, g_fMsaDustByYear, 7);
+  copy(d.msaAir, g_fMsaAirConc, 7);
+  copy(d.msaSoil, g_fMsaSoilConc, 7);
+  copy(d.indoorDust, g_fIndoorDustConc, 7);
+  copy(d.householdByYear, g_fHouseholdDustByYear, 7);
+  copy(&d.household, &g_fHouseholdDustConc, 1);
+  copy(&d.msaAverage, &g_fMsaAverageDust, 1);
+  copy(&d.soilMsaAverage, &g_fSoilMsaAverage, 1);
+}
+}  // namespace
+
+DerivedDust DerivedDust::Take() {
+  DerivedDust d;
+  CopyDerivedDust(d, true);
+  return d;
+}
+
+void DerivedDust::PutBack() const {
+  DerivedDust d = *this;
+  CopyDerivedDust(d, false);
+}
+
 MultiSourceMix CurrentMultiSourceMix() {
   MultiSourceMix m;
   m.altSourceOption = g_nAltDustSourceOption;
@@ -265,10 +293,14 @@ void CMulti::OnOK() {
     steps::ReportMessage("MSA Data Entry Error");
     return;
   }
-  if (!ComputeDustByYear()) return;
-  ComputeMultiSourceDust();
-  if (!steps::WriteWithComment(*this, "Multiple Source Analysis Data", [this] { return WriteTempFile() != 0; }))
-    return;
+  // The dust is derived within the change, so that a change undone for want
+  // of its comment puts it back too.
+  const auto write = [this] {
+    if (!ComputeDustByYear()) return false;
+    ComputeMultiSourceDust();
+    return WriteTempFile() != 0;
+  };
+  if (!steps::WriteWithComment(*this, "Multiple Source Analysis Data", write)) return;
   EndDialog(IDOK);
 }
 

@@ -37,6 +37,16 @@ MultiSourceMix CurrentMultiSourceMix();
 // Indoor dust from household dust under the mix.
 float MixedIndoorDust(const MultiSourceMix& m, float household);
 
+// The dust that the analysis derives in memory (household dust from soil and
+// air, the indoor dust it gives the soil/dust medium, their averages), taken
+// before a change and put back when the change is undone.
+struct DerivedDust {
+  float msaDust[7], msaAir[7], msaSoil[7], indoorDust[7], householdByYear[7];
+  float household, msaAverage, soilMsaAverage;
+  static DerivedDust Take();
+  void PutBack() const;
+};
+
 class CMulti : public CDialog, public CGenBase {
 public:
   enum {

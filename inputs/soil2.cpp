@@ -32,12 +32,11 @@ float g_fSoilDaycareConc = 0, g_fSoilDaycareShare = 0;
 float g_fSoilSchoolConc = 0, g_fSoilSchoolShare = 0;
 float g_fSoilSecondHomeConc = 0, g_fSoilSecondHomeShare = 0;
 float g_fSoilPaintConc = 0, g_fSoilPaintShare = 0;
-// The defaults a change is measured from: the default file's values once it
-// has been read, the built-in values (which the shipped file holds) before.
-float g_fDefSoilWeightPercent = 45, g_fDefConstSoilConc = 200, g_fDefConstDustConc = 150;
-float g_fDefIndoorDustConc[7] = {150, 150, 150, 150, 150, 150, 150};
-float g_fDefOutdoorSoilConc[7] = {200, 200, 200, 200, 200, 200, 200};
-float g_fDefSoilIngestion[7] = {0.085f, 0.135f, 0.135f, 0.135f, 0.1f, 0.09f, 0.085f};
+// The remembered defaults: a value exactly equal to its remembered default
+// never counts as changed. 0 until a read falls back to the built-in values,
+// which they then take; the dust radios set the dust ones to 200.
+float g_fDefSoilWeightPercent = 0, g_fDefConstSoilConc = 0, g_fDefConstDustConc = 0;
+float g_fDefIndoorDustConc[7] = {}, g_fDefOutdoorSoilConc[7] = {}, g_fDefSoilIngestion[7] = {};
 int g_bIngestionNoteShown = 0;
 
 namespace {
@@ -84,6 +83,11 @@ std::vector<int> YearIds(int first) {
   std::vector<int> ids;
   for (int i = 0; i < 7; ++i) ids.push_back(first + i);
   return ids;
+}
+
+// Changed when off its comparison value and not exactly its remembered default.
+void MarkIfChangedFrom(CGenBase& object, float value, double comparison, float remembered) {
+  if (value != remembered) MarkIfChanged(object, value, comparison);
 }
 
 std::string IngestionText(float value) {
@@ -219,7 +223,6 @@ BOOL CSoil2::ReadData() {
   SetFromFile(InUse(), v);
   for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
   g_fSoilMsaAverage = v[24];
-  if (from == kDefaultFile) SetFromFile(Defaults(), v);
   return UpdateDustFromSources();
 }
 
@@ -398,7 +401,7 @@ BOOL CSoil2::ValidateData() {
     g_strMessage = "The soil/dust weight factor may not be\ngreater than 100.0 or less than 0";
     return 0;
   }
-  MarkIfChanged(*this, g_fSoilWeightPercent, g_fDefSoilWeightPercent);
+  MarkIfChangedFrom(*this, g_fSoilWeightPercent, 45, g_fDefSoilWeightPercent);
   if (g_fConstDustConc > 27000 || g_fConstDustConc < 0) {
     g_strMessage = FormatText(
         "Constant indoor dust concentration may not be\ngreater than %.3f \xB5"
@@ -406,7 +409,7 @@ BOOL CSoil2::ValidateData() {
         27000.0);
     return 0;
   }
-  MarkIfChanged(*this, g_fConstDustConc, g_fDefConstDustConc);
+  MarkIfChangedFrom(*this, g_fConstDustConc, 200, g_fDefConstDustConc);
   if (g_fConstSoilConc > 9100 || g_fConstSoilConc < 0) {
     g_strMessage = FormatText(
         "Constant outdoor soil concentration may not be\ngreater than %.3f \xB5"
@@ -414,7 +417,7 @@ BOOL CSoil2::ValidateData() {
         9100.0);
     return 0;
   }
-  MarkIfChanged(*this, g_fConstSoilConc, g_fDefConstSoilConc);
+  MarkIfChangedFrom(*this, g_fConstSoilConc, 200, g_fDefConstSoilConc);
   for (int i = 0; i < 7; ++i) {
     if (g_fIndoorDustConc[i] > 27000 || g_fIndoorDustConc[i] < 0) {
       g_strMessage = FormatText(
@@ -423,7 +426,7 @@ BOOL CSoil2::ValidateData() {
           27000.0, i, i + 1);
       return 0;
     }
-    MarkIfChanged(*this, g_fIndoorDustConc[i], g_fDefIndoorDustConc[i]);
+    MarkIfChangedFrom(*this, g_fIndoorDustConc[i], 200, g_fDefIndoorDustConc[i]);
     if (g_fOutdoorSoilConc[i] > 9100 || g_fOutdoorSoilConc[i] < 0) {
       g_strMessage = FormatText(
           "Outdoor soil concentration may not be\ngreater than %.3f \xB5"
@@ -431,7 +434,7 @@ BOOL CSoil2::ValidateData() {
           9100.0, i, i + 1);
       return 0;
     }
-    MarkIfChanged(*this, g_fOutdoorSoilConc[i], g_fDefOutdoorSoilConc[i]);
+    MarkIfChangedFrom(*this, g_fOutdoorSoilConc[i], 200, g_fDefOutdoorSoilConc[i]);
     g_fSoilIngestion[i] = TextToFloat(m_strIngestion[i]);
   }
   for (int i = 0; i < 7; ++i) {
@@ -444,7 +447,7 @@ BOOL CSoil2::ValidateData() {
     }
   }
   for (int i = 0; i < 7; ++i)
-    MarkIfChanged(*this, g_fSoilIngestion[i], g_fDefSoilIngestion[i]);
+    MarkIfChangedFrom(*this, g_fSoilIngestion[i], kBuiltInIngestion[i], g_fDefSoilIngestion[i]);
   return 1;
 }
 
@@ -462,8 +465,8 @@ BOOL CSoil2::ApplyConstantSoil() {
 }
 
 void CSoil2::ChooseDustValues(int option) {
-  // Choosing how dust is given changes no default: the shipped dust stays unchanged.
   g_nDustOption = option;
+  for (float& x : g_fDefIndoorDustConc) x = 200;
 }
 
 bool CSoil2::DustOptionInFile(int& option) {
@@ -664,9 +667,10 @@ void CSoil2::OnDustConstant() {
 }
 
 void CSoil2::OnDustPerYear() {
-  // Clicking the choice already made keeps the values typed for each year.
-  if (g_nDustOption == 1) return;
+  const bool chosen = g_nDustOption == 1;
   ChooseDustValues(1);
+  // Clicking the choice already made keeps the values typed for each year.
+  if (chosen) return;
   EnableControl(IDC_CONST_DUST, false);
   EnableControl(IDC_MSA_AVERAGE, false);
   EnableYearEdits(IDC_DUST_FIRST, true);

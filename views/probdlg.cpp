@@ -11,6 +11,11 @@
 
 namespace {
 constexpr float kTolerance = 1e-5f;
+// What the cutoff and the age range are compared with. The dialog opens with
+// other values (5.0, "12 to 72 months"), so its options always count as
+// changed and site risk assessment always asks for a comment.
+constexpr float kComparisonCutoff = 10.0f;
+constexpr int kComparisonAgeRange = 10;
 
 const char kGsdNote[] =
     "The GSD reflects the variability in behavior and biokinetics\namong individuals. In this model, the GSD is "
@@ -111,7 +116,7 @@ int CProbDlg::ValidateData() {
     g_strMessage = WithLimit("The cutoff may not exceed maximum blood\nconcentration ", 30.0f) + " \xB5g/L";
     return 0;
   }
-  if (std::fabs(m_fCutoff - kDefaultCutoff) > kTolerance) m_bChanged = 1;
+  if (std::fabs(m_fCutoff - kComparisonCutoff) > kTolerance) m_bChanged = 1;
   if (m_fXAxisScale <= 0.0f) {
     g_strMessage = "Negative/zero x-axis scale value";
     return 0;
@@ -124,7 +129,7 @@ int CProbDlg::ValidateData() {
     g_strMessage = "No/Wrong age range has been selectd!";
     return 0;
   }
-  if (m_strAgeRange != kDefaultAgeRange) m_bChanged = 1;
+  if (m_nAgeRange != kComparisonAgeRange) m_bChanged = 1;
   return 1;
 }
 

@@ -22,7 +22,7 @@ public:
     IDC_SHOW_GRAPH = 1243,
   };
   static constexpr const char* kTitle = "GSD, Cutoff and Age Type";
-  // What the dialog opens with; only a departure from these is a change to comment on.
+  // What the dialog opens with.
   static constexpr float kDefaultCutoff = 5.0f;
   static constexpr const char* kDefaultAgeRange = "12 to 72 months";
 

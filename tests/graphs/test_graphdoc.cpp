@@ -286,13 +286,17 @@ TEST(CurveOptions, LimitsAndMessages) {
   dlg.m_strAgeRange = "0 to 6 months";
   ASSERT_TRUE(dlg.ValidateData());
   EXPECT_EQ(dlg.m_nAgeRange, 0);
-  EXPECT_TRUE(dlg.m_bChanged);  // another age range
-  // Only a departure from what the dialog opens with counts as a change.
+  EXPECT_TRUE(dlg.m_bChanged);
+  // The cutoff is compared with 10 and the age range with "24 to 36 months",
+  // not with what the dialog opens with: as opened, the options count as changed.
   struct Change { const char* what; float cutoff; float gsd; const char* age; bool changed; };
   const Change changes[] = {
-      {"as opened", 5, 1.6f, "12 to 72 months", false}, {"within the tolerance", 5.000001f, 1.6f, "12 to 72 months", false},
-      {"cutoff", 10, 1.6f, "12 to 72 months", true},    {"gsd", 5, 1.7f, "12 to 72 months", true},
-      {"age range", 5, 1.6f, "24 to 36 months", true},
+      {"as opened", 5, 1.6f, "12 to 72 months", true},
+      {"the comparison values", 10, 1.6f, "24 to 36 months", false},
+      {"within the tolerance", 10.000001f, 1.6f, "24 to 36 months", false},
+      {"cutoff", 5, 1.6f, "24 to 36 months", true},
+      {"gsd", 10, 1.7f, "24 to 36 months", true},
+      {"age range as opened", 10, 1.6f, "12 to 72 months", true},
   };
   for (const Change& c : changes) {
     CProbDlg options;
@@ -336,7 +340,6 @@ TEST(CurveOptions, SiteRiskAssessmentAsksForAComment) {
   CProbDlg dlg;
   int prompts = 0;
   f.factory.QueueScript(CProbDlg::IDD, [&](plat::FakeDialogWindow& w) {
-    w.SetText(CProbDlg::IDC_CUTOFF, "10");
     w.Click(CProbDlg::IDC_SHOW_GRAPH);
     EXPECT_FALSE(w.Ended());
     w.Click(CProbDlg::IDC_SHOW_GRAPH);
@@ -346,10 +349,22 @@ TEST(CurveOptions, SiteRiskAssessmentAsksForAComment) {
   EXPECT_EQ(prompts, 2);
   EXPECT_NE(f.folder.Read("comment.tmp").find("GSD, Cutoff and Age Type"), std::string::npos);
 
-  // The options as the dialog opens them need no comment.
-  CProbDlg asOpened;
+  // Only options at the comparison values ask nothing.
+  CProbDlg comparison;
+  f.factory.QueueScript(CProbDlg::IDD, [](plat::FakeDialogWindow& w) {
+    w.SetText(CProbDlg::IDC_CUTOFF, "10");
+    w.Select(CProbDlg::IDC_AGE_RANGE, 10);  // "24 to 36 months"
+    w.Click(CProbDlg::IDC_SHOW_GRAPH);
+  });
+  EXPECT_EQ(comparison.DoModal(), CDialog::IDOK);
+  prompts = 0;
+  for (const auto& c : f.folder.Services().Calls()) prompts += c.kind == "PromptComment";
+  EXPECT_EQ(prompts, 2);
+  // In research mode nothing is asked.
+  g_nRunMode = 0;
+  CProbDlg research;
   f.factory.QueueScript(CProbDlg::IDD, [](plat::FakeDialogWindow& w) { w.Click(CProbDlg::IDC_SHOW_GRAPH); });
-  EXPECT_EQ(asOpened.DoModal(), CDialog::IDOK);
+  EXPECT_EQ(research.DoModal(), CDialog::IDOK);
   prompts = 0;
   for (const auto& c : f.folder.Services().Calls()) prompts += c.kind == "PromptComment";
   EXPECT_EQ(prompts, 2);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "inputs/soil2.h"
 #include "tests/support/programfolder.h"
 
 inline const char* const kMediumNames[8] = {"Air", "Diet", "GiBio", "Maternal", "Other", "Soil", "Water", "Multi"};
@@ -26,3 +27,9 @@ struct ShippedFolder : ProgramFolder {
     for (const char* m : kMediumNames) Write(std::string("Input/") + m + ".inp", ShippedDefault(m));
   }
 };
+
+// The soil/dust medium's remembered defaults as the process starts: none.
+inline void ForgetRememberedSoilDefaults() {
+  g_fDefSoilWeightPercent = g_fDefConstSoilConc = g_fDefConstDustConc = 0;
+  for (int i = 0; i < 7; ++i) g_fDefIndoorDustConc[i] = g_fDefOutdoorSoilConc[i] = g_fDefSoilIngestion[i] = 0;
+}

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "inputs/air.h"
@@ -266,30 +267,29 @@ TEST(Air, ValidationRules) {
       [](CAir& a) { return a.ValidateData(); });
 }
 
-// The ventilation rates count as changed only when they differ from the
-// default rates (the default file's, else the built-in ones).
-TEST(Air, ChangedComparesVentilationWithTheDefaultRates) {
-  {
-    ShippedFolder folder;
+// The ventilation rates in use are compared with 2, 3, 5, 5, 5, 7, 7: the
+// built-in rates (and the shipped file's) always count as changed.
+TEST(Air, ChangedComparesVentilationWithFixedRates) {
+  for (bool shipped : {true, false}) {
+    std::optional<ShippedFolder> files;
+    std::optional<ProgramFolder> none;
+    if (shipped) files.emplace(); else none.emplace();
     CAir a;
     ASSERT_EQ(a.ValidateData(), 1);
-    EXPECT_EQ(a.m_bChanged, 0);
-    g_fOutdoorAirConc[4] = 0.100005f;  // within the tolerance
-    ASSERT_EQ(a.ValidateData(), 1);
-    EXPECT_EQ(a.m_bChanged, 0);
-    g_fVentilationRate[2] = 5;
-    ASSERT_EQ(a.ValidateData(), 1);
-    EXPECT_EQ(a.m_bChanged, 1);
+    EXPECT_EQ(a.m_bChanged, 1) << shipped;
   }
-  {
-    ProgramFolder folder;  // no file: the built-in rates
-    CAir a;
-    ASSERT_EQ(a.ValidateData(), 1);
-    EXPECT_EQ(a.m_bChanged, 0);
-    g_fIndoorAirPercent = 31;
-    ASSERT_EQ(a.ValidateData(), 1);
-    EXPECT_EQ(a.m_bChanged, 1);
-  }
+  ProgramFolder folder;
+  CAir a;
+  const float comparison[7] = {2, 3, 5, 5, 5, 7, 7};
+  std::memcpy(g_fVentilationRate, comparison, sizeof(comparison));
+  ASSERT_EQ(a.ValidateData(), 1);
+  EXPECT_EQ(a.m_bChanged, 0);
+  g_fOutdoorAirConc[4] = 0.100005f;  // within the tolerance
+  ASSERT_EQ(a.ValidateData(), 1);
+  EXPECT_EQ(a.m_bChanged, 0);
+  g_fIndoorAirPercent = 31;
+  ASSERT_EQ(a.ValidateData(), 1);
+  EXPECT_EQ(a.m_bChanged, 1);
 }
 
 TEST(Diet, ValidationRulesAndChangedFlag) {
@@ -368,38 +368,65 @@ TEST(Soil, ValidationRules) {
   EXPECT_FLOAT_EQ(g_fSoilIngestion[4], 1.2f);
 }
 
-// A change is measured from the defaults the soil/dust medium holds: the
-// default file's values (the shipped file included), else the built-in ones.
-TEST(Soil, ChangedAgainstItsDefaults) {
+// A soil/dust value counts as changed when it is off its comparison value
+// (weighting 45, soil and dust 200, the built-in ingestion) and not exactly its
+// remembered default. Those are 0 when the process starts and take the built-in
+// values only when a read finds neither file; the dust radios make the dust
+// ones 200; reading a default file leaves them alone.
+TEST(Soil, ChangedAgainstComparisonValuesAndRememberedDefaults) {
   struct Case {
     const char* what;
+    bool files;  // the shipped default file, else none
     std::function<void()> change;
     int changed;
   };
   const Case cases[] = {
-      {"as read", [] {}, 0},
-      {"a dust radio clicked", [] { CSoil2::ChooseDustValues(0); }, 0},
-      {"dust 200", [] { g_fIndoorDustConc[3] = 200; }, 1},
-      {"constant dust 200", [] { g_fConstDustConc = 200; }, 1},
-      {"soil 0", [] { g_fOutdoorSoilConc[0] = 0; }, 1},
-      {"weighting 50", [] { g_fSoilWeightPercent = 50; }, 1},
+      {"shipped file: its dust of 150 is off 200", true, [] {}, 1},
+      {"shipped file, dust and constants 200", true,
+       [] {
+         for (float& x : g_fIndoorDustConc) x = 200;
+         g_fConstDustConc = 200;
+       },
+       0},
+      {"shipped file, weighting within the tolerance", true,
+       [] {
+         for (float& x : g_fIndoorDustConc) x = 200;
+         g_fConstDustConc = 200;
+         g_fSoilWeightPercent = 45.000004f;
+       },
+       0},
+      {"no file: the built-in values are remembered", false, [] {}, 0},
+      {"no file, a dust radio clicked: dust 150 is off 200 again", false, [] { CSoil2::ChooseDustValues(0); }, 1},
+      {"no file, a dust radio clicked, dust 200", false,
+       [] {
+         CSoil2::ChooseDustValues(1);
+         for (float& x : g_fIndoorDustConc) x = 200;
+       },
+       0},
+      {"no file, soil 0", false, [] { g_fOutdoorSoilConc[0] = 0; }, 1},
+      {"no file, weighting 50", false, [] { g_fSoilWeightPercent = 50; }, 1},
+      {"no file, ingestion 0.2", false, [] { g_fSoilIngestion[6] = 0.2f; }, 1},
   };
   for (const Case& c : cases) {
-    ShippedFolder folder;  // a fresh process has read nothing before
+    std::optional<ShippedFolder> shipped;
+    std::optional<ProgramFolder> empty;
+    if (c.files) shipped.emplace(); else empty.emplace();
+    ForgetRememberedSoilDefaults();  // as the process starts
     CSoil2 s;
     c.change();
+    // The ingestion is validated from the dialog's texts.
+    for (int i = 0; i < 7; ++i) s.m_strIngestion[i] = std::to_string(g_fSoilIngestion[i]);
     ASSERT_EQ(s.ValidateData(), 1) << c.what;
     EXPECT_EQ(s.m_bChanged, c.changed) << c.what;
   }
-  // A default file of other values is the default.
+  // Once the built-in values are remembered, a default file read later is not:
+  // its dust of 120 is off 200 and not the remembered 150.
   ProgramFolder folder;
-  folder.Write("Input/Soil.inp", Lines(3, {"0", "0", "40", "120", "120", "120", "120", "120", "120", "120", "300",
-                                           "300", "300", "300", "300", "300", "300", "0.085", "0.135", "0.135",
-                                           "0.135", "0.1", "0.09", "0.085", "120", "300", "120"}));
+  { CSoil2 builtIn; }
+  folder.Write("Input/Soil.inp", Lines(3, {"0", "0", "45", "120", "120", "120", "120", "120", "120", "120", "200",
+                                           "200", "200", "200", "200", "200", "200", "0.085", "0.135", "0.135",
+                                           "0.135", "0.1", "0.09", "0.085", "150", "200", "120"}));
   CSoil2 s;
-  ASSERT_EQ(s.ValidateData(), 1);
-  EXPECT_EQ(s.m_bChanged, 0);
-  g_fIndoorDustConc[0] = 150;
   ASSERT_EQ(s.ValidateData(), 1);
   EXPECT_EQ(s.m_bChanged, 1);
 }

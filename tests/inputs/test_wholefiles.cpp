@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "engine/appvalues.h"
@@ -21,6 +22,8 @@
 #include "inputs/other.h"
 #include "inputs/soil2.h"
 #include "inputs/water.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/textfile.h"
 #include "tests/inputs/media_fixture.h"
 #include "tests/support/permissionchecks.h"
 #include "tests/support/pipeguard.h"
@@ -345,34 +348,124 @@ TEST(WholeFiles, ACommentThatCannotBeAppendedKeepsTheEarlierComments) {
   EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error: Unable Write to File!"});
 }
 
-// A change whose comment is cancelled is undone; a working file that could not
-// be read beforehand cannot be put back, and when the change rewrote it the
-// message says so, in a program folder of any characters.
-TEST(WholeFiles, ACancelledCommentNamesAnUnreadableWorkingFileTheChangeRewrote) {
-  ProgramFolder folder("Progs \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC");
-  folder.Write("Soil.tmp", "earlier");
-  fs::permissions(folder.Path("Soil.tmp"), fs::perms::owner_write);
-  ScopedPermissionChecks checks;
-  if (!checks.Apply()) GTEST_SKIP() << "cannot make a file unreadable here";
-  struct SiteRisk {
-    int saved = g_nRunMode;
-    SiteRisk() { g_nRunMode = kRunModeSiteRisk; }
-    ~SiteRisk() { g_nRunMode = saved; }
-  } siteRisk;
-  folder.Services().QueueCommentAnswer(std::nullopt);
-  App medium;
-  medium.m_bChanged = 1;
-  const std::string soil = AppValues().m_strProgramDir + "Soil.tmp";
-  EXPECT_FALSE(steps::WriteWithComment(medium, "Soil/Dust Data", [&] {
-    plat::CTextOutFile out;
-    if (!CGenBase::BeginRewrite(out, soil, CGenBase::modeWrite)) return false;
-    out << "changed";
-    return CGenBase::FinishRewrite(out) != 0;
-  }));
-  const std::vector<std::string> told = folder.Services().MessageTexts();
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("could not be put back"), std::string::npos) << told[0];
-  EXPECT_NE(told[0].find(soil), std::string::npos) << told[0];
+struct SiteRisk {
+  int saved = g_nRunMode;
+  SiteRisk() { g_nRunMode = kRunModeSiteRisk; }
+  ~SiteRisk() { g_nRunMode = saved; }
+};
+
+// Writes text as the working file named name through the rewrite a medium uses.
+bool RewriteWorkingFile(const std::string& name, const std::string& text) {
+  plat::CTextOutFile out;
+  if (!CGenBase::BeginRewrite(out, AppValues().m_strProgramDir + name, CGenBase::modeWrite)) return false;
+  out << text;
+  return CGenBase::FinishRewrite(out) != 0;
+}
+
+// A change whose comment is cancelled is undone: each working file the change
+// replaced is renamed back, whatever it was (one that cannot be read, a link),
+// and one the change created goes; nothing is left beside them.
+TEST(WholeFiles, ACancelledCommentPutsEveryWorkingFileBackAsItStood) {
+  enum Kind { kFile, kUnreadable, kLink, kAbsent };
+  const Kind kinds[] = {kFile, kUnreadable, kLink, kAbsent};
+  for (Kind kind : kinds) {
+    ProgramFolder folder("Progs \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC");
+    fs::create_directory(folder.Path("elsewhere"));
+    if (kind == kLink) {
+      folder.Write("elsewhere/soil.txt", "earlier");
+      fs::create_symlink("elsewhere/soil.txt", folder.Path("Soil.tmp"));
+    } else if (kind != kAbsent) {
+      folder.Write("Soil.tmp", "earlier");
+    }
+    ScopedPermissionChecks checks;
+    if (kind == kUnreadable) {
+      fs::permissions(folder.Path("Soil.tmp"), fs::perms::owner_write);
+      if (!checks.Apply()) GTEST_SKIP() << "cannot make a file unreadable here";
+    }
+    SiteRisk siteRisk;
+    folder.Services().QueueCommentAnswer(std::nullopt);
+    App medium;
+    medium.m_bChanged = 1;
+    EXPECT_FALSE(steps::WriteWithComment(medium, "Soil/Dust Data", [] {
+      return RewriteWorkingFile("Soil.tmp", "changed") && RewriteWorkingFile("Multi.tmp", "changed") &&
+             RewriteWorkingFile("Soil.tmp", "changed again");
+    })) << kind;
+    EXPECT_TRUE(folder.Services().MessageTexts().empty()) << kind;
+    if (kind == kUnreadable) fs::permissions(folder.Path("Soil.tmp"), fs::perms::owner_all);
+    EXPECT_EQ(fs::exists(folder.Path("Soil.tmp")), kind != kAbsent) << kind;
+    if (kind != kAbsent) {
+      EXPECT_EQ(folder.Read("Soil.tmp"), "earlier") << kind;
+    }
+    EXPECT_EQ(fs::is_symlink(folder.Path("Soil.tmp")), kind == kLink) << kind;
+    EXPECT_FALSE(fs::exists(folder.Path("Multi.tmp"))) << kind;
+    std::vector<std::string> expected = {"Input", "Output", "elsewhere"};
+    if (kind != kAbsent) expected.insert(expected.begin() + 2, "Soil.tmp");
+    EXPECT_EQ(FolderEntries(folder.Path("")), expected) << kind;
+    EXPECT_EQ(FolderEntries(folder.Path("elsewhere")),
+              kind == kLink ? std::vector<std::string>{"soil.txt"} : std::vector<std::string>{})
+        << kind;
+  }
+}
+
+// The disk fills while the comment is typed: the comment cannot be written, and
+// the change is undone all the same, since renaming the old file back needs no
+// room. On a real full file system where one can be mounted, and through the
+// write fault everywhere.
+TEST(WholeFiles, AChangeWhoseCommentCannotBeWrittenOnAFullDiskIsUndone) {
+  for (bool realDisk : {true, false}) {
+    ShippedFolder folder;
+    std::string dir = folder.Path("");
+    struct Unmount {
+      std::string path;
+      ~Unmount() {
+        if (!path.empty()) umount(path.c_str());
+      }
+    } unmount;
+    if (realDisk) {
+      dir = folder.Path("small");
+      fs::create_directory(dir);
+      if (mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0) continue;  // not allowed here: the fault only
+      unmount.path = dir;
+      fs::copy(folder.Path("Input"), dir + "/Input");
+      AppValues().SetProgramDir(plat::Utf8ToCp1252(dir));
+    }
+    const std::string earlier = Lines(3, {"0", "0", "45", "150", "150", "150", "150", "150", "150", "150", "200",
+                                          "200", "200", "200", "200", "200", "200", "0.085", "0.135", "0.135",
+                                          "0.135", "0.1", "0.09", "0.085", "150", "200", "150"});
+    folder.Write(realDisk ? "small/Soil.tmp" : "Soil.tmp", earlier);
+    SiteRisk siteRisk;
+    folder.Services().QueueCommentAnswer(std::string("soil of the site"));
+    CSoil2 soil;
+    g_fConstSoilConc = 444;
+    for (float& x : g_fOutdoorSoilConc) x = 444;
+    soil.m_bChanged = 1;
+    std::optional<ScopedWriteFailure> fault;
+    const auto fill = [&] {
+      if (!realDisk) {
+        fault.emplace(0);
+        return;
+      }
+      std::FILE* filler = std::fopen((dir + "/filler").c_str(), "wb");
+      const std::string block(4096, 'f');
+      while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+      }
+      if (filler) std::fclose(filler);
+    };
+    EXPECT_FALSE(steps::WriteWithComment(soil, "Soil/Dust Data", [&] {
+      const bool written = soil.WriteTempFile() != 0;
+      fill();
+      return written;
+    })) << realDisk;
+    fault.reset();
+    EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error: Unable Write to File!"})
+        << realDisk;
+    std::string now;
+    ASSERT_TRUE(plat::ReadFileBytes(dir + "/Soil.tmp", now));
+    EXPECT_EQ(now, earlier) << realDisk;
+    std::vector<std::string> expected = {"Input", "Output", "Soil.tmp"};
+    if (realDisk) expected = {"Input", "Soil.tmp", "filler"};
+    EXPECT_EQ(FolderEntries(dir), expected) << realDisk;
+  }
 }
 
 }  // namespace

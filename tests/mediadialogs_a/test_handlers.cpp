@@ -186,16 +186,18 @@ TEST(AirDialog, AcceptingKeepsTheVentilationRatesInUse) {
   EXPECT_EQ(f.Read("Air.tmp"), loaded);
   EXPECT_EQ(f.Read("comment.tmp"), "\r\n# Air Data\r\nrates of the site");
 
-  // The default rates, unchanged, need no comment.
+  // The built-in rates, untouched, differ from the rates they are compared
+  // with (2, 3, 5, 5, 5, 7, 7): a comment is asked all the same.
   QtFolder plain;
   g_nRunMode = kRunModeSiteRisk;
+  plain.Services().QueueCommentAnswer("built-in rates");
   CAir again;
   WhenShown("Air Data", [](plat::QtDialogWindow& w) {
     Click(w, 1);
-    if (w.isVisible()) w.reject();  // kept open by an unanswered comment prompt
+    if (w.isVisible()) w.reject();
   });
   EXPECT_EQ(again.DoModal(), 1);
-  EXPECT_FALSE(std::filesystem::exists(plain.Path("comment.tmp")));
+  EXPECT_EQ(plain.Read("comment.tmp"), "\r\n# Air Data\r\nbuilt-in rates");
 }
 
 const int kDietAlternate[8] = {1047, 1048, 1049, 1059, 1050, 1060, 1051, 1061};

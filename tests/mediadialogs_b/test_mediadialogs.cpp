@@ -220,7 +220,7 @@ TEST(MediaDialogs, SiteRiskAssessmentAsksForACommentAndACancelKeepsTheDialogOpen
 }
 
 TEST(MediaDialogs, UnchangedValuesAskForNoCommentEvenInSiteRiskAssessment) {
-  for (const Opener& o : {kMaternal, kOther, kMulti, kSoil}) {
+  for (const Opener& o : {kMaternal, kOther, kMulti}) {
     DialogFolder f;
     g_nRunMode = kRunModeSiteRisk;
     WhenModal(o.caption, [](Window& w) {
@@ -230,22 +230,15 @@ TEST(MediaDialogs, UnchangedValuesAskForNoCommentEvenInSiteRiskAssessment) {
     EXPECT_EQ(o.open(), CDialog::IDOK) << o.caption;
     EXPECT_EQ(f.Prompts(), 0) << o.caption;
   }
-  // Neither does choosing a dust option and cancelling, nor clicking the dust
-  // option already chosen.
+  // The soil/dust dialog as shipped asks: its dust of 150 is off the comparison
+  // value 200, and no built-in value has been remembered.
   DialogFolder f;
+  ForgetRememberedSoilDefaults();
   g_nRunMode = kRunModeSiteRisk;
-  WhenModal(kSoil.caption, [](Window& w) {
-    Click(w, CSoil2::IDC_DUST_MULTIPLE);
-    w.reject();
-  });
-  EXPECT_EQ(kSoil.open(), CDialog::IDCANCEL);
-  WhenModal(kSoil.caption, [](Window& w) {
-    Click(w, CSoil2::IDC_DUST_CONSTANT);
-    Click(w, 1);
-    if (w.isVisible()) w.reject();
-  });
+  f.Services().QueueCommentAnswer(std::string("shipped dust"));
+  WhenModal(kSoil.caption, [](Window& w) { Click(w, 1); });
   EXPECT_EQ(kSoil.open(), CDialog::IDOK);
-  EXPECT_EQ(f.Prompts(), 0);
+  EXPECT_EQ(f.Prompts(), 1);
 }
 
 TEST(MediaDialogs, HelpButtonsOpenTheHelpViewer) {

@@ -219,6 +219,35 @@ TEST(SoilDustDialog, SetTakesTheAnalysisAverageAndItsDustOnlyUnderItsOwnOption) 
   }
 }
 
+// In Site Risk Assessment an analysis whose comment is cancelled is undone
+// whole: its file and the dust it derived in memory, which "Set" shows. The
+// soil contribution 0.75 would make each year's dust 0.75 x 200 + 10 = 160.
+TEST(SoilDustDialog, AnAnalysisWhoseCommentIsCancelledLeavesTheDustAsItWas) {
+  DialogFolder f;
+  g_nRunMode = kRunModeSiteRisk;
+  f.Services().QueueCommentAnswer(std::nullopt);
+  f.Services().QueueCommentAnswer(std::string("dust of the site"));
+  bool keptOpen = false;
+  WhenModal(kCaption, [&](Window& w) {
+    Click(w, CSoil2::IDC_DUST_PER_YEAR);
+    WhenModal("Multiple Source Analysis", [&](Window& m) {
+      Type(m, CMulti::IDC_SOIL_CONTRIBUTION, "0.75");
+      Click(m, 1);
+      keptOpen = m.isVisible();
+      m.reject();
+    });
+    Click(w, CSoil2::IDC_SET);
+    EXPECT_EQ(Texts(w, CSoil2::IDC_DUST_FIRST), Seven("150"));
+    EXPECT_FALSE(f.Exists("Multi.tmp"));
+    Click(w, 1);
+  });
+  EXPECT_EQ(OpenSoil(), CDialog::IDOK);
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(f.Prompts(), 2);
+  EXPECT_EQ(f.Read("Soil.tmp"), Lines({"\r\n\r\n\r\n1\r\n0\r\n45\r\n", Repeat("150", 7), Repeat("200", 7), kIngestion,
+                                       "150\r\n200\r\n150\r\n"}));
+}
+
 TEST(SoilDustDialog, MultipleSourceChoiceThatCannotTakeTheValuesLeavesTheDustOptionAlone) {
   DialogFolder f;
   WhenModal(kCaption, [&](Window& w) {
@@ -297,29 +326,31 @@ TEST(SoilDustBeginnerPage, ActivationReadsTheSoilFileAgain) {
   EXPECT_EQ(w->At(CSoil2::IDC_SOIL_FIRST).text, "400");
 }
 
-// In Site Risk Assessment the wizard's soil and dust pages ask for no comment
-// when nothing was changed, also after the soil/dust dialog was opened, its
-// multiple source analysis chosen and the dialog cancelled.
-TEST(SoilDustBeginnerPage, NextWithNothingChangedAsksForNoComment) {
-  DialogFolder f;
-  g_nRunMode = kRunModeSiteRisk;
-  WhenModal(kCaption, [](Window& w) {
-    Click(w, CSoil2::IDC_DUST_MULTIPLE);
-    w.reject();
-  });
-  EXPECT_EQ(OpenSoil(), CDialog::IDCANCEL);
-  plat::FakeWindowFactory fakes;
-  plat::ScopedWindowFactory scope{fakes};
-  CDialog host{9999};
-  host.Create(9999, nullptr);
-  for (int mode : {CSoil2Beginner::kOutdoorSoilPage, CSoil2Beginner::kIndoorDustPage}) {
-    CSoil2Beginner page(&host, mode);
-    ASSERT_TRUE(page.Create(CSoil2::IDD, &host));
-    page.OnSetActive();
-    page.OnWizardNext();
+// In Site Risk Assessment the wizard's soil and dust pages measure a change as
+// the dialog does. With the shipped file the dust of 150 is off its comparison
+// value 200 and nothing is remembered, so each page's Next asks; where no soil
+// file was found the built-in values are remembered and nothing is asked.
+TEST(SoilDustBeginnerPage, NextAsksForACommentWhenAValueIsOffItsComparisonValue) {
+  for (bool shipped : {true, false}) {
+    DialogFolder f;
+    if (!shipped) std::filesystem::remove(f.Path("Input/Soil.inp"));
+    ForgetRememberedSoilDefaults();
+    g_nRunMode = kRunModeSiteRisk;
+    f.Services().QueueCommentAnswer(std::string("shipped dust"));
+    f.Services().QueueCommentAnswer(std::string("shipped dust"));
+    plat::FakeWindowFactory fakes;
+    plat::ScopedWindowFactory scope{fakes};
+    CDialog host{9999};
+    host.Create(9999, nullptr);
+    for (int mode : {CSoil2Beginner::kOutdoorSoilPage, CSoil2Beginner::kIndoorDustPage}) {
+      CSoil2Beginner page(&host, mode);
+      ASSERT_TRUE(page.Create(CSoil2::IDD, &host));
+      page.OnSetActive();
+      page.OnWizardNext();
+    }
+    EXPECT_EQ(f.Prompts(), shipped ? 2 : 0) << shipped;
+    EXPECT_TRUE(f.Exists("Soil.tmp")) << shipped;  // the pages were accepted
   }
-  EXPECT_EQ(f.Prompts(), 0);
-  EXPECT_TRUE(f.Exists("Soil.tmp"));  // the page was accepted
 }
 
 }  // namespace
