@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 
 #include "appicon/appicon.h"
@@ -42,6 +43,8 @@
 #include "inputs/userinfo.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/services.h"
+#include "platform/core/boundedread.h"
+#include "platform/core/tempfile.h"
 #include "platform/core/textfile.h"
 #include "platform/qt/qtlocale.h"
 #include "platform/qt/qtservices.h"
@@ -64,6 +67,22 @@ QString SamePathKey(const std::string& path) {
   const QFileInfo info(ToQ(path));
   const QString canonical = info.canonicalFilePath();
   return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// The longest version text kept: more than any title bar shows.
+constexpr size_t kVersionTextMax = 1024;
+
+// Whether a file can be made in the folder: the write test's file is made new
+// under a name no one can guess (a link planted at a known name is never
+// followed) and removed by that name. Its name is a temporary file's, so the
+// next start takes it should this one end in between.
+bool WriteTestPasses(const std::string& dir) {
+  std::string path;
+  const int fd = plat::CreateTempFile(dir, "Test.tmp", path);
+  if (fd < 0) return false;
+  const bool closed = ::close(fd) == 0;
+  ::unlink(plat::FsPath(path).c_str());
+  return closed;
 }
 
 std::string UnwritableFolderText(const std::string& dir) {
@@ -154,8 +173,9 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   if (programDir.empty()) plat::MessageBox("Cannot find program directory!");
 
   {
+    // A title and the About box need one line: a file of any size costs no more.
     std::string text;
-    if (!dir.empty() && plat::ReadFileBytes(dir + "Version.txt", text)) {
+    if (!dir.empty() && plat::ReadFirstLine(dir + "Version.txt", kVersionTextMax, text)) {
       m_strVersionText = text.substr(0, text.find('\0'));
       m_pMainFrame->setWindowTitle(ToQ(m_strVersionText));
     }
@@ -167,9 +187,11 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // crash left unfinished. Only under the folder's lock, taken above.
   // A set of files a crash left half moved is finished or undone first: its
   // temporary files are still needed, and the purge would take them.
+  // What a journal left as found names stays, for the user to check.
+  std::vector<std::string> named;
   if (!dir.empty()) {
     plat::SetMoveJournalFolder(dir);
-    const std::string mended = FinishInterruptedMoves(dir);
+    const std::string mended = FinishInterruptedMoves(dir, &named);
     if (!mended.empty()) plat::MessageBox(mended, std::string(), plat::MB_OK | plat::MB_ICONWARNING);
   }
   const std::string left = DeleteTempFiles();
@@ -178,8 +200,8 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
                          "\n\nTheir inputs cannot be read or written until they are removed.",
                      std::string(), plat::MB_OK | plat::MB_ICONWARNING);
   if (!dir.empty()) {
-    RemoveLeftoverRewrites(dir);
-    RemoveLeftoverRewrites(AppValues().m_strOutputDir);
+    RemoveLeftoverRewrites(dir, named);
+    RemoveLeftoverRewrites(AppValues().m_strOutputDir, named);
   }
 
   // --- Beginner wizard: created hidden here once it exists.
@@ -188,12 +210,10 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   m_nStartupUserMode = plat::Services().GetProfileInt("UserMode", "StartupUserMode", 0);
 
   // Without a program folder the test would write into whatever folder is current.
-  if (dir.empty() || !CreateOutputFile(dir + "Test.tmp")) {
+  if (dir.empty() || !WriteTestPasses(dir)) {
     plat::MessageBox(UnwritableFolderText(dir));
     return 0;
   }
-  CloseOutputFile();
-  RemoveFile(dir + "Test.tmp");
 
   // --- Splash; the start-up dialogs follow when it closes, or at once without one.
   if (!m_hooks.showSplash || !m_hooks.showSplash()) {

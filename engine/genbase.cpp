@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -19,6 +18,7 @@
 #include "engine/appvalues.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/services.h"
+#include "platform/core/tempfile.h"
 
 std::string g_strMessage;
 const std::string g_strVersion = "2.0";
@@ -62,23 +62,6 @@ plat::FileDialogRequest MakeRequest(const std::string& ext, int open) {
 CGenBase::CGenBase() = default;
 CGenBase::~CGenBase() = default;
 
-namespace {
-
-// Copies the bytes of from to the end of to; false when anything was lost.
-bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& toPath) {
-  std::FILE* in = plat::OpenRegularFile(from);
-  if (!in) return false;
-  char chunk[8192];
-  bool ok = true;
-  size_t n;
-  while (ok && (n = std::fread(chunk, 1, sizeof(chunk), in)) > 0) ok = plat::WriteFileBytes(to, toPath, chunk, n);
-  if (std::ferror(in)) ok = false;
-  std::fclose(in);
-  return ok;
-}
-
-}  // namespace
-
 std::string CGenBase::LinkTarget(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info {};
@@ -113,16 +96,12 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   if (exists && !S_ISREG(old.st_mode)) return 0;
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
-  // Hidden and with an extension of its own, so no listing of the folder offers it.
-  static std::atomic<unsigned> serial{0};
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Hidden and with an extension of its own, so no listing of the folder
+  // offers it; made new under a name no one can guess, and written through
+  // the descriptor that made it, so nothing planted at a name is followed.
   std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + RewriteTempName(base, ::getpid(), serial++);
-    fd = ::open(plat::FsPath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return 0;
-  }
+  const int fd = plat::CreateTempFile(dir, base, temp);
   if (fd < 0) return 0;
   if (exists) ::fchmod(fd, old.st_mode & 07777);  // the new file keeps the old one's permissions
   std::FILE* f = ::fdopen(fd, "wb");
@@ -131,13 +110,12 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
     std::remove(plat::FsPath(temp).c_str());
     return 0;
   }
-  bool ok = true;
-  if (mode == modeAppend && exists) ok = CopyFileBytes(path, f, temp);
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok || !out.open(temp, plat::CTextOutFile::Append)) {
+  if (mode == modeAppend && exists && (!plat::CopyFileBytes(path, f, temp) || std::fflush(f) != 0)) {
+    std::fclose(f);
     std::remove(plat::FsPath(temp).c_str());
     return 0;
   }
+  out.adopt(f, temp);
   out.setReplaces(path);
   // A working file goes at the next start-up whatever happened to it: flushing
   // it to disk would only slow the runs that rewrite it for every record.
@@ -174,50 +152,25 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove
   return 1;
 }
 
-std::string CGenBase::RewriteTempName(const std::string& base, long pid, unsigned serial) {
-  return "." + base + "." + std::to_string(pid) + "-" + std::to_string(serial) + ".part";
+std::string CGenBase::RewriteTempName(const std::string& base, long pid, unsigned long long token) {
+  return plat::TempFileName(base, pid, token);
 }
 
-namespace {
+BOOL CGenBase::IsRewriteTempName(const std::string& name) { return plat::TempFilePid(name) >= 0 ? 1 : 0; }
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-// The process id in a temporary file's name, or -1 when the name is not one.
-long RewriteTempPid(const std::string& name) {
-  const std::string suffix = ".part";
-  if (name.size() < 1 + suffix.size() || name[0] != '.' || !name.ends_with(suffix)) return -1;
-  const std::string core = name.substr(1, name.size() - 1 - suffix.size());
-  const size_t dot = core.find_last_of('.');
-  if (dot == std::string::npos || dot == 0) return -1;  // no base name before the numbers
-  const std::string numbers = core.substr(dot + 1);
-  const size_t dash = numbers.find('-');
-  if (dash == std::string::npos) return -1;
-  const std::string pid = numbers.substr(0, dash), serial = numbers.substr(dash + 1);
-  if (!AllDigits(pid) || !AllDigits(serial) || pid.size() > 9) return -1;
-  return std::strtol(pid.c_str(), nullptr, 10);
-}
-
-}  // namespace
-
-BOOL CGenBase::IsRewriteTempName(const std::string& name) { return RewriteTempPid(name) >= 0 ? 1 : 0; }
-
-int CGenBase::RemoveLeftoverRewrites(const std::string& folder) {
+int CGenBase::RemoveLeftoverRewrites(const std::string& folder, const std::vector<std::string>& keep) {
   if (folder.empty()) return 0;
   DIR* dir = ::opendir(plat::FsPath(folder).c_str());
   if (!dir) return 0;
   std::vector<std::string> leftovers;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = plat::CorePath(entry->d_name);
-    const long pid = RewriteTempPid(name);
+    const long pid = plat::TempFilePid(name);
     if (pid < 0) continue;
     const bool running = pid != ::getpid() && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
     if (running) continue;
     const std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
+    if (std::find(keep.begin(), keep.end(), path) != keep.end()) continue;
     struct stat info {};
     if (::lstat(plat::FsPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode)) leftovers.push_back(path);
   }
@@ -227,14 +180,35 @@ int CGenBase::RemoveLeftoverRewrites(const std::string& folder) {
   return removed;
 }
 
-std::string CGenBase::FinishInterruptedMoves(const std::string& folder) {
-  std::string finished, rolledBack, stuck;
-  for (const plat::RecoveredMove& move : plat::RecoverFileSetMoves(folder)) {
-    std::string& list = move.outcome == plat::RecoveredMove::kFinished     ? finished
-                        : move.outcome == plat::RecoveredMove::kRolledBack ? rolledBack
-                                                                           : stuck;
-    for (const std::string& file : move.files)
-      if (!IsWorkingFile(file)) list += "\n\t" + file;
+namespace {
+
+// Where a file of a set left as found is: "(holds the new file)", "(its
+// earlier file is at ...)", "(its new file is lost)".
+std::string PlaceText(const plat::RecoveredMove::Place& place) {
+  const char* which = place.isNew ? "new" : "earlier";
+  if (place.at.empty()) return std::string(" (its ") + which + " file is lost)";
+  if (place.at == place.name) return std::string(" (holds the ") + which + " file)";
+  return std::string(" (its ") + which + " file is at " + place.at + ")";
+}
+
+}  // namespace
+
+std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vector<std::string>* kept) {
+  std::string finished, rolledBack, stuck, notTrusted;
+  for (const plat::RecoveredMove& move : plat::RecoverFileSetMoves(folder, AppValues().m_strOutputDir)) {
+    if (kept) kept->insert(kept->end(), move.named.begin(), move.named.end());
+    switch (move.outcome) {
+      case plat::RecoveredMove::kStuck:
+        for (const plat::RecoveredMove::Place& place : move.places)
+          if (!IsWorkingFile(place.name)) stuck += "\n\t" + place.name + PlaceText(place);
+        break;
+      case plat::RecoveredMove::kNotTrusted:
+        for (const std::string& journal : move.files) notTrusted += "\n\t" + journal;
+        break;
+      default:
+        for (const std::string& file : move.files)
+          if (!IsWorkingFile(file)) (move.outcome == plat::RecoveredMove::kFinished ? finished : rolledBack) += "\n\t" + file;
+    }
   }
   std::string text;
   const auto add = [&text](const std::string& list, const char* what) {
@@ -250,7 +224,10 @@ std::string CGenBase::FinishInterruptedMoves(const std::string& folder) {
       "been put back as they were:");
   add(stuck,
       "The program ended while it was replacing these files, and files were lost since on both sides: they could be "
-      "neither completed nor put back. Please check them:");
+      "neither completed nor put back, and are left where they are. Please check them:");
+  add(notTrusted,
+      "These records of files being replaced were not written by this program for you, or name files that are not "
+      "its own. Nothing they name has been touched. Please check them, and remove them:");
   return text;
 }
 

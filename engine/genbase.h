@@ -41,20 +41,23 @@ public:
   static BOOL BeginRewrite(plat::CTextOutFile& out, const std::string& path, int mode);
   static BOOL FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove>* deferred = nullptr);
   // The temporary file's name for a file named base: hidden, with the writing
-  // process and a serial number, ".<base>.<pid>-<serial>.part".
-  static std::string RewriteTempName(const std::string& base, long pid, unsigned serial);
+  // process and a number no one can guess, ".<base>.<pid>-<token>.part".
+  static std::string RewriteTempName(const std::string& base, long pid, unsigned long long token);
   // 1 for a name of that pattern.
   static BOOL IsRewriteTempName(const std::string& name);
   // Removes the temporary files a crash left in folder: regular files whose
   // name has the pattern and whose process is this one or no longer runs (a
-  // running program may still be writing its own). Returns how many went.
-  static int RemoveLeftoverRewrites(const std::string& folder);
+  // running program may still be writing its own), except those in keep.
+  // Returns how many went.
+  static int RemoveLeftoverRewrites(const std::string& folder, const std::vector<std::string>& keep = {});
   // Finishes, or undoes, the set moves a crash interrupted whose journals lie
-  // in folder (plat::RecoverFileSetMoves), before the leftovers go. Returns
-  // what the user is told: which results now hold the interrupted run's files,
-  // which were kept as they were, and which could be neither; empty when
+  // in the program folder (plat::RecoverFileSetMoves), before the leftovers
+  // go. Returns what the user is told: which results now hold the interrupted
+  // run's files, which were kept as they were, which could be neither (and
+  // where their files are), and which journals were not acted on; empty when
   // nothing was mended (or only working files, which go at start-up anyway).
-  static std::string FinishInterruptedMoves(const std::string& folder);
+  // Every file a journal left in place names goes to kept, for the purge to leave.
+  static std::string FinishInterruptedMoves(const std::string& folder, std::vector<std::string>* kept = nullptr);
 
   // The file that path names once every link is followed, whether it exists
   // or not; empty when the links go round in a loop. A rewrite replaces that

@@ -80,10 +80,6 @@ bool SplitSet(CNumberReader& in, std::string texts[8]) {
   return in.AtEnd();
 }
 
-void RemoveStaged(const std::vector<plat::FileMove>& moves) {
-  for (const plat::FileMove& m : moves) CGenBase::RemoveFile(m.from);
-}
-
 }  // namespace
 
 BOOL WriteInputSet(CGenBase& object) {
@@ -175,34 +171,22 @@ BOOL LoadInputSet(CGenBase& object) {
     plat::MessageBox(std::string(kLoadError) + "\n\n" + problem + "\n\nNo input has been changed.");
     return 0;
   }
-  // Staged beside the working files, then put in place together.
-  std::vector<plat::FileMove> moves;
-  std::vector<std::string> targets;
-  for (const SetMedium& m : kMedia) {
-    const std::string target = WorkingTarget(m);
-    if (target.empty()) {
-      plat::MessageBox(kDestinationError);
-      return 0;
-    }
-    moves.push_back({target + ".new", target});
-    targets.push_back(target);
-  }
-  for (size_t i = 0; i < moves.size(); ++i) {
-    if (!object.OpenOutputFile(moves[i].from)) {
-      RemoveStaged(moves);
+  // Each written to a temporary file of its own beside its working file (a
+  // link's target), then all put in place together.
+  CRewriteSet set;
+  for (size_t i = 0; i < std::size(kMedia); ++i) {
+    const std::string target = WorkingTarget(kMedia[i]);
+    if (target.empty() || !CGenBase::BeginRewrite(object.m_outFile, target, CGenBase::modeWrite)) {
       plat::MessageBox(kDestinationError);
       return 0;
     }
     object.m_outFile << texts[i];
-    if (!object.CloseOutputFile()) {
-      g_strMessage.clear();
-      RemoveStaged(moves);
+    if (!set.Keep(object.m_outFile)) {
       plat::MessageBox(kLoadError);
       return 0;
     }
   }
-  if (plat::MoveFileSet(moves, targets) != 0) {
-    RemoveStaged(moves);
+  if (!set.Commit()) {
     plat::MessageBox(kDestinationError);
     return 0;
   }

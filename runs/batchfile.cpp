@@ -17,6 +17,8 @@
 #include "engine/appvalues.h"
 #include "platform/core/filemove.h"
 #include "platform/core/services.h"
+#include "platform/core/tempfile.h"
+#include "platform/core/textfile.h"
 #include "runs/batchrun.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +47,30 @@ std::vector<std::string> FilesMatching(const std::string& folder, const char* pa
 
 void InsertSorted(std::vector<std::string>& list, const std::string& name) {
   list.insert(std::upper_bound(list.begin(), list.end(), name, LessNoCase), name);
+}
+
+// Copies the file at from to the new name target; 0, EEXIST when the name is
+// taken, or the errno of what failed (a full disk, say), with nothing left.
+// The copy is written to a temporary file of its own making beside target,
+// through the descriptor that made it, and flushed before it gets the name.
+int CopyInNew(const std::string& from, const std::string& target) {
+  if (plat::PathPresent(target)) return EEXIST;
+  const size_t slash = target.find_last_of('/');
+  std::string part;
+  const int fd = plat::CreateTempFile(target.substr(0, slash + 1), target.substr(slash + 1), part);
+  if (fd < 0) return errno;
+  int err = 0;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    err = errno;
+    ::close(fd);
+  } else {
+    if (!plat::CopyFileBytes(from, f, part) || !plat::SyncFileToDisk(f)) err = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && !err) err = errno;
+  }
+  if (!err && ::link(plat::FsPath(part).c_str(), plat::FsPath(target).c_str()) != 0) err = errno;
+  ::unlink(plat::FsPath(part).c_str());
+  return err;
 }
 
 }  // namespace
@@ -171,18 +197,18 @@ void CBatchFile::OnDblclkAvailable() {
     g_strMessage.clear();
     return;
   }
-  std::error_code ec;
   // Never over an existing file, the chosen file itself included, and never a
   // half copy: the copy is made beside it and linked in under its name only
   // when whole (the link fails when the name is taken).
   const std::string target = AppValues().m_strInputDir + name;
-  const std::string part = AppValues().m_strInputDir + "." + name + ".part";
-  const bool copied =
-      fs::copy_file(plat::FsPath(path), plat::FsPath(part), fs::copy_options::overwrite_existing, ec) && !ec &&
-      ::link(plat::FsPath(part).c_str(), plat::FsPath(target).c_str()) == 0;
-  fs::remove(plat::FsPath(part), ec);
-  if (!copied) {
+  const int err = CopyInNew(path, target);
+  if (err == EEXIST) {
     plat::MessageBox("File Already Exists");
+    return;
+  }
+  if (err) {
+    plat::MessageBox("Unable to copy the file\n '" + path + "'\ninto the 'Input' folder.\n\nReason: " +
+                     std::strerror(err));
     return;
   }
   m_lstAvailable.clear();

@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 
+#include "platform/core/tempfile.h"
 #include "platform/core/textfile.h"
 
 namespace fs = std::filesystem;
@@ -134,12 +134,19 @@ bool ParseJournal(const std::string& text, std::vector<JournalEntry>& entries) {
   return true;
 }
 
-// Writes the journal and flushes it to disk; 0 or an errno. Flushing a new
-// file on a journalling file system makes its name durable with it, and the
-// renames that follow reach the disk after both: so a set whose renames
-// survive a power loss has its journal too, and needs no flush of its own.
-int WriteJournal(const std::string& path, const std::string& text) {
-  const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+// Writes the journal, a new file of a name no one can guess in the journal
+// folder (else in folder), and flushes it to disk; 0 or an errno, its name to
+// path. Flushing a new file on a journalling file system makes its name
+// durable with it, and the renames that follow reach the disk after both: so a
+// set whose renames survive a power loss has its journal too, and needs no
+// flush of its own.
+int WriteJournal(const std::string& folder, const std::string& text, std::string& path) {
+  std::string dir = folder;
+  if (dir.back() != '/') dir += '/';
+  const std::string pid = std::to_string(::getpid());
+  const int fd = CreateNewFile(
+      [&](unsigned long long token) { return dir + kJournalPrefix + pid + "-" + std::to_string(token) + kJournalSuffix; },
+      path, 0600);
   if (fd < 0) return errno;
   size_t done = 0;
   int err = 0;
@@ -154,16 +161,9 @@ int WriteJournal(const std::string& path, const std::string& text) {
   return err;
 }
 
-std::string NewJournalPath(const std::string& besideTarget, bool inJournalFolder = true) {
-  static std::atomic<unsigned> serial{0};
-  std::string folder;
-  if (inJournalFolder) {
-    std::lock_guard<std::mutex> lock(g_journalMutex);
-    folder = g_journalFolder;
-  }
-  if (folder.empty()) folder = FolderOf(besideTarget);
-  if (folder.back() != '/') folder += '/';
-  return folder + kJournalPrefix + std::to_string(::getpid()) + "-" + std::to_string(serial++) + kJournalSuffix;
+std::string JournalFolder() {
+  std::lock_guard<std::mutex> lock(g_journalMutex);
+  return g_journalFolder;
 }
 
 }  // namespace
@@ -218,14 +218,14 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
     IdAt(m.from, e.id);  // a file that is not there fails its rename below
     entries.push_back(std::move(e));
   }
-  const std::string& first = moves.empty() ? replaced.front() : moves.front().to;
-  std::string journal = NewJournalPath(first);
+  const std::string besideSet = FolderOf(moves.empty() ? replaced.front() : moves.front().to);
+  const std::string journalFolder = JournalFolder();
+  std::string journal;
   const std::string text = JournalText(entries);
-  int journalError = WriteJournal(journal, text);
-  if (journalError == ENOENT) {
+  int journalError = WriteJournal(journalFolder.empty() ? besideSet : journalFolder, text, journal);
+  if (journalError == ENOENT && !journalFolder.empty()) {
     // The journal folder is gone (a program folder removed under the session): beside the set.
-    journal = NewJournalPath(first, false);
-    journalError = WriteJournal(journal, text);
+    journalError = WriteJournal(besideSet, text, journal);
   }
   if (journalError) return fail(moves.size(), {journal, journal}, journalError);
 
@@ -303,10 +303,84 @@ bool Unfinished(const std::vector<JournalEntry>& entries) {
   return false;
 }
 
+// Whether path names a file directly inside folder (which ends with "/").
+bool DirectlyIn(const std::string& path, const std::string& folder) {
+  if (folder.empty() || !path.starts_with(folder)) return false;
+  const std::string name = path.substr(folder.size());
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// Whether every entry names the program's own files as its moves name them:
+// a file set aside beside itself as "<name>.replaced<n>", in the program or
+// Output folder; a new file from its temporary name beside it, in either; or
+// a result renamed within the Output folder.
+bool OwnFiles(const std::vector<JournalEntry>& entries, const std::string& programFolder,
+              const std::string& outputFolder) {
+  for (const JournalEntry& e : entries) {
+    const std::string folder = DirectlyIn(e.to, programFolder) ? programFolder
+                               : DirectlyIn(e.to, outputFolder) ? outputFolder
+                                                                : std::string();
+    if (folder.empty() || !DirectlyIn(e.from, folder)) return false;
+    if (e.aside) {
+      const std::string prefix = e.from + ".replaced";
+      if (!e.to.starts_with(prefix)) return false;
+      const std::string number = e.to.substr(prefix.size());
+      if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+    } else {
+      if (!IsTempFileNameFor(NameOf(e.from), NameOf(e.to)) && folder != outputFolder) return false;
+    }
+  }
+  return true;
+}
+
+// Reads a journal through a descriptor that follows no link; false when it
+// is no regular file of the user running the program (or cannot be read).
+// Its text goes to text either way, when it could be read.
+bool ReadOwnJournal(const std::string& journal, std::string& text, bool& tooLong) {
+  text.clear();
+  tooLong = false;
+  const int fd = ::open(FsPath(journal).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  tooLong = S_ISREG(st.st_mode) && st.st_size >= (1 << 20);
+  if (S_ISREG(st.st_mode) && !tooLong) {
+    char chunk[8192];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
+    if (n < 0) own = false;
+  }
+  ::close(fd);
+  return own;
+}
+
+// Where each file of a set stands now.
+std::vector<RecoveredMove::Place> PlacesOf(const std::vector<JournalEntry>& entries) {
+  std::vector<RecoveredMove::Place> places;
+  for (const JournalEntry& e : entries) {
+    RecoveredMove::Place place;
+    place.name = e.aside ? e.from : e.to;
+    place.isNew = !e.aside;
+    const Where where = Locate(e);
+    if (where != Where::kGone) place.at = where == Where::kFrom ? e.from : e.to;
+    places.push_back(std::move(place));
+  }
+  // Each file's places together, in the order the set names them.
+  std::vector<RecoveredMove::Place> grouped;
+  for (const RecoveredMove::Place& first : places)
+    if (std::none_of(grouped.begin(), grouped.end(), [&](const auto& p) { return p.name == first.name; }))
+      for (const RecoveredMove::Place& p : places)
+        if (p.name == first.name) grouped.push_back(p);
+  return grouped;
+}
+
 }  // namespace
 
-std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& folder) {
+std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder, const std::string& outputFolder) {
   std::vector<RecoveredMove> report;
+  const std::string& folder = programFolder;
   if (folder.empty()) return report;
   std::vector<std::string> journals;
   if (DIR* dir = ::opendir(FsPath(folder).c_str())) {
@@ -321,23 +395,29 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& folder) {
   std::sort(journals.begin(), journals.end());
   for (const std::string& journal : journals) {
     std::string text;
+    bool tooLong = false;
     std::vector<JournalEntry> entries;
-    struct stat st {};
-    const bool small = ::lstat(FsPath(journal).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 20);
-    if (small && !ReadFileBytes(journal, text)) {
-      // There but unreadable (another user's, say): it is kept and named.
-      report.push_back(RecoveredMove{RecoveredMove::kStuck, {journal}});
-      continue;
-    }
-    if (!small || !ParseJournal(text, entries)) {
-      // Cut short: the crash came while it was written, before any rename.
-      ::unlink(FsPath(journal).c_str());
-      continue;
-    }
+    const bool own = ReadOwnJournal(journal, text, tooLong);
+    const bool parsed = !tooLong && ParseJournal(text, entries);
     RecoveredMove move;
     for (const JournalEntry& e : entries) {
       const std::string& name = e.aside ? e.from : e.to;
       if (std::find(move.files.begin(), move.files.end(), name) == move.files.end()) move.files.push_back(name);
+      move.named.push_back(e.from);
+      move.named.push_back(e.to);
+    }
+    if (!own || (parsed && !OwnFiles(entries, programFolder, outputFolder))) {
+      // Another user's, something else in a journal's place, or one naming
+      // files that are not the program's: never acted on, kept and named.
+      move.outcome = RecoveredMove::kNotTrusted;
+      move.files = {journal};
+      report.push_back(std::move(move));
+      continue;
+    }
+    if (!parsed) {
+      // Cut short: the crash came while it was written, before any rename.
+      ::unlink(FsPath(journal).c_str());
+      continue;
     }
     const bool needed = Unfinished(entries);
     if (RollForward(entries)) {
@@ -347,6 +427,7 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& folder) {
     } else {
       // Files are lost on both sides: left as found, and the journal with them.
       move.outcome = RecoveredMove::kStuck;
+      move.places = PlacesOf(entries);
       report.push_back(std::move(move));
       continue;
     }
@@ -359,6 +440,7 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& folder) {
         SyncFolderOf(*path);
       }
     ::unlink(FsPath(journal).c_str());
+    move.named.clear();
     if (needed || move.outcome != RecoveredMove::kFinished) report.push_back(std::move(move));
   }
   return report;

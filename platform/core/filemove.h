@@ -45,15 +45,28 @@ struct RecoveredMove {
     kFinished,    // every file is new: the move was completed
     kRolledBack,  // every file is as before the move: a new file was lost
     kStuck,       // neither could be done (files lost on both sides); left as found
+    kNotTrusted,  // a journal not to act on; left as found
   } outcome = kFinished;
-  std::vector<std::string> files;  // the names the set moves files to
+  std::vector<std::string> files;  // the names the set moves files to; the journal when not trusted
+  // Left as found: where each file of the set now is.
+  struct Place {
+    std::string name;  // the name it has when the set is done (new) or had before (earlier)
+    bool isNew = false;
+    std::string at;    // where it is; empty when it is lost
+  };
+  std::vector<Place> places;
+  // Every name the journal holds, when it was kept: nothing of these may go.
+  std::vector<std::string> named;
 };
 
-// Finishes every set move whose journal lies in folder, or undoes it when a
-// file it was moving is gone, so the set is wholly new or wholly old and no
-// file set aside stays behind; the journal then goes. Each file is known by
-// its identity on disk, not by its name, so a half-done step is never taken
-// for a done one. Only sets that needed mending are reported.
-std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& folder);
+// Finishes every set move whose journal lies in programFolder, or undoes it
+// when a file it was moving is gone, so the set is wholly new or wholly old
+// and no file set aside stays behind; the journal then goes. Each file is
+// known by its identity on disk, not by its name, so a half-done step is never
+// taken for a done one. Only a journal that the user running this made, and
+// that names the program's own files in the program or Output folder (as a
+// set names its temporary and set-aside files), is acted on; any other is
+// kept and reported. Only sets that needed mending are reported.
+std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder, const std::string& outputFolder);
 
 }  // namespace plat

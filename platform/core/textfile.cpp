@@ -44,7 +44,26 @@ bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, siz
     }
   }
   if (allowed && std::fwrite(data, 1, allowed, f) != allowed) return false;
+  if (allowed != n) errno = ENOSPC;
   return allowed == n;
+}
+
+bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& toPath) {
+  std::FILE* in = OpenRegularFile(from);
+  if (!in) return false;
+  char chunk[8192];
+  bool ok = true;
+  int err = 0;
+  size_t n;
+  while (ok && (n = std::fread(chunk, 1, sizeof(chunk), in)) > 0)
+    if (!(ok = WriteFileBytes(to, toPath, chunk, n))) err = errno;
+  if (ok && std::ferror(in)) {
+    ok = false;
+    err = errno ? errno : EIO;
+  }
+  std::fclose(in);
+  if (!ok) errno = err;
+  return ok;
 }
 
 void FailWritesBeyondFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
@@ -57,7 +76,10 @@ bool SyncFileToDisk(std::FILE* f) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   if (!S_ISREG(st.st_mode)) return true;
-  if (g_syncFails) return false;
+  if (g_syncFails) {
+    errno = EIO;
+    return false;
+  }
   return ::fsync(fd) == 0;
 }
 
@@ -123,6 +145,14 @@ bool CrLfFileBuf::open(const std::string& path, bool append) {
   m_path = path;
   setp(m_buffer, m_buffer + sizeof(m_buffer));
   return m_file != nullptr;
+}
+
+void CrLfFileBuf::adopt(std::FILE* f, const std::string& path) {
+  close();
+  m_failed = false;
+  m_file = f;
+  m_path = path;
+  setp(m_buffer, m_buffer + sizeof(m_buffer));
 }
 
 bool CrLfFileBuf::close(bool keep) {
@@ -228,6 +258,15 @@ bool CTextOutFile::open(const std::string& path, Mode mode) {
   }
   m_path = path;
   return true;
+}
+
+void CTextOutFile::adopt(std::FILE* f, const std::string& path) {
+  close();
+  clear();
+  m_replaces.clear();
+  m_durable = true;
+  m_buf.adopt(f, path);
+  m_path = path;
 }
 
 bool CTextOutFile::closeKeeping() {

@@ -22,6 +22,8 @@ public:
   CrLfFileBuf& operator=(const CrLfFileBuf&) = delete;
 
   bool open(const std::string& path, bool append);
+  // Writes through f, already open on path; the buffer closes it.
+  void adopt(std::FILE* f, const std::string& path);
   bool is_open() const { return m_file != nullptr; }
   // Flushes (to disk too, with keep) and closes; false when anything written
   // since open was lost.
@@ -51,6 +53,9 @@ public:
 
   // Write creates or truncates; Append creates or appends at the end.
   bool open(const std::string& path, Mode mode = Write);
+  // Writes on through f, a file opened (and perhaps written) on path: the
+  // stream never opens the name again. The stream closes f.
+  void adopt(std::FILE* f, const std::string& path);
   bool is_open() const { return m_buf.is_open(); }
   // False when the stream was not open or any write or the close failed. A
   // stream that writes the temporary file of a rewrite (a replaced file is
@@ -80,11 +85,15 @@ private:
 
 // Test hook for write faults: once `bytes` more bytes have been written to
 // files through this module, every further write fails (the bytes up to the
-// limit reach the file). With a name, only files whose path contains it count
+// limit reach the file, and errno says the disk is full). With a name, only files whose path contains it count
 // and fail. Negative turns it off.
 void SetWriteFailureAfter(long long bytes, const std::string& name = std::string());
 // Writes n bytes to f (open on path), subject to the hook; false when not all were written.
 bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, size_t n);
+// Copies the bytes of the regular file from to the end of to (open on
+// toPath), through WriteFileBytes; false with errno saying why when anything
+// was lost.
+bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& toPath);
 // Test hook for a disk that takes the writes but fails to keep them: with it
 // on, flushing a written file to disk fails (as a deferred write error does).
 void SetSyncFailure(bool fail);

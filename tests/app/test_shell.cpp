@@ -439,6 +439,8 @@ TEST_F(Shell, StartUpReadsVersionModeAndPurgesWorkingFiles) {
   for (const char* n : names) EXPECT_FALSE(fs::exists(m_folder.Path(n))) << n;
   EXPECT_TRUE(fs::exists(m_folder.Path("Keep.tmp")));
   EXPECT_FALSE(fs::exists(m_folder.Path("Test.tmp")));
+  for (const auto& entry : fs::directory_iterator(m_folder.Path("")))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".Test.tmp.")) << entry.path();  // the write test's file went
   EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
   EXPECT_FALSE(Enabled(ID_TOGGLE_STARTUP_PROMPT) && Frame().ActionsFor(ID_TOGGLE_STARTUP_PROMPT)[0]->isChecked());
 
@@ -572,6 +574,29 @@ TEST_F(Shell, WithoutVersionFileTheTitleStays) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(Frame().windowTitle(), "VARDO Lead Model Version 2.0 Build1");
   EXPECT_EQ(m_app.m_strVersionText, "");
+}
+
+// The title and the About box take one line of the version text, and no more
+// of it than a title can show, however large the file.
+TEST_F(Shell, TheVersionTextIsItsFirstLineWithinABound) {
+  const std::string longLine(4 << 20, 'v');
+  const struct {
+    std::string file, text;
+  } cases[] = {
+      {"VARDO 2.0\r\nBuild 1\r\n", "VARDO 2.0"},
+      {"VARDO 2.0\nBuild 1", "VARDO 2.0"},
+      {longLine + "\r\nmore", std::string(1024, 'v')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.substr(0, 20));
+    m_folder.Write("Version.txt", c.file);
+    CVARDOwinApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.m_strVersionText, c.text);
+    EXPECT_EQ(app.m_pMainFrame->windowTitle(), QString::fromStdString(c.text));
+    app.DestroyMainFrame();
+    app.ExitInstance();
+  }
 }
 
 TEST_F(Shell, AMissingFolderEndsStartUp) {

@@ -13,6 +13,7 @@
 #include "runs/batchfile.h"
 #include "runs/batchrun.h"
 #include "tests/batch/batch_fixture.h"
+#include "tests/support/smallfilesystem.h"
 #include "tests/support/writefault.h"
 
 namespace {
@@ -110,6 +111,53 @@ TEST(BatchFileChoice, MoreCopiesIntoTheInputFolderNeverOverAFile) {
   EXPECT_EQ(f.Read("Input/new.dat"), "fetched");
   EXPECT_EQ(f.Read("Input/b.dat"), "mine");
   EXPECT_EQ(f.Services().MessageTexts(), (Items{"File Already Exists"}));
+}
+
+// Picks the file at path through "more..." in a dialog that then closes.
+void FetchThroughMore(FileChoice& f, const std::string& path) {
+  f.Services().QueueFileDialogAnswer(path);
+  f.factory.QueueScript(CBatchFile::IDD, [&](FakeDialogWindow& w) {
+    w.Select(CBatchFile::IDC_AVAILABLE, static_cast<int>(Available(w).size()) - 1);
+  });
+  CBatchFile dlg;
+  dlg.DoModal();
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The copy is made under a name of its own making: a link planted where a
+// copy was once made is never followed, and what arrives is a file.
+TEST(BatchFileChoice, MoreNeverWritesThroughALinkPlantedInTheInputFolder) {
+  FileChoice f;
+  std::filesystem::create_directories(f.Path("elsewhere"));
+  f.Write("elsewhere/kids.dat", "fetched");
+  f.Write("precious.txt", "precious");
+  std::filesystem::create_symlink(f.Path("precious.txt"), f.Path("Input/.kids.dat.part"));
+  FetchThroughMore(f, f.Path("elsewhere/kids.dat"));
+  EXPECT_EQ(f.Read("precious.txt"), "precious");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(f.Path("Input/kids.dat"))));
+  EXPECT_EQ(f.Read("Input/kids.dat"), "fetched");
+  EXPECT_TRUE(f.Services().MessageTexts().empty());
+}
+
+// A copy that fails on a full disk says so, not that the file exists, and
+// leaves nothing behind.
+TEST(BatchFileChoice, MoreOnAFullDiskSaysTheDiskIsFull) {
+  FileChoice f;
+  std::filesystem::create_directories(f.Path("elsewhere"));
+  f.Write("elsewhere/big.dat", std::string(200000, 'x'));
+  const SmallFileSystem small(f.Path("Input"), "64k");
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a small file system";
+  FetchThroughMore(f, f.Path("elsewhere/big.dat"));
+  EXPECT_EQ(f.Services().MessageTexts(),
+            (Items{"Unable to copy the file\n '" + f.Path("elsewhere/big.dat") +
+                   "'\ninto the 'Input' folder.\n\nReason: No space left on device"}));
+  EXPECT_EQ(Names(f.Path("Input")), Items{});
 }
 
 TEST(BatchFileChoice, FilesLeftInTheOutputFolderAreOfferedBack) {

@@ -194,6 +194,40 @@ std::string UnwritableText(const CopyFolder& folder) {
          "\n\nPlease restart the program as a user with proper access privileges.\n";
 }
 
+// The write test at start makes a file of its own: a link planted at the name
+// it once used (by another user of a shared folder, say) is never followed,
+// so the file it leads to keeps its bytes, and the link stays.
+TEST(OneCopyPerFolder, TheWriteTestAtStartFollowsNoLink) {
+  CopyFolder folder;
+  const fs::path precious = folder.Root() / "precious.txt";
+  std::ofstream(precious.string()) << "precious";
+  fs::create_symlink(precious, folder.Path("Test.tmp"));
+  QProcess start;
+  folder.Start(start, fs::path(VARDO_COPY_DRIVER).filename().string());
+  ASSERT_TRUE(start.waitForStarted());
+  // The first window after the frame (the splash) shows after the write test.
+  std::string shown;
+  const auto afterTheFrame = [&] {
+    for (size_t at = shown.find("window shown: "); at != std::string::npos; at = shown.find("window shown: ", at + 1))
+      if (shown.compare(at, 24, "window shown: CMainFrame") != 0) return true;
+    return false;
+  };
+  const bool started = WaitFor([&] {
+    start.waitForReadyRead(50);
+    shown += start.readAllStandardError().toStdString();
+    return afterTheFrame() || start.state() != QProcess::Running;
+  });
+  const std::string said = start.readAllStandardOutput().toStdString();
+  start.kill();
+  start.waitForFinished();
+  EXPECT_TRUE(started && afterTheFrame()) << shown << said;
+  std::ifstream in(precious.string());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_TRUE(fs::is_symlink(folder.Path("Test.tmp")));
+  for (const auto& e : fs::directory_iterator(folder.Path("")))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".Test.tmp.")) << e.path();
+}
+
 // What stands in the lock file's place is never followed nor emptied: the
 // start says what it is, naming the file, before any window shows.
 TEST(FolderLockFile, SomethingElseInItsPlaceIsNamedBeforeAnyWindow) {

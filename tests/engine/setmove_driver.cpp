@@ -29,9 +29,10 @@ int main(int argc, char** argv) {
     return set.Commit() ? 0 : 1;
   }
   if (std::strcmp(argv[1], "start") == 0) {
-    std::fputs(plat::Cp1252ToUtf8(CGenBase::FinishInterruptedMoves(dir)).c_str(), stdout);
-    CGenBase::RemoveLeftoverRewrites(dir);
-    CGenBase::RemoveLeftoverRewrites(AppValues().m_strOutputDir);
+    std::vector<std::string> named;
+    std::fputs(plat::Cp1252ToUtf8(CGenBase::FinishInterruptedMoves(dir, &named)).c_str(), stdout);
+    CGenBase::RemoveLeftoverRewrites(dir, named);
+    CGenBase::RemoveLeftoverRewrites(AppValues().m_strOutputDir, named);
     return 0;
   }
   return 2;

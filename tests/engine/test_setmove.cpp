@@ -4,10 +4,15 @@
 // since, with nothing set aside or half written left behind, and says which.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +27,7 @@ struct Ran {
   std::string out;
 };
 
-Ran Run(const std::vector<std::string>& args) {
+Ran RunProcess(const std::vector<std::string>& args) {
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return {-1, {}};
   const pid_t pid = ::fork();
@@ -47,7 +52,7 @@ Ran Run(const std::vector<std::string>& args) {
 }
 
 bool StraceWorks() {
-  static const bool works = Run({"strace", "-qq", "-o", "/dev/null", "true"}).status == 0;
+  static const bool works = RunProcess({"strace", "-qq", "-o", "/dev/null", "true"}).status == 0;
   return works;
 }
 
@@ -74,9 +79,15 @@ public:
     }
     args.insert(args.end(), {VARDO_SETMOVE_DRIVER, "move", Path("")});
     for (const char* name : kSet) args.push_back(name);
-    return Run(args);
+    return RunProcess(args);
   }
-  std::string Start() const { return Run({VARDO_SETMOVE_DRIVER, "start", Path("")}).out; }
+  std::string Start() const { return RunProcess({VARDO_SETMOVE_DRIVER, "start", Path("")}).out; }
+  std::vector<std::string> Journals() const {
+    std::vector<std::string> journals;
+    for (const auto& e : fs::directory_iterator(Root()))
+      if (e.path().filename().string().starts_with(".VARDOwin-move.")) journals.push_back(e.path().string());
+    return journals;
+  }
 
   // Names in the program and Output folders, other than the set's own.
   std::vector<std::string> Others() const {
@@ -147,14 +158,151 @@ TEST(SetMoveCrash, AJournalCutShortIsDroppedAndTheEarlierFilesStay) {
   if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
   CrashedMove f;
   f.Move(1);
-  std::string journal;
-  for (const auto& e : fs::directory_iterator(f.Root()))
-    if (e.path().filename().string().starts_with(".VARDOwin-move.")) journal = e.path().string();
-  ASSERT_NE(journal, "");
+  ASSERT_EQ(f.Journals().size(), 1u);
+  const std::string journal = f.Journals().front();
   fs::resize_file(journal, fs::file_size(journal) / 2);
   EXPECT_EQ(f.Start(), "");
   for (const char* name : kOld) EXPECT_EQ(f.Read(std::string("Output/") + name), std::string("old ") + name + "\n");
   EXPECT_EQ(f.Others(), std::vector<std::string>{});
+}
+
+// A set that can be neither finished nor undone (a new file and an earlier
+// one lost) is left as found, its journal with it: the purge that follows
+// leaves every file the journal names, the only copies of new results among
+// them, and the box says where each file of the set is.
+TEST(SetMoveCrash, ASetLostOnBothSidesKeepsEveryFileItsJournalNamesAndSaysWhereEachIs) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  CrashedMove f;
+  // Killed moving the spreadsheet: the three earlier files are aside, the text is new.
+  f.Move(5);
+  const std::string tab = f.Temp("Run.tab"), con = f.Temp("Run.con"), lay = f.Temp("Run.lay");
+  ASSERT_NE(tab, "");
+  ASSERT_NE(con, "");
+  fs::remove(lay);
+  fs::remove(f.Path("Output/Run.con.replaced"));
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    const std::string told = f.Start() + "\n";
+    EXPECT_EQ(f.Read(tab), "new Run.tab\r\n");
+    EXPECT_EQ(f.Read(con), "new Run.con\r\n");
+    EXPECT_EQ(f.Read("Output/Run.txt"), "new Run.txt\r\n");
+    EXPECT_EQ(f.Read("Output/Run.txt.replaced"), "old Run.txt\n");
+    EXPECT_EQ(f.Read("Output/Run.lay.replaced"), "old Run.lay\n");
+    EXPECT_EQ(f.Journals().size(), 1u);
+    EXPECT_NE(told.find("neither completed nor put back"), std::string::npos) << told;
+    for (const std::string& place :
+         {f.Path("Output/Run.tab") + " (its new file is at " + tab + ")",
+          f.Path("Output/Run.con") + " (its new file is at " + con + ")",
+          f.Path("Output/Run.con") + " (its earlier file is lost)",
+          f.Path("Output/Run.lay") + " (its new file is lost)",
+          f.Path("Output/Run.lay") + " (its earlier file is at " + f.Path("Output/Run.lay.replaced") + ")",
+          f.Path("Output/Run.txt") + " (holds the new file)",
+          f.Path("Output/Run.txt") + " (its earlier file is at " + f.Path("Output/Run.txt.replaced") + ")"})
+      EXPECT_NE(told.find("\n\t" + place + "\n"), std::string::npos) << place << "\n" << told;
+  }
+}
+
+// Every file the move makes for itself, each temporary file and the journal,
+// is opened once: new (O_EXCL), never through a link (O_NOFOLLOW), and
+// written through that descriptor, never opened again by its name.
+TEST(SetMoveFiles, EachTemporaryFileAndTheJournalIsOpenedOnceNewAndNeverThroughALink) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  CrashedMove f;
+  TempFolder logs("vardo-setmove-log");
+  const std::string log = logs.Path("opens");
+  std::vector<std::string> args = {"strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,creat",
+                                    VARDO_SETMOVE_DRIVER, "move", f.Path("")};
+  for (const char* name : kSet) args.push_back(name);
+  ASSERT_EQ(RunProcess(args).status, 0);
+  std::map<std::string, int> opens;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    const size_t quote = line.find('"');
+    if (quote == std::string::npos) continue;
+    const std::string path = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+    const std::string name = fs::path(path).filename().string();
+    if (!name.ends_with(".part") && !name.ends_with(".journal")) continue;
+    ++opens[name];
+    EXPECT_NE(line.find("O_CREAT"), std::string::npos) << line;
+    EXPECT_NE(line.find("O_EXCL"), std::string::npos) << line;
+    EXPECT_NE(line.find("O_NOFOLLOW"), std::string::npos) << line;
+  }
+  EXPECT_EQ(opens.size(), std::size(kSet) + 1) << "a temporary file for each, and the journal";
+  for (const auto& [name, count] : opens) EXPECT_EQ(count, 1) << name;
+}
+
+// A journal in a folder others may write to is acted on only when the user
+// who runs the program wrote it and it names the program's own files as a set
+// names them: any other is left as it is and named, and nothing it names is
+// touched (here another user's private file, which such a journal would have
+// removed, or moved into the shared folder).
+TEST(SetMoveJournal, OnlyTheUsersOwnJournalOfTheProgramsOwnFilesIsActedOn) {
+  const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to write a journal as another user (nobody)";
+  if (RunProcess({asNobody[0], asNobody[1], asNobody[2], asNobody[3], "true"}).status != 0)
+    GTEST_SKIP() << "needs setpriv to write as nobody";
+  TempFolder home("vardo-home");
+  const std::string secret = home.Path("secret.txt");
+  // A journal's one entry: "aside" or "move", a file's identity on disk, its name and the name it goes to.
+  const auto entry = [](const char* kind, const std::string& from, const std::string& to) {
+    struct stat st {};
+    ::lstat(from.c_str(), &st);
+    return std::string(kind) + " " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " +
+           std::to_string(from.size()) + ":" + from + " " + std::to_string(to.size()) + ":" + to;
+  };
+  enum Writer { kAnotherUser, kTheUser, kTheUserThroughALink };
+  struct Case {
+    const char* what;
+    Writer writer;
+    std::function<std::string(const CrashedMove& f)> entry;
+  };
+  const Case cases[] = {
+      {"another user's: set a private file aside", kAnotherUser,
+       [&](const CrashedMove&) { return entry("aside", secret, secret + ".replaced"); }},
+      {"another user's: move a private file into the folder", kAnotherUser,
+       [&](const CrashedMove& f) { return entry("move", secret, f.Path("Output/stolen.txt")); }},
+      {"another user's, of the program's own files", kAnotherUser,
+       [&](const CrashedMove& f) {
+         return entry("aside", f.Path("Output/Run.txt"), f.Path("Output/Run.txt.replaced"));
+       }},
+      {"the user's own, of a file outside the folders", kTheUser,
+       [&](const CrashedMove&) { return entry("aside", secret, secret + ".replaced"); }},
+      {"the user's own, setting aside under another name", kTheUser,
+       [&](const CrashedMove& f) { return entry("aside", f.Path("Output/Run.txt"), f.Path("Output/kept.txt")); }},
+      {"the user's own, a new file from a name not its temporary one", kTheUser,
+       [&](const CrashedMove& f) { return entry("move", f.Path("Run.txt"), f.Path("Run.lay")); }},
+      {"a link in a journal's place", kTheUserThroughALink,
+       [&](const CrashedMove&) { return entry("aside", secret, secret + ".replaced"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrashedMove f;
+    fs::permissions(f.Root(), fs::perms::all);
+    f.Write("Run.txt", "program folder text");
+    std::ofstream(secret) << "private";
+    ::chmod(secret.c_str(), 0600);
+    const std::string text = "VARDO file set move 1\n" + c.entry(f) + "\nend\n";
+    const std::string journal = f.Path(".VARDOwin-move.1-2.journal");
+    if (c.writer == kAnotherUser) {
+      std::vector<std::string> write = asNobody;
+      write.insert(write.end(), {"sh", "-c", "printf %s \"$1\" > \"$2\"", "sh", text, journal});
+      ASSERT_EQ(RunProcess(write).status, 0);
+    } else if (c.writer == kTheUserThroughALink) {
+      home.Write("journal", text);
+      fs::create_symlink(home.Path("journal"), journal);
+    } else {
+      f.Write(".VARDOwin-move.1-2.journal", text);
+    }
+    const std::string told = f.Start();
+    EXPECT_EQ(home.Read("secret.txt"), "private");
+    EXPECT_FALSE(fs::exists(secret + ".replaced"));
+    EXPECT_FALSE(fs::exists(f.Path("Output/stolen.txt")));
+    for (const char* file : kOld) EXPECT_EQ(f.Read(std::string("Output/") + file), std::string("old ") + file + "\n");
+    EXPECT_EQ(f.Read("Run.txt"), "program folder text");
+    EXPECT_TRUE(fs::exists(fs::symlink_status(journal))) << "the journal went";
+    EXPECT_NE(told.find("were not written by this program for you"), std::string::npos) << told;
+    EXPECT_NE(told.find("\n\t" + journal), std::string::npos) << told;
+  }
 }
 
 }  // namespace

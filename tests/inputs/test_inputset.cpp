@@ -197,14 +197,30 @@ TEST(InputSet, IncompleteLoadLeavesTheWorkingFilesAlone) {
 
   // A working file that cannot be written: none is replaced.
   folder.Write("full.svd", AllDefaults());
-  std::filesystem::create_directory(folder.Path("Water.tmp.new"));
+  std::filesystem::create_directory(folder.Path("Water.tmp"));
   folder.Services().Clear();
   folder.Services().QueueFileDialogAnswer(folder.Path("full.svd"));
   EXPECT_EQ(LoadInputSet(app), 0);
   EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"Can't open the destination data file!"});
   EXPECT_EQ(folder.Read("Air.tmp"), "user air");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("Diet.tmp")));
-  EXPECT_FALSE(std::filesystem::exists(folder.Path("Air.tmp.new")));
+  for (const std::string& name : FolderEntries(folder.Path("")))
+    EXPECT_FALSE(name.ends_with(".part") || name.ends_with(".new")) << name;  // nothing staged is left
+}
+
+// The working files are staged under names of the load's own making: a link
+// planted where a staged file was once written is never followed.
+TEST(InputSet, LoadingNeverWritesThroughALinkPlantedBesideTheWorkingFiles) {
+  ShippedFolder folder;
+  App app;
+  folder.Write("set.svd", AllDefaults());
+  folder.Write("precious.txt", "precious");
+  std::filesystem::create_symlink(folder.Path("precious.txt"), folder.Path("Soil.tmp.new"));
+  folder.Services().QueueFileDialogAnswer(folder.Path("set.svd"));
+  EXPECT_EQ(LoadInputSet(app), 1);
+  EXPECT_EQ(folder.Read("precious.txt"), "precious");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.Path("Soil.tmp"))));
+  EXPECT_FALSE(folder.Read("Soil.tmp").empty());
 }
 
 // A set is read whole before any working file is touched: every number must

@@ -2,7 +2,6 @@
 // exists but cannot be read is an error, never "absent".
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -27,6 +26,7 @@
 #include "tests/inputs/media_fixture.h"
 #include "tests/support/permissionchecks.h"
 #include "tests/support/pipeguard.h"
+#include "tests/support/smallfilesystem.h"
 #include "tests/support/writefault.h"
 
 namespace {
@@ -309,22 +309,11 @@ TEST(WholeFiles, ASavedSetOnAFullFileSystemKeepsTheOldSet) {
   ShippedFolder folder;
   const std::string small = folder.Path("small");
   fs::create_directory(small);
-  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small file system";
-  struct Unmount {
-    std::string path;
-    ~Unmount() { umount(path.c_str()); }
-  } unmount{small};
+  const SmallFileSystem mounted(small, "64k");
+  if (!mounted.Mounted()) GTEST_SKIP() << "cannot mount a small file system";
   const std::string old(572, 's');
   folder.Write("small/site.svd", old);
-  {
-    // Fill what is left.
-    std::FILE* filler = std::fopen((small + "/filler").c_str(), "wb");
-    ASSERT_NE(filler, nullptr);
-    const std::string block(4096, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
-    }
-    std::fclose(filler);
-  }
+  ASSERT_TRUE(mounted.Fill("filler"));
   AppValues().m_strInputSetPath = small + "/site.svd";
   App app;
   EXPECT_EQ(WriteInputSet(app), 0);
