@@ -402,9 +402,8 @@ std::string CGenBase::SetAside(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string base = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
-  static std::atomic<unsigned> serial{900000};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string aside = dir + RewriteTempName(base, ::getpid(), serial++);
+    const std::string aside = dir + RewriteTempName(base, ::getpid(), plat::UnguessableToken());
     const int err = plat::RenameNoReplace(path, aside);
     if (err != EEXIST) return err == 0 ? aside : std::string();
   }
