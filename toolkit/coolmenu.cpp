@@ -122,6 +122,16 @@ bool CCoolMenuManager::LoadToolbar(int id, const QImage& strip, QSize imageSize,
   return true;
 }
 
+bool CCoolMenuManager::LoadToolbar(int id) {
+  const std::optional<ToolbarResource> toolbar = m_source ? m_source(id) : std::nullopt;
+  return toolbar && LoadToolbar(id, toolbar->strip, toolbar->imageSize, toolbar->commands);
+}
+
+bool CCoolMenuManager::LoadToolbars(const std::vector<int>& ids) {
+  for (int id : ids) LoadToolbar(id);
+  return true;
+}
+
 void CCoolMenuManager::Destroy() {
   m_images.clear();
   m_imageMap.clear();
@@ -377,7 +387,7 @@ bool CCoolMenuManager::DrawMenuItem(QPainter& p, const QMenu*, QAction* action, 
       selectedLook(QRect(QPoint(square.left() + 2, square.top()), QPoint(square.left() + 18, square.top() + 16)));
       GuiDrawLayer::DrawCheckMark(p, square.left() + 6, square.top() + 3, square.left() + 15, square.top() + 13);
     }
-    if ((selected || ticked) && !image.isNull()) {
+    if (selected || ticked) {  // around the square, with an image or without
       p.setPen(GuiDrawLayer::HighlightPlus10());
       p.setBrush(Qt::NoBrush);
       p.drawRect(square.adjusted(0, 0, -1, -1));

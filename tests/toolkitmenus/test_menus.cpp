@@ -107,6 +107,61 @@ TEST_F(ToolkitMenus, ToolbarImagesMapByCommandAndSizesMustAgree) {
   EXPECT_EQ(m_manager.ImageIndex(ID_FILE_PRINT_SETUP), 1);
 }
 
+// Toolbars found by id load in the order asked; one that is missing or of another
+// image size is left out and the others still load.
+TEST_F(ToolkitMenus, ToolbarsLoadByIdInTurn) {
+  CCoolMenuManager manager;
+  auto strip = [](int images, QSize size) {
+    QImage image(images * size.width(), size.height(), QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    return image;
+  };
+  std::vector<int> asked;
+  manager.SetToolbarSource([&](int id) -> std::optional<CCoolMenuManager::ToolbarResource> {
+    asked.push_back(id);
+    if (id == 1) return CCoolMenuManager::ToolbarResource{strip(2, {16, 16}), {16, 16}, {ID_FILE_SAVE, 0, ID_FILE_PRINT}};
+    if (id == 2) return CCoolMenuManager::ToolbarResource{strip(1, {20, 20}), {20, 20}, {ID_APP_EXIT}};
+    if (id == 3) return CCoolMenuManager::ToolbarResource{strip(2, {16, 16}), {16, 16}, {ID_FILE_PRINT, ID_APP_EXIT}};
+    return std::nullopt;
+  });
+  EXPECT_TRUE(manager.LoadToolbars({1, 9, 2, 3}));
+  EXPECT_EQ(asked, (std::vector<int>{1, 9, 2, 3}));
+  EXPECT_EQ(manager.ImageIndex(ID_FILE_SAVE), 0);
+  EXPECT_EQ(manager.ImageIndex(ID_FILE_PRINT), 1);  // the first toolbar's image stays
+  EXPECT_EQ(manager.ImageIndex(ID_APP_EXIT), 3);    // from toolbar 3, not the 20-pixel one
+  EXPECT_EQ(manager.ImageSize(), QSize(16, 16));
+  EXPECT_FALSE(manager.LoadToolbar(9));
+  CCoolMenuManager sourceless;
+  EXPECT_TRUE(sourceless.LoadToolbars({1}));
+  EXPECT_EQ(sourceless.ImageIndex(ID_FILE_SAVE), -1);
+}
+
+// A ticked item and a highlighted one get a frame around their image square on all
+// four sides, also when the command has no image.
+TEST_F(ToolkitMenus, TickedAndHighlightedItemsFrameTheirSquare) {
+  Open();
+  m_file->setActiveAction(m_print);
+  QApplication::processEvents();
+  QImage canvas(m_file->size(), QImage::Format_ARGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    m_file->render(&p);
+  }
+  for (QAction* item : {m_toggle, m_print}) {
+    SCOPED_TRACE(item->text().toStdString());
+    ASSERT_EQ(m_manager.ImageIndex(item->property(CCoolMenuManager::kCommandIdProperty).toInt()), -1);
+    const QRect r = m_file->actionGeometry(item);
+    const QRect square(r.left(), r.top() + (r.height() - 16) / 2, 16, 16);
+    for (const QPoint& side : {QPoint(square.left(), square.center().y()), QPoint(square.right(), square.center().y()),
+                               QPoint(square.center().x(), square.top()), QPoint(square.center().x(), square.bottom())})
+      EXPECT_EQ(QColor(canvas.pixel(side)), GuiDrawLayer::HighlightPlus10()) << side.x() << "," << side.y();
+  }
+  // A plain item has none.
+  const QRect save = m_file->actionGeometry(m_save);
+  EXPECT_EQ(QColor(canvas.pixel(save.left() + 15, save.center().y())), GuiDrawLayer::LightFaceTint());
+}
+
 TEST_F(ToolkitMenus, LettersSelectTheNextOfSeveralOrRunTheOnlyOne) {
   Open();
   const QList<QAction*> actions = m_file->actions();
