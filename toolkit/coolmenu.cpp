@@ -69,6 +69,9 @@ private:
   CCoolMenuManager& m_manager;
 };
 
+// There is no shared check bitmap of radio items to redraw here: Qt draws the mark
+// of a menu's exclusive items through the style, and the manager draws every item
+// of the frame's popups itself.
 CCoolMenuManager::CCoolMenuManager() : m_frameAccel(ParseAccelerators()) {}
 
 CCoolMenuManager::~CCoolMenuManager() {

@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/scriptedservices.h"
 #include "resources/ids.h"
 #include "toolkit/colors.h"
 #include "toolkit/coolmenu.h"
@@ -291,6 +295,37 @@ TEST_F(ToolkitMenus, SeparatorsShowAndSubmenusHaveTheirArrow) {
   const QRect exit = m_file->actionGeometry(m_file->actions().at(m_file->actions().size() - 2));
   EXPECT_GT(darkIn(QRect(batch.right() - 16, batch.top(), 12, batch.height())), 0);
   EXPECT_EQ(darkIn(QRect(exit.right() - 16, exit.top(), 12, exit.height())), 0);
+}
+
+// The thread's last error in a box: the system's text, or the code when the system
+// has none; nothing when there is no error.
+TEST(ToolkitMenuHook, LastErrorBoxShowsTheSystemsText) {
+  const struct {
+    int code;
+    std::string text;  // empty: no box
+  } cases[] = {
+      {0, ""},
+      {ENOENT, std::strerror(ENOENT)},
+      {0x7654321, "Error message 0x7654321 not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    plat::ScriptedServices services;
+    plat::ScopedServices scope(services);
+    errno = c.code;
+    ShowLastErrorBox();
+    const auto calls = services.Calls();
+    if (c.text.empty()) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, "MessageBox");
+    EXPECT_EQ(calls[0].text, c.text);
+    EXPECT_EQ(calls[0].title, "Error");
+    EXPECT_EQ(calls[0].flags, unsigned(plat::MB_ICONINFORMATION));
+  }
+  errno = 0;
 }
 
 TEST(ToolkitNewMenu, LoadsTheFrameMenuAsOwnItems) {
