@@ -179,28 +179,15 @@ bool CMainFrame::LoadFrame() {
   DockArea()->DockControlBar(m_toolBar, DockBarTop(), nullptr);
   DockArea()->RecalcLayout();
   LoadBars();
-  LoadToolbarImages();
+  // The menus take the toolbar's images.
+  CoolMenuManager().SetToolbarSource(&ToolbarResource);
+  CoolMenuManager().LoadToolbars({IDR_TOOLBAR});
 
   qApp->installEventFilter(this);
   UpdateLockPanes();
   SetMenuResource(IDR_MAINFRAME);
   UpdateCommandUI();
   return true;
-}
-
-// The toolbar's images for the menus: a strip in button order, separators left out.
-void CMainFrame::LoadToolbarImages() {
-  const QSize size(kToolButtonWidth, kToolButtonHeight);
-  std::vector<int> commands;
-  for (int id : ToolbarButtons())
-    if (id != ID_SEPARATOR) commands.push_back(id);
-  QImage strip(size.width() * static_cast<int>(commands.size()), size.height(), QImage::Format_ARGB32);
-  strip.fill(QColor(255, 0, 255));
-  QPainter painter(&strip);
-  for (size_t i = 0; i < commands.size(); ++i)
-    ToolbarIcon(commands[i]).paint(&painter, QRect(QPoint(static_cast<int>(i) * size.width(), 0), size));
-  painter.end();
-  CoolMenuManager().LoadToolbar(IDR_TOOLBAR, strip, size, commands);
 }
 
 CTableFrm* CMainFrame::ActiveChild() const {
@@ -222,14 +209,18 @@ void CMainFrame::AddChild(CTableFrm* child) {
 }
 
 void CMainFrame::SetMenuResource(int resourceId) {
-  const bool changed = resourceId != m_nMenuResource || MenuBar().Menu() != m_roots[resourceId];
   m_nMenuResource = resourceId;
-  if (changed) MenuBar().SetMenu(m_roots[resourceId]);
+  MDISetMenu(m_roots[resourceId]);
+}
+
+// Each kind of result window has its menu; the frame's own without one.
+void CMainFrame::OnUpdateFrameMenu(QMdiSubWindow* active) {
+  auto* frame = qobject_cast<CTableFrm*>(active);
+  SetMenuResource(frame ? frame->Document()->ResourceId() : IDR_MAINFRAME);
 }
 
 void CMainFrame::OnChildActivated(QMdiSubWindow* child) {
-  auto* frame = qobject_cast<CTableFrm*>(child);
-  SetMenuResource(frame ? frame->Document()->ResourceId() : IDR_MAINFRAME);
+  OnUpdateFrameMenu(child);
   UpdateFrameTitle();
   UpdateCommandUI();
 }

@@ -73,10 +73,10 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void OnUpdateFrameMenu(QMdiSubWindow* active) override;
 
 private:
   QAction* MakeAction(int id, const QString& text);
-  void LoadToolbarImages();
   void SetMenuResource(int resourceId);
   void OnChildActivated(QMdiSubWindow* child);
   void UpdateFrameTitle();

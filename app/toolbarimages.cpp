@@ -215,3 +215,18 @@ QIcon ToolbarIcon(int id) {
   p.end();
   return QIcon(pixmap);
 }
+
+std::optional<CCoolMenuManager::ToolbarResource> ToolbarResource(int id) {
+  if (id != IDR_TOOLBAR) return std::nullopt;
+  CCoolMenuManager::ToolbarResource toolbar;
+  toolbar.imageSize = QSize(kToolButtonWidth, kToolButtonHeight);
+  for (int command : ToolbarButtons())
+    if (command != ID_SEPARATOR) toolbar.commands.push_back(command);
+  const QSize size = toolbar.imageSize;
+  toolbar.strip = QImage(size.width() * static_cast<int>(toolbar.commands.size()), size.height(), QImage::Format_ARGB32);
+  toolbar.strip.fill(QColor(255, 0, 255));
+  QPainter painter(&toolbar.strip);
+  for (size_t i = 0; i < toolbar.commands.size(); ++i)
+    ToolbarIcon(toolbar.commands[i]).paint(&painter, QRect(QPoint(static_cast<int>(i) * size.width(), 0), size));
+  return toolbar;
+}

@@ -69,6 +69,9 @@ private:
   CCoolMenuManager& m_manager;
 };
 
+// There is no shared check bitmap of radio items to redraw here: Qt draws the mark
+// of a menu's exclusive items through the style, and the manager draws every item
+// of the frame's popups itself.
 CCoolMenuManager::CCoolMenuManager() : m_frameAccel(ParseAccelerators()) {}
 
 CCoolMenuManager::~CCoolMenuManager() {
@@ -119,6 +122,16 @@ bool CCoolMenuManager::LoadToolbar(int id, const QImage& strip, QSize imageSize,
   }
   m_toolbarIds.push_back(id);
   m_loads.push_back({id, strip, imageSize, commands});
+  return true;
+}
+
+bool CCoolMenuManager::LoadToolbar(int id) {
+  const std::optional<ToolbarResource> toolbar = m_source ? m_source(id) : std::nullopt;
+  return toolbar && LoadToolbar(id, toolbar->strip, toolbar->imageSize, toolbar->commands);
+}
+
+bool CCoolMenuManager::LoadToolbars(const std::vector<int>& ids) {
+  for (int id : ids) LoadToolbar(id);
   return true;
 }
 
@@ -377,7 +390,7 @@ bool CCoolMenuManager::DrawMenuItem(QPainter& p, const QMenu*, QAction* action, 
       selectedLook(QRect(QPoint(square.left() + 2, square.top()), QPoint(square.left() + 18, square.top() + 16)));
       GuiDrawLayer::DrawCheckMark(p, square.left() + 6, square.top() + 3, square.left() + 15, square.top() + 13);
     }
-    if ((selected || ticked) && !image.isNull()) {
+    if (selected || ticked) {  // around the square, with an image or without
       p.setPen(GuiDrawLayer::HighlightPlus10());
       p.setBrush(Qt::NoBrush);
       p.drawRect(square.adjusted(0, 0, -1, -1));

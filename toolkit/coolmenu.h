@@ -11,9 +11,12 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "toolkit/menuhook.h"
@@ -62,6 +65,20 @@ public:
   // its buttons' command ids (0 = separator). False for a null strip or an image
   // size other than the first toolbar's.
   bool LoadToolbar(int id, const QImage& strip, QSize imageSize, const std::vector<int>& commands);
+
+  // A toolbar resource as LoadToolbar takes it.
+  struct ToolbarResource {
+    QImage strip;
+    QSize imageSize;
+    std::vector<int> commands;
+  };
+  // Where the toolbars of LoadToolbars are found by id; none without it.
+  using ToolbarSource = std::function<std::optional<ToolbarResource>(int id)>;
+  void SetToolbarSource(ToolbarSource source) { m_source = std::move(source); }
+  // The toolbar of that id from the source; false when there is none or it does not load.
+  bool LoadToolbar(int id);
+  // Each toolbar in turn, one that does not load leaving the others; true.
+  bool LoadToolbars(const std::vector<int>& ids);
   virtual void Destroy();
   virtual void Refresh();
   int ImageIndex(int command) const;
@@ -116,4 +133,5 @@ private:
   QSize m_szBitmap;
   QSize m_szButton;
   std::unique_ptr<PopupFilter> m_filter;
+  ToolbarSource m_source;
 };

@@ -215,6 +215,7 @@ void CGuiFrameBase::LoadBars() {
 int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {
   m_wndMenuBar->SetGripper(true);
   if (!m_wndMenuBar->LoadMenuBar(menu)) return -1;
+  m_pMenuDefault = menu;
   m_NewMenu.LoadMenu(resourceId);
   m_CoolMenuManager.Install(this);
   return 0;
@@ -358,13 +359,22 @@ void CGuiFrameBase::closeEvent(QCloseEvent* event) {
 
 CGuiMDIFrame::CGuiMDIFrame(QWidget* parent) : CGuiFrameBase("%sMain", parent), m_client(new QMdiArea) {
   SetClient(m_client);
-  MenuBar().SetMdiClient(m_client);  // the maximized child's icon and buttons
+  MenuBar().SetMdiClient(m_client);  // its hook switches the menus; the maximized child's icon and buttons
+  connect(m_client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) { OnUpdateFrameMenu(child); });
 }
 
 CGuiMDIFrame::~CGuiMDIFrame() {
-  // Children activate as the window goes; the tab strip must not hear of it.
+  // Children activate as the window goes; neither the tab strip nor the menus must hear of it.
   if (m_MdiTabbed) disconnect(m_client, nullptr, m_MdiTabbed, nullptr);
+  disconnect(m_client, nullptr, this, nullptr);
 }
+
+void CGuiMDIFrame::MDISetMenu(QMenu* frameMenu, QMenu* windowMenu) {
+  CMdiMenuMessage message(CMdiMenuMessage::SetMenu, frameMenu, windowMenu);
+  QCoreApplication::sendEvent(m_client, &message);
+}
+
+void CGuiMDIFrame::OnUpdateFrameMenu(QMdiSubWindow*) { MDISetMenu(DefaultMenu()); }
 
 bool CGuiMDIFrame::InitMDITabbed() {
   if (m_MdiTabbed) return true;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QString>
 
 #include "toolkit/coolmenu.h"
@@ -18,6 +19,7 @@
 class CGuiMDITabbed;
 class CGuiStatusBar;
 class QMdiArea;
+class QMdiSubWindow;
 
 // Placement of the frame as the profile keeps it.
 struct GuiFramePlacement {
@@ -71,6 +73,8 @@ public:
   CGuiDockBarBase* DockBarRight() const { return m_dockArea->EdgeDockBar(kCbrsAlignRight); }
 
   CMenuBar& MenuBar() { return *m_wndMenuBar; }
+  // The menu the menu bar was made with.
+  QMenu* DefaultMenu() const { return m_pMenuDefault; }
   CCoolMenuManager& CoolMenuManager() { return m_CoolMenuManager; }
   CNewMenu& NewMenu() { return m_NewMenu; }
   CGuiToolBar& ToolBarWnd() { return *m_wndToolBar; }
@@ -118,6 +122,7 @@ private:
   const char* m_sectionFormat;
   CGuiDockArea* m_dockArea;
   CMenuBar* m_wndMenuBar;
+  QPointer<QMenu> m_pMenuDefault;
   CGuiToolBar* m_wndToolBar;
   CCoolMenuManager m_CoolMenuManager;
   CNewMenu m_NewMenu;
@@ -134,12 +139,20 @@ public:
   explicit CGuiMDIFrame(QWidget* parent = nullptr);
   ~CGuiMDIFrame() override;
   QMdiArea* MdiClient() const { return m_client; }
+  // Tells the multiple-document area which menu the frame shows now, and the menu
+  // that lists its windows; the menu bar's client hook on the area takes them up.
+  void MDISetMenu(QMenu* frameMenu, QMenu* windowMenu = nullptr);
   // The tab strip over the MDI client (id 819); the menu bar then leaves the
   // maximized child's buttons alone. True when the strip exists.
   bool InitMDITabbed();
   CGuiMDITabbed* MdiTabbed() const { return m_MdiTabbed; }
   // The tab strip too, when it exists.
   void SetStyle(int style) override;
+
+protected:
+  // Another child is active (null: none): the frame names the menu to show for it,
+  // by default the menu the menu bar was made with.
+  virtual void OnUpdateFrameMenu(QMdiSubWindow* active);
 
 private:
   QMdiArea* m_client;

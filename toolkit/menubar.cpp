@@ -185,11 +185,8 @@ void CMenuIcon::Paint(QPainter& painter, const CMenuBar&) {
   if (state & kMbHidden) return;
   painter.fillRect(rect, FaceColor());
   const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+  // Hot or pressed alike, the icon alone.
   icon.paint(&painter, QRect(rect.topLeft() + QPoint(2, (rect.height() - side) / 2), QSize(side, side)));
-  if (state & (kMbHot | kMbPressed)) {
-    painter.setPen(GuiDrawLayer::HighlightPlus10());
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-  }
 }
 
 void CMenuIcon::OpenPopup(CMenuBar& bar) {
@@ -338,21 +335,45 @@ public:
 };
 
 void CMenuBar::SetMdiClient(QMdiArea* client) {
-  if (m_mdiClient) disconnect(m_mdiClient, nullptr, this, nullptr);
   m_mdiClient = client;
-  if (client) {
-    connect(client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
-      if (child && child != m_activeChild)
-        connect(child, &QMdiSubWindow::windowStateChanged, this, &CMenuBar::OnUpdateCmdUI, Qt::UniqueConnection);
-      if (child && !m_bSuppressMDI && child->style() != m_childStyle.get()) {
-        if (!m_childStyle) m_childStyle = std::make_unique<MaximizedChildStyle>();
-        child->setStyle(m_childStyle.get());
-      }
-      m_activeChild = child;
-      OnUpdateCmdUI();
-    });
-  }
+  m_activeChild = nullptr;
+  m_clientHook.m_pBar = this;
+  m_clientHook.HookWindow(client);
   RebuildItems();
+}
+
+void CMenuBar::FollowActiveChild(QMdiSubWindow* child) {
+  if (child) {
+    // Maximized or restored from its own title bar, it changes what the bar shows.
+    connect(child, &QMdiSubWindow::windowStateChanged, this, &CMenuBar::OnUpdateCmdUI, Qt::UniqueConnection);
+    if (child->style() != m_childStyle.get()) {
+      if (!m_childStyle) m_childStyle = std::make_unique<MaximizedChildStyle>();
+      child->setStyle(m_childStyle.get());
+    }
+  }
+  OnUpdateCmdUI();
+}
+
+QEvent::Type CMdiMenuMessage::EventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool CMDIClientHook::WindowProc(QEvent* event) {
+  if (event->type() != CMdiMenuMessage::EventType() || !m_pBar) return CSubclassWnd::WindowProc(event);
+  // Answered here: the area itself never sees these.
+  const auto* message = static_cast<const CMdiMenuMessage*>(event);
+  if (message->kind != CMdiMenuMessage::SetMenu || !message->frameMenu) return true;
+  CMenuBar& bar = *m_pBar;
+  QMdiSubWindow* active = bar.m_mdiClient ? bar.m_mdiClient->activeSubWindow() : nullptr;
+  if (active != bar.m_activeChild) {
+    bar.m_activeChild = active;
+    if (!bar.m_bSuppressMDI) bar.FollowActiveChild(active);
+  }
+  if (message->frameMenu == bar.m_menu) return true;
+  bar.m_windowMenu = message->windowMenu;
+  bar.SetMenu(message->frameMenu);
+  return true;
 }
 
 void CMenuBar::OnUpdateCmdUI() {
@@ -524,6 +545,9 @@ bool CMenuBar::WantsKey(const QKeyEvent* key) const {
 }
 
 bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
+  // A hidden bar (both bars are, while the beginner wizard runs) takes no key and
+  // highlights no title: its menus are out of the user's reach.
+  if (isHidden()) return false;
   const QEvent::Type type = event->type();
   if (IsMouseButtonEvent(type)) {
     if (m_nTrackingState > kTrackNone && m_nTrackingState != kTrackPopup && target != this)
@@ -791,6 +815,15 @@ void CMenuBar::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMenuBar::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void CMenuBar::hideEvent(QHideEvent* event) {
+  // Shown again, the bar shows no title highlighted from before.
+  m_bReopen = false;
+  if (m_nTrackingState == kTrackPopup) CancelPopups();
+  if (m_nTrackingState != kTrackNone) SetTrackingState(kTrackNone);
+  m_hotTimer.stop();
+  CGuiBar::hideEvent(event);
+}
 
 void CMenuBar::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) update();

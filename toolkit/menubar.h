@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QEvent>
 #include <QIcon>
 #include <QMargins>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "toolkit/docbar.h"
+#include "toolkit/subclasswnd.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -100,6 +102,31 @@ struct CMenuBarAttachment {
   int edge = 0;          // right - 5 or bottom - 3
 };
 
+// What a multiple-document area is told about its frame's menu, sent to it as an
+// event: the menu to show now that another child is active (and the menu that
+// lists the windows), or to redraw the menu. The menu bar's client hook answers.
+class CMdiMenuMessage : public QEvent {
+public:
+  enum Kind { SetMenu, RefreshMenu };
+  static QEvent::Type EventType();
+  explicit CMdiMenuMessage(Kind kind, QMenu* frameMenu = nullptr, QMenu* windowMenu = nullptr)
+      : QEvent(EventType()), kind(kind), frameMenu(frameMenu), windowMenu(windowMenu) {}
+  Kind kind;
+  QMenu* frameMenu;
+  QMenu* windowMenu;
+};
+
+// Watches the menu bar's multiple-document area on the subclassing chain: the menu
+// the area is told to show becomes the bar's, and the active child it then has is
+// the one whose icon and buttons the bar shows while it is maximized.
+class CMDIClientHook : public CSubclassWnd {
+public:
+  CMenuBar* m_pBar = nullptr;
+
+protected:
+  bool WindowProc(QEvent* event) override;
+};
+
 class CMenuBar : public CGuiBar {
   Q_OBJECT
 
@@ -117,9 +144,13 @@ public:
   QMenu* Menu() const { return m_menu; }
 
   // The multiple-document area whose maximized child the bar shows (its icon first,
-  // its Minimize, Restore and Close last); null for none.
+  // its Minimize, Restore and Close last) and whose menu messages switch the bar's
+  // menu, through the client hook on it; null for none.
   void SetMdiClient(QMdiArea* client);
   QMdiArea* MdiClient() const { return m_mdiClient; }
+  const CMDIClientHook& ClientHook() const { return m_clientHook; }
+  // The menu that lists the windows, as the last switch named it.
+  QMenu* WindowMenu() const { return m_windowMenu; }
   // While set, the maximized child's items are neither made nor updated.
   void SetSuppressMDIUpdate(bool on) { m_bSuppressMDI = on; }
   bool IsMaximizedChild() const { return m_bMaximized; }
@@ -172,6 +203,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -181,10 +213,13 @@ protected:
 private:
   class PopupFilter;
   friend class PopupFilter;
+  friend class CMDIClientHook;
   friend class CMenuButton;
   friend class CMenuIcon;
 
   void RebuildItems();
+  // The active child changed: its maximized state is followed from now on.
+  void FollowActiveChild(QMdiSubWindow* child);
   void SetTrackingState(int state, int index = -1);
   int NextItem(int index, bool forward) const;
   int FirstTitle() const;
@@ -213,6 +248,8 @@ private:
   std::unique_ptr<PopupFilter> m_filter;
   QPointer<QMenu> m_openPopup;
   QPointer<QMdiArea> m_mdiClient;
+  CMDIClientHook m_clientHook;
+  QPointer<QMenu> m_windowMenu;
   QPointer<QMdiSubWindow> m_activeChild;
   bool m_bSuppressMDI = false;
   bool m_bMaximized = false;

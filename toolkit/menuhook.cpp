@@ -15,8 +15,14 @@
 #include <QStyleOptionMenuItem>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
+#include "platform/core/services.h"
 #include "toolkit/colors.h"
 #include "toolkit/newmenu.h"
 
@@ -346,14 +352,38 @@ CNewMenuHook::CNewMenuHook() {
   m_filter.reset(new Filter(*this));
   m_filter->setParent(nullptr);  // lives as long as the hook, not the application
   if (qApp)
-    qApp->installEventFilter(m_filter.get());
+    InstallFilter();
   else
     qAddPreRoutine(&CNewMenuHook::InstallOnApplication);  // used before the application exists
 }
 
 void CNewMenuHook::InstallOnApplication() {
   CNewMenuHook& hook = Instance();
-  if (qApp && hook.m_filter) qApp->installEventFilter(hook.m_filter.get());
+  if (qApp && hook.m_filter) hook.InstallFilter();
+}
+
+void CNewMenuHook::InstallFilter() {
+  // The application takes no filter of another thread: the hook was made off the
+  // user-interface thread and can frame no popup.
+  if (m_filter->thread() != qApp->thread()) {
+    ShowLastErrorBox();
+    throw std::bad_alloc();
+  }
+  qApp->installEventFilter(m_filter.get());
+}
+
+void ShowLastErrorBox() {
+  const int code = errno;
+  if (code == 0) return;
+  std::string text;
+  if (strerrordesc_np(code)) {  // null for a code the system has no text for
+    text = std::strerror(code);
+  } else {
+    char line[64];
+    std::snprintf(line, sizeof line, "Error message 0x%lx not found", static_cast<unsigned long>(code));
+    text = line;
+  }
+  plat::MessageBox(text, "Error", plat::MB_ICONINFORMATION);
 }
 
 CNewMenuHook::~CNewMenuHook() {

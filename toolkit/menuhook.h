@@ -37,6 +37,11 @@ QColor MenuSysColor(int index);
 // not, so popups get the drawn shadow unless a test or platform says otherwise.
 extern bool g_bMenuSystemDropShadow;
 
+// Shows the thread's last system error (errno) in a box without owner: caption
+// "Error", the information icon and the system's text for the code, or "Error
+// message 0x... not found" for a code the system has no text for; nothing for 0.
+void ShowLastErrorBox();
+
 // Measures and draws items of popups; answers false for items it does not own.
 class CMenuItemPainter {
 public:
@@ -154,6 +159,9 @@ public:
 private:
   CNewMenuHook();
   static void InstallOnApplication();
+  // Puts the filter on the application; shows the last error and throws
+  // std::bad_alloc when it cannot go there.
+  void InstallFilter();
   class Filter;
   class MenuStyle;
   friend class Filter;

@@ -34,6 +34,7 @@
 #include "views/graphdoc.h"
 #include "views/graphview.h"
 #include "views/richtext.h"
+#include "tests/support/privatedesktop.h"
 
 namespace {
 
@@ -268,20 +269,7 @@ struct Start {
 // failed.
 Start StartProgram(const QTemporaryDir& home, const std::string& step, const QString& display) {
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home.path());
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-  if (!display.isEmpty()) {
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The desktop's message bus library keeps a buffer to the end; not the program's.
-    QFile suppressions(home.filePath(QStringLiteral("lsan.supp")));
-    if (suppressions.open(QIODevice::WriteOnly)) suppressions.write("leak:libdbus-1.so\n");
-    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
-                                                   QStringLiteral("suppressions=") + suppressions.fileName());
-  }
-  child.setProcessEnvironment(env);
+  child.setProcessEnvironment(ChildEnvironment(home.path(), display));
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromStdString(step)});
   if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
@@ -331,48 +319,6 @@ void RestartCycles(const QString& display) {
 }
 
 TEST(BarRestart, BarsComeBackAsTheUserLeftThem) { RestartCycles(QString()); }
-
-// A virtual screen with a window manager of the test's own, which maximizes the
-// frame only after it is shown, as desktops do.
-class PrivateDesktop {
-public:
-  PrivateDesktop() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || wm.isEmpty()) return;
-    // The server picks a free display and writes its number.
-    m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp")});
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray number;
-    while (!number.contains('\n') && clock.elapsed() < 10000 && m_server.state() != QProcess::NotRunning) {
-      m_server.waitForReadyRead(200);
-      number += m_server.readAllStandardOutput();
-    }
-    if (!number.contains('\n')) return;
-    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
-    m_wm.setProcessEnvironment(env);
-    m_wm.start(wm, {});
-    if (!m_wm.waitForStarted(5000)) m_display.clear();
-    QThread::msleep(1000);  // until it manages new windows
-  }
-  ~PrivateDesktop() {
-    for (QProcess* p : {&m_wm, &m_server}) {
-      p->terminate();
-      if (!p->waitForFinished(3000)) p->kill();
-      p->waitForFinished(3000);
-    }
-  }
-  const QString& Display() const { return m_display; }
-
-private:
-  QProcess m_server, m_wm;
-  QString m_display;
-};
 
 TEST(BarRestart, UnderAWindowManager) {
   PrivateDesktop desktop;

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -247,6 +249,29 @@ TEST(MenuBar, PaintsHotAndPressedTitles) {
   const QImage rest = frame.bar.grab().toImage();
   EXPECT_EQ(rest.pixelColor(file.left(), file.top()), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
   if (qEnvironmentVariableIsSet("MENUBAR_PNG")) hot.save(qEnvironmentVariable("MENUBAR_PNG"));
+}
+
+// The maximized child's icon draws no frame of its own, hot or pressed: the face
+// around the icon stays the face.
+TEST(MenuBar, ChildIconDrawsNoFrame) {
+  MenuFrame frame;
+  CMenuIcon icon;
+  icon.state = 0;
+  icon.Layout(QPoint(0, 0), true);
+  QPixmap picture(16, 16);
+  picture.fill(Qt::darkBlue);
+  icon.icon = QIcon(picture);
+  for (int state : {kMbHot, kMbPressed}) {
+    icon.state = state | kMbHorz;
+    QImage image(icon.rect.size() + QSize(2, 2), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    icon.Paint(painter, frame.bar);
+    painter.end();
+    const QColor face = GuiDrawLayer::GetFaceColor(g_nVisualStyle);
+    for (const QPoint& corner : {icon.rect.topLeft(), icon.rect.topRight(), icon.rect.bottomLeft(), icon.rect.bottomRight()})
+      EXPECT_EQ(image.pixelColor(corner), face) << state;
+  }
 }
 
 TEST(MenuBar, BarDockedOnTheLeftStacksTitlesAndOpensToTheRight) {

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -17,6 +20,8 @@
 #include "toolkit/guitoolbar.h"
 #include "toolkit/miniframe.h"
 #include "toolkit/menubar.h"
+#include "toolkit/guitoolbutton.h"
+#include "toolkit/subclasswnd.h"
 
 namespace {
 
@@ -137,4 +142,103 @@ TEST(MenuBarInFrame, FloatingMenuBarShowsItsTitle) {
   EXPECT_EQ(mini->VisibleTitle(), "MenuBar");
   bar.DockContext()->ToggleDocking();
   EXPECT_FALSE(bar.IsFloating());
+}
+
+// While the frame hides its menu bar for a time, the bar's keys do nothing: no
+// popup opens, no title lights, and the bar comes back with no title lit, also
+// when one was lit as it went.
+TEST(MenuBarInFrame, HiddenMenuBarTakesNoKeys) {
+  KeyFrame f;
+  CMenuBar& bar = f.frame.MenuBar();
+  auto altTap = [&f] {
+    QTest::keyPress(f.frame.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(f.frame.windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+  };
+  altTap();  // a title lit as the bar goes
+  ASSERT_EQ(bar.TrackingState(), int(kTrackButton));
+  f.frame.HideBarForNow(&bar, true);
+  EXPECT_EQ(bar.TrackingState(), int(kTrackNone));
+  f.Key(Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(f.Open(), nullptr);
+  altTap();
+  EXPECT_EQ(bar.TrackingState(), int(kTrackNone));
+  f.Key(Qt::Key_V);
+  f.Key(Qt::Key_Return);
+  EXPECT_EQ(f.Open(), nullptr);
+  f.Key(Qt::Key_F10);
+  EXPECT_EQ(bar.TrackingState(), int(kTrackNone));
+  f.frame.HideBarForNow(&bar, false);
+  EXPECT_EQ(bar.TrackingState(), int(kTrackNone));
+  for (int i = 0; i < bar.ItemCount(); ++i) EXPECT_EQ(bar.Item(i)->state & (kMbHot | kMbPressed), 0) << i;
+  // Shown, its keys work again.
+  f.Key(Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(f.Open(), f.Popup(0));
+}
+
+namespace {
+
+// Sees every event of a widget first and passes each on, counting the menu messages.
+struct MenuMessageCounter : CSubclassWnd {
+  bool WindowProc(QEvent* event) override {
+    if (event->type() == CMdiMenuMessage::EventType()) ++messages;
+    return CSubclassWnd::WindowProc(event);
+  }
+  int messages = 0;
+};
+
+}  // namespace
+
+// The menu bar's client hook watches the multiple-document area on the subclassing
+// chain: the menu the area is told to show becomes the bar's (a newer hook on the
+// area seeing the message first), and the child active then is the one whose icon
+// and buttons show while it is maximized.
+TEST(MenuBarInFrame, ClientHookSwitchesMenusAndFollowsTheChild) {
+  KeyFrame f;
+  CMenuBar& bar = f.frame.MenuBar();
+  QMdiArea* area = f.frame.MdiClient();
+  EXPECT_EQ(bar.ClientHook().Window(), area);
+  EXPECT_TRUE(CSubclassWnd::IsWatched(area));
+  auto captions = [&bar] {
+    QStringList out;
+    for (int i = 0; i < bar.ItemCount(); ++i)
+      if (auto* title = dynamic_cast<CMenuButton*>(bar.Item(i))) out << title->caption;
+    return out;
+  };
+  ASSERT_EQ(captions(), QStringList({"&File", "&View"}));
+
+  QMenu other, windows;
+  other.addMenu(QStringLiteral("&Text"))->addAction(QStringLiteral("&Copy"));
+  other.addMenu(&windows)->setText(QStringLiteral("&Window"));
+  MenuMessageCounter counter;
+  counter.HookWindow(area);
+  f.frame.MDISetMenu(&other, &windows);
+  EXPECT_EQ(counter.messages, 1);
+  EXPECT_EQ(bar.Menu(), &other);
+  EXPECT_EQ(bar.WindowMenu(), &windows);
+  EXPECT_EQ(captions(), QStringList({"&Text", "&Window"}));
+  // Redrawing changes nothing.
+  CMdiMenuMessage refresh(CMdiMenuMessage::RefreshMenu);
+  QCoreApplication::sendEvent(area, &refresh);
+  EXPECT_EQ(bar.Menu(), &other);
+
+  // A maximized child becomes active: the frame's own menu again, with the child's
+  // icon first and its buttons last; restored, they go.
+  QMdiSubWindow* child = area->addSubWindow(new QLabel(QStringLiteral("result")));
+  child->showMaximized();
+  area->setActiveSubWindow(child);
+  QCoreApplication::processEvents();
+  EXPECT_GE(counter.messages, 2);
+  EXPECT_EQ(bar.Menu(), &f.root);
+  ASSERT_NE(bar.IconItem(), nullptr);
+  EXPECT_TRUE(bar.IsMaximizedChild());
+  EXPECT_TRUE(bar.IconItem()->IsTrackable());
+  for (CGuiToolButton* button : bar.ControlItem()->buttons) EXPECT_TRUE(button->isVisible());
+  child->showNormal();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(bar.IsMaximizedChild());
+  EXPECT_FALSE(bar.IconItem()->IsTrackable());
+  for (CGuiToolButton* button : bar.ControlItem()->buttons) EXPECT_FALSE(button->isVisible());
+  counter.HookWindow(nullptr);
+  EXPECT_EQ(bar.ClientHook().Window(), area);  // the older hook stays
+  delete child;
 }

@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include "platform/core/scriptedservices.h"
 #include "resources/ids.h"
 #include "toolkit/colors.h"
 #include "toolkit/coolmenu.h"
@@ -105,6 +109,61 @@ TEST_F(ToolkitMenus, ToolbarImagesMapByCommandAndSizesMustAgree) {
   EXPECT_EQ(m_manager.ImageIndex(ID_FILE_PRINT), -1);
   m_manager.Refresh();
   EXPECT_EQ(m_manager.ImageIndex(ID_FILE_PRINT_SETUP), 1);
+}
+
+// Toolbars found by id load in the order asked; one that is missing or of another
+// image size is left out and the others still load.
+TEST_F(ToolkitMenus, ToolbarsLoadByIdInTurn) {
+  CCoolMenuManager manager;
+  auto strip = [](int images, QSize size) {
+    QImage image(images * size.width(), size.height(), QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    return image;
+  };
+  std::vector<int> asked;
+  manager.SetToolbarSource([&](int id) -> std::optional<CCoolMenuManager::ToolbarResource> {
+    asked.push_back(id);
+    if (id == 1) return CCoolMenuManager::ToolbarResource{strip(2, {16, 16}), {16, 16}, {ID_FILE_SAVE, 0, ID_FILE_PRINT}};
+    if (id == 2) return CCoolMenuManager::ToolbarResource{strip(1, {20, 20}), {20, 20}, {ID_APP_EXIT}};
+    if (id == 3) return CCoolMenuManager::ToolbarResource{strip(2, {16, 16}), {16, 16}, {ID_FILE_PRINT, ID_APP_EXIT}};
+    return std::nullopt;
+  });
+  EXPECT_TRUE(manager.LoadToolbars({1, 9, 2, 3}));
+  EXPECT_EQ(asked, (std::vector<int>{1, 9, 2, 3}));
+  EXPECT_EQ(manager.ImageIndex(ID_FILE_SAVE), 0);
+  EXPECT_EQ(manager.ImageIndex(ID_FILE_PRINT), 1);  // the first toolbar's image stays
+  EXPECT_EQ(manager.ImageIndex(ID_APP_EXIT), 3);    // from toolbar 3, not the 20-pixel one
+  EXPECT_EQ(manager.ImageSize(), QSize(16, 16));
+  EXPECT_FALSE(manager.LoadToolbar(9));
+  CCoolMenuManager sourceless;
+  EXPECT_TRUE(sourceless.LoadToolbars({1}));
+  EXPECT_EQ(sourceless.ImageIndex(ID_FILE_SAVE), -1);
+}
+
+// A ticked item and a highlighted one get a frame around their image square on all
+// four sides, also when the command has no image.
+TEST_F(ToolkitMenus, TickedAndHighlightedItemsFrameTheirSquare) {
+  Open();
+  m_file->setActiveAction(m_print);
+  QApplication::processEvents();
+  QImage canvas(m_file->size(), QImage::Format_ARGB32);
+  canvas.fill(Qt::white);
+  {
+    QPainter p(&canvas);
+    m_file->render(&p);
+  }
+  for (QAction* item : {m_toggle, m_print}) {
+    SCOPED_TRACE(item->text().toStdString());
+    ASSERT_EQ(m_manager.ImageIndex(item->property(CCoolMenuManager::kCommandIdProperty).toInt()), -1);
+    const QRect r = m_file->actionGeometry(item);
+    const QRect square(r.left(), r.top() + (r.height() - 16) / 2, 16, 16);
+    for (const QPoint& side : {QPoint(square.left(), square.center().y()), QPoint(square.right(), square.center().y()),
+                               QPoint(square.center().x(), square.top()), QPoint(square.center().x(), square.bottom())})
+      EXPECT_EQ(QColor(canvas.pixel(side)), GuiDrawLayer::HighlightPlus10()) << side.x() << "," << side.y();
+  }
+  // A plain item has none.
+  const QRect save = m_file->actionGeometry(m_save);
+  EXPECT_EQ(QColor(canvas.pixel(save.left() + 15, save.center().y())), GuiDrawLayer::LightFaceTint());
 }
 
 TEST_F(ToolkitMenus, LettersSelectTheNextOfSeveralOrRunTheOnlyOne) {
@@ -236,6 +295,37 @@ TEST_F(ToolkitMenus, SeparatorsShowAndSubmenusHaveTheirArrow) {
   const QRect exit = m_file->actionGeometry(m_file->actions().at(m_file->actions().size() - 2));
   EXPECT_GT(darkIn(QRect(batch.right() - 16, batch.top(), 12, batch.height())), 0);
   EXPECT_EQ(darkIn(QRect(exit.right() - 16, exit.top(), 12, exit.height())), 0);
+}
+
+// The thread's last error in a box: the system's text, or the code when the system
+// has none; nothing when there is no error.
+TEST(ToolkitMenuHook, LastErrorBoxShowsTheSystemsText) {
+  const struct {
+    int code;
+    std::string text;  // empty: no box
+  } cases[] = {
+      {0, ""},
+      {ENOENT, std::strerror(ENOENT)},
+      {0x7654321, "Error message 0x7654321 not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    plat::ScriptedServices services;
+    plat::ScopedServices scope(services);
+    errno = c.code;
+    ShowLastErrorBox();
+    const auto calls = services.Calls();
+    if (c.text.empty()) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, "MessageBox");
+    EXPECT_EQ(calls[0].text, c.text);
+    EXPECT_EQ(calls[0].title, "Error");
+    EXPECT_EQ(calls[0].flags, unsigned(plat::MB_ICONINFORMATION));
+  }
+  errno = 0;
 }
 
 TEST(ToolkitNewMenu, LoadsTheFrameMenuAsOwnItems) {

@@ -1,0 +1,73 @@
+// A virtual screen with a window manager of the test's own, which maximizes a
+// main window only after it is shown, as desktops do. Display() is empty when
+// Xvfb or openbox is missing.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QThread>
+
+class PrivateDesktop {
+public:
+  PrivateDesktop() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || wm.isEmpty()) return;
+    // The server picks a free display and writes its number.
+    m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")});
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray number;
+    while (!number.contains('\n') && clock.elapsed() < 10000 && m_server.state() != QProcess::NotRunning) {
+      m_server.waitForReadyRead(200);
+      number += m_server.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) return;
+    m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    m_wm.setProcessEnvironment(env);
+    m_wm.start(wm, {});
+    if (!m_wm.waitForStarted(5000)) m_display.clear();
+    QThread::msleep(1000);  // until it manages new windows
+  }
+  ~PrivateDesktop() {
+    for (QProcess* p : {&m_wm, &m_server}) {
+      p->terminate();
+      if (!p->waitForFinished(3000)) p->kill();
+      p->waitForFinished(3000);
+    }
+  }
+  const QString& Display() const { return m_display; }
+
+private:
+  QProcess m_server, m_wm;
+  QString m_display;
+};
+
+// The environment of a program the test starts: its settings under home, and on
+// the desktop display when one is named (else the platform of the environment).
+inline QProcessEnvironment ChildEnvironment(const QString& home, const QString& display) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), home);
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+  if (!display.isEmpty()) {
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The desktop's message bus library keeps a buffer to the end; not the program's.
+    QFile suppressions(QDir(home).filePath(QStringLiteral("lsan.supp")));
+    if (suppressions.open(QIODevice::WriteOnly)) suppressions.write("leak:libdbus-1.so\n");
+    const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
+                                                   QStringLiteral("suppressions=") + suppressions.fileName());
+  }
+  return env;
+}

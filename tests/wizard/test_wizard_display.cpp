@@ -1,0 +1,130 @@
+// The beginner wizard on a virtual screen under a window manager, with the user's
+// keys sent to the main window while the wizard hides its bars. The program runs
+// as a process of its own (this program with --child) on the test's display and
+// reports one line per check.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/beginnerwizard.h"
+#include "app/vardowinapp.h"
+#include "platform/core/fakewindow.h"
+#include "platform/qt/qtdialogwindow.h"
+#include "resources/ids.h"
+#include "tests/inputs/media_fixture.h"
+#include "tests/support/privatedesktop.h"
+
+namespace {
+
+// ------------------------------------------------------------------- the child
+
+// Keys through the X server, as the keyboard sends them to the active window.
+bool SendKeys(const QStringList& keys) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  if (tool.isEmpty()) return false;
+  for (const QString& key : keys) {
+    QProcess::execute(tool, {QStringLiteral("key"), key});
+    QTest::qWait(400);
+  }
+  return true;
+}
+
+int RunChild(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  std::string out;
+  auto note = [&out](const char* what, bool yes) { out += std::string(what) + (yes ? ": yes\n" : ": no\n"); };
+  {
+    ShippedFolder folder;
+    folder.Services().SetModuleFolder(folder.Path(""));
+    plat::QtWindowFactory factory;
+    plat::ScopedWindowFactory windows{factory};
+    RegisterDialogTemplates();
+    CVARDOwinApp app;
+    InstallWizardHooks(app);
+    app.InitInstance({});
+    CMainFrame& frame = *app.m_pMainFrame;
+    (void)QTest::qWaitForWindowExposed(&frame);
+    app.OnCommand(res::ID_BEGINNER_WIZARD);
+    auto* sheet = dynamic_cast<plat::QtDialogWindow*>(app.m_pBeginnerWizard->m_pMasterDlg->Window());
+    note("wizard shown", sheet && QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 3000));
+    note("menu bar hidden", frame.MenuBar().isHidden());
+    // The user brings the main window to the front, the wizard still open.
+    QTest::qWait(500);  // the frame is minimized and restored as the wizard starts
+    frame.activateWindow();
+    note("frame active", QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 3000));
+
+    // Whatever menu or dialog opens is noted and closed again.
+    bool popup = false, dialog = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (QWidget* open = QApplication::activePopupWidget()) {
+        popup = true;
+        open->close();
+      }
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        dialog = true;
+        modal->close();
+      }
+    });
+    watch.start(50);
+    if (!SendKeys({QStringLiteral("alt+c")})) return 5;
+    note("a menu opened by Alt+C", popup);
+    popup = false;
+    SendKeys({QStringLiteral("alt"), QStringLiteral("p"), QStringLiteral("Return")});
+    note("a menu or dialog opened by Alt, P, Enter", popup || dialog);
+    SendKeys({QStringLiteral("alt")});  // and a title would be lit
+    watch.stop();
+
+    qobject_cast<QAbstractButton*>(sheet->Control(CDialog::IDCANCEL))->click();  // End Wizard
+    CMenuBar& bar = frame.MenuBar();
+    note("menu bar shown after End Wizard", !bar.isHidden());
+    bool lit = bar.TrackingState() != kTrackNone;
+    for (int i = 0; i < bar.ItemCount(); ++i) lit = lit || (bar.Item(i)->state & (kMbHot | kMbPressed));
+    note("a title lit after End Wizard", lit);
+    app.DestroyMainFrame();
+  }
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+// ------------------------------------------------------------------ the parent
+
+TEST(WizardOnADesktop, HiddenMenuBarTakesNoKeys) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QProcess child;
+  child.setProcessEnvironment(ChildEnvironment(home.path(), desktop.Display()));
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(child.exitCode(), 0);
+  const std::string report = child.readAllStandardOutput().toStdString();
+  for (const char* line : {"wizard shown: yes", "menu bar hidden: yes", "frame active: yes",
+                           "a menu opened by Alt+C: no", "a menu or dialog opened by Alt, P, Enter: no",
+                           "menu bar shown after End Wizard: yes", "a title lit after End Wizard: no"})
+    EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--child") == 0) return RunChild(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  QCoreApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
