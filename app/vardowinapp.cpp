@@ -69,8 +69,8 @@ QString SamePathKey(const std::string& path) {
   return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
-// The longest version text kept: more than any title bar shows.
-constexpr size_t kVersionTextMax = 1024;
+// The longest version text kept: a few lines are all it ever holds.
+constexpr size_t kVersionTextMax = 4096;
 
 // Whether a file can be made in the folder: the write test's file is made new
 // under a name no one can guess (a link planted at a known name is never
@@ -173,9 +173,11 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   if (programDir.empty()) plat::MessageBox("Cannot find program directory!");
 
   {
-    // A title and the About box need one line: a file of any size costs no more.
+    // The whole text, line breaks and all, but within a bound: a file of any
+    // size costs no more, and a title of megabytes would end the connection
+    // to the display.
     std::string text;
-    if (!dir.empty() && plat::ReadFirstLine(dir + "Version.txt", kVersionTextMax, text)) {
+    if (!dir.empty() && plat::ReadFileBytes(dir + "Version.txt", text, kVersionTextMax)) {
       m_strVersionText = text.substr(0, text.find('\0'));
       m_pMainFrame->setWindowTitle(ToQ(m_strVersionText));
     }

@@ -113,13 +113,15 @@ std::FILE* OpenRegularFile(const std::string& path) {
   return f;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes) {
   bytes.clear();
   std::FILE* f = OpenRegularFile(path);
   if (!f) return false;
   char chunk[8192];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0) bytes.append(chunk, n);
+  while (bytes.size() < maxBytes &&
+         (n = std::fread(chunk, 1, std::min(sizeof(chunk), maxBytes - bytes.size()), f)) > 0)
+    bytes.append(chunk, n);
   const bool ok = !std::ferror(f);
   std::fclose(f);
   if (!ok) bytes.clear();

@@ -3,6 +3,7 @@
 // page 1252). Numbers always use the "C" locale.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -112,8 +113,9 @@ bool SyncFolderOf(const std::string& path);
 // and never waits on a pipe or a device to open: anything else is nullptr
 // with errno set (EISDIR for a folder, EINVAL for other kinds).
 std::FILE* OpenRegularFile(const std::string& path);
-// The whole contents of a regular file, byte for byte; false when unreadable.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
+// The contents of a regular file, byte for byte, up to maxBytes of them;
+// false when unreadable.
+bool ReadFileBytes(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
 
 class CTextInFile final : public std::istream {
 public:

@@ -578,14 +578,14 @@ TEST_F(Shell, WithoutVersionFileTheTitleStays) {
 
 // The title and the About box take one line of the version text, and no more
 // of it than a title can show, however large the file.
-TEST_F(Shell, TheVersionTextIsItsFirstLineWithinABound) {
+TEST_F(Shell, TheVersionTextIsReadWithinABound) {
   const std::string longLine(4 << 20, 'v');
   const struct {
     std::string file, text;
   } cases[] = {
-      {"VARDO 2.0\r\nBuild 1\r\n", "VARDO 2.0"},
-      {"VARDO 2.0\nBuild 1", "VARDO 2.0"},
-      {longLine + "\r\nmore", std::string(1024, 'v')},
+      {"VARDO 2.0\r\nBuild 1\r\n", "VARDO 2.0\r\nBuild 1\r\n"},
+      {"VARDO 2.0\nBuild 1\0junk", "VARDO 2.0\nBuild 1"},
+      {longLine + "\r\nmore", std::string(4096, 'v')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.substr(0, 20));

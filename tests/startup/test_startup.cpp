@@ -513,8 +513,7 @@ TEST_F(RealWindows, DisclaimerShowsItsLinksAndClosesWithClose) {
 
 TEST_F(RealWindows, AboutBoxShowsVersionTxtAsReadAtStartUp) {
   folder.Services().SetModuleFolder(folder.Path(""));
-  // Its first line: what a title shows.
-  folder.Write("Version.txt", "VARDO Lead Model Version 2.0 \xB5 Build 1\r\nmore\r\n");
+  folder.Write("Version.txt", "VARDO Lead Model\r\nVersion 2.0 \xB5 Build 1\r\n");
   CVARDOwinApp app;
   ASSERT_TRUE(app.InitInstance({}));
   QString shown;
@@ -526,7 +525,7 @@ TEST_F(RealWindows, AboutBoxShowsVersionTxtAsReadAtStartUp) {
     QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
   });
   EXPECT_TRUE(app.OnCommand(res::ID_APP_ABOUT));
-  EXPECT_EQ(shown, QString::fromUtf8("VARDO Lead Model Version 2.0 \xC2\xB5 Build 1"));
+  EXPECT_EQ(shown, QString::fromUtf8("VARDO Lead Model\nVersion 2.0 \xC2\xB5 Build 1\n"));
   // The box shows the program's own icon, the one its windows carry.
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
