@@ -243,9 +243,13 @@ TEST(HelpDocuments, UserGuideGivesTheValuesTheGraphAndSearchDialogsOpenWith) {
   EXPECT_FALSE(tables[0].text.contains(QLatin1String("Scalingofthex-axis"))) << "the dialog offers no scaling";
 }
 
+int RunFindOnScreen();  // test_viewer.cpp: the viewer on a real screen, as a process of its own
+
 int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
+  const bool findOnScreen = argc == 2 && std::string(argv[1]) == "--child-find";
+  if (!findOnScreen) testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  if (findOnScreen) return RunFindOnScreen();
   return RUN_ALL_TESTS();
 }
