@@ -3,11 +3,15 @@
 // ("peak MB", read alone: run one benchmark per process). /0 is the result
 // shown from its file, as the program does; /1 the same file read whole into
 // the text view, as small results are, only when a filter names it.
+// BM_OpenLongLineResult (named by a filter) opens a text of one 60 MB line,
+// shows its start, its end and its middle.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -33,6 +37,12 @@ std::string MillionRecordResult(const QTemporaryDir& dir) {
   return path;
 }
 
+void PeakMegabytes(benchmark::State& state) {
+  rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 void BM_OpenTextResult(benchmark::State& state) {
   QTemporaryDir dir;
   const std::string path = MillionRecordResult(dir);
@@ -51,13 +61,41 @@ void BM_OpenTextResult(benchmark::State& state) {
     delete frame;
   }
   CRichTextDoc::s_nLargeTextBytes = saved;
-  rusage usage {};
-  ::getrusage(RUSAGE_SELF, &usage);
-  state.counters["peak MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  PeakMegabytes(state);
+}
+
+void BM_OpenLongLineResult(benchmark::State& state) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Long.txt").toStdString();
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::string piece(1 << 20, '7');
+    for (int i = 0; i < 60; ++i) out << piece;
+    out << "\r\n";
+  }
+  for (auto _ : state) {
+    CTableFrm* frame = OpenTextResult(path);
+    if (!frame) {
+      state.SkipWithError("the result could not be opened");
+      break;
+    }
+    frame->resize(1000, 700);
+    frame->show();
+    QApplication::processEvents();
+    frame->grab();
+    QScrollBar* across = static_cast<QAbstractScrollArea*>(frame->widget())->horizontalScrollBar();
+    across->setValue(across->maximum());
+    frame->grab();
+    across->setValue(across->maximum() / 2);
+    frame->grab();
+    delete frame;
+  }
+  PeakMegabytes(state);
 }
 
 }  // namespace
 
+BENCHMARK(BM_OpenLongLineResult)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenTextResult)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

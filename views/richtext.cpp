@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/textfile.h"
@@ -30,9 +31,10 @@ bool CTextLines::Open(const std::string& path) {
   m_file = plat::OpenRegularFile(path);  // a pipe or a folder is refused, never waited on
   if (!m_file) return false;
   m_starts.assign(1, 0);
+  m_tabbed.assign(1, false);
   std::vector<char> chunk(1 << 20);
   long long offset = 0;
-  int columns = 0;
+  long long columns = 0;
   bool afterCr = false;  // the last byte read was a CR: an LF next belongs to its line end
   size_t n;
   while ((n = std::fread(chunk.data(), 1, chunk.size(), m_file)) > 0) {
@@ -44,8 +46,12 @@ bool CTextLines::Open(const std::string& path) {
         m_widest = std::max(m_widest, columns);
         columns = 0;
         m_starts.push_back(offset + static_cast<long long>(k) + 1);
+        m_tabbed.push_back(false);
+      } else if (c == '\t') {
+        columns = (columns / 8 + 1) * 8;
+        m_tabbed.back() = true;
       } else {
-        columns = c == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
+        ++columns;
       }
       afterCr = c == '\r';
     }
@@ -73,7 +79,72 @@ QString CTextLines::Line(int i) const {
   return QString::fromStdString(plat::Cp1252ToUtf8(bytes));
 }
 
+long long CTextLines::TextEnd(int i) const {
+  const long long start = m_starts[static_cast<size_t>(i)];
+  if (i + 1 >= Count()) return m_size;  // the last line has no end
+  long long end = m_starts[static_cast<size_t>(i) + 1];
+  char tail[2] = {};
+  const long long n = std::min<long long>(2, end - start);
+  if (::pread(::fileno(m_file), tail, static_cast<size_t>(n), end - n) != n) return start;
+  if (tail[n - 1] == '\n') {
+    --end;
+    if (n == 2 && tail[0] == '\r') --end;
+  } else if (tail[n - 1] == '\r') {
+    --end;
+  }
+  return end;
+}
+
+QString CTextLines::Columns(int i, long long first, int columns) const {
+  if (i < 0 || i >= Count() || columns <= 0 || first < 0) return QString();
+  const int fd = ::fileno(m_file);
+  const long long start = m_starts[static_cast<size_t>(i)];
+  const long long end = TextEnd(i);
+  std::string bytes;
+  if (!m_tabbed[static_cast<size_t>(i)]) {
+    // One byte a column.
+    const long long from = std::min(end, start + first);
+    bytes.resize(static_cast<size_t>(std::min<long long>(end - from, columns)));
+    if (::pread(fd, bytes.data(), bytes.size(), from) != static_cast<ssize_t>(bytes.size())) return QString();
+  } else {
+    // Tabs widen the columns: count them from the start of the line, a piece at a time.
+    const long long last = first + columns;
+    std::vector<char> chunk(1 << 16);
+    long long column = 0;
+    for (long long at = start; at < end && column < last;) {
+      const ssize_t n = ::pread(fd, chunk.data(), static_cast<size_t>(std::min<long long>(end - at, chunk.size())), at);
+      if (n <= 0) return QString();
+      for (ssize_t k = 0; k < n && column < last; ++k) {
+        const char c = chunk[static_cast<size_t>(k)];
+        const long long next = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+        for (long long col = std::max(column, first); col < std::min(next, last); ++col) bytes += c == '\t' ? ' ' : c;
+        column = next;
+      }
+      at += n;
+    }
+  }
+  return QString::fromStdString(plat::Cp1252ToUtf8(bytes));
+}
+
 long long CRichTextDoc::s_nLargeTextBytes = 4 << 20;
+long long CRichTextDoc::s_nLongLineBytes = 10000;
+
+namespace {
+
+// The longest line's length in bytes, line ends left out.
+long long LongestLine(const std::string& bytes) {
+  long long longest = 0, length = 0;
+  for (const char c : bytes) {
+    if (c == '\r' || c == '\n') {
+      length = 0;
+    } else {
+      longest = std::max(longest, ++length);
+    }
+  }
+  return longest;
+}
+
+}  // namespace
 
 CRichTextDoc::CRichTextDoc() : CDocument(res::IDR_TEXTTYPE), m_text(std::make_unique<QTextDocument>()) {
   m_text->setDocumentLayout(new QPlainTextDocumentLayout(m_text.get()));
@@ -85,15 +156,20 @@ CRichTextDoc::~CRichTextDoc() = default;
 bool CRichTextDoc::OnOpenDocument(const std::string& path) {
   m_strFilePath = path;
   struct stat info {};
-  if (::stat(plat::FsPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > s_nLargeTextBytes) {
+  std::string bytes;
+  bool fromFile =
+      ::stat(plat::FsPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > s_nLargeTextBytes;
+  if (!fromFile) {
+    if (!plat::ReadFileBytes(path, bytes)) return false;  // a pipe or a folder is refused, never waited on
+    fromFile = LongestLine(bytes) > s_nLongLineBytes;
+  }
+  if (fromFile) {
     m_lines = std::make_unique<CTextLines>();
     if (!m_lines->Open(path)) return false;
     m_strPathName = path;
     m_title = QFileInfo(QString::fromStdString(plat::Cp1252ToUtf8(path))).fileName();
     return true;
   }
-  std::string bytes;
-  if (!plat::ReadFileBytes(path, bytes)) return false;  // a pipe or a folder is refused, never waited on
   // Result files end their lines with CR LF; a bare CR shows as a break too.
   std::string text;
   text.reserve(bytes.size());
@@ -147,11 +223,22 @@ namespace {
 // The margin the text view keeps around its text.
 constexpr int kMargin = 4;
 
-QString ExpandTabs(const QString& line);
-
 }  // namespace
 
 int CLargeTextView::FirstVisibleLine() const { return verticalScrollBar()->value(); }
+
+long long CLargeTextView::FirstVisibleColumn() const { return horizontalScrollBar()->value(); }
+
+int CLargeTextView::VisibleColumns() const {
+  const int advance = std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
+  return std::max(1, (viewport()->width() - 2 * kMargin) / advance);
+}
+
+QString CLargeTextView::VisibleText(int row) const {
+  const CTextLines* lines = m_doc->Lines();
+  // One column more: the last may show in part.
+  return lines ? lines->Columns(FirstVisibleLine() + row, FirstVisibleColumn(), VisibleColumns() + 1) : QString();
+}
 
 void CLargeTextView::UpdateScrollBars() {
   const QFontMetrics metrics(font());
@@ -160,10 +247,12 @@ void CLargeTextView::UpdateScrollBars() {
   verticalScrollBar()->setRange(0, std::max(0, count - visible));
   verticalScrollBar()->setPageStep(visible);
   verticalScrollBar()->setSingleStep(1);
-  const int width = (m_doc->Lines() ? m_doc->Lines()->WidestColumns() : 0) * metrics.horizontalAdvance(QLatin1Char('0'));
-  horizontalScrollBar()->setRange(0, std::max(0, width + 2 * kMargin - viewport()->width()));
-  horizontalScrollBar()->setPageStep(viewport()->width());
-  horizontalScrollBar()->setSingleStep(metrics.horizontalAdvance(QLatin1Char('0')));
+  // In columns, so that a line of any length scrolls to its end.
+  const long long widest = m_doc->Lines() ? m_doc->Lines()->WidestColumns() : 0;
+  const long long range = std::max<long long>(0, widest - VisibleColumns());
+  horizontalScrollBar()->setRange(0, static_cast<int>(std::min<long long>(range, INT_MAX)));
+  horizontalScrollBar()->setPageStep(VisibleColumns());
+  horizontalScrollBar()->setSingleStep(1);
 }
 
 void CLargeTextView::resizeEvent(QResizeEvent* event) {
@@ -179,10 +268,10 @@ void CLargeTextView::paintEvent(QPaintEvent*) {
   painter.setPen(palette().color(QPalette::Text));
   const QFontMetrics metrics(font());
   const int step = metrics.lineSpacing();
-  const int x = kMargin - horizontalScrollBar()->value();
   int y = kMargin + metrics.ascent();
-  for (int i = FirstVisibleLine(); i < lines->Count() && y - metrics.ascent() < viewport()->height(); ++i, y += step)
-    painter.drawText(QPoint(x, y), ExpandTabs(lines->Line(i)));
+  for (int row = 0; FirstVisibleLine() + row < lines->Count() && y - metrics.ascent() < viewport()->height();
+       ++row, y += step)
+    painter.drawText(QPoint(kMargin, y), VisibleText(row));
 }
 
 void CLargeTextView::keyPressEvent(QKeyEvent* event) {

@@ -36,14 +36,20 @@ public:
   int Count() const { return static_cast<int>(m_starts.size()); }
   // Line i without its end, from code page 1252; empty when it cannot be read.
   QString Line(int i) const;
+  // The part of line i that lies in columns [first, first + columns), tabs
+  // expanded to spaces; only that part is read, however long the line.
+  QString Columns(int i, long long first, int columns) const;
   // The widest line's width in characters, tabs stopping every eight.
-  int WidestColumns() const { return m_widest; }
+  long long WidestColumns() const { return m_widest; }
 
 private:
+  long long TextEnd(int i) const;
+
   std::FILE* m_file = nullptr;
   long long m_size = 0;
   std::vector<long long> m_starts;
-  int m_widest = 0;
+  std::vector<bool> m_tabbed;  // the line holds a tab: its columns are not its bytes
+  long long m_widest = 0;
 };
 
 class CRichTextDoc : public CDocument {
@@ -66,6 +72,9 @@ public:
   // Beyond this size a text is shown from its file (a text view holds several
   // times a text's size).
   static long long s_nLargeTextBytes;
+  // A text with a line longer than this is shown from its file too: the text
+  // view lays out each line it shows whole, in memory that grows with the line.
+  static long long s_nLongLineBytes;
 
 private:
   std::unique_ptr<QTextDocument> m_text;
@@ -86,8 +95,9 @@ private:
 };
 
 // A large text result: its lines drawn from the file as they scroll into view,
-// in the text view's font and colours; read-only, scrolled by the bars, the
-// wheel and the keys.
+// only the columns the window shows of each, in the text view's font and
+// colours; read-only, scrolled by the bars, the wheel and the keys. The
+// horizontal bar counts columns.
 class CLargeTextView : public QAbstractScrollArea {
   Q_OBJECT
 public:
@@ -96,8 +106,11 @@ public:
   CRichTextDoc* GetDocument() const { return m_doc; }
   // Prints every line as the text view prints its text (PrintTextLines).
   void Print(QPrinter& printer);
-  // The line shown at the top.
+  // The line shown at the top, and the column shown at the left.
   int FirstVisibleLine() const;
+  long long FirstVisibleColumn() const;
+  // The text drawn for the i-th line shown from the top.
+  QString VisibleText(int row) const;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -106,6 +119,7 @@ protected:
 
 private:
   void UpdateScrollBars();
+  int VisibleColumns() const;
   CRichTextDoc* m_doc;
 };
 

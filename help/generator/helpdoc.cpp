@@ -7,7 +7,13 @@
 // With PAGES the document must come out at exactly that many pages (the extra
 // pages are opened by page number, so a subject that spills over would put the
 // next one on the wrong page); otherwise the build fails.
+//
+// Every heading becomes an entry of the PDF's outline. A section headed
+// "Contents" gets its list replaced by one line for each heading after it
+// (chapters and their sections) with its page number, each line a link to
+// its heading.
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -15,7 +21,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -25,6 +33,8 @@
 #include <QTextTable>
 
 #include <cstdio>
+
+#include "help/generator/pdfnavigation.h"
 
 namespace {
 
@@ -107,6 +117,96 @@ int OrphanHeading(const QTextDocument& doc) {
   return -1;
 }
 
+struct Heading {
+  int level = 0;
+  QString title;
+};
+
+QVector<Heading> Headings(const QTextDocument& doc) {
+  QVector<Heading> headings;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    if (const int level = b.blockFormat().headingLevel(); level > 0) headings.push_back({level, b.text().trimmed()});
+  return headings;
+}
+
+bool IsContentsHeading(const QString& markdownLine) {
+  static const QRegularExpression heading(QStringLiteral(R"(^#{1,6}\s+Contents\s*$)"));
+  return heading.match(markdownLine).hasMatch();
+}
+
+// The source without the hand-written list under the "Contents" heading: the
+// generated lines take its place.
+QString WithoutContentsList(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  static const QRegularExpression item(QStringLiteral(R"(^\s*(\d+[.)]|[-*+])\s)"));
+  for (int i = 0; i < lines.size(); ++i) {
+    if (!IsContentsHeading(lines[i])) continue;
+    int k = i + 1;
+    while (k < lines.size() && lines[k].trimmed().isEmpty()) ++k;
+    while (k < lines.size() && item.match(lines[k]).hasMatch()) lines.removeAt(k);
+    break;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+// One line per heading after "Contents" (its sections indented under their
+// chapter), the page number at the right edge. Returns, for each line made,
+// its block number and the index of its heading; nothing without such a section.
+QVector<QPair<int, int>> FillContents(QTextDocument& doc, const QVector<int>& pages, qreal width) {
+  QVector<QPair<int, int>> lines;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal tabScale =
+      doc.documentLayout()->paintDevice()->logicalDpiY() / (screen ? screen->logicalDotsPerInchY() : 96.0);
+  QTextBlock contents;
+  int index = 0, first = -1;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (b.blockFormat().headingLevel() == 0) continue;
+    if (!contents.isValid() && b.text().trimmed() == QLatin1String("Contents")) {
+      contents = b;
+      first = index + 1;
+    }
+    ++index;
+  }
+  if (!contents.isValid()) return lines;
+  const QVector<Heading> headings = Headings(doc);
+  QTextCursor cursor(contents);
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  // Chapters are the highest headings after the contents; their sections the next level.
+  int chapterLevel = 0;
+  for (int i = first; i < headings.size(); ++i) chapterLevel = chapterLevel ? std::min(chapterLevel, headings[i].level) : headings[i].level;
+  bool inChapter = false;
+  for (int i = first; i < headings.size(); ++i) {
+    if (headings[i].level > chapterLevel + 1) continue;
+    const bool chapter = headings[i].level == chapterLevel;
+    inChapter = inChapter || chapter;
+    const bool indented = !chapter && inChapter;
+    QTextBlockFormat bf;
+    bf.setLeftMargin(indented ? width * 0.04 : 0);
+    bf.setTopMargin(chapter ? width * 0.008 : 0);
+    // Tab positions count in screen pixels, scaled to the device by the layout.
+    bf.setTabPositions({QTextOption::Tab((width - bf.leftMargin()) / tabScale - 1, QTextOption::RightTab)});
+    QTextCharFormat cf;
+    cf.setFontWeight(chapter ? QFont::Bold : QFont::Normal);
+    cursor.insertBlock(bf, cf);
+    cursor.insertText(headings[i].title + QLatin1Char('\t') + QString::number(i < pages.size() ? pages[i] : 0));
+    lines.push_back({cursor.block().blockNumber(), i});
+  }
+  return lines;
+}
+
+// Where a block's first line lies: its page and its top on that page, in the
+// document's units.
+QPair<int, QRectF> PlaceOf(const QTextDocument& doc, const QTextBlock& b) {
+  const qreal pageHeight = doc.pageSize().height();
+  QRectF r = doc.documentLayout()->blockBoundingRect(b);
+  if (b.layout() && b.layout()->lineCount() > 0) {
+    const QTextLine line = b.layout()->lineAt(0);
+    r = QRectF(r.left(), r.top() + line.y(), r.width(), line.height());
+  }
+  const int page = static_cast<int>(r.bottom() / pageHeight);
+  return {page, r.translated(0, -page * pageHeight)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,14 +225,15 @@ int main(int argc, char** argv) {
 
   QFile source(args[1]);
   if (!source.open(QIODevice::ReadOnly)) return Fail("cannot read " + args[1]);
-  const QString text = QString::fromUtf8(source.readAll());
+  const QString text = WithoutContentsList(QString::fromUtf8(source.readAll()));
 
-  // Written beside the target and renamed over it: a failed build leaves no half PDF.
-  QSaveFile out(args[2]);
-  if (!out.open(QIODevice::WriteOnly)) return Fail("cannot write " + args[2]);
+  QBuffer written;
+  written.open(QIODevice::WriteOnly);
   int pages = 0;
+  QVector<helpdoc::OutlineEntry> outline;
+  QVector<helpdoc::PageLinkArea> links;
   {
-    QPdfWriter writer(&out);
+    QPdfWriter writer(&written);
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(20, 16, 20, 14), QPageLayout::Millimeter));
@@ -147,19 +248,56 @@ int main(int argc, char** argv) {
     // layout does not take a page break added to a laid-out document reliably.
     QTextDocument doc;
     QSet<int> breakBefore;
-    for (;;) {
-      doc.clear();
-      doc.documentLayout()->setPaintDevice(&writer);
-      doc.setDefaultFont(font);
-      doc.setDocumentMargin(0);
-      doc.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
-      Style(doc, breakBefore);
-      doc.setPageSize(body);
-      const int orphan = OrphanHeading(doc);
-      if (orphan < 0 || breakBefore.contains(orphan)) break;
-      breakBefore.insert(orphan);
+    QVector<int> headingPages;  // 1-based, as the contents show them
+    QVector<QPair<int, int>> contentsLines;
+    // Laid out again until the page numbers the contents show are the pages
+    // the headings come out on.
+    for (int round = 0;; ++round) {
+      for (;;) {
+        doc.clear();
+        doc.documentLayout()->setPaintDevice(&writer);
+        doc.setDefaultFont(font);
+        doc.setDocumentMargin(0);
+        doc.setMarkdown(text, QTextDocument::MarkdownDialectGitHub);
+        contentsLines = FillContents(doc, headingPages, body.width());
+        Style(doc, breakBefore);
+        doc.setPageSize(body);
+        const int orphan = OrphanHeading(doc);
+        if (orphan < 0 || breakBefore.contains(orphan)) break;
+        breakBefore.insert(orphan);
+      }
+      QVector<int> found;
+      for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.blockFormat().headingLevel() > 0) found.push_back(PlaceOf(doc, b).first + 1);
+      if (found == headingPages || contentsLines.isEmpty()) {
+        headingPages = found;
+        break;
+      }
+      if (round == 5) return Fail("the contents' page numbers do not settle");
+      headingPages = found;
     }
     pages = doc.pageCount();
+
+    // Document units to PDF points, origin at the page's bottom left.
+    const QRectF paper = writer.pageLayout().fullRect(QPageLayout::Point);
+    const QRectF paint = writer.pageLayout().paintRect(QPageLayout::Point);
+    const qreal scale = 72.0 / writer.resolution();
+    const auto toPdf = [&](const QRectF& r) {
+      return QRectF(QPointF(paint.left() + r.left() * scale, paper.height() - paint.top() - r.bottom() * scale),
+                    QPointF(paint.left() + r.right() * scale, paper.height() - paint.top() - r.top() * scale));
+    };
+    QVector<helpdoc::Destination> headingPlaces;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      if (b.blockFormat().headingLevel() == 0) continue;
+      const auto [page, r] = PlaceOf(doc, b);
+      // A little above the heading's line, at the page's left edge.
+      headingPlaces.push_back({page, QPointF(0, std::min(paper.height(), toPdf(r).bottom() + 6))});
+      outline.push_back({b.blockFormat().headingLevel(), b.text().trimmed(), headingPlaces.back()});
+    }
+    for (const auto& [block, heading] : contentsLines) {
+      const auto [page, r] = PlaceOf(doc, doc.findBlockByNumber(block));
+      links.push_back({page, toPdf(QRectF(0, r.top(), body.width(), r.height())), headingPlaces[heading]});
+    }
     if (wantedPages && pages != wantedPages)
       return Fail(QStringLiteral("%1 comes out at %2 pages instead of %3").arg(args[1]).arg(pages).arg(wantedPages));
 
@@ -180,7 +318,13 @@ int main(int argc, char** argv) {
     }
     if (!painter.end()) return Fail("cannot finish " + args[2]);
   }
-  if (!out.commit()) return Fail("cannot write " + args[2]);
+  QString why;
+  const QByteArray pdf = helpdoc::AddNavigation(written.data(), outline, links, &why);
+  if (pdf.isEmpty()) return Fail(QStringLiteral("cannot add the outline to %1: %2").arg(args[2], why));
+  // Written beside the target and renamed over it: a failed build leaves no half PDF.
+  QSaveFile out(args[2]);
+  if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
+    return Fail("cannot write " + args[2]);
   std::printf("%s: %d pages\n", qPrintable(args[2]), pages);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -155,6 +156,77 @@ TEST(LargeTextResult, OpensInMemoryThatDoesNotGrowWithTheFileScrollsToItsEndAndO
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(std::filesystem::file_size(dir.filePath("Output/Kids.txt").toStdString()), size);
   plat::SetServices(nullptr);
+}
+
+// The part of a line a window shows, tabs expanded, read without the rest of the line.
+TEST(LargeTextResult, GivesTheColumnsShownOfALine) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Result.txt").toStdString();
+  std::ofstream(path, std::ios::binary) << "ab\tcd\r\nxyz\n\t\tq\r\xB5g/dL\r\n";
+  CTextLines lines;
+  ASSERT_TRUE(lines.Open(path));
+  ASSERT_EQ(lines.Count(), 5);
+  const struct {
+    int line;
+    long long first;
+    int columns;
+    const char16_t* expected;
+  } cases[] = {
+      {0, 0, 4, u"ab  "},   {0, 1, 3, u"b  "},  {0, 6, 10, u"  cd"}, {0, 9, 5, u"d"},  {0, 10, 5, u""},
+      {1, 1, 1, u"y"},      {1, 2, 10, u"z"},   {1, 3, 1, u""},      {2, 7, 3, u"   "}, {2, 15, 4, u" q"},
+      {3, 0, 2, u"\u00B5g"}, {3, 3, 9, u"dL"}, {4, 0, 3, u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(lines.Columns(c.line, c.first, c.columns), QString::fromUtf16(c.expected))
+        << c.line << " from " << c.first << " for " << c.columns;
+  EXPECT_EQ(lines.WidestColumns(), 17);
+}
+
+long PeakResidentKiB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// A text of one very long line is shown from its file a window's width at a
+// time: the peak memory does not grow with the line, whether the file is
+// large or small, and the line's end scrolls into view.
+TEST(LargeTextResult, ShowsALongLineInMemoryThatDoesNotGrowWithIt) {
+  const struct {
+    const char* name;
+    long long length;
+  } cases[] = {{"a line of 30 MB", 30LL << 20}, {"a line of 3 MB in a small result", 3LL << 20}};
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.filePath("Long.txt").toStdString();
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << "Batch\tRun ";
+      const std::string piece = "0123456789";
+      for (long long n = 0; n < c.length / 10; ++n) out << piece;
+      out << "END\r\nshort\r\n";
+    }
+    const long before = PeakResidentKiB();
+    CTableFrm* frame = OpenTextResult(path);
+    ASSERT_TRUE(frame);
+    auto* view = qobject_cast<CLargeTextView*>(frame->widget());
+    ASSERT_TRUE(view) << "shown by the text view, which lays out the whole line";
+    frame->resize(800, 600);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    view->grab();
+    EXPECT_TRUE(view->VisibleText(0).startsWith(QStringLiteral("Batch   Run 0123")));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    view->grab();
+    EXPECT_TRUE(view->VisibleText(0).endsWith(QStringLiteral("789END"))) << view->VisibleText(0).right(20).toStdString();
+    EXPECT_EQ(view->VisibleText(1), QString());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
+    view->grab();
+    EXPECT_LT(PeakResidentKiB() - before, 40L << 10);
+    delete frame;
+  }
 }
 
 }  // namespace

@@ -30,11 +30,11 @@
 #include "app/mainframe.h"
 #include "platform/qt/qtservices.h"
 #include "resources/ids.h"
+#include "tests/support/privatedesktop.h"
 #include "toolkit/miniframe.h"
 #include "views/graphdoc.h"
 #include "views/graphview.h"
 #include "views/richtext.h"
-#include "tests/support/privatedesktop.h"
 
 namespace {
 
@@ -70,35 +70,6 @@ void Settle(QWidget& frame) {
     last = frame.geometry();
   }
 }
-
-// The pointer and the keys of the X server, through xdotool; each step waits for the
-// program to take it.
-class Xdo {
-public:
-  Xdo() : m_tool(QStandardPaths::findExecutable(QStringLiteral("xdotool"))) {}
-  bool Usable() const { return !m_tool.isEmpty(); }
-  void MoveTo(const QWidget* widget, QPoint local) {
-    const QPoint at = widget->mapToGlobal(local);
-    Run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-  }
-  void Click(const QWidget* widget, QPoint local) {
-    MoveTo(widget, local);
-    Run({QStringLiteral("click"), QStringLiteral("1")});
-  }
-  void Key(const char* keys) { Run({QStringLiteral("key"), QString::fromLatin1(keys)}); }
-  // The keys with the X keyboard focus put on the widget's window first.
-  void KeyIn(const QWidget* widget, const char* keys) {
-    Run({QStringLiteral("windowfocus"), QString::number(widget->winId()), QStringLiteral("key"),
-         QString::fromLatin1(keys)});
-  }
-
-private:
-  void Run(const QStringList& args) {
-    QProcess::execute(m_tool, args);
-    QTest::qWait(400);
-  }
-  QString m_tool;
-};
 
 // Both bars float; the user clicks them and hovers over them, and uses the menu bar's
 // keys after each click. One line per check.

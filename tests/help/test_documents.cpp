@@ -4,7 +4,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,106 @@ int PageCount(const QString& pdf) {
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// A document's outline and links as poppler reads them (pdftohtml -xml).
+struct OutlineItem {
+  int depth = 0;
+  int page = 0;
+  QString title;
+};
+struct LinkLine {
+  int page = 0;    // where the line is
+  int target = 0;  // where its link leads
+  QStringList texts;
+};
+
+QString Unescaped(QString s) {
+  s.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  return s.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'").replace("&amp;", "&");
+}
+
+QVector<OutlineItem> Outline(const QString& xml) {
+  QVector<OutlineItem> items;
+  int depth = 0;
+  static const QRegularExpression token(QStringLiteral(R"re(<outline>|</outline>|<item page="(\d+)">(.*?)</item>)re"));
+  const qsizetype from = xml.indexOf(QLatin1String("<outline>"));
+  if (from < 0) return items;
+  for (auto it = token.globalMatch(xml, from); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(0) == QLatin1String("<outline>")) ++depth;
+    else if (m.captured(0) == QLatin1String("</outline>")) --depth;
+    else items.push_back({depth, m.captured(1).toInt(), Unescaped(m.captured(2))});
+  }
+  return items;
+}
+
+// The linked texts of each page, a line (one top) at a time.
+QVector<LinkLine> LinkLines(const QString& xml) {
+  QVector<LinkLine> lines;
+  static const QRegularExpression page(QStringLiteral(R"re(<page number="(\d+)")re"));
+  static const QRegularExpression text(QStringLiteral(R"re(<text top="(\d+)"[^>]*><a href="[^"#]*#(\d+)">(.*?)</a></text>)re"));
+  int current = 0, top = -1;
+  static const QRegularExpression either(page.pattern() + "|" + text.pattern());
+  for (auto it = either.globalMatch(xml); it.hasNext();) {
+    const auto m = it.next();
+    if (!m.captured(1).isEmpty()) {
+      current = m.captured(1).toInt();
+      top = -1;
+      continue;
+    }
+    if (m.captured(2).toInt() != top || lines.isEmpty() || lines.back().page != current)
+      lines.push_back({current, m.captured(3).toInt(), {}});
+    top = m.captured(2).toInt();
+    lines.back().texts << Unescaped(m.captured(4)).trimmed();
+  }
+  return lines;
+}
+
 }  // namespace
+
+// Every heading is an entry of the outline, nested under its chapter, on the
+// page where it stands; the guide's contents list every heading after them
+// with its page number, each line a link to that page.
+TEST(HelpDocuments, OutlineAndLinkedContentsLeadToEveryHeading) {
+  for (const QString& pdf : {kGuide, kExtraPages}) {
+    SCOPED_TRACE(pdf.toStdString());
+    const QString xml = Tool(QStringLiteral("pdftohtml"), {"-xml", "-i", "-stdout", "-q", pdf});
+    ASSERT_FALSE(xml.isEmpty()) << "pdftohtml (poppler-utils) did not run";
+    const QVector<OutlineItem> outline = Outline(xml);
+    ASSERT_FALSE(outline.isEmpty()) << "no outline";
+    for (const OutlineItem& item : outline)
+      EXPECT_TRUE(PageText(pdf, item.page).contains(Squeezed(item.title))) << item.title.toStdString() << " on page " << item.page;
+    if (pdf == kExtraPages) {
+      const char* headings[4] = {"Menu Information", "File Extensions", "Significant Figures", "Contact Information"};
+      QStringList top;
+      for (const OutlineItem& item : outline)
+        if (item.depth == 1) top << QString::number(item.page) + " " + item.title;
+      EXPECT_EQ(top, QStringList({QStringLiteral("1 ") + headings[0], QStringLiteral("2 ") + headings[1],
+                                  QStringLiteral("3 ") + headings[2], QStringLiteral("4 ") + headings[3]}));
+      continue;
+    }
+    // The batch record layout is a section of its chapter, found from the outline.
+    const auto record = std::find_if(outline.begin(), outline.end(),
+                                     [](const OutlineItem& i) { return i.title == QLatin1String("Record layout"); });
+    ASSERT_NE(record, outline.end());
+    const auto chapter = std::find_if(std::make_reverse_iterator(record), outline.rend(),
+                                      [&](const OutlineItem& i) { return i.depth < record->depth; });
+    ASSERT_NE(chapter, outline.rend());
+    EXPECT_EQ(chapter->title, QStringLiteral("7. Batch runs"));
+
+    QStringList listed, expected;
+    for (const LinkLine& line : LinkLines(xml)) {
+      if (line.page > 2) continue;  // the contents' pages
+      ASSERT_EQ(line.texts.size(), 2) << line.texts.join('|').toStdString();
+      EXPECT_EQ(line.texts[1], QString::number(line.target)) << line.texts[0].toStdString();
+      listed << line.texts[1] + " " + line.texts[0];
+    }
+    const auto contents = std::find_if(outline.begin(), outline.end(),
+                                       [](const OutlineItem& i) { return i.title == QLatin1String("Contents"); });
+    ASSERT_NE(contents, outline.end());
+    for (auto it = contents + 1; it != outline.end(); ++it) expected << QString::number(it->page) + " " + it->title;
+    EXPECT_EQ(listed, expected);
+  }
+}
 
 TEST(HelpDocuments, ExtraPagesHaveFourPagesInTheLaunchersOrder) {
   ASSERT_EQ(PageCount(kExtraPages), 4);
@@ -112,10 +213,16 @@ TEST(HelpDocuments, UserGuideCoversEverySubjectWithTheProgramsOwnLimits) {
 // give the values those dialogs open with, and nothing the graph dialog lacks.
 TEST(HelpDocuments, UserGuideGivesTheValuesTheGraphAndSearchDialogsOpenWith) {
   const QString all = Squeezed(Tool(QStringLiteral("pdftotext"), {kGuide, "-"}));
+  // The section under a heading; the heading's line in the contents, whose next
+  // line is the next heading, is the shorter one.
   const auto section = [&all](const char* from, const char* to) {
-    const qsizetype start = all.indexOf(Squeezed(QString::fromUtf8(from)));
-    const qsizetype end = all.indexOf(Squeezed(QString::fromUtf8(to)), start);
-    return start < 0 || end < 0 ? QString() : all.mid(start, end - start);
+    const QString heading = Squeezed(QString::fromUtf8(from)), next = Squeezed(QString::fromUtf8(to));
+    QString longest;
+    for (qsizetype start = all.indexOf(heading); start >= 0; start = all.indexOf(heading, start + 1)) {
+      const qsizetype end = all.indexOf(next, start);
+      if (end >= 0 && end - start > longest.size()) longest = all.mid(start, end - start);
+    }
+    return longest;
   };
   const CProbDlg graph;
   const FindSoilConc search;
@@ -136,9 +243,13 @@ TEST(HelpDocuments, UserGuideGivesTheValuesTheGraphAndSearchDialogsOpenWith) {
   EXPECT_FALSE(tables[0].text.contains(QLatin1String("Scalingofthex-axis"))) << "the dialog offers no scaling";
 }
 
+int RunFindOnScreen();  // test_viewer.cpp: the viewer on a real screen, as a process of its own
+
 int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
+  const bool findOnScreen = argc == 2 && std::string(argv[1]) == "--child-find";
+  if (!findOnScreen) testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  if (findOnScreen) return RunFindOnScreen();
   return RUN_ALL_TESTS();
 }

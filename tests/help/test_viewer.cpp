@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QToolBar>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -18,6 +21,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeView>
 
 #include <fstream>
 
@@ -25,10 +29,12 @@
 #include "engine/appshell.h"
 #include "engine/genbase.h"
 #include "helpviewer/helpviewer.h"
+#include "tests/support/privatedesktop.h"
 
 namespace {
 
 const QString kExtraPages = QStringLiteral(VARDO_PROGRAM_DIR "/VARDOWinHelpExtraPages.pdf");
+const QString kGuide = QStringLiteral(VARDO_PROGRAM_DIR "/VARDOwinHelp.pdf");
 
 // Receives what the viewer hands to the desktop.
 class UrlCatcher : public QObject {
@@ -275,6 +281,131 @@ TEST(HelpViewer, ClickedLinksOpenThroughTheDesktop) {
   ASSERT_FALSE(r.isEmpty());
   QTest::mouseClick(viewport, Qt::LeftButton, {}, page.topLeft() + (r.center() * 2.0 * screen->logicalDotsPerInch() / 72.0).toPoint());
   EXPECT_EQ(desktop.urls, QStringList{"mailto:corner@example.org"});
+}
+
+// The guide's outline stands beside its pages; choosing a heading there, or
+// clicking its line in the contents, shows its page with the heading at the
+// top of the view.
+TEST(HelpViewer, OutlineAndContentsLeadToTheHeadings) {
+  helpview::ViewerWindow w;
+  ASSERT_TRUE(w.Open(kGuide, 1, nullptr));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_TRUE(w.OutlinePane()->isVisible());
+  QWidget* viewport = w.View()->viewport();
+  const auto headingOnTop = [&](const QString& title) {
+    const QRectF r = TextOnPage(w, title);
+    if (r.isEmpty()) return false;
+    const qreal scale = w.PageRect().width() / w.Document()->pagePointSize(w.CurrentPage() - 1).width();
+    const int y = w.PageRect().top() + int(r.top() * scale);
+    // At the top, or as near it as the page's end lets the view scroll.
+    const QScrollBar* down = w.View()->verticalScrollBar();
+    return y >= 0 && (y < 60 || (down->value() == down->maximum() && y < viewport->height()));
+  };
+  const QVector<helpview::OutlinePlace> headings = w.Headings();
+  const auto record = std::find_if(headings.begin(), headings.end(),
+                                   [](const helpview::OutlinePlace& h) { return h.title == QLatin1String("Record layout"); });
+  ASSERT_NE(record, headings.end());
+  const int recordPage = record->page + 1;
+  ASSERT_GT(recordPage, 3);
+
+  // Chosen in the outline, by a click.
+  QTreeView* tree = w.OutlineTree();
+  const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, "Record layout", 1,
+                                                     Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  tree->scrollTo(found[0]);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(found[0]).center());
+  EXPECT_EQ(w.CurrentPage(), recordPage);
+  EXPECT_TRUE(headingOnTop("Record layout"));
+
+  // Clicked in the contents: each line of them is a link to its heading.
+  w.GoToPage(1);
+  int contentsLinks = 0;
+  for (const helpview::PageLink& link : w.Links()) contentsLinks += link.page >= 0;
+  EXPECT_EQ(contentsLinks, headings.size() - 2);  // all but the title and the contents' own heading
+  const auto line = std::find_if(w.Links().begin(), w.Links().end(),
+                                 [](const helpview::PageLink& l) { return l.title == QLatin1String("Record layout"); });
+  ASSERT_NE(line, w.Links().end());
+  w.View()->verticalScrollBar()->setValue(w.View()->verticalScrollBar()->maximum());
+  const qreal scale = w.PageRect().width() / w.Document()->pagePointSize(0).width();
+  const QPoint on = w.PageRect().topLeft() + (line->rects.value(0).center() * scale).toPoint();
+  QTest::mouseMove(viewport, on);
+  EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("Go to page %1: Record layout").arg(recordPage));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, on);
+  EXPECT_EQ(w.CurrentPage(), recordPage);
+  EXPECT_TRUE(headingOnTop("Record layout"));
+}
+
+// Finding text on a real window: Ctrl+F, the words typed key by key, Enter
+// for the next place and Shift+Enter for the one before, each shown and
+// marked; Escape closes the find bar and leaves the window open. Run as a
+// process of its own on the test's virtual screen; one line per check.
+int RunFindOnScreen() {
+  Xdo xdo;
+  if (!xdo.Usable()) {
+    std::printf("no xdotool\n");
+    return 0;
+  }
+  helpview::ViewerWindow w;
+  if (!w.Open(kGuide, 1, nullptr)) return 1;
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return 1;
+  w.activateWindow();
+  if (!QTest::qWaitForWindowActive(&w)) return 1;
+  QTest::qWait(300);
+  const auto note = [](const char* what, bool yes) { std::printf("%s: %s\n", what, yes ? "yes" : "no"); };
+  const auto marked = [&w] {
+    // The current place is drawn over the page in orange.
+    const QImage image = w.View()->viewport()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 240 && c.green() > 150 && c.green() < 225 && c.blue() > 80 && c.blue() < 190) return true;
+      }
+    return false;
+  };
+  note("unmarked before", !marked());
+  xdo.KeyIn(&w, "ctrl+f");
+  note("find field has the keys", w.FindField()->hasFocus());
+  xdo.Type(QStringLiteral("record layout"));
+  note("every key typed", w.FindField()->text() == QLatin1String("record layout"));
+  const QString count = w.FindStatus().section(' ', 0, 0);
+  xdo.Key("Return");
+  note("first place on the contents page", w.CurrentPage() == 1 && w.FindStatus() == "1 of " + count);
+  note("first place marked", marked());
+  xdo.Key("Return");
+  note("next place further on", w.CurrentPage() > 1 && w.FindStatus() == "2 of " + count);
+  note("next place marked", marked());
+  xdo.Key("shift+Return");
+  note("Shift+Enter back to the first", w.CurrentPage() == 1 && w.FindStatus() == "1 of " + count);
+  xdo.Key("Escape");
+  note("Escape closes the find bar", !w.FindBar()->isVisible() && w.isVisible());
+  note("unmarked after", !marked());
+  xdo.Key("Escape");
+  note("Escape again closes the window", !w.isVisible());
+  return 0;
+}
+
+TEST(HelpViewer, FindsTextTypedOnARealWindow) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), desktop.Display());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-find")});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_EQ(child.exitCode(), 0);
+  const std::string out = child.readAllStandardOutput().toStdString();
+  if (out.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+  for (const char* check : {"unmarked before", "find field has the keys", "every key typed",
+                            "first place on the contents page", "first place marked", "next place further on",
+                            "next place marked", "Shift+Enter back to the first", "Escape closes the find bar",
+                            "unmarked after", "Escape again closes the window"})
+    EXPECT_NE(out.find(std::string(check) + ": yes"), std::string::npos) << check << "\n" << out;
 }
 
 // The window opens inside the screen's free area, however small the screen.

@@ -1,27 +1,33 @@
-// A virtual screen with a window manager of the test's own, which maximizes a
-// main window only after it is shown, as desktops do. Display() is empty when
-// Xvfb or openbox is missing.
+// A virtual screen with a window manager of a test's own (Xvfb and openbox),
+// and the X server's pointer and keys through xdotool, for tests of real
+// windows: focus, typing and placement as a desktop decides them.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 #include <QThread>
+#include <QWidget>
 
+// The screen is 1600x1000 unless another size is given; the window manager decorates and places windows
+// (and maximizes a frame only after it is shown, as desktops do). Display() is
+// empty when Xvfb or openbox is missing.
 class PrivateDesktop {
 public:
-  PrivateDesktop() {
+  explicit PrivateDesktop(const char* size = "1600x1000x24") {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (xvfb.isEmpty() || wm.isEmpty()) return;
     // The server picks a free display and writes its number.
     m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                          QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("0"), QString::fromLatin1(size), QStringLiteral("-nolisten"),
                           QStringLiteral("tcp")});
     QElapsedTimer clock;
     clock.start();
@@ -71,3 +77,35 @@ inline QProcessEnvironment ChildEnvironment(const QString& home, const QString& 
   }
   return env;
 }
+
+// The pointer and the keys of the X server, through xdotool; each step waits for the
+// program to take it.
+class Xdo {
+public:
+  Xdo() : m_tool(QStandardPaths::findExecutable(QStringLiteral("xdotool"))) {}
+  bool Usable() const { return !m_tool.isEmpty(); }
+  void MoveTo(const QWidget* widget, QPoint local) {
+    const QPoint at = widget->mapToGlobal(local);
+    Run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+  }
+  void Click(const QWidget* widget, QPoint local) {
+    MoveTo(widget, local);
+    Run({QStringLiteral("click"), QStringLiteral("1")});
+  }
+  void Key(const char* keys) { Run({QStringLiteral("key"), QString::fromLatin1(keys)}); }
+  // Typed key by key, as a user types.
+  void Type(const QString& text) { Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), text}); }
+  // The keys with the X keyboard focus put on the widget's window first.
+  void KeyIn(const QWidget* widget, const char* keys) {
+    Run({QStringLiteral("windowfocus"), QString::number(widget->winId()), QStringLiteral("key"),
+         QString::fromLatin1(keys)});
+  }
+
+private:
+  void Run(const QStringList& args) {
+    QProcess::execute(m_tool, args);
+    QTest::qWait(400);
+  }
+  QString m_tool;
+};
+

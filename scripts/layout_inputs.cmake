@@ -1,0 +1,35 @@
+# Lays the shipped default input files into the program folder's Input/ without
+# overwriting one the user has changed there. What was laid out last is kept in
+# RECORD; a file in the program folder that still matches it (or the shipped
+# file) is the user's only in name and takes the shipped one.
+#
+#   cmake -DSHIPPED=<data/Input> -DDEST=<bin/Input> -DRECORD=<dir> -P layout_inputs.cmake
+foreach(var SHIPPED DEST RECORD)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "layout_inputs.cmake needs -D${var}=...")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY "${DEST}" "${RECORD}")
+file(GLOB shipped_files LIST_DIRECTORIES false RELATIVE "${SHIPPED}" "${SHIPPED}/*")
+foreach(name IN LISTS shipped_files)
+  set(from "${SHIPPED}/${name}")
+  set(to "${DEST}/${name}")
+  set(laid "${RECORD}/${name}")
+  set(take TRUE)
+  if(EXISTS "${to}")
+    file(SHA256 "${to}" have)
+    file(SHA256 "${from}" new)
+    set(before "")
+    if(EXISTS "${laid}")
+      file(SHA256 "${laid}" before)
+    endif()
+    if(NOT have STREQUAL new AND NOT have STREQUAL before)
+      set(take FALSE)
+      message(STATUS "Input/${name}: kept as changed in the program folder (shipped default: ${from})")
+    endif()
+  endif()
+  if(take)
+    file(COPY_FILE "${from}" "${to}" ONLY_IF_DIFFERENT)
+    file(COPY_FILE "${from}" "${laid}" ONLY_IF_DIFFERENT)
+  endif()
+endforeach()
