@@ -141,6 +141,15 @@ public:
   // The tab strip too, when it exists.
   void SetStyle(int style) override;
 
+  // The print preview command, which the frame takes and ignores.
+  static constexpr int kIdFilePrintPreview = 57609;
+  void OnFilePrintPreview() {}
+
+protected:
+  // After the frame's title changed: the tab strip, when it exists, takes the
+  // windows' titles again.
+  void OnUpdateFrameTitle();
+
 private:
   QMdiArea* m_client;
   CGuiMDITabbed* m_MdiTabbed = nullptr;
@@ -155,7 +164,7 @@ public:
   QWidget* View() const { return DockArea()->Client(); }
 
   // Places the frame from the profile and takes what belongs to the resource id:
-  // the help id, the title (the first line of its string) and its accelerators,
+  // the help id, the icon, the title (the first line of its string) and its accelerators,
   // which send their commands through command(). No window menu: the menu bar
   // stands in its place.
   bool LoadFrame(int resourceId);
