@@ -234,6 +234,7 @@ void CMainFrame::UpdateFrameTitle() {
     if (!name.isEmpty()) title += (child->isMaximized() ? QStringLiteral(" - [%1]") : QStringLiteral(" - %1")).arg(name);
   }
   setWindowTitle(title);
+  OnUpdateFrameTitle();
 }
 
 bool CMainFrame::ChildCommand(int id, bool run) {
@@ -278,6 +279,9 @@ bool CMainFrame::FrameCommand(int id, bool run) {
       return true;
     case ID_VIEW_TOOLBAR:
       if (run) ShowControlBar(m_toolBar, !m_toolBar->isVisible());
+      return true;
+    case kIdFilePrintPreview:
+      if (run) OnFilePrintPreview();
       return true;
     case ID_FILE_PRINT_SETUP:
       if (run) QPageSetupDialog(&Printer(), this).exec();

@@ -11,6 +11,16 @@
 
 class QPainter;
 
+// A tool-tip control whose window is made only when it is created; the caption
+// buttons keep one without creating it, so it never shows (their owners show the tip).
+class CGuiToolTipCtrl {
+public:
+  bool IsWindow() const { return m_bCreated; }
+
+private:
+  bool m_bCreated = false;
+};
+
 class CGuiCaptionButton {
 public:
   enum State { Normal = 0, Hot = 1, Pressed = 2 };
@@ -34,6 +44,7 @@ public:
   void Paint(QPainter& painter, int state, const QRect& rect, const QColor& background, bool alternate = false) const;
 
   QRect m_rcButton;  // the owner keeps the button's place here
+  CGuiToolTipCtrl m_ToolTip;
 
 private:
   int m_nGlyph = 0;

@@ -151,6 +151,8 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
   int pos = -1;
   if (rect) {
     // Into the row the rectangle's middle lies in, after the bars that begin before it.
+    // A bar dragged within this dock bar is still in its place and counts for the
+    // height of its row: the rows are measured as the user sees them.
     const bool horz = IsHorzDock();
     const QPoint mid = rect->center();
     int posAfter = 0;
@@ -158,7 +160,7 @@ void CGuiDockBarBase::DockControlBar(CGuiBar* bar, const QRect* rect) {
     int total = 0;
     for (int i = 0; i < m_entries.size() && pos < 0; ++i) {
       CGuiBar* other = m_entries[i];
-      if (other && GuiBarIsVisible(other) && other != bar) {
+      if (other && GuiBarIsVisible(other)) {
         const QRect g = other->geometry();
         rowExtent = std::max(rowExtent, horz ? g.height() : g.width() - 1);
         if (horz ? rect->left() > g.left() : rect->top() > g.top()) posAfter = i;

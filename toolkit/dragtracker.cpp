@@ -416,6 +416,9 @@ bool CGuiDockContext::eventFilter(QObject* watched, QEvent* event) {
         else
           EndResize();
         FinishLoop(true);
+        // Delivered all the same: only the release ends the press's implicit grab,
+        // without which every later move would go to the widget pressed.
+        return false;
       }
       return true;
     case QEvent::MouseButtonPress:

@@ -75,6 +75,18 @@ void CGradient::PrepareFace(int style, const QColor& colour) {
   PrepareColors(GuiDrawLayer::SchemeLight(scheme), GuiDrawLayer::SchemeDark(scheme));
 }
 
+void CGradient::PrepareUpToColour(const QColor& colour) {
+  const Rgb end = Plus10(colour), start = Minus30(end);
+  Prepare(start.r, start.g, start.b, end.r, end.g, end.b);
+}
+
+void CGradient::PrepareReverseFace(int style, const QColor& colour) {
+  if (!Themed(style)) return PrepareUpToColour(colour);
+  const GuiColorScheme scheme = GuiDrawLayer::Scheme();
+  if (scheme == GuiColorScheme::None) return;
+  PrepareColors(GuiDrawLayer::SchemeDark(scheme), GuiDrawLayer::SchemeLight(scheme));
+}
+
 void CGradient::PrepareUp(int style, const QColor& colour) {
   if (!Themed(style)) {
     const Rgb left = Plus10(colour), right = Minus30(left);
@@ -122,11 +134,7 @@ void CGradient::PrepareHotHorizontal(int style) {
 }
 
 void CGradient::PrepareSelected(int style, const QColor& colour) {
-  if (!Themed(style)) {
-    const Rgb end = Plus10(colour), start = Minus30(end);
-    Prepare(start.r, start.g, start.b, end.r, end.g, end.b);
-    return;
-  }
+  if (!Themed(style)) return PrepareUpToColour(colour);
   QColor start;
   switch (GuiDrawLayer::Scheme()) {
     case GuiColorScheme::Blue: start = QColor(216, 228, 243); break;

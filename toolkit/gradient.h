@@ -22,6 +22,8 @@ public:
   // Colour 2 at the left to colour 1 at the right.
   void PrepareHorizontal(int r1, int g1, int b1, int r2, int g2, int b2);
   void PrepareColors(const QColor& c1, const QColor& c2);
+  // The same; the further argument is not used.
+  void PrepareColors(const QColor& c1, const QColor& c2, int) { PrepareColors(c1, c2); }
 
   virtual void PrepareFace(int style, const QColor& colour);
   virtual void PrepareUp(int style, const QColor& colour);
@@ -29,6 +31,9 @@ public:
   void PrepareHot(int style);
   void PrepareHotHorizontal(int style);
   void PrepareSelected(int style, const QColor& colour);
+  // PrepareFace turned round: towards the colour, or from the scheme's dark colour
+  // to its light one.
+  void PrepareReverseFace(int style, const QColor& colour);
 
   // Copies part of the prepared image; before any preparation there is nothing to copy.
   void Draw(QPainter& painter, int x, int y, int sx, int sy, int width, int height,
@@ -41,6 +46,8 @@ public:
   const QImage& Image() const { return m_image; }
 
 private:
+  // From the colour plus 10, less 30, at the top to the colour plus 10.
+  void PrepareUpToColour(const QColor& colour);
   void Bands(bool horizontal, int r1, int g1, int b1, int r2, int g2, int b2);
 
   QImage m_image;  // null until the first preparation

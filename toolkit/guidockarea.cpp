@@ -17,6 +17,13 @@ T* FindSide(const QVector<T*>& bars, unsigned align) {
   return nullptr;
 }
 
+// A window the user can resize by its border; the strips of its frame say so in their style.
+bool HasSizingBorder(const QWidget* window) {
+  const Qt::WindowFlags flags = window->windowFlags();
+  return window->isWindow() && !(flags & Qt::FramelessWindowHint) && !(flags & Qt::MSWindowsFixedSizeDialogHint) &&
+         window->minimumSize() != window->maximumSize();
+}
+
 }  // namespace
 
 CGuiDockArea::CGuiDockArea(QWidget* parent) : QWidget(parent) {
@@ -25,16 +32,17 @@ CGuiDockArea::CGuiDockArea(QWidget* parent) : QWidget(parent) {
 
 void CGuiDockArea::EnableDocking(unsigned withoutStandard) {
   if (IsDockingEnabled()) return;
+  const bool sizingBorder = HasSizingBorder(window());
   for (unsigned side : kSides) m_edge.push_back(new CGuiDocBarExtenEx(this, GuiDockSideStyle(side), int(side), this));
   for (unsigned side : kSides) {
     auto* strip = new CGuiDockToolBarEx;
-    strip->Create(this, side);
+    strip->Create(this, side, sizingBorder);
     strip->installEventFilter(this);
     m_autoHide.push_back(strip);
   }
   for (unsigned side : kSides) {
     auto* strip = new CGuiDockToolBar;
-    strip->Create(this, side);
+    strip->Create(this, side, sizingBorder);
     m_side.push_back(strip);
   }
   const int ids[4] = {kDockBarIdTop, kDockBarIdBottom, kDockBarIdLeft, kDockBarIdRight};
@@ -43,6 +51,48 @@ void CGuiDockArea::EnableDocking(unsigned withoutStandard) {
       m_standard.push_back(new CGuiDocBarExten(this, GuiDockSideStyle(kSides[i]), ids[i], this));
   for (CGuiDockBarBase* dockBar : m_edge + m_standard) dockBar->show();
   RecalcLayout();
+}
+
+void CGuiDockArea::ReplaceStandardDockBar(CGuiDockBarBase* dockBar) {
+  CGuiDockBarBase* old = nullptr;
+  for (CGuiDockBarBase* standard : std::as_const(m_standard))
+    if (standard->DockId() == dockBar->DockId()) old = standard;
+  if (old == dockBar) return;
+  if (!old) {
+    m_standard.push_back(dockBar);
+  } else {
+    m_standard[m_standard.indexOf(old)] = dockBar;
+    bool newRow = true;
+    for (CGuiBar* bar : QVector<CGuiBar*>(old->Entries())) {
+      if (bar) dockBar->DockControlBarInRow(bar, newRow, old->IsHorzDock() ? bar->x() : bar->y());
+      newRow = !bar;
+    }
+    delete old;
+  }
+  dockBar->show();
+  RecalcLayout();
+}
+
+namespace {
+
+template <class DockBar>
+void EnableDockingWith(CGuiDockArea& frame, unsigned dockStyle) {
+  frame.EnableDocking(~dockStyle & kCbrsAlignAny);
+  const int ids[4] = {kDockBarIdTop, kDockBarIdBottom, kDockBarIdLeft, kDockBarIdRight};
+  for (int i = 0; i < 4; ++i) {
+    if (!(dockStyle & kSides[i])) continue;
+    bool already = false;
+    for (CGuiDockBarBase* dockBar : frame.DockBars())
+      already = already || (dockBar->DockId() == ids[i] && qobject_cast<DockBar*>(dockBar));
+    if (!already) frame.ReplaceStandardDockBar(new DockBar(&frame, GuiDockSideStyle(kSides[i]), ids[i], &frame));
+  }
+}
+
+}  // namespace
+
+void GuiEnableDockingExten(CGuiDockArea& frame, unsigned dockStyle) { EnableDockingWith<CGuiDocBarExten>(frame, dockStyle); }
+void GuiEnableDockingExtenEx(CGuiDockArea& frame, unsigned dockStyle) {
+  EnableDockingWith<CGuiDocBarExtenEx>(frame, dockStyle);
 }
 
 void CGuiDockArea::SetClient(QWidget* client) {

@@ -13,6 +13,14 @@ class CGuiDockToolBar;
 class CGuiDockToolBarEx;
 class CGuiMDITabbed;
 
+class CGuiDockArea;
+
+// Docking enabled on the frame (standard dock bars only on the sides of dockStyle),
+// then each standard dock bar of those sides made one of the named class, unless it
+// is one already.
+void GuiEnableDockingExten(CGuiDockArea& frame, unsigned dockStyle);
+void GuiEnableDockingExtenEx(CGuiDockArea& frame, unsigned dockStyle);
+
 class CGuiDockArea : public QWidget, public IGuiDockFrame {
   Q_OBJECT
 
@@ -37,6 +45,10 @@ public:
   QVector<CGuiDockBarBase*> EdgeDockBars() const { return m_edge; }
 
   QVector<CGuiDockBarBase*> DockBars() const override { return m_edge + m_standard; }
+  // Puts dockBar in the place of the standard dock bar with its id (or after the
+  // others when there is none); it takes that one's bars, row by row, and the old
+  // one is deleted.
+  void ReplaceStandardDockBar(CGuiDockBarBase* dockBar);
   void RecalcLayout() override;
   void DockControlBar(CGuiBar* bar, CGuiDockBarBase* dockBar, const QRect* rect) override;
   void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) override;

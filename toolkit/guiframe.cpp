@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "appicon/appicon.h"
 #include "platform/core/services.h"
 #include "resources/menus.h"
 #include "toolkit/colors.h"
@@ -28,6 +29,28 @@ QString ProfileNameOf(const QString& application) {
   QString name = application;
   name.replace(QLatin1Char(' '), QLatin1Char('_'));
   return name;
+}
+
+QSize ScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().size() : QSize();
+}
+
+// Where a floating frame left on a screen of another size comes back: its place
+// scaled by the two sizes, and then wholly on the work area of the screen it is on
+// (the primary one when it is on none); a frame larger than the work area keeps its
+// top-left corner on it.
+QPoint OnScreen(QRect frame, QSize saved) {
+  const QSize now = ScreenSize();
+  if (now.isEmpty() || saved.isEmpty()) return frame.topLeft();
+  frame.moveTopLeft(QPoint(frame.left() * now.width() / saved.width(), frame.top() * now.height() / saved.height()));
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = QGuiApplication::screenAt(frame.topLeft());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect work = screen->availableGeometry();
+  const int x = std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width()));
+  const int y = std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height()));
+  return QPoint(x, y);
 }
 
 }  // namespace
@@ -125,6 +148,9 @@ void CGuiFrameBase::SaveBarState() {
   for (CGuiBar* bar : ControlBars())
     if (!bars.contains(bar)) bars.push_back(bar);  // floating ones
   services.WriteProfileInt(section, "Count", static_cast<int>(bars.size()));
+  // Floating places are the screen's: kept with its size.
+  services.WriteProfileInt(section, "ScreenWidth", ScreenSize().width());
+  services.WriteProfileInt(section, "ScreenHeight", ScreenSize().height());
   for (int i = 0; i < bars.size(); ++i) {
     CGuiBar* bar = bars[i];
     const std::string key = "Bar" + std::to_string(i) + ".";
@@ -168,6 +194,8 @@ void CGuiFrameBase::LoadBars() {
   };
   QVector<Docked> docked;
   QVector<QPair<CGuiBar*, bool>> visibility;
+  const QSize savedScreen(services.GetProfileInt(section, "ScreenWidth", 0),
+                          services.GetProfileInt(section, "ScreenHeight", 0));
   const int count = services.GetProfileInt(section, "Count", 0);
   for (int i = 0; i < count; ++i) {
     const std::string key = "Bar" + std::to_string(i) + ".";
@@ -191,8 +219,12 @@ void CGuiFrameBase::LoadBars() {
       const QPoint floatAt(services.GetProfileInt(section, key + "FloatX", 100),
                            services.GetProfileInt(section, key + "FloatY", 100));
       const bool horz = services.GetProfileInt(section, key + "Horz", 1) != 0;
-      bar->m_ptMRUFloatPos = floatAt;
       m_dockArea->FloatControlBar(bar, floatAt, horz ? kCbrsAlignTop : kCbrsAlignLeft);
+      // Left on a screen of another size, the frame comes back wholly on this one,
+      // where the user can reach its caption.
+      if (QWidget* floating = bar->window(); floating != this && savedScreen != ScreenSize())
+        floating->move(OnScreen(floating->frameGeometry(), savedScreen));
+      bar->m_ptMRUFloatPos = bar->window() != this ? bar->window()->pos() : floatAt;
     }
   }
   // The rows are built again from the saved ones, in their order, whatever sizes the
@@ -395,6 +427,10 @@ bool CGuiMDIFrame::InitMDITabbed() {
   return true;
 }
 
+void CGuiMDIFrame::OnUpdateFrameTitle() {
+  if (m_MdiTabbed) m_MdiTabbed->UpdateWindows();
+}
+
 void CGuiMDIFrame::SetStyle(int style) {
   if (m_MdiTabbed) m_MdiTabbed->SetStyle(style);
   CGuiFrameBase::SetStyle(style);
@@ -405,6 +441,8 @@ CGuiFrameWnd::CGuiFrameWnd(QWidget* parent) : CGuiFrameBase("%s-Main", parent) {
 bool CGuiFrameWnd::LoadFrame(int resourceId) {
   m_nIDHelp = resourceId;
   PreCreateWindow();
+  // The program's icon is the only icon resource, under the main frame's id.
+  setWindowIcon(resourceId == res::IDR_MAINFRAME ? ApplicationIcon() : QIcon());
   // Resource 2 is the only one with a string (the frame's title) and an accelerator table.
   if (resourceId != res::IDR_MAINFRAME) return true;
   setWindowTitle(QString::fromLatin1(res::kFrameTitle).section(QLatin1Char('\n'), 0, 0));

@@ -149,10 +149,17 @@ public:
   // The tab strip too, when it exists.
   void SetStyle(int style) override;
 
+  // The print preview command, which the frame takes and ignores.
+  static constexpr int kIdFilePrintPreview = 57609;
+  void OnFilePrintPreview() {}
+
 protected:
   // Another child is active (null: none): the frame names the menu to show for it,
   // by default the menu the menu bar was made with.
   virtual void OnUpdateFrameMenu(QMdiSubWindow* active);
+  // After the frame's title changed: the tab strip, when it exists, takes the
+  // windows' titles again.
+  void OnUpdateFrameTitle();
 
 private:
   QMdiArea* m_client;
@@ -168,7 +175,7 @@ public:
   QWidget* View() const { return DockArea()->Client(); }
 
   // Places the frame from the profile and takes what belongs to the resource id:
-  // the help id, the title (the first line of its string) and its accelerators,
+  // the help id, the icon, the title (the first line of its string) and its accelerators,
   // which send their commands through command(). No window menu: the menu bar
   // stands in its place.
   bool LoadFrame(int resourceId);

@@ -35,6 +35,7 @@
 #include "appicon/appicon.h"
 #include "app/localedate.h"
 #include "toolkit/colors.h"
+#include "toolkit/guimditabbed.h"
 #include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
 #include "app/vardowinapp.h"
@@ -763,6 +764,31 @@ TEST_F(Shell, GraphWindowSwitchesTheMenuBarToTheGraphMenuAndBack) {
   frame.MdiArea()->setActiveSubWindow(graph);
   EXPECT_EQ(frame.MenuResource(), IDR_GRAPHTYPE);
   EXPECT_EQ(captions(), titles(IDR_GRAPHTYPE));
+}
+
+// The frame takes the print preview command and does nothing with it.
+TEST_F(Shell, PrintPreviewIsTakenAndIgnoredByTheFrame) {
+  ASSERT_TRUE(Start());
+  CMainFrame& frame = Frame();
+  EXPECT_TRUE(frame.HasCommand(CGuiMDIFrame::kIdFilePrintPreview));
+  EXPECT_TRUE(frame.OnCommand(CGuiMDIFrame::kIdFilePrintPreview));
+  EXPECT_TRUE(frame.MdiArea()->subWindowList().isEmpty());
+  EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
+}
+
+// With a tab strip, a change of the frame's title (a result restored from maximized
+// and renamed) reaches the tabs at once.
+TEST_F(Shell, TabStripFollowsTheFrameTitle) {
+  ASSERT_TRUE(Start());
+  m_folder.Write("Output/Other.txt", "x");
+  CMainFrame& frame = Frame();
+  ASSERT_TRUE(frame.InitMDITabbed());
+  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/Other.txt")));
+  QMdiSubWindow* child = frame.MdiArea()->activeSubWindow();
+  ASSERT_EQ(frame.MdiTabbed()->GetCount(), 1);
+  child->setWindowTitle(QStringLiteral("Renamed"));
+  child->showNormal();
+  EXPECT_EQ(frame.MdiTabbed()->Tab(0).strText, QStringLiteral("Renamed"));
 }
 
 // A result opens maximized; restored, it is a readable window, not a scrap.

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -71,6 +73,141 @@ void Settle(QWidget& frame) {
   }
 }
 
+// The pointer moves about a little over the point, as a hand does, until hot says so.
+bool Hovered(Xdo& xdo, const QWidget* widget, QPoint at, const std::function<bool()>& hot) {
+  for (int i = 0; i < 4 && !hot(); ++i) xdo.MoveTo(widget, at + QPoint(i % 2, i / 2));
+  return QTest::qWaitFor(hot, 1000);
+}
+
+// The first toolbar button lights under the pointer.
+bool ButtonHot(Xdo& xdo, CMainFrame& frame) {
+  CGuiToolBar* toolBar = frame.ToolBar();
+  QToolButton* button = nullptr;
+  for (QAction* action : toolBar->actions())
+    if (!action->isSeparator() && !button) button = toolBar->ButtonFor(action);
+  return Hovered(xdo, button, button->rect().center(), [&] { return toolBar->IsHot(button); });
+}
+
+// The first title of the menu bar lights under the pointer.
+QPoint FirstTitle(CMenuBar& menuBar) {
+  QPoint title;
+  for (int i = menuBar.ItemCount() - 1; i >= 0; --i)
+    if (menuBar.Item(i)->IsTrackable()) title = menuBar.Item(i)->rect.center();
+  return title;
+}
+bool TitleHot(Xdo& xdo, CMainFrame& frame) {
+  CMenuBar& menuBar = frame.MenuBar();
+  return Hovered(xdo, &menuBar, FirstTitle(menuBar), [&menuBar] { return menuBar.TrackingState() == kTrackHot; });
+}
+
+// The pointer rests on the client area until nothing is lit.
+void Rest(Xdo& xdo, CMainFrame& frame) {
+  QWidget* client = frame.DockArea()->Client();
+  xdo.MoveTo(client, client->rect().center());
+  CGuiToolBar* toolBar = frame.ToolBar();
+  (void)QTest::qWaitFor([&] {
+    for (QAction* action : toolBar->actions())
+      if (QToolButton* button = toolBar->ButtonFor(action); button && toolBar->IsHot(button)) return false;
+    return frame.MenuBar().TrackingState() == kTrackNone;
+  }, 2000);
+}
+
+// Where the menu bar's titles end, in its own coordinates.
+int TitlesEnd(CMenuBar& menuBar) {
+  int end = 0;
+  for (int i = 0; i < menuBar.ItemCount(); ++i)
+    if (menuBar.Item(i)->IsTrackable()) end = std::max(end, menuBar.Item(i)->rect.right());
+  return end;
+}
+
+// The user drags the bars between the rows of the top dock bar by their grippers,
+// each way; one line per drop: the rows of both bars and which comes first.
+std::string DragBetweenRows(CMainFrame& frame) {
+  Xdo xdo;
+  if (!xdo.Usable()) return "no xdotool\n";
+  frame.activateWindow();
+  (void)QTest::qWaitForWindowActive(&frame);
+  CMenuBar& menuBar = frame.MenuBar();
+  CGuiToolBar* toolBar = frame.ToolBar();
+  CGuiDockBarBase* top = frame.DockBarTop();
+  std::string out;
+  auto rows = [&](const char* what) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: menu bar row %d, toolbar row %d%s\n", what, top->RowOf(&menuBar),
+                  top->RowOf(toolBar),
+                  top->RowOf(toolBar) == top->RowOf(&menuBar) && toolBar->x() > menuBar.x() ? ", toolbar right of menu bar" : "");
+    out += line;
+  };
+  // The toolbar's gripper taken to the point right of the menu bar's titles, in its row.
+  auto toTitlesEnd = [&] {
+    const QPoint target = menuBar.mapTo(&frame, QPoint(TitlesEnd(menuBar) + 60, 0));
+    return target - toolBar->mapTo(&frame, QPoint(0, 0));
+  };
+  rows("fresh");
+
+  xdo.Drag(toolBar, toolBar->GripperArea().center(), toTitlesEnd());
+  rows("toolbar into the menu bar's row");
+  // The menu bar alone into a second row. While it is dragged it takes the whole
+  // first row and the toolbar shows in a row below it for the time: its middle goes
+  // below that row, its rectangle still over the dock bar.
+  xdo.Drag(&menuBar, menuBar.GripperArea().center(), QPoint(2, menuBar.height() + toolBar->height() - 4));
+  rows("menu bar into a row of its own");
+
+  xdo.Drag(toolBar, toolBar->GripperArea().center(), QPoint(60, -4));
+  rows("toolbar along its row");
+  xdo.Drag(toolBar, toolBar->GripperArea().center(), toTitlesEnd());
+  rows("toolbar onto the menu bar's row");
+  return out;
+}
+
+// Hover lights the bars after each way a press on a bar or its frame ends: a click on
+// the floating menu bar's caption, a drag of the docked toolbar along its row, a move
+// of the floating frame and a resize of it by its border.
+std::string HoverAfterPresses(CMainFrame& frame) {
+  Xdo xdo;
+  if (!xdo.Usable()) return "no xdotool\n";
+  CMenuBar& menuBar = frame.MenuBar();
+  CGuiToolBar* toolBar = frame.ToolBar();
+  frame.DockArea()->FloatControlBar(&menuBar, frame.screen()->availableGeometry().topLeft() + QPoint(300, 500),
+                                    kCbrsAlignTop);
+  Settle(frame);
+  frame.activateWindow();
+  if (!QTest::qWaitForWindowActive(&frame)) return "frame never active\n";
+  CGuiMiniFrame* menuFrame = CGuiMiniFrame::FrameOf(&menuBar);
+  std::string out;
+  auto check = [&](const std::string& after) {
+    const bool button = ButtonHot(xdo, frame);
+    Rest(xdo, frame);
+    const bool title = TitleHot(xdo, frame);
+    Rest(xdo, frame);
+    out += "toolbar button hot after " + after + (button ? ": yes\n" : ": no\n");
+    out += "menu title hot after " + after + (title ? ": yes\n" : ": no\n");
+  };
+  const QPoint caption(menuFrame->width() / 2, 10);
+  xdo.Drag(menuFrame, caption, QPoint());
+  check("a click on the caption");
+  xdo.Drag(toolBar, toolBar->GripperArea().center(), QPoint(40, 0));
+  check("a drag along the row");
+  xdo.Drag(menuFrame, caption, QPoint(30, 20));
+  check("a move of the floating frame");
+  xdo.Drag(menuFrame, QPoint(menuFrame->width() - 2, menuFrame->height() / 2), QPoint(-60, 0));
+  check("a resize of the floating frame");
+  return out;
+}
+
+// Whether each floating bar's frame lies wholly on the screen's work area.
+std::string FloatingOnScreen(CMainFrame& frame) {
+  std::string out;
+  for (CGuiBar* bar : {static_cast<CGuiBar*>(&frame.MenuBar()), static_cast<CGuiBar*>(frame.ToolBar())}) {
+    if (!bar->IsFloating()) continue;
+    const QRect work = frame.screen()->availableGeometry();
+    const QRect at = bar->window()->frameGeometry();
+    out += "bar " + std::to_string(bar->BarId()) + " wholly on the screen: " +
+           (work.contains(at) ? "yes\n" : "no\n");
+  }
+  return out;
+}
+
 // Both bars float; the user clicks them and hovers over them, and uses the menu bar's
 // keys after each click. One line per check.
 std::string UseFloatingBars(CMainFrame& frame) {
@@ -112,19 +249,8 @@ std::string UseFloatingBars(CMainFrame& frame) {
   };
 
   // Hover over a toolbar button and over a title, with the frame active.
-  QToolButton* button = nullptr;
-  for (QAction* action : toolBar->actions())
-    if (!action->isSeparator() && !button) button = toolBar->ButtonFor(action);
-  // The pointer moves about a little over each, as a hand does.
-  auto hovered = [&xdo](const QWidget* widget, QPoint at, const std::function<bool()>& hot) {
-    for (int i = 0; i < 4 && !hot(); ++i) xdo.MoveTo(widget, at + QPoint(i % 2, i / 2));
-    return QTest::qWaitFor(hot, 1000);
-  };
-  note("toolbar button hot", hovered(button, button->rect().center(), [&] { return toolBar->IsHot(button); }));
-  QPoint title;
-  for (int i = menuBar.ItemCount() - 1; i >= 0; --i)
-    if (menuBar.Item(i)->IsTrackable()) title = menuBar.Item(i)->rect.center();
-  note("menu title hot", hovered(&menuBar, title, [&menuBar] { return menuBar.TrackingState() == kTrackHot; }));
+  note("toolbar button hot", ButtonHot(xdo, frame));
+  note("menu title hot", TitleHot(xdo, frame));
 
   // A click on the floating menu bar's caption, and on the toolbar's background.
   CGuiMiniFrame* menuFrame = CGuiMiniFrame::FrameOf(&menuBar);
@@ -206,6 +332,17 @@ int RunChild(int argc, char** argv) {
       frame.MenuBar().hide();
     } else if (step == "floatkeys") {
       notes = UseFloatingBars(frame);
+    } else if (step == "rows") {
+      notes = DragBetweenRows(frame);
+    } else if (step == "hover") {
+      notes = HoverAfterPresses(frame);
+    } else if (step == "floatfar") {
+      // Left floating far on a large screen.
+      const QPoint at = frame.screen()->availableGeometry().topLeft() + QPoint(1000, 800);
+      frame.DockArea()->FloatControlBar(&frame.MenuBar(), at, kCbrsAlignTop);
+    } else if (step == "onscreen") {
+      notes = FloatingOnScreen(frame);
+
     } else if (step == "float") {
       const QPoint at = frame.screen()->availableGeometry().topLeft() + QPoint(400, 300);
       frame.DockArea()->FloatControlBar(toolBar, at, kCbrsAlignTop);
@@ -329,6 +466,56 @@ TEST(BarRestart, FloatingBarsLeaveTheKeysWithTheFrame) {
                             "frame active after toolbar background", "F10 after toolbar background",
                             "Alt+F after toolbar background", "menu bar shown after Alt+F4 on its frame"})
     EXPECT_NE(start.after.find(std::string(check) + ": yes"), std::string::npos) << check << "\n" << start.after;
+}
+
+// Every line of the start's report after its bars is a check that must say yes.
+void ExpectAllYes(const Start& start) {
+  const std::string notes = start.after.substr(start.after.find('\n', start.after.find('\n') + 1) + 1);
+  EXPECT_FALSE(notes.empty());
+  EXPECT_EQ(notes.find(": no"), std::string::npos) << notes;
+}
+
+// A bar dropped into another row of its own dock bar lands in that row, and a bar
+// dragged along its row stays in it.
+TEST(BarRestart, BarsDraggedBetweenRowsLandWhereDropped) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const Start start = StartProgram(home, "rows", desktop.Display());
+  if (start.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+  for (const char* line : {"fresh: menu bar row 0, toolbar row 1\n",
+                           "toolbar into the menu bar's row: menu bar row 0, toolbar row 0, toolbar right of menu bar\n",
+                           "menu bar into a row of its own: menu bar row 1, toolbar row 0\n",
+                           "toolbar along its row: menu bar row 1, toolbar row 0\n",
+                           "toolbar onto the menu bar's row: menu bar row 0, toolbar row 0, toolbar right of menu bar\n"})
+    EXPECT_NE(start.after.find(line), std::string::npos) << line << start.after;
+}
+
+TEST(BarRestart, HoverLightsTheBarsAfterEveryPress) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const Start start = StartProgram(home, "hover", desktop.Display());
+  if (start.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+  ExpectAllYes(start);
+  EXPECT_NE(start.after.find("after a resize of the floating frame: yes"), std::string::npos) << start.after;
+}
+
+// A bar left floating far out on a large screen comes back wholly on a smaller one;
+// on the same screen it comes back where it was left.
+TEST(BarRestart, FloatingBarsComeBackOnTheScreen) {
+  PrivateDesktop large;
+  PrivateDesktop small("1024x768x24");
+  if (large.Display().isEmpty() || small.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const Start left = StartProgram(home, "floatfar", large.Display());
+  EXPECT_NE(left.after.find("bar 59398 dock 0 row -1 at 1000,800"), std::string::npos) << left.after;
+  EXPECT_EQ(StartProgram(home, "none", large.Display()).before, left.after);
+  const Start back = StartProgram(home, "onscreen", small.Display());
+  EXPECT_NE(back.after.find("bar 59398 wholly on the screen: yes"), std::string::npos) << back.after;
 }
 
 }  // namespace

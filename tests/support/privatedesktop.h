@@ -95,6 +95,22 @@ public:
   void Key(const char* keys) { Run({QStringLiteral("key"), QString::fromLatin1(keys)}); }
   // Typed key by key, as a user types.
   void Type(const QString& text) { Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), text}); }
+  // Presses at a point of the widget, moves the pointer by the given distance in a
+  // few steps, as a hand does, and releases; no move: a click.
+  // One xdotool run that the program does not wait for: a press on a bar's gripper
+  // starts the drag's own loop, which returns only on the release.
+  void Drag(const QWidget* widget, QPoint local, QPoint by) {
+    const QPoint start = widget->mapToGlobal(local);
+    auto at = [](QPoint p) { return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; };
+    const QStringList pause{QStringLiteral("sleep"), QStringLiteral("0.3")};
+    QStringList args = at(start) + pause + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + pause;
+    for (int i = 1; i <= 4 && !by.isNull(); ++i) args += at(start + by * i / 4) + pause;
+    args += QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
+    QProcess tool;
+    tool.start(m_tool, args);
+    (void)QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 20000);
+    QTest::qWait(400);
+  }
   // The keys with the X keyboard focus put on the widget's window first.
   void KeyIn(const QWidget* widget, const char* keys) {
     Run({QStringLiteral("windowfocus"), QString::number(widget->winId()), QStringLiteral("key"),

@@ -35,6 +35,7 @@ TEST_F(ToolkitCaptionButton, StartsEnabledOutsideImageListModeWithAGlyphStrip) {
   EXPECT_TRUE(button.IsEnabled());
   EXPECT_FALSE(button.IsImageListMode());
   EXPECT_TRUE(button.m_rcButton.isNull());
+  EXPECT_FALSE(button.m_ToolTip.IsWindow());  // no window is made for the tip control
   EXPECT_EQ(m_button.ImageList().GetImageCount(), 16);
   EXPECT_EQ(m_button.ToolTip(), "Close");
   EXPECT_FALSE(button.LoadGlyphs(4711, 9, 10, qRgb(255, 0, 255)));

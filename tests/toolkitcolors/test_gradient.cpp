@@ -86,6 +86,9 @@ TEST_F(ToolkitGradient, Presets) {
       {"Selected flat", [&](CGradient& g) { g.PrepareSelected(kGuiStyleFlat, c); }, kBlueHighlight, 1, false, {180, 80, 0}, {210, 110, 30}},
       {"Selected blue", [&](CGradient& g) { g.PrepareSelected(kGuiStyleGradient, c); }, kBlueHighlight, 1, false, {216, 228, 243}, {255, 255, 255}},
       {"Selected olive", [&](CGradient& g) { g.PrepareSelected(kGuiStyleGradient, c); }, kOliveHighlight, 1, false, {233, 237, 220}, {255, 255, 255}},
+      {"ReverseFace flat", [&](CGradient& g) { g.PrepareReverseFace(kGuiStyleFlat, c); }, kBlueHighlight, 1, false, {180, 80, 0}, {210, 110, 30}},
+      {"ReverseFace blue", [&](CGradient& g) { g.PrepareReverseFace(kGuiStyleGradient, c); }, kBlueHighlight, 1, false, {141, 178, 223}, {222, 234, 253}},
+      {"Colors, a further argument unused", [](CGradient& g) { g.PrepareColors(QColor(10, 20, 30), QColor(40, 50, 60), 7); }, kBlueHighlight, 1, false, {10, 20, 30}, {40, 50, 60}},
       {"Selected silver", [&](CGradient& g) { g.PrepareSelected(kGuiStyleGradient, c); }, kSilverHighlight, 1, false, {234, 233, 239}, {255, 255, 255}},
   };
   for (const Case& t : cases) {
@@ -114,6 +117,7 @@ TEST_F(ToolkitGradient, ThemedPresetWithoutSchemeKeepsThePreviousBitmap) {
            [&] { gradient.PrepareFace(kGuiStyleGradient, kFace); }, [&] { gradient.PrepareUp(kGuiStyleGradient, kFace); },
            [&] { gradient.PrepareDown(kGuiStyleGradient, kFace); },
            [&] { gradient.PrepareSelected(kGuiStyleGradient, kFace); }, [&] { gradient.PrepareHot(kGuiStyleGradient); },
+           [&] { gradient.PrepareReverseFace(kGuiStyleGradient, kFace); },
            [&] { gradient.PrepareHotHorizontal(kGuiStyleGradient); }}) {
     prepare();
     EXPECT_EQ(RgbOf(gradient.Image().pixel(7, 7)), Rgb(10, 20, 30));

@@ -100,6 +100,62 @@ TEST(DockBarLayout, WrappedBarReturnsToItsRowWhenThereIsRoom) {
   EXPECT_EQ(top->DockedRowOf(&b), 1);
 }
 
+// A bar dropped within its own dock bar lands in the row the drop's middle lies in,
+// its own row measured with the bar still in it: along its row it stays there, onto
+// the next row it joins it, and back up it joins the first one.
+TEST(DockBarLayout, BarDroppedIntoARowOfItsOwnDockBarLandsThere) {
+  GuiTestFrame frame;
+  CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
+  TestBar menu(GuiBarKind::MenuBar, kGuiMenuBarId, QSize(200, 22)), tool(GuiBarKind::ToolBar, 2, QSize(150, 26));
+  top->DockControlBar(&tool);
+  top->DockControlBar(&menu);
+  frame.RecalcLayout();
+  ASSERT_EQ(Rows(top, {&tool, &menu}), (QVector<int>{0, 1}));
+
+  const QRect along = tool.geometry().translated(60, -4);
+  top->DockControlBar(&tool, &along);
+  frame.RecalcLayout();
+  EXPECT_EQ(Rows(top, {&tool, &menu}), (QVector<int>{0, 1}));
+
+  const QRect onto(QPoint(menu.geometry().right() + 60, menu.y()), tool.size());
+  top->DockControlBar(&tool, &onto);
+  frame.RecalcLayout();
+  EXPECT_EQ(Rows(top, {&menu, &tool}), (QVector<int>{0, 0}));
+  EXPECT_GT(tool.x(), menu.geometry().right());
+
+  const QRect below(QPoint(10, menu.geometry().bottom() - 4), tool.size());
+  top->DockControlBar(&tool, &below);
+  frame.RecalcLayout();
+  ASSERT_EQ(Rows(top, {&menu, &tool}), (QVector<int>{0, 1}));
+  const QRect up(QPoint(menu.geometry().right() + 60, menu.y()), tool.size());
+  top->DockControlBar(&tool, &up);
+  frame.RecalcLayout();
+  EXPECT_EQ(Rows(top, {&menu, &tool}), (QVector<int>{0, 0}));
+}
+
+// The free functions put standard dock bars of one class on the sides asked for;
+// a side that has one of that class keeps it, and a replaced one's bars move over.
+TEST(DockBarLayout, StandardDockBarsReplacedByClass) {
+  GuiTestFrame frame;
+  TestBar pane(GuiBarKind::ControlBar, 7, QSize(80, 60));
+  CGuiDockBarBase* left = frame.Standard(kCbrsAlignLeft);
+  left->DockControlBar(&pane);
+  const QVector<CGuiDockBarBase*> before = frame.DockBars();
+  GuiEnableDockingExten(frame, kCbrsAlignAny);
+  EXPECT_EQ(frame.DockBars(), before);
+
+  GuiEnableDockingExtenEx(frame, kCbrsAlignLeft | kCbrsAlignTop);
+  for (CGuiDockBarBase* dockBar : frame.DockBars().mid(4)) {
+    const bool replaced = dockBar->DockId() == kDockBarIdLeft || dockBar->DockId() == kDockBarIdTop;
+    EXPECT_EQ(dockBar->objectName(), replaced ? "CGuiDocBarExtenEx" : "CGuiDocBarExten") << dockBar->DockId();
+    EXPECT_EQ(dockBar->BarStyle() & kCbrsAlignAny, frame.DockBars().at(frame.DockBars().indexOf(dockBar) - 4)->BarStyle() & kCbrsAlignAny);
+  }
+  EXPECT_EQ(frame.DockBars().size(), 8);
+  ASSERT_NE(pane.DockBar(), nullptr);
+  EXPECT_EQ(pane.DockBar()->DockId(), kDockBarIdLeft);
+  EXPECT_EQ(pane.parentWidget(), pane.DockBar());
+}
+
 // Wrapping: the limit is the extent less twice the border in edge dock bars, less the
 // overlap in standard ones.
 TEST(DockBarLayout, WrapLimitByDockBarClass) {

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include "appicon/appicon.h"
 #include "platform/core/scriptedservices.h"
 #include "toolkit/colors.h"
 #include "toolkit/guiframe.h"
@@ -219,6 +220,12 @@ TEST(ToolkitFrames, SingleDocumentFrameLoadsItsResource) {
   CGuiFrameWnd frame;
   ASSERT_TRUE(frame.LoadFrame(res::IDR_MAINFRAME));
   EXPECT_EQ(frame.windowTitle(), QString::fromLatin1(res::kFrameTitle));
+  // The program's icon, whatever the application's is.
+  ASSERT_TRUE(QApplication::windowIcon().isNull());
+  EXPECT_EQ(frame.windowIcon().pixmap(32, 32).toImage(), ApplicationIcon().pixmap(32, 32).toImage());
+  CGuiFrameWnd other;
+  ASSERT_TRUE(other.LoadFrame(res::IDR_TEXTTYPE));
+  EXPECT_TRUE(other.windowIcon().isNull());
   EXPECT_EQ(frame.HelpId(), res::IDR_MAINFRAME);
   EXPECT_EQ(frame.menuWidget(), nullptr);
   std::vector<int> commands;

@@ -10,6 +10,7 @@
 #include "tests/support/guitestframe.h"
 #include "toolkit/colors.h"
 
+#include <functional>
 #include <utility>
 
 // A docking pane in auto-hide state reduced to what the strips ask of it, so that
@@ -76,10 +77,36 @@ TEST(SideStrips, MarginWithoutAutoHiddenPanes) {
     EXPECT_EQ(frame.AutoHide(c.side)->BarId(), kGuiStripId);
     CGuiDockToolBar* side = frame.Side(c.side);
     EXPECT_EQ(side->BarId(), kGuiStripId);
-    EXPECT_EQ(side->WindowStyle(), kGuiStripWindowStyle);
+    EXPECT_EQ(side->WindowStyle(), kGuiStripWindowStyle | kGuiStripSizingBorder);  // a window of sizing border
     EXPECT_EQ(side->geometry(), c.geometry);
     EXPECT_EQ(image.pixelColor(c.geometry.center()), face);
     EXPECT_EQ(side->FaceColor(), face);
+  }
+}
+
+// The strips carry the sizing-border bit only in a frame the user can resize by its
+// border.
+TEST(SideStrips, SizingBorderBitFollowsTheFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(QWidget&)> make;
+    unsigned sizing;
+  };
+  const Case cases[] = {
+      {"resizable", [](QWidget&) {}, kGuiStripSizingBorder},
+      {"fixed size", [](QWidget& w) { w.setFixedSize(600, 400); }, 0},
+      {"frameless", [](QWidget& w) { w.setWindowFlag(Qt::FramelessWindowHint); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    c.make(window);
+    CGuiDockArea area(&window);
+    area.EnableDocking();
+    for (unsigned side : {kCbrsAlignTop, kCbrsAlignBottom, kCbrsAlignLeft, kCbrsAlignRight}) {
+      EXPECT_EQ(area.SideStrip(side)->WindowStyle(), kGuiStripWindowStyle | c.sizing);
+      EXPECT_EQ(area.AutoHideStrip(side)->WindowStyle(), kGuiStripHiddenWindowStyle | c.sizing);
+    }
   }
 }
 
