@@ -185,8 +185,9 @@ void CMenuIcon::Paint(QPainter& painter, const CMenuBar&) {
   if (state & kMbHidden) return;
   painter.fillRect(rect, FaceColor());
   const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
-  // Hot or pressed alike, the icon alone.
-  icon.paint(&painter, QRect(rect.topLeft() + QPoint(2, (rect.height() - side) / 2), QSize(side, side)));
+  // Hot or pressed alike, the icon alone, one pixel in from the corner, as the
+  // child's icon button draws it.
+  icon.paint(&painter, QRect(rect.topLeft() + QPoint(1, 1), QSize(side, side)));
 }
 
 void CMenuIcon::OpenPopup(CMenuBar& bar) {
