@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QStandardPaths>
 #include <QTimer>
@@ -117,10 +118,13 @@ TEST_F(WizardOnFrame, EndWizardAndTheCloseButtonBringTheBarsBack) {
 
 TEST_F(WizardOnFrame, ResetAllBuildsANewWizardAboveTheFrame) {
   app.OnCommand(res::ID_BEGINNER_WIZARD);
-  QWidget* old = Sheet();
+  // The old window is watched, not remembered by its address: the new one may
+  // be built where the old one lay.
+  const QPointer<QWidget> old = Sheet();
+  ASSERT_TRUE(old);
   app.m_pBeginnerWizard->m_pMasterDlg->OnResetAll();
-  for (int i = 0; i < 20 && Sheet() == old; ++i) QApplication::processEvents();
-  ASSERT_NE(Sheet(), old);
+  for (int i = 0; i < 20 && old; ++i) QApplication::processEvents();
+  ASSERT_FALSE(old);
   ExpectAboveTheFrame("rebuilt");
 }
 
