@@ -7,6 +7,7 @@
 #include <istream>
 #include <streambuf>
 #include <type_traits>
+#include <utility>
 
 #include "engine/appvalues.h"
 
@@ -136,6 +137,12 @@ MediumSource ReadMediumFile(const std::string& medium, int* ints, int integers, 
 }
 
 bool ShareFitsAsPercent(float share) { return std::isfinite(share * 100.0f); }
+
+BOOL Refuse(CGenBase& object, int field, std::string message) {
+  g_strMessage = std::move(message);
+  object.m_nRefusedField = field;
+  return 0;
+}
 
 void MarkIfChanged(CGenBase& object, float value, double comparison) {
   if (std::fabs(static_cast<double>(value) - comparison) > 0.00001) object.m_bChanged = 1;

@@ -71,6 +71,10 @@ MediumSource ReadMediumFile(const std::string& medium, int* ints, int integers, 
 // back as a number: its percent (the share times 100) is finite.
 bool ShareFitsAsPercent(float share);
 
+// A check's failure: message into g_strMessage and the field of the refused
+// value into the object (0: no single field). Returns 0.
+BOOL Refuse(CGenBase& object, int field, std::string message);
+
 // Sets the object's changed flag when value differs from its comparison value
 // by more than 0.00001.
 void MarkIfChanged(CGenBase& object, float value, double comparison);
