@@ -111,6 +111,9 @@ public:
   static BOOL CheckAllInputs();
 
   int m_bChanged = 0;
+  // The field (a control id) of the value the last failed check refused; 0
+  // when no single field is at fault. Its dialog puts the keyboard there.
+  int m_nRefusedField = 0;
   plat::CTextInFile m_inFile;
   plat::CTextOutFile m_outFile;
 };

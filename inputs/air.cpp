@@ -154,38 +154,36 @@ BOOL CAir::WriteTempFile() {
       "I/O Error: \n\tUnable to Open Air Output File!");
 }
 
+BOOL CAir::RefuseVentilation(int year) {
+  return Refuse(*this, kVentilationIds[year],
+                FormatText("The ventilation rate for age range\n\t%d to %d year(s)\nmay not be less than 0.000", year,
+                           year + 1));
+}
+
 BOOL CAir::ValidateData() {
-  if (PercentOutOfRange(g_fIndoorAirPercent)) {
-    g_strMessage = "The indoor air lead concentration (%) may not exceed 100.000";
-    return 0;
-  }
+  if (PercentOutOfRange(g_fIndoorAirPercent))
+    return Refuse(*this, IDC_INDOOR, "The indoor air lead concentration (%) may not exceed 100.000");
   MarkIfChanged(*this, g_fIndoorAirPercent, 30);
   for (int i = 0; i < 7; ++i) {
-    if (PercentOutOfRange(g_fLungAbsorption[i])) {
-      g_strMessage = FormatText(
-          "The lung absorption (%%) for age range\n\t%d to %d year(s)\nmay not exceed 100.000 or be less than 0.000",
-          i, i + 1);
-      return 0;
-    }
+    if (PercentOutOfRange(g_fLungAbsorption[i]))
+      return Refuse(*this, kLungIds[i],
+                    FormatText("The lung absorption (%%) for age range\n\t%d to %d year(s)\nmay not exceed 100.000 or "
+                               "be less than 0.000",
+                               i, i + 1));
     MarkIfChanged(*this, g_fLungAbsorption[i], 32);
-    if (g_fOutdoorAirConc[i] > 240 || g_fOutdoorAirConc[i] < 0) {
-      g_strMessage = FormatText(
-          "The outdoor air lead concentration\nfor age range %d to %d year(s)\nmay not exceed %.3f or be less than 0.000",
-          i, i + 1, 240.0);
-      return 0;
-    }
+    if (g_fOutdoorAirConc[i] > 240 || g_fOutdoorAirConc[i] < 0)
+      // A constant value is typed once, for every year.
+      return Refuse(*this, g_nOutdoorAirMode == 0 ? static_cast<int>(IDC_CONSTANT) : kOutdoorIds[i],
+                    FormatText("The outdoor air lead concentration\nfor age range %d to %d year(s)\nmay not exceed "
+                               "%.3f or be less than 0.000",
+                               i, i + 1, 240.0));
     MarkIfChanged(*this, g_fOutdoorAirConc[i], 0.1);
-    if (g_fHoursOutdoors[i] > 24 || g_fHoursOutdoors[i] < 0) {
-      g_strMessage = FormatText(
-          "The time spent outdoors for age range\n\t%d to %d year(s)\nmay not exceed 24.0000 or be less than 0.000",
-          i, i + 1);
-      return 0;
-    }
-    if (g_fVentilationRate[i] <= 0) {
-      g_strMessage =
-          FormatText("The ventilation rate for age range\n\t%d to %d year(s)\nmay not be less than 0.000", i, i + 1);
-      return 0;
-    }
+    if (g_fHoursOutdoors[i] > 24 || g_fHoursOutdoors[i] < 0)
+      return Refuse(*this, kHoursIds[i],
+                    FormatText("The time spent outdoors for age range\n\t%d to %d year(s)\nmay not exceed 24.0000 or "
+                               "be less than 0.000",
+                               i, i + 1));
+    if (g_fVentilationRate[i] <= 0) return RefuseVentilation(i);
   }
   for (int i = 0; i < 7; ++i) {
     MarkIfChanged(*this, g_fHoursOutdoors[i], kComparisonHours[i]);
@@ -315,11 +313,7 @@ void CAir::OnOK() {
     float rates[7];
     for (int i = 0; i < 7; ++i) {
       rates[i] = TextToFloat(GetDlgItemText(kVentilationIds[i]));
-      if (rates[i] <= 0) {
-        g_strMessage =
-            FormatText("The ventilation rate for age range\n\t%d to %d year(s)\nmay not be less than 0.000", i, i + 1);
-        return false;
-      }
+      if (rates[i] <= 0) return RefuseVentilation(i) != 0;
     }
     std::memcpy(g_fVentilationRate, rates, sizeof(rates));
     return true;

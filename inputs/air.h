@@ -82,6 +82,8 @@ public:
   BOOL m_bReadOk = 0;  // whether the constructor's read succeeded
 
 private:
+  // The ventilation rate of that year refused (0).
+  BOOL RefuseVentilation(int year);
   // The constant into the seven outdoor edits and values.
   void SpreadConstant();
   void EnableOutdoorEdits(bool perYear);

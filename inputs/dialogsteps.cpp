@@ -1,5 +1,8 @@
 #include "inputs/dialogsteps.h"
 
+#include <filesystem>
+#include <utility>
+
 #include "inputs/mediumfile.h"
 #include "inputs/multi.h"
 
@@ -32,6 +35,12 @@ void ReportMessage(const char* title) {
   g_strMessage.clear();
 }
 
+void ReportRefusal(CDialog& dialog, CGenBase& medium, const char* title) {
+  const int field = std::exchange(medium.m_nRefusedField, 0);
+  ReportMessage(title);
+  dialog.FocusControl(field);
+}
+
 BOOL AfterOpeningRead(CGenBase& medium, BOOL read) {
   if (read) {
     medium.m_bChanged = 0;
@@ -61,7 +70,7 @@ void AcceptMedium(CDialog& dialog, CGenBase& medium, const char* errorTitle, con
                   const std::function<bool()>& validate, const std::function<bool()>& write) {
   if (!dialog.UpdateData(true)) return;
   if (!validate()) {
-    ReportMessage(errorTitle);
+    ReportRefusal(dialog, medium, errorTitle);
     return;
   }
   if (!WriteWithComment(medium, commentTitle, write)) return;

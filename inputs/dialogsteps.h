@@ -17,6 +17,11 @@ constexpr int kOptionColour = 0xFFFACD;  // RGB(255,250,205)
 // Shows g_strMessage, when it is not empty, under title; empties it.
 void ReportMessage(const char* title);
 
+// Shows the medium's failed check under title; the keyboard then goes to the
+// field the check refused, its text selected, so what the user types next
+// replaces it. Where no single field is at fault it stays where it was.
+void ReportRefusal(CDialog& dialog, CGenBase& medium, const char* title);
+
 // In Site Risk Assessment with a changed value: the comment prompt. False
 // when the user cancelled it.
 bool CommentGiven(CGenBase& medium, const char* title);

@@ -188,43 +188,38 @@ BOOL CDiet::ValidateData() {
   struct Rule {
     float value;
     bool percent;
+    int field;
     const char* message;
   };
   const Rule rules[] = {
-      {g_fHomeFruitConc, false, "Lead concentration for home grown fruits\nmay not be negative"},
-      {g_fHomeVegConc, false, "Lead concentration for home grown vegetables \nmay not be negative"},
-      {g_fFishConc, false, "Lead concentration for fish from fishing\nmay not be negative"},
-      {g_fGameConc, false, "Lead concentration for game animals from hunting\nmay not be negative"},
-      {g_fHomeFruitPercent, true,
+      {g_fHomeFruitConc, false, kAlternateIds[0], "Lead concentration for home grown fruits\nmay not be negative"},
+      {g_fHomeVegConc, false, kAlternateIds[2], "Lead concentration for home grown vegetables \nmay not be negative"},
+      {g_fFishConc, false, kAlternateIds[4], "Lead concentration for fish from fishing\nmay not be negative"},
+      {g_fGameConc, false, kAlternateIds[6], "Lead concentration for game animals from hunting\nmay not be negative"},
+      {g_fHomeFruitPercent, true, kAlternateIds[1],
        "Percent for home grown fruits\nmay not be greater than 100.000 or less than 0.000"},
-      {g_fHomeVegPercent, true,
+      {g_fHomeVegPercent, true, kAlternateIds[3],
        "Percent for home grown vegetables\nmay not be greater than 100.000 or less than 0.000"},
-      {g_fFishPercent, true, "Percent for fish from fishing\nmay not be greater than 100.000 or less than 0.000"},
+      {g_fFishPercent, true, kAlternateIds[5],
+       "Percent for fish from fishing\nmay not be greater than 100.000 or less than 0.000"},
   };
   for (const Rule& r : rules) {
-    if (r.percent ? PercentOutOfRange(r.value) : r.value < 0) {
-      g_strMessage = r.message;
-      return 0;
-    }
+    if (r.percent ? PercentOutOfRange(r.value) : r.value < 0) return Refuse(*this, r.field, r.message);
     MarkIfChanged(*this, r.value, 0);
   }
-  if (PercentOutOfRange(g_fGamePercent)) {
-    g_strMessage = FormatText(
-        "userGameFracPercent = %.3f\nPercent for game animals from hunting\nmay not be greater than 100.000 or less "
-        "than 0.000\n",
-        static_cast<double>(g_fGamePercent));
-    return 0;
-  }
+  if (PercentOutOfRange(g_fGamePercent))
+    return Refuse(*this, kAlternateIds[7],
+                  FormatText("userGameFracPercent = %.3f\nPercent for game animals from hunting\nmay not be greater "
+                             "than 100.000 or less than 0.000\n",
+                             static_cast<double>(g_fGamePercent)));
   MarkIfChanged(*this, g_fGamePercent, 0);
   if (static_cast<double>(g_fFishPercent + g_fGamePercent) - 100.0 > 0.00001) {
     g_strMessage = "Total Percent (%) for fish and game animals\nmay not be greater than 100.000";
     return 0;
   }
   for (int i = 0; i < 7; ++i) {
-    if (g_fDietIntake[i] < 0) {
-      g_strMessage = FormatText("Negative dietary intake for age range\n\t%d to %d year(s)", i, i + 1);
-      return 0;
-    }
+    if (g_fDietIntake[i] < 0)
+      return Refuse(*this, kIntakeIds[i], FormatText("Negative dietary intake for age range\n\t%d to %d year(s)", i, i + 1));
   }
   for (int i = 0; i < 7; ++i) MarkIfChanged(*this, g_fDietIntake[i], kBuiltInIntake[i]);
   return 1;

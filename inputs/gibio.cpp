@@ -91,39 +91,34 @@ BOOL CGiBio::ValidateData() {
   struct PercentRule {
     float value;
     double comparison;
+    int field;
     const char* message;
   };
   const auto percent = [this](const PercentRule& r) {
-    if (PercentOutOfRange(r.value)) {
-      g_strMessage = r.message;
-      return false;
-    }
+    if (PercentOutOfRange(r.value)) return Refuse(*this, r.field, r.message) != 0;
     MarkIfChanged(*this, r.value, r.comparison);
     return true;
   };
-  if (!percent({g_fAltSourceAbsPercent, 0,
+  if (!percent({g_fAltSourceAbsPercent, 0, IDC_ALTERNATE,
                 "Total percent accessible for Alternate\nmay not be greater than 100.000 or less than 0.000"}))
     return 0;
-  if (!percent({g_fDietAbsPercent, 50,
+  if (!percent({g_fDietAbsPercent, 50, IDC_DIET,
                 "Total percent accessible for Diet\nmay not be greater than 100.000 or less than 0.000"}))
     return 0;
-  if (!percent({g_fDustAbsPercent, 30,
+  if (!percent({g_fDustAbsPercent, 30, IDC_DUST,
                 "Total percent accessible for Dust\nmay not be greater than 100.000 or less than 0.000"}))
     return 0;
-  if (g_fPassiveFraction < 0 || static_cast<double>(g_fPassiveFraction) - 1.0 > 0.00001) {
-    g_strMessage = "Fraction passive/total accessible\nmay not be greater than 1.000 or less than 0.000";
-    return 0;
-  }
+  if (g_fPassiveFraction < 0 || static_cast<double>(g_fPassiveFraction) - 1.0 > 0.00001)
+    return Refuse(*this, IDC_PASSIVE,
+                  "Fraction passive/total accessible\nmay not be greater than 1.000 or less than 0.000");
   MarkIfChanged(*this, g_fPassiveFraction, 0.2);
-  if (g_fHalfSaturation <= 0) {
-    g_strMessage = "The half saturation level\nmay not be equal or less than 0.000";
-    return 0;
-  }
+  if (g_fHalfSaturation <= 0)
+    return Refuse(*this, IDC_HALF_SATURATION, "The half saturation level\nmay not be equal or less than 0.000");
   MarkIfChanged(*this, g_fHalfSaturation, 100);
-  if (!percent({g_fSoilAbsPercent, 30,
+  if (!percent({g_fSoilAbsPercent, 30, IDC_SOIL,
                 "Total percent accessible for Soil\nmay not be greater than 100.000 or less than 0.000"}))
     return 0;
-  if (!percent({g_fWaterAbsPercent, 50,
+  if (!percent({g_fWaterAbsPercent, 50, IDC_WATER,
                 "Total percent accessible for Water\nmay not be greater than 100.000 or less than 0.000"}))
     return 0;
   return 1;

@@ -43,10 +43,7 @@ BOOL CMaternal::WriteTempFile() {
 }
 
 BOOL CMaternal::ValidateData() {
-  if (g_fMaternalPbB < 0) {
-    g_strMessage = "The maternal concentration may not be less than 0.000";
-    return 0;
-  }
+  if (g_fMaternalPbB < 0) return Refuse(*this, IDC_MATERNAL_PBB, "The maternal concentration may not be less than 0.000");
   MarkIfChanged(*this, g_fMaternalPbB, 1.0);
   return 1;
 }

@@ -7,6 +7,7 @@
 #include <istream>
 #include <streambuf>
 #include <type_traits>
+#include <utility>
 
 #include "engine/appvalues.h"
 
@@ -198,6 +199,12 @@ MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values
 }
 
 std::string ReadErrorText(const char* text, const std::string& problem) { return text + ("\n\n" + problem); }
+
+BOOL Refuse(CGenBase& object, int field, std::string message) {
+  g_strMessage = std::move(message);
+  object.m_nRefusedField = field;
+  return 0;
+}
 
 void MarkIfChanged(CGenBase& object, float value, double comparison) {
   if (std::fabs(static_cast<double>(value) - comparison) > 0.00001) object.m_bChanged = 1;

@@ -96,6 +96,10 @@ MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values
 // A medium's read message with the problem ReadMediumFile gave.
 std::string ReadErrorText(const char* text, const std::string& problem);
 
+// A check's failure: message into g_strMessage and the field of the refused
+// value into the object (0: no single field). Returns 0.
+BOOL Refuse(CGenBase& object, int field, std::string message);
+
 // Sets the object's changed flag when value differs from its comparison value
 // by more than 0.00001.
 void MarkIfChanged(CGenBase& object, float value, double comparison);

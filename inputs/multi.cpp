@@ -190,29 +190,30 @@ BOOL CMulti::ValidateData() {
     float value;
     Kind kind;
     double comparison;
+    int field;
     const char* message;
   };
   const Rule rules[] = {
-      {g_fDaycareDustConc, kNonNegative, 200, "Day care concentration may not be\nless than 0.0\n"},
-      {g_fDaycareFraction, kShare, 0, "Day care percent (%) may not be\ngreater than 100.000 or less than 0.0\n"},
-      {g_fHouseholdDustConc, kHouseDust, 150, nullptr},
-      {g_fOccupationalDustConc, kNonNegative, 1200,
+      {g_fDaycareDustConc, kNonNegative, 200, IDC_HOUSEHOLD_CONC + 3, "Day care concentration may not be\nless than 0.0\n"},
+      {g_fDaycareFraction, kShare, 0, IDC_HOUSEHOLD_PERCENT + 3, "Day care percent (%) may not be\ngreater than 100.000 or less than 0.0\n"},
+      {g_fHouseholdDustConc, kHouseDust, 150, IDC_HOUSEHOLD_CONC, nullptr},
+      {g_fOccupationalDustConc, kNonNegative, 1200, IDC_OCCUPATIONAL_CONC,
        "Secondary Occupational dust concentration may not be\nless than 0.0\n"},
-      {g_fOccupationalFraction, kShare, 0,
+      {g_fOccupationalFraction, kShare, 0, IDC_HOUSEHOLD_PERCENT + 1,
        "Secondary Occupational dust percent (%) may not be\ngreater than 100.000 or less than 0.000\n"},
-      {g_fAirToDustFactor, kNone, 100, nullptr},
-      {g_fPaintDustConc, kNonNegative, 1200, "The Lead-based Paint concentration may not be\nless than 0.0\n"},
-      {g_fPaintFraction, kShare, 0,
+      {g_fAirToDustFactor, kNone, 100, IDC_AIR_CONTRIBUTION, nullptr},
+      {g_fPaintDustConc, kNonNegative, 1200, IDC_PAINT_CONC, "The Lead-based Paint concentration may not be\nless than 0.0\n"},
+      {g_fPaintFraction, kShare, 0, IDC_HOUSEHOLD_PERCENT + 5,
        "The Lead-based Paint Fractional Percent (%) may not be\ngreater than 100.000 or less than 0.000\n"},
-      {g_fSchoolDustConc, kNonNegative, 200, "School Pb concentration may not be\nless than 0.0\n"},
-      {g_fSecondHomeDustConc, kNonNegative, 200, "Second Home concentration may not be\nless than 0.0\n"},
-      {g_fSchoolFraction, kShare, 0,
+      {g_fSchoolDustConc, kNonNegative, 200, IDC_HOUSEHOLD_CONC + 2, "School Pb concentration may not be\nless than 0.0\n"},
+      {g_fSecondHomeDustConc, kNonNegative, 200, IDC_HOUSEHOLD_CONC + 4, "Second Home concentration may not be\nless than 0.0\n"},
+      {g_fSchoolFraction, kShare, 0, IDC_HOUSEHOLD_PERCENT + 2,
        "The School Fractional Percent (%) may not be\ngreater than 100.000 or less than 0.000\n"},
-      {g_fSecondHomeFraction, kShare, 0,
+      {g_fSecondHomeFraction, kShare, 0, IDC_HOUSEHOLD_PERCENT + 4,
        "The Second Home Fractional Percent (%) may not\nbe greater than 100.000 or less than 0.000\n"},
-      {g_fMsdSoilToDust, kShare, 0.7,
+      {g_fMsdSoilToDust, kShare, 0.7, IDC_SOIL_CONTRIBUTION,
        "The contribution of soil lead may not be\ngreater than 1.000 or less than 0.000\n"},
-      {g_fHouseholdFraction, kShare, 1,
+      {g_fHouseholdFraction, kShare, 1, IDC_HOUSEHOLD_PERCENT,
        "The House Fractional Percent (%) may not be\ngreater than 100.000 or less than 0.000\n"},
   };
   for (const Rule& r : rules) {
@@ -223,14 +224,12 @@ BOOL CMulti::ValidateData() {
       case kHouseDust: bad = r.value < 0 || static_cast<double>(r.value) - 27000.0 > 0.00001; break;
       case kNone: break;
     }
-    if (bad) {
-      g_strMessage = r.kind == kHouseDust
-                         ? FormatText("House dust concentration may not be\ngreater than %.3f \xB5"
-                                      "g/g or less than 0.0\n",
-                                      27000.0)
-                         : std::string(r.message);
-      return 0;
-    }
+    if (bad)
+      return Refuse(*this, r.field,
+                    r.kind == kHouseDust ? FormatText("House dust concentration may not be\ngreater than %.3f \xB5"
+                                                      "g/g or less than 0.0\n",
+                                                      27000.0)
+                                         : std::string(r.message));
     MarkIfChanged(*this, r.value, r.comparison);
   }
   g_fMsaOtherPercent =
@@ -290,7 +289,7 @@ void CMulti::OnOK() {
     return;
   }
   if (!ValidateData()) {
-    steps::ReportMessage("MSA Data Entry Error");
+    steps::ReportRefusal(*this, *this, "MSA Data Entry Error");
     return;
   }
   // The dust is derived within the change, so that a change undone for want

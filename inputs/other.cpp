@@ -57,10 +57,9 @@ BOOL COther::WriteTempFile() {
 
 BOOL COther::ValidateData() {
   for (int i = 0; i < 7; ++i) {
-    if (g_fAltSourceIntake[i] < 0) {
-      g_strMessage = FormatText("Alternate intake may not be less than 0.0\nfor age range %d to %d year(s)", i, i + 1);
-      return 0;
-    }
+    if (g_fAltSourceIntake[i] < 0)
+      return Refuse(*this, IDC_INTAKE_FIRST + i,
+                    FormatText("Alternate intake may not be less than 0.0\nfor age range %d to %d year(s)", i, i + 1));
     MarkIfChanged(*this, g_fAltSourceIntake[i], 0);
   }
   return 1;

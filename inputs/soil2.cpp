@@ -397,54 +397,42 @@ BOOL CSoil2::WriteTempFile() {
 }
 
 BOOL CSoil2::ValidateData() {
-  if (PercentOutOfRange(g_fSoilWeightPercent)) {
-    g_strMessage = "The soil/dust weight factor may not be\ngreater than 100.0 or less than 0";
-    return 0;
-  }
+  if (PercentOutOfRange(g_fSoilWeightPercent))
+    return Refuse(*this, IDC_WEIGHTING, "The soil/dust weight factor may not be\ngreater than 100.0 or less than 0");
   MarkIfChangedFrom(*this, g_fSoilWeightPercent, 45, g_fDefSoilWeightPercent);
-  if (g_fConstDustConc > 27000 || g_fConstDustConc < 0) {
-    g_strMessage = FormatText(
-        "Constant indoor dust concentration may not be\ngreater than %.3f \xB5"
-        "g/g or less than 0.0",
-        27000.0);
-    return 0;
-  }
+  if (g_fConstDustConc > 27000 || g_fConstDustConc < 0)
+    return Refuse(*this, IDC_CONST_DUST,
+                  FormatText("Constant indoor dust concentration may not be\ngreater than %.3f \xB5"
+                             "g/g or less than 0.0",
+                             27000.0));
   MarkIfChangedFrom(*this, g_fConstDustConc, 200, g_fDefConstDustConc);
-  if (g_fConstSoilConc > 9100 || g_fConstSoilConc < 0) {
-    g_strMessage = FormatText(
-        "Constant outdoor soil concentration may not be\ngreater than %.3f \xB5"
-        "g/g or less than 0.0",
-        9100.0);
-    return 0;
-  }
+  if (g_fConstSoilConc > 9100 || g_fConstSoilConc < 0)
+    return Refuse(*this, IDC_CONST_SOIL,
+                  FormatText("Constant outdoor soil concentration may not be\ngreater than %.3f \xB5"
+                             "g/g or less than 0.0",
+                             9100.0));
   MarkIfChangedFrom(*this, g_fConstSoilConc, 200, g_fDefConstSoilConc);
   for (int i = 0; i < 7; ++i) {
-    if (g_fIndoorDustConc[i] > 27000 || g_fIndoorDustConc[i] < 0) {
-      g_strMessage = FormatText(
-          "Dust concentration may not be\ngreater than %.3f \xB5"
-          "g/g or less than 0.0\nfor age range %d to %d year(s)",
-          27000.0, i, i + 1);
-      return 0;
-    }
+    if (g_fIndoorDustConc[i] > 27000 || g_fIndoorDustConc[i] < 0)
+      return Refuse(*this, IDC_DUST_FIRST + i,
+                    FormatText("Dust concentration may not be\ngreater than %.3f \xB5"
+                               "g/g or less than 0.0\nfor age range %d to %d year(s)",
+                               27000.0, i, i + 1));
     MarkIfChangedFrom(*this, g_fIndoorDustConc[i], 200, g_fDefIndoorDustConc[i]);
-    if (g_fOutdoorSoilConc[i] > 9100 || g_fOutdoorSoilConc[i] < 0) {
-      g_strMessage = FormatText(
-          "Outdoor soil concentration may not be\ngreater than %.3f \xB5"
-          "g/g or less than 0.0\nfor age range %d to %d year(s)",
-          9100.0, i, i + 1);
-      return 0;
-    }
+    if (g_fOutdoorSoilConc[i] > 9100 || g_fOutdoorSoilConc[i] < 0)
+      return Refuse(*this, IDC_SOIL_FIRST + i,
+                    FormatText("Outdoor soil concentration may not be\ngreater than %.3f \xB5"
+                               "g/g or less than 0.0\nfor age range %d to %d year(s)",
+                               9100.0, i, i + 1));
     MarkIfChangedFrom(*this, g_fOutdoorSoilConc[i], 200, g_fDefOutdoorSoilConc[i]);
     g_fSoilIngestion[i] = TextToFloat(m_strIngestion[i]);
   }
   for (int i = 0; i < 7; ++i) {
-    if (g_fSoilIngestion[i] > 1.0f || g_fSoilIngestion[i] < 0) {
-      g_strMessage = FormatText(
-          "Soil concentration may not be\ngreater than %.3f \xB5"
-          "g/g or less than 0.0\nfor age range %d to %d year(s)",
-          1.0, i, i + 1);
-      return 0;
-    }
+    if (g_fSoilIngestion[i] > 1.0f || g_fSoilIngestion[i] < 0)
+      return Refuse(*this, IDC_INGESTION_FIRST + i,
+                    FormatText("Soil concentration may not be\ngreater than %.3f \xB5"
+                               "g/g or less than 0.0\nfor age range %d to %d year(s)",
+                               1.0, i, i + 1));
   }
   for (int i = 0; i < 7; ++i)
     MarkIfChangedFrom(*this, g_fSoilIngestion[i], kBuiltInIngestion[i], g_fDefSoilIngestion[i]);
@@ -557,7 +545,7 @@ void CSoil2::OnOK() {
     return;
   }
   if (!ValidateData()) {
-    steps::ReportMessage("Soil/Dust Data Entry Error");
+    steps::ReportRefusal(*this, *this, "Soil/Dust Data Entry Error");
     return;
   }
   if (!UpdateDustFromSources()) {

@@ -160,23 +160,21 @@ BOOL CWater::ValidateData() {
     float value;
     bool percent;
     double comparison;
+    int field;
     const char* message;
   };
   const Rule rules[] = {
-      {g_fWaterConc, false, 4, "The lead concentration in drinking water\nmay not be less than 0.000"},
-      {g_fFirstDrawConc, false, 4, "The concentration of lead in first draw\nmay not be less than 0.000"},
-      {g_fFlushedConc, false, 1, "The concentration of lead in flushed\nmay not be less than 0.000"},
-      {g_fFountainConc, false, 10, "The concentration of lead in funtain water\nmay not be less than 0.000"},
-      {g_fFirstDrawPercent, true, 50,
+      {g_fWaterConc, false, 4, IDC_CONCENTRATION, "The lead concentration in drinking water\nmay not be less than 0.000"},
+      {g_fFirstDrawConc, false, 4, kAlternateIds[1], "The concentration of lead in first draw\nmay not be less than 0.000"},
+      {g_fFlushedConc, false, 1, kAlternateIds[2], "The concentration of lead in flushed\nmay not be less than 0.000"},
+      {g_fFountainConc, false, 10, kAlternateIds[4], "The concentration of lead in funtain water\nmay not be less than 0.000"},
+      {g_fFirstDrawPercent, true, 50, kAlternateIds[0],
        "The percent of total consumed as first draw\nmay not be greater than 100.000 or less than 0.000"},
-      {g_fFountainPercent, true, 15,
+      {g_fFountainPercent, true, 15, kAlternateIds[3],
        "The percent of total consumed from fountains\nmay not be greater than 100.000 or less than 0.000"},
   };
   for (const Rule& r : rules) {
-    if (r.percent ? PercentOutOfRange(r.value) : r.value < 0) {
-      g_strMessage = r.message;
-      return 0;
-    }
+    if (r.percent ? PercentOutOfRange(r.value) : r.value < 0) return Refuse(*this, r.field, r.message);
     MarkIfChanged(*this, r.value, r.comparison);
   }
   if (static_cast<double>(g_fFirstDrawPercent + g_fFountainPercent) - 100.0 > 0.00001) {
@@ -184,11 +182,9 @@ BOOL CWater::ValidateData() {
     return 0;
   }
   for (int i = 0; i < 7; ++i) {
-    if (g_fWaterConsumption[i] < 0) {
-      g_strMessage =
-          FormatText("Water consumption may not be\nless than 0.0\nfor age range %d to %d year(s)", i, i + 1);
-      return 0;
-    }
+    if (g_fWaterConsumption[i] < 0)
+      return Refuse(*this, kConsumptionIds[i],
+                    FormatText("Water consumption may not be\nless than 0.0\nfor age range %d to %d year(s)", i, i + 1));
   }
   for (int i = 0; i < 7; ++i) MarkIfChanged(*this, g_fWaterConsumption[i], kBuiltInConsumption[i]);
   return 1;

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include "appicon/appicon.h"
 #include "platform/core/services.h"
@@ -99,7 +101,13 @@ GuiFramePlacement CGuiFrameBase::PreCreateWindow() {
   const int x = std::min(left + work.left(), screenSize.width() - icon);
   const int y = std::min(top + work.top(), screenSize.height() - icon);
   placement.rect = QRect(x, y, right - left, bottom - top);
-  setGeometry(placement.rect);
+  // A window's position is its frame's (its title bar then lies on the screen);
+  // the size is the inside's until the frame is known (FitToFrame).
+  m_rectPlaced = placement.rect;
+  m_nFitsLeft = kFrameFits;
+  m_sizeFitted = placement.rect.size().shrunkBy(m_frameMargins);
+  resize(m_sizeFitted);
+  move(placement.rect.topLeft());
   return placement;
 }
 
@@ -109,7 +117,10 @@ void CGuiFrameBase::SavePlacement() {
   const std::string section = PlacementSection().toStdString();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QPoint work = screen ? screen->availableGeometry().topLeft() : QPoint();
-  const QRect normal = (isMaximized() || isMinimized() ? normalGeometry() : geometry()).translated(-work);
+  const QRect normal = (isMaximized() || isMinimized() ? normalGeometry().marginsAdded(m_frameMargins)
+                                                       : isVisible() ? frameGeometry()
+                                                                     : geometry().marginsAdded(m_frameMargins))
+                           .translated(-work);
   services.DeleteProfileSection(section);  // nothing an older version wrote stays
   services.WriteProfileInt(section, "left", normal.left());
   services.WriteProfileInt(section, "right", normal.left() + normal.width());
@@ -371,10 +382,58 @@ bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
 
 void CGuiFrameBase::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) FitToFrame();
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
     g_bThemeActive = CUxThemeApi().IsAppThemed();  // asked again after a colour change
     m_dockArea->RecalcLayout();
     m_dockArea->update();
+  }
+}
+
+void CGuiFrameBase::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  FitToFrame();
+}
+
+void CGuiFrameBase::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FitToFrame();
+}
+
+void CGuiFrameBase::FitToFrame(bool settled) {
+  if (!isVisible() || !windowHandle() ||
+      (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    return;
+  const QMargins margins = windowHandle()->frameMargins();
+  if (margins.isNull()) return;  // not framed (yet)
+  m_frameMargins = margins;
+  if (m_nFitsLeft <= 0 || m_rectPlaced.isNull()) return;
+  // Until the frame matches, as long as the window keeps the size it was
+  // given here (a window the user or the program sized otherwise is let be; a
+  // restore the manager has not finished is waited for). The manager may
+  // show the frame of the maximized window first (no borders) and the normal
+  // one after, and a frame that changes alone sends no event: the frame is
+  // looked at again shortly, until it still matches then.
+  const bool matches = frameGeometry() == m_rectPlaced;
+  if (matches && settled) {
+    m_nFitsLeft = 0;
+    return;
+  }
+  if (!matches && size() == m_sizeFitted) {
+    --m_nFitsLeft;
+    m_sizeFitted = m_rectPlaced.size().shrunkBy(margins);
+    resize(m_sizeFitted);
+    move(m_rectPlaced.topLeft());
+  } else if (!matches && settled) {
+    m_nFitsLeft = 0;  // sized otherwise
+    return;
+  }
+  if (!m_bFitCheckDue) {
+    m_bFitCheckDue = true;
+    QTimer::singleShot(300, this, [this] {
+      m_bFitCheckDue = false;
+      FitToFrame(true);
+    });
   }
 }
 

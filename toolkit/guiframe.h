@@ -113,6 +113,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // A close that goes through saves the frame; a derived frame that refuses the
   // close ignores the event before it calls this.
   void closeEvent(QCloseEvent* event) override;
@@ -129,6 +131,18 @@ private:
   CGuiStatusBar* m_wndGuiStatusBar = nullptr;
   int m_nStyle = 0x8001;
   bool m_bUnsaved = false;  // shown since the last save
+  // The placement is the whole window's. The window manager's frame is known
+  // only once it framed the window: then the window is fitted to the placed
+  // rectangle, and the frame is added back to the window's normal geometry
+  // when the placement is saved.
+  // settled: a second look, after the manager had time to change the frame.
+  void FitToFrame(bool settled = false);
+  static constexpr int kFrameFits = 6;  // a manager that will not have it so is let be
+  QRect m_rectPlaced;
+  int m_nFitsLeft = 0;
+  QSize m_sizeFitted;  // the size the window was last given to fit
+  bool m_bFitCheckDue = false;
+  QMargins m_frameMargins;
   QHash<const CGuiBar*, bool> m_heldBars;  // hidden for now: whether the user had it shown
 };
 

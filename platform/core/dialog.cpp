@@ -286,6 +286,13 @@ void CDialog::SetControlBackground(int id, int rgb) {
   if (m_window) m_window->SetBackground(id, rgb);
 }
 
+bool CDialog::FocusControl(int id) {
+  if (!m_window || id <= 0 || !m_window->HasControl(id) || !m_window->IsEnabled(id) || !m_window->IsVisible(id))
+    return false;
+  m_window->SetFocus(id);
+  return true;
+}
+
 void CDialog::CenterWindow() {
   if (m_window) m_window->CenterWindow();
 }

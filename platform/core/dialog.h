@@ -103,6 +103,9 @@ public:
   // Checks id and unchecks the others from first to last.
   void CheckRadioButton(int first, int last, int id);
   void SetControlBackground(int id, int rgb);
+  // The keyboard focus to the control, its text selected, when it is enabled
+  // and shown; false otherwise.
+  bool FocusControl(int id);
   void CenterWindow();
   void SetWindowText(const std::string& text) { SetDlgItemText(0, text); }
 

@@ -92,6 +92,8 @@ public:
   // Placement: the window in its parent's (or the screen's) coordinates, a
   // control in the window's.
   virtual void CenterWindow() = 0;
+  // The whole window, title bar and border included; MoveWindow places that
+  // rectangle's top-left corner.
   virtual Rect GetWindowRect() = 0;
   virtual Rect GetControlRect(int id) = 0;
   virtual void MoveWindow(int x, int y) = 0;

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QWindow>
 
 #include "platform/core/cp1252.h"
 #include "platform/qt/qtservices.h"
@@ -100,6 +101,25 @@ QWidget* MainWindow(const QWidget* except) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != except && w->isVisible() && w->inherits("QMainWindow")) return w;
   return nullptr;
+}
+
+// The frame a window not yet shown will get: that of a dialog already framed
+// (its owner first), else of any window framed in its normal state; a
+// maximized window lacks borders, a tool window has a frame of its own kind.
+QMargins ExpectedFrameMargins(const QWidget* window) {
+  QWidgetList windows = QApplication::topLevelWidgets();
+  if (QWidget* owner = window->parentWidget()) windows.prepend(owner->window());
+  for (bool dialogsOnly : {true, false}) {
+    for (const QWidget* w : windows) {
+      if (w == window || !w->isVisible() || !w->windowHandle() || w->windowType() == Qt::Tool ||
+          (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) ||
+          (dialogsOnly && w->windowType() != Qt::Dialog))
+        continue;
+      const QMargins margins = w->windowHandle()->frameMargins();
+      if (!margins.isNull()) return margins;
+    }
+  }
+  return QMargins();
 }
 
 }  // namespace
@@ -467,7 +487,9 @@ void QtDialogWindow::CenterWindow() {
 }
 
 Rect QtDialogWindow::GetWindowRect() {
-  const QRect g = geometry();
+  // The whole window, title bar and border included, as MoveWindow places it.
+  QRect g = frameGeometry();
+  if (!m_child && !isVisible()) g.setSize(g.size().grownBy(ExpectedFrameMargins(this)));
   return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 

@@ -329,7 +329,8 @@ TEST_F(Shell, DelayedOpenTellsTheLikelyCauseOfAFailure) {
   EXPECT_EQ(m_folder.Services().MessageTexts().size(), 2u);
 }
 
-// The frame writes its placement and style to the profile and a new frame reads them.
+// The frame writes its placement (the whole window, frame included) and style to the
+// profile and a new frame reads them.
 TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   ASSERT_TRUE(Start());
   CMainFrame& frame = Frame();
@@ -348,16 +349,18 @@ TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   frame.SavePlacement();
   EXPECT_FALSE(services.ProfileInt(section, "Obsolete").has_value());
   EXPECT_FALSE(services.ProfileInt(frame.BarStateSection().toStdString(), "Bar7.Id").has_value());
-  EXPECT_EQ(services.ProfileInt(section, "left"), 30);
-  EXPECT_EQ(services.ProfileInt(section, "top"), 40);
-  EXPECT_EQ(services.ProfileInt(section, "right"), 530);
-  EXPECT_EQ(services.ProfileInt(section, "bottom"), 340);
+  const QRect framed = frame.frameGeometry();
+  EXPECT_TRUE(framed.contains(QRect(work.topLeft() + QPoint(30, 40), QSize(500, 300))));
+  EXPECT_EQ(services.ProfileInt(section, "left"), framed.left() - work.left());
+  EXPECT_EQ(services.ProfileInt(section, "top"), framed.top() - work.top());
+  EXPECT_EQ(services.ProfileInt(section, "right"), framed.right() + 1 - work.left());
+  EXPECT_EQ(services.ProfileInt(section, "bottom"), framed.bottom() + 1 - work.top());
   EXPECT_EQ(services.ProfileInt(section, "Style"), 0x8002);
 
   g_nVisualStyle = 0x8001;
   CMainFrame second(nullptr);
   ASSERT_TRUE(second.LoadFrame());
-  EXPECT_EQ(second.geometry(), QRect(work.topLeft() + QPoint(30, 40), QSize(500, 300)));
+  EXPECT_EQ(second.frameGeometry(), framed);  // not yet framed: its frame is all of it
   EXPECT_EQ(g_nVisualStyle, 0x8002);
   EXPECT_EQ(second.Style(), 0x8002);
   // The bar layout too: the toolbar floats where it floated, the menu bar is docked.

@@ -7,11 +7,14 @@
 
 #include <cstdlib>
 
+#include "inputs/air.h"
+#include "inputs/diet.h"
 #include "inputs/gibio.h"
 #include "inputs/maternal.h"
 #include "inputs/multi.h"
 #include "inputs/other.h"
 #include "inputs/soil2.h"
+#include "inputs/water.h"
 #include "tests/mediadialogs_b/dialog_fixture.h"
 
 namespace {
@@ -75,6 +78,8 @@ TEST(MediaDialogs, OkWritesTheTypedValueIntoTheWorkingFile) {
   }
 }
 
+// Once the message is answered the refused field has the keyboard with its text
+// selected, wherever the focus was when OK was pressed.
 TEST(MediaDialogs, FirstFailingRuleIsShownUnderTheMediumsTitleAndTheDialogStaysOpen) {
   struct Case {
     Opener opener;
@@ -93,15 +98,28 @@ TEST(MediaDialogs, FirstFailingRuleIsShownUnderTheMediumsTitleAndTheDialogStaysO
        "The soil/dust weight factor may not be\ngreater than 100.0 or less than 0", "Soil.tmp"},
       {kMulti, CMulti::IDC_SOIL_CONTRIBUTION, "1.5", "MSA Data Entry Error",
        "The contribution of soil lead may not be\ngreater than 1.000 or less than 0.000\n", "Multi.tmp"},
+      {kSoil, CSoil2::IDC_INGESTION_FIRST + 5, "1.2", "Soil/Dust Data Entry Error",
+       "Soil concentration may not be\ngreater than 1.000 \xB5g/g or less than 0.0\nfor age range 5 to 6 year(s)",
+       "Soil.tmp"},
+      {{"Air Data", [] { return CAir().DoModal(); }}, CAir::kLungIds[2], "101", "Air Data Entry Error",
+       "The lung absorption (%) for age range\n\t2 to 3 year(s)\nmay not exceed 100.000 or be less than 0.000",
+       "Air.tmp"},
+      {{"Drinking Water Data", [] { return CWater().DoModal(); }}, CWater::IDC_CONCENTRATION, "-3",
+       "Water Data Entry Error", "The lead concentration in drinking water\nmay not be less than 0.000", "Water.tmp"},
+      {{"Dietary Data", [] { return CDiet().DoModal(); }}, CDiet::kIntakeIds[1], "-1", "Dietary Data Entry Error",
+       "Negative dietary intake for age range\n\t1 to 2 year(s)", "Diet.tmp"},
   };
   for (const Case& c : cases) {
     DialogFolder f;
     bool open = false;
     WhenModal(c.opener.caption, [&](Window& w) {
       Type(w, c.edit, c.text);
+      w.Control(1)->setFocus();
       Click(w, 1);
       open = w.isVisible();
       EXPECT_EQ(f.LastMessage(), std::make_pair(std::string(c.title), std::string(c.message)));
+      EXPECT_EQ(w.focusWidget(), EditOf(w, c.edit)) << c.message;
+      EXPECT_EQ(EditOf(w, c.edit)->selectedText().toStdString(), c.text) << c.message;
       w.reject();
     });
     EXPECT_EQ(c.opener.open(), CDialog::IDCANCEL);

@@ -52,6 +52,8 @@ public:
       p->waitForFinished(3000);
     }
   }
+  PrivateDesktop(const PrivateDesktop&) = delete;
+  PrivateDesktop& operator=(const PrivateDesktop&) = delete;
   const QString& Display() const { return m_display; }
 
 private:
@@ -78,23 +80,27 @@ inline QProcessEnvironment ChildEnvironment(const QString& home, const QString& 
   return env;
 }
 
-// The pointer and the keys of the X server, through xdotool; each step waits for the
-// program to take it.
+// The pointer and the keys of the X server, through xdotool. Each step waits a
+// little for the program to take it, unless it is sent from a thread of its
+// own (wait false), which then waits for what it expects.
 class Xdo {
 public:
-  Xdo() : m_tool(QStandardPaths::findExecutable(QStringLiteral("xdotool"))) {}
+  explicit Xdo(bool wait = true) : m_tool(QStandardPaths::findExecutable(QStringLiteral("xdotool"))), m_wait(wait) {}
   bool Usable() const { return !m_tool.isEmpty(); }
-  void MoveTo(const QWidget* widget, QPoint local) {
-    const QPoint at = widget->mapToGlobal(local);
-    Run({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+  void MoveTo(const QWidget* widget, QPoint local) { MoveTo(widget->mapToGlobal(local)); }
+  void MoveTo(QPoint global) {
+    Run({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
   }
   void Click(const QWidget* widget, QPoint local) {
     MoveTo(widget, local);
-    Run({QStringLiteral("click"), QStringLiteral("1")});
+    Click();
   }
+  void Click() { Run({QStringLiteral("click"), QStringLiteral("1")}); }
   void Key(const char* keys) { Run({QStringLiteral("key"), QString::fromLatin1(keys)}); }
   // Typed key by key, as a user types.
-  void Type(const QString& text) { Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), text}); }
+  void Type(const QString& text) {
+    Run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("--"), text});
+  }
   // Presses at a point of the widget, moves the pointer by the given distance in a
   // few steps, as a hand does, and releases; no move: a click.
   // One xdotool run that the program does not wait for: a press on a bar's gripper
@@ -120,8 +126,9 @@ public:
 private:
   void Run(const QStringList& args) {
     QProcess::execute(m_tool, args);
-    QTest::qWait(400);
+    if (m_wait) QTest::qWait(400);
   }
   QString m_tool;
+  bool m_wait;
 };
 

@@ -159,6 +159,7 @@ TEST(ToolkitFrames, FramesSaveThemselvesOnCloseAndWhenTheyGo) {
       plat::ScriptedServices services;
       plat::ScopedServices scope(services);
       std::string section, bars;
+      QRect framed;  // the whole window, frame included, is what is kept
       {
         std::unique_ptr<CGuiFrameBase> frame;
         if (mdi)
@@ -174,14 +175,16 @@ TEST(ToolkitFrames, FramesSaveThemselvesOnCloseAndWhenTheyGo) {
         EXPECT_FALSE(services.ProfileInt(section, "left"));
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        framed = frame->frameGeometry().translated(-work.topLeft());
+        EXPECT_TRUE(framed.contains(QRect(QPoint(30, 40), QSize(420, 320))));
         if (close) {
           EXPECT_TRUE(frame->close());
         }
       }
-      EXPECT_EQ(services.ProfileInt(section, "left"), 30);
-      EXPECT_EQ(services.ProfileInt(section, "top"), 40);
-      EXPECT_EQ(services.ProfileInt(section, "right"), 450);
-      EXPECT_EQ(services.ProfileInt(section, "bottom"), 360);
+      EXPECT_EQ(services.ProfileInt(section, "left"), framed.left());
+      EXPECT_EQ(services.ProfileInt(section, "top"), framed.top());
+      EXPECT_EQ(services.ProfileInt(section, "right"), framed.left() + framed.width());
+      EXPECT_EQ(services.ProfileInt(section, "bottom"), framed.top() + framed.height());
       EXPECT_EQ(services.ProfileInt(bars, "Count"), 2);
     }
   }

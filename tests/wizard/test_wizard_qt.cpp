@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QStandardPaths>
 #include <QTimer>
@@ -117,16 +118,19 @@ TEST_F(WizardOnFrame, EndWizardAndTheCloseButtonBringTheBarsBack) {
 
 TEST_F(WizardOnFrame, ResetAllBuildsANewWizardAboveTheFrame) {
   app.OnCommand(res::ID_BEGINNER_WIZARD);
-  QWidget* old = Sheet();
+  // The old window is watched, not remembered by its address: the new one may
+  // be built where the old one lay.
+  const QPointer<QWidget> old = Sheet();
+  ASSERT_TRUE(old);
   app.m_pBeginnerWizard->m_pMasterDlg->OnResetAll();
-  for (int i = 0; i < 20 && Sheet() == old; ++i) QApplication::processEvents();
-  ASSERT_NE(Sheet(), old);
+  for (int i = 0; i < 20 && old; ++i) QApplication::processEvents();
+  ASSERT_FALSE(old);
   ExpectAboveTheFrame("rebuilt");
 }
 
-// A value a page refuses keeps the page shown with what was typed, the field
-// taken up again when it is not a number; Next goes on once it is mended, and
-// Back refuses the same way.
+// A value a page refuses keeps the page shown with what was typed, the refused
+// field taken up again with its text selected (a check about two fields takes
+// up none); Next goes on once it is mended, and Back refuses the same way.
 TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
   struct Case {
     CNewWizPage* (*page)(CMasterDlg&);
@@ -137,6 +141,7 @@ TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
     const char* refused;
     const char* message;
     const char* mended;
+    bool oneField = true;
   };
   const auto soil = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pSoilPage.get(); };
   const auto air = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pAirPage.get(); };
@@ -150,7 +155,7 @@ TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
        "The outdoor air lead concentration\nfor age range 0 to 1 year(s)\nmay not exceed 240.000 or be less than 0.000",
        "0.2"},
       {diet, CDiet::IDC_YES, CDiet::kAlternateIds[7], "50", CDiet::kAlternateIds[5], "60",  // game, fish
-       "Total Percent (%) for fish and game animals\nmay not be greater than 100.000", "40"},
+       "Total Percent (%) for fish and game animals\nmay not be greater than 100.000", "40", false},
       {gi, CGiBio::IDC_ADVANCED_YES, 0, "", CGiBio::IDC_HALF_SATURATION, "0",
        "The half saturation level\nmay not be equal or less than 0.000", "100"},
   };
@@ -175,7 +180,7 @@ TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
       EXPECT_EQ(LastMessage(), c.message) << button;
       EXPECT_TRUE(page.m_bActive && dynamic_cast<QWidget*>(page.Window())->isVisible()) << button;
       EXPECT_EQ(edit->text().toStdString(), c.refused) << button;
-      if (std::string(c.message) == "Please enter a number.") {
+      if (c.oneField) {
         EXPECT_EQ(Window(page).focusWidget(), edit) << button;
         EXPECT_EQ(edit->selectedText(), edit->text()) << button;
       }

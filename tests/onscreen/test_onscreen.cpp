@@ -1,0 +1,384 @@
+// What only a real display with a window manager shows: where the keyboard is
+// after a value was refused and its message answered, and where windows lie
+// with their frames. Each case runs this program again as a child on a virtual
+// screen of the test's own (Xvfb with openbox); the child plays the user with
+// real keys and clicks (xdotool) and reports what it found, a line per check.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+#include "app/beginnerwizard.h"
+#include "app/mainframe.h"
+#include "app/vardowinapp.h"
+#include "inputs/diet.h"
+#include "inputs/soil2.h"
+#include "inputs/water.h"
+#include "platform/core/fakewindow.h"
+#include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/qtservices.h"
+#include "resources/ids.h"
+#include "runs/runmodel.h"
+#include "tests/inputs/media_fixture.h"
+#include "tests/support/privatedesktop.h"
+
+namespace {
+
+// ------------------------------------------------------------------- the child
+
+// The real message boxes and profile, on the test's program folder.
+class DesktopServices : public plat::QtServices {
+public:
+  explicit DesktopServices(std::string folder) : m_folder(std::move(folder)) {}
+  std::string ModuleFolder() override { return m_folder; }
+
+private:
+  std::string m_folder;
+};
+
+// The user, on a thread of its own: the program's modal loops (a message box's
+// among them) keep running while it types, and it looks at the windows through
+// the UI thread.
+class User {
+public:
+  template <class F>
+  auto Ui(F f) {
+    using R = decltype(f());
+    if constexpr (std::is_void_v<R>) {
+      QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
+    } else {
+      R r{};
+      QMetaObject::invokeMethod(qApp, [&r, &f] { r = f(); }, Qt::BlockingQueuedConnection);
+      return r;
+    }
+  }
+  bool WaitFor(const std::function<bool()>& ready) {
+    for (int i = 0; i < 200; ++i) {
+      if (Ui(ready)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void ClickOn(const std::function<QWidget*()>& widget) {
+    xdo.MoveTo(Ui([&widget] { return widget()->mapToGlobal(widget()->rect().center()); }));
+    xdo.Click();
+  }
+  Xdo xdo{false};
+};
+
+bool ActiveMessageBox() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  return box && QApplication::activeWindow() == box;
+}
+
+// The user types a refused value into field, presses what accepts it, answers
+// the message with Enter, and types 15.
+std::string RefuseAndType(User& user, const std::function<QWidget*()>& window,
+                          const std::function<QLineEdit*()>& field, const char* refused,
+                          const std::function<void()>& accept) {
+  std::string out;
+  user.WaitFor([&window] { return QApplication::activeWindow() == window(); });
+  user.ClickOn([&field] { return field(); });
+  user.xdo.Key("ctrl+a");
+  user.xdo.Type(refused);
+  accept();
+  out += std::string("message shown: ") + (user.WaitFor(ActiveMessageBox) ? "yes\n" : "no\n");
+  user.xdo.Key("Return");
+  user.WaitFor([&window] { return QApplication::activeWindow() == window(); });
+  user.xdo.Type("15");
+  user.WaitFor([&field] { return field()->text().endsWith(QLatin1String("15")); });
+  out += "field holds: " + user.Ui([&field] { return field()->text().toStdString(); }) + "\n";
+  return out;
+}
+
+// Runs the user's part on its thread while the program's loops run here.
+void WithUser(const std::function<void(User&)>& part) {
+  std::atomic<bool> done = false;
+  User user;
+  std::thread t([&] {
+    part(user);
+    done = true;
+  });
+  while (!done) QTest::qWait(50);
+  t.join();
+}
+
+QWidget* WindowOf(CDialog& d) { return dynamic_cast<QWidget*>(d.Window()); }
+QLineEdit* EditOf(CDialog& d, int id) {
+  auto* w = dynamic_cast<plat::QtDialogWindow*>(d.Window());
+  return w ? qobject_cast<QLineEdit*>(w->Control(id)) : nullptr;
+}
+
+// An advanced input dialog: OK with Enter.
+std::string RefuseInDialog() {
+  CWater water;
+  std::string out;
+  QTimer::singleShot(0, [&] {
+    WithUser([&](User& user) {
+      const auto window = [&water] { return WindowOf(water); };
+      out = RefuseAndType(user, window, [&water] { return EditOf(water, CWater::IDC_CONCENTRATION); }, "-3",
+                          [&user] { user.xdo.Key("Return"); });
+      user.Ui([&water] { water.OnCancel(); });
+    });
+  });
+  water.DoModal();
+  return out;
+}
+
+// A wizard page: Next clicked or Alt+N.
+std::string RefuseInWizard(CVARDOwinApp& app, const std::string& which) {
+  app.OnCommand(res::ID_BEGINNER_WIZARD);
+  CMasterDlg& sheet = *app.m_pBeginnerWizard->m_pMasterDlg;
+  const bool soil = which.find("soil") != std::string::npos;
+  const bool diet = which.find("diet") != std::string::npos;
+  CNewWizPage& page = soil ? static_cast<CNewWizPage&>(*sheet.m_pSoilPage)
+                      : diet ? static_cast<CNewWizPage&>(*sheet.m_pDietPage)
+                             : static_cast<CNewWizPage&>(*sheet.m_pWaterPage);
+  for (int i = 0; i < 10 && !page.m_bActive; ++i) sheet.OnWizardNext();
+  if (!page.m_bActive) return "page not reached\n";
+  int id = soil ? static_cast<int>(CSoil2::IDC_CONST_SOIL) : static_cast<int>(CWater::IDC_CONCENTRATION);
+  const char* refused = soil ? "-5" : "-3";
+  if (diet) {
+    // Fish and game together above 100 %: no one field is at fault.
+    qobject_cast<QAbstractButton*>(dynamic_cast<plat::QtDialogWindow*>(page.Window())->Control(CDiet::IDC_YES))
+        ->click();
+    EditOf(page, CDiet::kAlternateIds[7])->setText(QStringLiteral("50"));
+    id = CDiet::kAlternateIds[5];
+    refused = "60";
+  }
+  std::string out;
+  const bool altN = which.find("altn") != std::string::npos;
+  WithUser([&](User& user) {
+    const auto window = [&sheet] { return WindowOf(sheet); };
+    const auto field = [&page, id] { return EditOf(page, id); };
+    out = RefuseAndType(user, window, field, refused, [&] {
+      if (altN)
+        user.xdo.Key("alt+n");
+      else
+        user.ClickOn([&sheet] {
+          return dynamic_cast<plat::QtDialogWindow*>(sheet.Window())->Control(CNewWizDialog::ID_WIZNEXT);
+        });
+    });
+    out += std::string("focus in the field: ") + (user.Ui([&field] { return field()->hasFocus(); }) ? "yes\n" : "no\n");
+    user.Ui([&sheet] { sheet.OnCancel(); });
+  });
+  return out;
+}
+
+// Until the window manager has framed the window and it rests.
+QRect Framed(QWidget* w) {
+  QRect last;
+  for (int still = 0, i = 0; still < 3 && i < 50; ++i) {
+    QTest::qWait(100);
+    const bool framed = w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
+    still = framed && w->frameGeometry() == last ? still + 1 : 0;
+    last = w->frameGeometry();
+  }
+  return last;
+}
+
+// Once a window with this title shows, act on it (from a timer, as a modal
+// window runs its own loop).
+void WhenShown(const QString& title, std::function<void(plat::QtDialogWindow&)> act, int tries = 300) {
+  QTimer::singleShot(20, [=] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<plat::QtDialogWindow*>(w); d && d->isVisible() && d->windowTitle() == title)
+        return act(*d);
+    if (tries > 0) WhenShown(title, act, tries - 1);
+  });
+}
+
+// How far the middle of a window's frame lies from where it belongs.
+std::string Offset(const char* what, const QRect& frame, QPoint middle) {
+  const QPoint off = frame.center() - middle;
+  return std::string(what) + " off by " + std::to_string(off.x()) + "," + std::to_string(off.y()) + "\n";
+}
+
+// The run dialog, the result choice and the soil search over the wizard: on the
+// middle of the wizard right of its text panel, the first two 10 pixels higher.
+std::string PlaceOverWizard(CVARDOwinApp& app) {
+  app.OnCommand(res::ID_BEGINNER_WIZARD);
+  CMasterDlg& sheet = *app.m_pBeginnerWizard->m_pMasterDlg;
+  while (!sheet.m_pCalculatePage->m_bActive) sheet.OnWizardNext();
+  QWidget* sheetWindow = WindowOf(sheet);
+  const QRect wizard = Framed(sheetWindow);
+  const QRect panel = dynamic_cast<plat::QtDialogWindow*>(sheet.Window())->Control(CNewWizDialog::IDC_DESCRIPTION)->geometry();
+  // As the wizard computes it: the panel's left and right edges in the wizard's
+  // inside added to the wizard's left edge.
+  const QRect beside(QPoint(wizard.left() + panel.left() + panel.left() + panel.width(), wizard.top()),
+                     wizard.bottomRight());
+  std::string out;
+  WhenShown(QStringLiteral("Run the Model"), [&](plat::QtDialogWindow& run) {
+    out += Offset("Run the Model", Framed(&run), beside.center() - QPoint(0, 10));
+    WhenShown(QStringLiteral("Show Results As..."), [&](plat::QtDialogWindow& choice) {
+      out += Offset("Show Results As...", Framed(&choice), beside.center() - QPoint(0, 10));
+      qobject_cast<QAbstractButton*>(choice.Control(2))->click();
+    });
+    qobject_cast<QAbstractButton*>(run.Control(CRunModel::IDC_RUN))->click();
+  });
+  sheet.m_pCalculatePage->OnOK();
+  sheet.m_pCalculatePage->CheckRadioButton(CCalculateBeginner::IDC_RISK, CCalculateBeginner::IDC_PRG,
+                                           CCalculateBeginner::IDC_PRG);
+  WhenShown(QStringLiteral("Find Soil Pb Concentration"), [&](plat::QtDialogWindow& search) {
+    out += Offset("Find Soil Pb Concentration", Framed(&search), beside.center());
+    // A note it shows as it opens is answered first.
+    for (int i = 0; i < 20 && QApplication::activeModalWidget() != &search; ++i) {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+      QTest::qWait(100);
+    }
+    search.reject();
+  });
+  sheet.m_pCalculatePage->OnOK();
+  return out;
+}
+
+// The main frame on a fresh profile, as the program starts it (maximized) and as
+// the user then restores it: its frame, caption and all, at the work area's
+// origin plus 10, 590 by 390; and so it is saved.
+std::string PlaceMainFrame(CVARDOwinApp& app) {
+  CMainFrame& frame = *app.m_pMainFrame;
+  std::string out;
+  const auto saved = [&frame] {
+    frame.SavePlacement();
+    const std::string section = frame.PlacementSection().toStdString();
+    auto& s = plat::Services();
+    std::string line;
+    for (const char* key : {"left", "top", "right", "bottom"})
+      line += std::string(key) + " " + std::to_string(s.GetProfileInt(section, key, -1)) + " ";
+    return line + "\n";
+  };
+  Framed(&frame);
+  out += "saved maximized: " + saved();
+  frame.showNormal();
+  const QRect f = Framed(&frame).translated(-frame.screen()->availableGeometry().topLeft());
+  out += "frame at " + std::to_string(f.left()) + "," + std::to_string(f.top()) + " size " +
+         std::to_string(f.width()) + "x" + std::to_string(f.height()) + "\n";
+  out += "saved normal: " + saved();
+  return out;
+}
+
+int RunChild(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  const std::string step = argv[2];
+  ShippedFolder folder("vardo-onscreen");
+  DesktopServices services(folder.Path(""));
+  plat::ScopedServices useServices(services);
+  plat::QtWindowFactory factory;
+  plat::ScopedWindowFactory windows{factory};
+  RegisterDialogTemplates();
+  std::string out;
+  if (step == "dialog") {
+    out = RefuseInDialog();
+  } else {
+    CVARDOwinApp app;
+    InstallWizardHooks(app);
+    if (!app.InitInstance({})) return 2;
+    if (step == "frame")
+      out = PlaceMainFrame(app);
+    else if (step == "overwizard")
+      out = PlaceOverWizard(app);
+    else
+      out = RefuseInWizard(app, step);
+    app.DestroyMainFrame();
+  }
+  std::fputs(out.c_str(), stdout);
+  std::fflush(stdout);
+  return 0;
+}
+
+// ------------------------------------------------------------------ the parent
+
+struct OnScreen : ::testing::Test {
+  static void SetUpTestSuite() { s_desktop = std::make_unique<PrivateDesktop>(); }
+  static void TearDownTestSuite() { s_desktop.reset(); }
+  void SetUp() override {
+    if (s_desktop->Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  }
+  // The child's report of step; empty when it failed.
+  std::string Run(const std::string& step) {
+    QTemporaryDir home;
+    QProcess child;
+    child.setProcessEnvironment(ChildEnvironment(home.path(), s_desktop->Display()));
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromStdString(step)});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+      ADD_FAILURE() << "the child doing " << step << " failed";
+      return {};
+    }
+    return child.readAllStandardOutput().toStdString();
+  }
+  static std::unique_ptr<PrivateDesktop> s_desktop;
+};
+std::unique_ptr<PrivateDesktop> OnScreen::s_desktop;
+
+// Each line "<what> off by dx,dy" of a report is within a pixel (integer halves).
+void ExpectOnPlace(const std::string& report, const char* what) {
+  const size_t at = report.find(std::string(what) + " off by ");
+  ASSERT_NE(at, std::string::npos) << what << "\n" << report;
+  int dx = 99, dy = 99;
+  std::sscanf(report.c_str() + at + std::strlen(what) + 8, "%d,%d", &dx, &dy);
+  EXPECT_LE(std::abs(dx), 1) << what << "\n" << report;
+  EXPECT_LE(std::abs(dy), 1) << what << "\n" << report;
+}
+
+// After a refused value and OK on its message, the refused field has the keyboard
+// with its text selected: what the user types next replaces it. Where no single
+// field is at fault, the keyboard stays where it was.
+TEST_F(OnScreen, RefusedFieldTakesWhatIsTypedNext) {
+  struct Case {
+    const char* step;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"dialog", "message shown: yes\nfield holds: 15\n"},
+      {"wizard-water-next", "message shown: yes\nfield holds: 15\nfocus in the field: yes\n"},
+      {"wizard-water-altn", "message shown: yes\nfield holds: 15\nfocus in the field: yes\n"},
+      {"wizard-soil-next", "message shown: yes\nfield holds: 15\nfocus in the field: yes\n"},
+      {"wizard-diet-altn", "message shown: yes\nfield holds: 6015\nfocus in the field: yes\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.step), c.expected) << c.step;
+}
+
+// Window rectangles are the frames': dialogs placed over the wizard lie where
+// their frames belong, and the main frame's caption lies on the screen.
+TEST_F(OnScreen, WindowsArePlacedFrameAndAll) {
+  const std::string over = Run("overwizard");
+  for (const char* what : {"Run the Model", "Show Results As...", "Find Soil Pb Concentration"})
+    ExpectOnPlace(over, what);
+  EXPECT_EQ(Run("frame"),
+            "saved maximized: left 10 top 10 right 600 bottom 400 \n"
+            "frame at 10,10 size 590x390\n"
+            "saved normal: left 10 top 10 right 600 bottom 400 \n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);  // the parent shows nothing
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
