@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <memory>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/core/cp1252.h"
@@ -119,6 +121,13 @@ QMargins ExpectedFrameMargins(const QWidget* window) {
       if (!margins.isNull()) return margins;
     }
   }
+  // Only a maximized window: its title bar is the one a dialog gets too, and its
+  // borders, which maximizing takes away, are the few pixels left unknown.
+  for (const QWidget* w : windows) {
+    if (w == window || !w->isVisible() || !w->windowHandle() || !(w->windowState() & Qt::WindowMaximized)) continue;
+    const QMargins margins = w->windowHandle()->frameMargins();
+    if (margins.top() > 0) return QMargins(0, margins.top(), 0, 0);
+  }
   return QMargins();
 }
 
@@ -165,6 +174,27 @@ void QtDialogWindow::ShowWindow(bool show) {
     m_centreOnShow = false;
   }
   setVisible(show);
+}
+
+void QtDialogWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!m_centreWhenFramed || !windowHandle()) return;
+  // The frame is known only once the window manager has put it on; until then
+  // the centring went by a guess of it.
+  auto tries = std::make_shared<int>(50);
+  auto* poll = new QTimer(this);
+  connect(poll, &QTimer::timeout, this, [this, poll, tries] {
+    const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+    if (framed && m_centreWhenFramed && isVisible()) {
+      CenterWindow();
+      m_centreOnShow = false;
+    }
+    if (framed || --*tries <= 0 || !m_centreWhenFramed || !isVisible()) {
+      m_centreWhenFramed = false;
+      poll->deleteLater();
+    }
+  });
+  poll->start(20);
 }
 
 void QtDialogWindow::accept() { m_events.WindowNotify(1, BN_CLICKED); }
@@ -476,12 +506,16 @@ void QtDialogWindow::CenterWindow() {
   else if (QScreen* s = screen()) area = s->availableGeometry();
   if (!area.isValid()) return;
   m_centreOnShow = !isVisible() && !m_child;
-  QPoint topLeft = area.center() - rect().center();
+  m_centreWhenFramed = m_centreOnShow;
+  // The whole window is centred, title bar and border included, as move() places it.
+  const Rect frame = GetWindowRect();
+  const QRect whole(0, 0, frame.right - frame.left, frame.bottom - frame.top);
+  QPoint topLeft = area.center() - whole.center();
   if (QScreen* s = screen(); s && !m_child) {
     // A window larger than its owner still starts on the screen.
     const QRect avail = s->availableGeometry();
-    topLeft.setX(std::max(avail.left(), std::min(topLeft.x(), avail.right() - width())));
-    topLeft.setY(std::max(avail.top(), std::min(topLeft.y(), avail.bottom() - height())));
+    topLeft.setX(std::max(avail.left(), std::min(topLeft.x(), avail.right() - whole.width())));
+    topLeft.setY(std::max(avail.top(), std::min(topLeft.y(), avail.bottom() - whole.height())));
   }
   move(topLeft);
 }
@@ -502,6 +536,7 @@ Rect QtDialogWindow::GetControlRect(int id) {
 
 void QtDialogWindow::MoveWindow(int x, int y) {
   m_centreOnShow = false;
+  m_centreWhenFramed = false;
   move(x, y);
 }
 

@@ -77,6 +77,7 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -97,6 +98,9 @@ private:
   // Centred while hidden and not moved since: centred again when shown, as
   // the window it was centred over may have been placed in between.
   bool m_centreOnShow = false;
+  // Centred while its frame could only be guessed, and not moved since: centred
+  // again once the window manager has framed it.
+  bool m_centreWhenFramed = false;
 };
 
 class QtWindowFactory final : public IWindowFactory {

@@ -32,6 +32,7 @@
 #include "app/mainframe.h"
 #include "app/vardowinapp.h"
 #include "inputs/diet.h"
+#include "inputs/maternal.h"
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "platform/core/fakewindow.h"
@@ -252,6 +253,27 @@ std::string PlaceOverWizard(CVARDOwinApp& app) {
   return out;
 }
 
+// An input dialog centred over the maximized main frame: the middle of its whole
+// window, title bar included, on the frame's middle.
+std::string CentreOverFrame(CVARDOwinApp& app) {
+  QWidget& frame = *app.m_pMainFrame;
+  const QRect main = Framed(&frame);
+  std::string out;
+  std::function<void(int)> whenShown = [&](int tries) {
+    QTimer::singleShot(20, [&, tries] {
+      auto* d = dynamic_cast<plat::QtDialogWindow*>(QApplication::activeModalWidget());
+      if (!d && tries > 0) return whenShown(tries - 1);
+      if (!d) return;
+      out += Offset("Maternal Data", Framed(d), main.center());
+      d->reject();
+    });
+  };
+  whenShown(300);
+  CMaternal maternal;
+  maternal.DoModal();
+  return out;
+}
+
 // The main frame on a fresh profile, as the program starts it (maximized) and as
 // the user then restores it: its frame, caption and all, at the work area's
 // origin plus 10, 590 by 390; and so it is saved.
@@ -297,6 +319,8 @@ int RunChild(int argc, char** argv) {
       out = PlaceMainFrame(app);
     else if (step == "overwizard")
       out = PlaceOverWizard(app);
+    else if (step == "centred")
+      out = CentreOverFrame(app);
     else
       out = RefuseInWizard(app, step);
     app.DestroyMainFrame();
@@ -366,6 +390,7 @@ TEST_F(OnScreen, WindowsArePlacedFrameAndAll) {
   const std::string over = Run("overwizard");
   for (const char* what : {"Run the Model", "Show Results As...", "Find Soil Pb Concentration"})
     ExpectOnPlace(over, what);
+  ExpectOnPlace(Run("centred"), "Maternal Data");
   EXPECT_EQ(Run("frame"),
             "saved maximized: left 10 top 10 right 600 bottom 400 \n"
             "frame at 10,10 size 590x390\n"
