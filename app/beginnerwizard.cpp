@@ -91,7 +91,8 @@ bool CMasterDlg::OnInitDialog() {
        "Constant value option is used unless the exposure point concentration differs for a specific age range.",
        kNotChanged, kGuide});
   m_pDustPage->m_strDescription = PanelText(
-      {"By default, the VARDO calculates indoor dust lead concentration using Multi Source Analysis. Select set for "
+      {"By default, the VARDO uses a constant indoor dust lead concentration of 150 \xB5g/g; Multi Source Analysis "
+       "may be chosen instead. Select set for "
        "additional information about Multi Source Analysis.",
        "Users can choose to enter indoor dust lead concentration if site-specific data are available. Constant value "
        "option is used unless the concentration differs for a specific age range.",
@@ -113,7 +114,7 @@ bool CMasterDlg::OnInitDialog() {
        kGuide});
   m_pWaterPage->m_strDescription = PanelText(
       {"By default the model assumes alternate water input will not be used.  The water lead exposure point "
-       "concentration is based on the national default 0.9 ppb. This default value may be replaced if site-specific "
+       "concentration is based on the default 4 \xB5g/L. This default value may be replaced if site-specific "
        "information is available. Constant value option is used unless the concentration differs for a specific "
        "age range.",
        "The alternate water input menu may be selected if users have site-specific information for the other inputs "

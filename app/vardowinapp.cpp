@@ -103,7 +103,10 @@ CVARDOwinApp::CVARDOwinApp() { theApp = this; }
 CVARDOwinApp::~CVARDOwinApp() {
   m_pBeginnerWizard.reset();
   if (qApp) qApp->removeEventFilter(this);
-  if (&AppShell() == this) SetAppShell(nullptr);
+  if (&AppShell() == this) {
+    SetAppShell(nullptr);
+    CDialog::SetFrameworkHelp(nullptr);
+  }
   DestroyMainFrame();
   if (AppValues().m_pUserInfo == m_pUserInfo.get()) AppValues().m_pUserInfo = nullptr;
   if (theApp == this) theApp = nullptr;
@@ -153,6 +156,9 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   SetDateCheck(IsLocaleDate);
   SetDateHint(LocaleDateHint);
   SetAppShell(this);
+  // The help key in a dialog without help of its own, or over none of its
+  // controls, gives what it gives in the main window.
+  CDialog::SetFrameworkHelp([this] { OnCommand(ID_HELP); });
   qApp->installEventFilter(this);
 
   m_templates.push_back({IDR_TEXTTYPE,

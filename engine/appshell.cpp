@@ -2,6 +2,7 @@
 
 #include "engine/appvalues.h"
 #include "engine/genbase.h"
+#include "platform/core/dialog.h"
 #include "platform/core/services.h"
 
 int g_nGraphType = 0;
@@ -53,7 +54,10 @@ void* ShowHelpPage(void*, const std::string&, unsigned, std::uintptr_t) {
 }
 
 void ShowContextHelp(int controlId) {
-  if (controlId != 0) ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(controlId));
+  if (controlId != 0)
+    ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 17, static_cast<std::uintptr_t>(controlId));
+  else
+    CDialog::ShowFrameworkHelp();
 }
 
 }  // namespace help

@@ -42,7 +42,7 @@ void ViewHelp();                 // the main document
 void ShowExtraPage(int page);    // page 1 to 4 of the extra pages
 // The help of every dialog: page 4 of the extra pages whatever it is given.
 void* ShowHelpPage(void* window, const std::string& file, unsigned command, std::uintptr_t data);
-// The help key over a dialog control (id 0: over no control, which the
-// framework's default handles: nothing here).
+// The help key over a dialog control; over no control (id 0) the
+// framework's help.
 void ShowContextHelp(int controlId);
 }  // namespace help

@@ -9,18 +9,20 @@
 #include "inputs/water.h"
 
 // Each medium is built for the check alone, so its changed flag goes with it.
+// Building it reads its file and reports a file it cannot read; that read is
+// the one checked, so a failure is reported once.
 BOOL CGenBase::CheckAllInputs() {
   {
     CAir air;
-    if (!air.ReadData(-1, nullptr) || !air.ValidateData()) return 0;
+    if (!air.m_bReadOk || !air.ValidateData()) return 0;
   }
   {
     CDiet diet;
-    if (!diet.ReadData(-1, nullptr) || !diet.ValidateData()) return 0;
+    if (!diet.m_bReadOk || !diet.ValidateData()) return 0;
   }
   {
     CWater water;
-    if (!water.ReadData(-1, 0) || !water.ValidateData()) return 0;
+    if (!water.m_bReadOk || !water.ValidateData()) return 0;
   }
   // The soil/dust file decides, not what an earlier read left in memory (a
   // loaded input set may have changed the option).
@@ -28,23 +30,23 @@ BOOL CGenBase::CheckAllInputs() {
   CSoil2::DustOptionInFile(dustOption);
   if (dustOption == 2) {
     CMulti multi;
-    if (!multi.ReadData() || !multi.ValidateData()) return 0;
+    if (!multi.m_bReadOk || !multi.ValidateData()) return 0;
   }
   {
     CSoil2 soil;
-    if (!soil.ReadData() || !soil.ValidateData()) return 0;
+    if (!soil.m_bReadOk || !soil.ValidateData()) return 0;
   }
   {
     CMaternal maternal;
-    if (!maternal.ReadData() || !maternal.ValidateData()) return 0;
+    if (!maternal.m_bReadOk || !maternal.ValidateData()) return 0;
   }
   {
     CGiBio gi;
-    if (!gi.ReadData() || !gi.ValidateData()) return 0;
+    if (!gi.m_bReadOk || !gi.ValidateData()) return 0;
   }
   {
     COther other;
-    if (!other.ReadData() || !other.ValidateData()) return 0;
+    if (!other.m_bReadOk || !other.ValidateData()) return 0;
   }
   return 1;
 }

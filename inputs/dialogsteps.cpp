@@ -47,6 +47,7 @@ BOOL AfterOpeningRead(CGenBase& medium, BOOL read) {
     g_strMessage.clear();
   } else if (!g_strMessage.empty()) {
     plat::MessageBox(g_strMessage);
+    g_strMessage.clear();
   }
   return read;
 }
@@ -105,7 +106,10 @@ bool WriteWithComment(CGenBase& medium, const char* title, const std::function<b
 void ShowHelpTopic(int topic) { help::ShowHelpPage(nullptr, "", kHelpContext, static_cast<std::uintptr_t>(topic)); }
 
 void ShowControlHelp(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "", kHelpWmHelp, static_cast<std::uintptr_t>(id));
+  if (id != 0)
+    help::ShowHelpPage(nullptr, "", kHelpWmHelp, static_cast<std::uintptr_t>(id));
+  else
+    CDialog::ShowFrameworkHelp();
 }
 
 void ColourEnabled(CDialog& dialog, const std::vector<int>& ids) {

@@ -34,7 +34,8 @@ bool CommentGiven(CGenBase& medium, const char* title);
 bool WriteWithComment(CGenBase& medium, const char* title, const std::function<bool()>& write);
 
 // The end of a medium's read as its dialog is built: a good read leaves the
-// medium unchanged and no message behind; a failed one shows its text.
+// medium unchanged and no message behind; a failed one shows its text, which
+// is then said and not left for a caller to show again.
 // Returns read.
 BOOL AfterOpeningRead(CGenBase& medium, BOOL read);
 
@@ -60,7 +61,7 @@ void AcceptMedium(Medium& medium, const char* errorTitle, const char* commentTit
 // file) and the dialog ends with the code 3.
 void ResetMedium(CDialog& dialog, const std::string& medium);
 
-// The "Help?" button and the help key over a control.
+// The "Help?" button; the help key over a control (over none: the framework's help).
 void ShowHelpTopic(int topic);
 void ShowControlHelp(int id);
 

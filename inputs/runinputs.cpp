@@ -34,14 +34,14 @@ BOOL ReadModelInputs(const BaseComp& run, int mode, ModelInputs& in) {
     if (!water.ComputeWaterIntake(run.m_nWaterSource, run.m_fWaterConc, in.waterIntake)) return 0;
   }
   if (mode != 1) {
-    COther other;
-    const BOOL ok = other.ReadData();
+    COther other;  // read as it is built, as every medium here
+    const BOOL ok = other.m_bReadOk;
     std::memcpy(in.altSourceIntake, g_fAltSourceIntake, sizeof(in.altSourceIntake));
     if (!ok) return 0;
   }
   {
     CMaternal maternal;
-    const BOOL ok = maternal.ReadData();
+    const BOOL ok = maternal.m_bReadOk;
     in.maternalPbB = g_fMaternalPbB;
     if (!ok) return 0;
   }

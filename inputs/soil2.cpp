@@ -131,14 +131,10 @@ CSoil2::CSoil2(CWnd* parent) : CNewWizPage(IDD, parent) {
     OnClicked(box.id, [&box] { plat::MessageBox(box.text, box.title, plat::MB_OK); });
 
   g_fSoilMsaAverage = 150;
-  m_bReadOk = ReadData();
+  m_bReadOk = steps::AfterOpeningRead(*this, ReadData());
   if (m_bReadOk) {
     for (int i = 0; i < 7; ++i) m_strIngestion[i] = IngestionText(g_fSoilIngestion[i]);
     g_bIngestionNoteShown = 0;
-    m_bChanged = 0;
-    g_strMessage.clear();
-  } else if (!g_strMessage.empty()) {
-    plat::MessageBox(g_strMessage);
   }
 }
 

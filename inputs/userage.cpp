@@ -34,7 +34,10 @@ void CUserAge::OnOK() {
 }
 
 void CUserAge::OnHelpKey(int id) {
-  if (id != 0) help::ShowHelpPage(nullptr, "", 0, static_cast<std::uintptr_t>(id));
+  if (id != 0)
+    help::ShowHelpPage(nullptr, "", 0, static_cast<std::uintptr_t>(id));
+  else
+    ShowFrameworkHelp();
 }
 
 void CUserAge::OnInfo() {

@@ -103,16 +103,15 @@ bool CBatchRun::OnInitDialog() {
 }
 
 void CBatchRun::DoDataExchange(CDataExchange* pDX) {
-  m_bFilling = !pDX->m_bSaveAndValidate;
   DDX_Text(pDX, IDC_GSD, m_dGsd);
-  m_bFilling = 0;
   DDX_Text(pDX, IDC_CUTOFF, m_fCutoff);
   DDX_Text(pDX, IDC_RESULTNAME, m_strResultName);
 }
 
 void CBatchRun::OnChangeGsd() {
-  // The note answers the user's change of the GSD, not the dialog showing it.
-  if (!m_bGsdNotePending || m_bFilling) return;
+  // The dialog's first display of its values changes the text: the note comes
+  // once, as the dialog opens and before it shows.
+  if (!m_bGsdNotePending) return;
   m_bGsdNotePending = 0;
   plat::MessageBox(kGsdNote, "Geometric Standard Deviation", plat::MB_OK);
 }

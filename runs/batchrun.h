@@ -87,7 +87,6 @@ public:
   std::string m_strTabName;
   std::string m_strTextName;
   int m_bGsdNotePending = 1;
-  int m_bFilling = 0;  // the GSD edit is being filled from the values
   std::vector<std::string> m_arrFiles;
   // The spreadsheet check box as the worker reads it (set on the UI thread).
   std::atomic<int> m_bSpreadsheetBox{0};

@@ -107,12 +107,10 @@ bool FindSoilConc::OnInitDialog() { return true; }
 
 void FindSoilConc::DoDataExchange(CDataExchange* pDX) {
   const bool answered = m_bAnswered;  // showing the inputs again reports them as changed
-  m_bFilling = !pDX->m_bSaveAndValidate;
   DDX_Text(pDX, IDC_CUTOFF, m_dCutoff);
   DDX_Text(pDX, IDC_GSD, m_dGsd);
   DDX_Text(pDX, IDC_PERCENT, m_dPercent);
   DDX_CBString(pDX, IDC_AGE_GROUP, m_strAgeGroup);
-  m_bFilling = false;
   // The result is only shown, never read back.
   if (pDX->m_bSaveAndValidate) return;
   m_bAnswered = answered;
@@ -130,8 +128,9 @@ void FindSoilConc::ForgetResult() {
 
 void FindSoilConc::OnChangeGsd() {
   ForgetResult();
-  // The note answers the user's change of the GSD, not the dialog showing it.
-  if (m_bGsdNoteShown || m_bFilling) return;
+  // Once in the dialog's life: its own first display of the GSD as it opens
+  // changes the text, so the note comes before the user types.
+  if (m_bGsdNoteShown) return;
   m_bGsdNoteShown = 1;
   plat::MessageBox(kGsdNote, "Change GSD", plat::MB_OK);
 }

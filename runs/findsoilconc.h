@@ -86,8 +86,6 @@ public:
   int m_nSearchThreads = 0;
 
 private:
-  // The dialog is putting its values into the edits: not the user changing them.
-  bool m_bFilling = false;
   // One model run on the dialog's own state; the age-range mean in m_fAgeRangePbB.
   int RunWith(const ModelInputs& inputs);
 };

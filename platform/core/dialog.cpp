@@ -160,6 +160,19 @@ void DDX_CBString(CDataExchange* pDX, int id, std::string& value) {
   }
 }
 
+namespace {
+std::function<void()>& FrameworkHelp() {
+  static std::function<void()> help;
+  return help;
+}
+}  // namespace
+
+void CDialog::SetFrameworkHelp(std::function<void()> help) { FrameworkHelp() = std::move(help); }
+
+void CDialog::ShowFrameworkHelp() {
+  if (FrameworkHelp()) FrameworkHelp()();
+}
+
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
 CDialog::~CDialog() { m_window.reset(); }

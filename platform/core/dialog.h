@@ -82,8 +82,13 @@ public:
   virtual void DoDataExchange(CDataExchange*) {}
   virtual void OnOK();
   virtual void OnCancel();
-  // The help key over a control (id) or over nothing (0).
-  virtual void OnHelpKey(int /*id*/) {}
+  // The help key over a control (id) or over nothing (0). A dialog without
+  // help of its own gives the framework's.
+  virtual void OnHelpKey(int /*id*/) { ShowFrameworkHelp(); }
+  // The framework's help, which the main window's help key gives too; the
+  // application installs it (until then there is none).
+  static void SetFrameworkHelp(std::function<void()> help);
+  static void ShowFrameworkHelp();
   // Just before the window goes away.
   virtual void OnDestroy() {}
 

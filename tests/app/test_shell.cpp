@@ -1,6 +1,7 @@
 // The application object, its main frame and text results, driven offscreen.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +30,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@
 #include "toolkit/guimditabbed.h"
 #include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
+#include "app/modedialog.h"
+#include "app/startupdialogs.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
@@ -46,9 +50,12 @@
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/dialogs/shelldialogs.h"
 #include "resources/ids.h"
+#include "runs/findsoilconc.h"
+#include "runs/runmodel.h"
 #include "tests/support/permissionchecks.h"
 #include "tests/support/pipeguard.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/whenmodal.h"
 #include "tests/support/writefault.h"
 #include "views/graphview.h"
 #include "views/richtext.h"
@@ -967,6 +974,57 @@ TEST_F(Shell, F1InTheMainWindowOpensTheUserGuide) {
     if (c.kind == "ShellOpen") got.push_back(c.target.substr(AppValues().m_strProgramDir.size()) + "|" + c.parameters);
   const std::string guide = std::string(help::kViewer) + "|VARDOwinHelp.pdf";
   EXPECT_EQ(got, (std::vector<std::string>{guide, guide}));
+}
+
+// F1 in a dialog: over a control of a dialog with help of its own, that help (the
+// extra pages' help page); over no control, and anywhere in a dialog without help of
+// its own, the framework's help: the user guide, as in the main window.
+TEST_F(Shell, F1InEveryDialogOpensHelp) {
+  ASSERT_TRUE(Start());
+  RegisterDialogTemplates();
+  plat::QtWindowFactory factory;
+  plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);
+  m_folder.Write(help::kViewer, "");
+  const std::string viewer = AppValues().m_strProgramDir + help::kViewer;
+  const std::string guide = "VARDOwinHelp.pdf";
+  const std::string page = " -page 4 VARDOWinHelpExtraPages.pdf";
+  const struct {
+    const char* title;
+    std::function<void()> open;
+    std::string overControl;
+  } cases[] = {
+      {"Find Soil Pb Concentration", [] { FindSoilConc d; d.DoModal(); }, guide},
+      {"Choose User Mode", [] { CUserMode d; d.DoModal(); }, guide},
+      {"Disclaimer", [] { CDisclm d; d.DoModal(); }, guide},
+      {"Show Results As...", [] { CResult d; d.DoModal(); }, guide},
+      {"User Information", [] { CUserInfo d; d.DoModal(); }, guide},
+      {"Select Run Mode", [] { CMode d; d.DoModal(); }, page},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> got;
+    auto opened = [&] {
+      std::vector<std::string> shown;
+      for (const auto& call : m_folder.Services().Calls())
+        if (call.kind == "ShellOpen" && call.target == viewer) shown.push_back(call.parameters);
+      return shown;
+    };
+    const size_t before = opened().size();
+    WhenModal(c.title, [&](plat::QtDialogWindow& w) {
+      auto* control = w.findChild<QAbstractButton*>();
+      ASSERT_TRUE(control);
+      control->setFocus();
+      QTest::keyClick(control, Qt::Key_F1);
+      control->clearFocus();
+      QTest::keyClick(&w, Qt::Key_F1);
+      const auto shown = opened();
+      got.assign(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end());
+      w.done(QDialog::Rejected);
+    });
+    c.open();
+    EXPECT_EQ(got, (std::vector<std::string>{c.overControl, guide}));
+  }
+  plat::SetWindowFactory(previous);
 }
 
 // One printer for the session: the file and the orientation chosen for a text print are

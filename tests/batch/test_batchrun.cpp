@@ -459,7 +459,43 @@ TEST(BatchDialog, StartRunsTheWorkerAndEndsWithOk) {
   const auto lines = SplitCrLf(folder.Read("Output/Kids.txt"));
   EXPECT_EQ(lines.size(), FirstRecordLine(lines) + 2 + 1);
   const auto calls = folder.Services().Calls();
-  EXPECT_TRUE(calls.empty());  // no box: the GSD was not changed
+  EXPECT_TRUE(calls.empty());  // fake windows do not report the dialog filling its edits
+}
+
+// A medium file the batch cannot read stops it before anything is written,
+// and the read error is said once.
+TEST(BatchDialog, AnUnreadableMediumFileIsReportedOnce) {
+  const struct {
+    const char* medium;
+    const char* error;
+  } cases[] = {
+      {"Maternal", "I/O Error:\n\tUnable to Open/Read Maternal Data"},
+      {"Air", "I/O Error:\n\tUnable to Read from Air Input File!"},
+      {"Diet", "I/O Error: \n\tUnable Read from Diet Input File!"},
+      {"Water", "I/O Error: Unable to Read from Water Input File!"},
+      {"Soil", "I/O Error:\n\tUnable to Read Soil/Dust Data from File"},
+      {"GiBio", "I/O Error:\n\tUnable to Read Input file for GiBio"},
+      {"Other", "I/O Error:\n\tUnable to Read Alternate Source Data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.medium);
+    BatchFolder folder;
+    folder.Write("Input/kids.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+    folder.Write(std::string("Input/") + c.medium + ".inp", ShippedDefault(c.medium) + " foo\r\n");
+    plat::FakeWindowFactory factory;
+    plat::ScopedWindowFactory scope(factory);
+    factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
+      w.Click(CBatchRun::IDC_START);
+      EXPECT_TRUE(w.At(CBatchRun::IDC_START).enabled);  // nothing started
+      w.Click(CBatchRun::IDCANCEL);
+    });
+    CBatchRun run;
+    run.m_arrFiles = {"kids.dat"};
+    EXPECT_EQ(run.DoModal(), CBatchRun::IDCANCEL);
+    std::vector<std::string> texts = folder.Services().MessageTexts();
+    EXPECT_EQ(texts, std::vector<std::string>{c.error});
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("Output/BatchRun.txt")));
+  }
 }
 
 TEST(BatchDialog, CancelWhileIdleRunsNothing) {

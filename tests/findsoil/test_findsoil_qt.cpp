@@ -1,5 +1,5 @@
 // The soil concentration search through its real dialog, offscreen: the GSD
-// note at the user's first change of the GSD, a search from the Find button, the busy cursor,
+// note as the dialog opens, a search from the Find button, the busy cursor,
 // the progress window and its Cancel.
 #include <gtest/gtest.h>
 
@@ -42,8 +42,11 @@ TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
   bool stayedOpen = false, busyDuringSearch = false;
   QString result;
   WhenModal("Find Soil Pb Concentration", [&](plat::QtDialogWindow& w) {
-    // Filling the GSD edit as the dialog opened is no change of the GSD.
-    EXPECT_TRUE(f.Services().Calls().empty());
+    // Filling the GSD edit as the dialog opened showed the note once.
+    const auto calls = f.Services().Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].title, "Change GSD");
+    EXPECT_NE(calls[0].text.find("User Guide for the VARDO Model (February, 1994)"), std::string::npos);
     EXPECT_EQ(Edit(w, FindSoilConc::IDC_CUTOFF)->text(), "5");
     EXPECT_EQ(Edit(w, FindSoilConc::IDC_GSD)->text(), "1.6");
     EXPECT_EQ(Edit(w, FindSoilConc::IDC_PERCENT)->text(), "5");
@@ -63,13 +66,6 @@ TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
     QTest::keyClick(ages, Qt::Key_Down);
     EXPECT_EQ(ages->currentText(), "12 to 84 months");
     EXPECT_EQ(Edit(w, FindSoilConc::IDC_RESULT)->text(), "");
-    EXPECT_TRUE(f.Services().Calls().empty());  // showing the result again is no change either
-    // The user's first keystroke in the GSD brings the note, once.
-    QLineEdit* gsd = Edit(w, FindSoilConc::IDC_GSD);
-    gsd->setFocus();
-    gsd->end(false);
-    QTest::keyClicks(gsd, "5");
-    QTest::keyClick(gsd, Qt::Key_Backspace);
     QTest::mouseClick(Button(w, 2), Qt::LeftButton);
   });
   FindSoilConc dlg;
@@ -77,10 +73,7 @@ TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
   EXPECT_TRUE(stayedOpen);
   EXPECT_TRUE(busyDuringSearch);
   EXPECT_EQ(result, "94");
-  const auto calls = f.Services().Calls();
-  ASSERT_EQ(calls.size(), 1u);  // the note only
-  EXPECT_EQ(calls[0].title, "Change GSD");
-  EXPECT_NE(calls[0].text.find("User Guide for the VARDO Model (February, 1994)"), std::string::npos);
+  EXPECT_EQ(f.Services().Calls().size(), 1u);  // the note only
 }
 
 // The window's progress, counted and checked for the thread it comes on.
@@ -152,7 +145,7 @@ TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelShowsNoAnswer)
         << shown.toStdString();
     EXPECT_GT(calls, 1);
     EXPECT_EQ(offUiThread, 0);
-    EXPECT_TRUE(f.Services().Calls().empty());  // Cancel says nothing
+    EXPECT_EQ(f.Services().Calls().size(), 1u);  // the GSD note only: Cancel says nothing
   }
 }
 

@@ -281,9 +281,11 @@ TEST(WholeFiles, AnUnreadableWorkingFileFailsTheInputCheck) {
   ShippedFolder folder;
   fs::create_directory(folder.Path("Soil.tmp"));
   EXPECT_EQ(CGenBase::CheckAllInputs(), 0);
-  EXPECT_EQ(g_strMessage, "I/O Error:\n\tUnable to Read Soil/Dust Data from File\n\n" + folder.Path("Soil.tmp") +
-                              "\nThe file is not a regular file: a folder or a device stands there.");
-  g_strMessage.clear();
+  // Said once, by the read; nothing is left for the caller to say again.
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"I/O Error:\n\tUnable to Read Soil/Dust Data from File\n\n" + folder.Path("Soil.tmp") +
+                                     "\nThe file is not a regular file: a folder or a device stands there."});
+  EXPECT_EQ(g_strMessage, "");
 }
 
 class App : public CGenBase {};

@@ -53,6 +53,23 @@ TEST(BeginnerWizard, PagesInOrderWithTheirTexts) {
   const std::string soilText = sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION);
   EXPECT_EQ(soilText.rfind("\r\n\r\n\r\nEnter outdoor soil lead concentration", 0), 0u);
   EXPECT_NE(soilText.find("typically used.\r\n\r\nConstant value option"), std::string::npos);
+
+  // The dust and water pages' guidance names the default their fields show.
+  const struct {
+    CNewWizPage* page;
+    int field;
+    const char* value;
+    const char* said;
+  } defaults[] = {
+      {sheet.m_pDustPage.get(), CSoil2::IDC_CONST_DUST, "150", "a constant indoor dust lead concentration of 150 \xB5g/g"},
+      {sheet.m_pWaterPage.get(), CWater::IDC_CONCENTRATION, "4", "is based on the default 4 \xB5g/L"},
+  };
+  for (const auto& d : defaults) {
+    while (!d.page->m_bActive) sheet.OnWizardNext();
+    SCOPED_TRACE(d.said);
+    EXPECT_EQ(d.page->GetDlgItemText(d.field), d.value);
+    EXPECT_NE(sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION).find(d.said), std::string::npos);
+  }
 }
 
 TEST(BeginnerWizard, GuidanceLinkShowsWithTheGiPageAndOpensItsAddress) {
