@@ -154,7 +154,9 @@ std::string CNumberReader::ProblemText(const char* noun, int expected, const std
     case kNoPercent:
       return FormatText("Number %d%s of the %s is a share whose percent is not finite: %s.", n, place.c_str(), noun,
                         word.c_str());
-    case kExtra: return FormatText("The %s holds more after its %d numbers: %s.", noun, expected, word.c_str());
+    case kExtra:
+      return FormatText("The %s holds more after its %d number%s: %s.", noun, expected, expected == 1 ? "" : "s",
+                        word.c_str());
     case kNulByte: return FormatText("The %s is not a text file: it holds a NUL byte.", noun);
     case kTooLong:
       return FormatText("The %s is longer than a file of numbers can be (more than %zu bytes).", noun, kMaxFileBytes);

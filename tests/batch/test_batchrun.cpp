@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -492,8 +493,11 @@ TEST(BatchDialog, AnUnreadableMediumFileIsReportedOnce) {
     CBatchRun run;
     run.m_arrFiles = {"kids.dat"};
     EXPECT_EQ(run.DoModal(), CBatchRun::IDCANCEL);
-    std::vector<std::string> texts = folder.Services().MessageTexts();
-    EXPECT_EQ(texts, std::vector<std::string>{c.error});
+    // One box: the medium's text, then the file and what is wrong with it.
+    const std::vector<std::string> texts = folder.Services().MessageTexts();
+    const std::string where = "\n\n" + folder.Path(std::string("Input/") + c.medium + ".inp") + "\nThe file holds more after its ";
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].substr(0, std::strlen(c.error) + where.size()), c.error + where);
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Output/BatchRun.txt")));
   }
 }

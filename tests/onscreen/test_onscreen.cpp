@@ -240,13 +240,14 @@ std::string PlaceOverWizard(CVARDOwinApp& app) {
   sheet.m_pCalculatePage->OnOK();
   sheet.m_pCalculatePage->CheckRadioButton(CCalculateBeginner::IDC_RISK, CCalculateBeginner::IDC_PRG,
                                            CCalculateBeginner::IDC_PRG);
+  // The note the search shows as it opens, before it is shown, is answered.
+  QTimer notes;
+  QObject::connect(&notes, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  });
+  notes.start(100);
   WhenShown(QStringLiteral("Find Soil Pb Concentration"), [&](plat::QtDialogWindow& search) {
     out += Offset("Find Soil Pb Concentration", Framed(&search), beside.center());
-    // A note it shows as it opens is answered first.
-    for (int i = 0; i < 20 && QApplication::activeModalWidget() != &search; ++i) {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
-      QTest::qWait(100);
-    }
     search.reject();
   });
   sheet.m_pCalculatePage->OnOK();
