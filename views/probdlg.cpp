@@ -149,6 +149,8 @@ void CProbDlg::OnGsdChange() {
   if (!m_bFilled) return;
   if (!m_bGsdNoteShown) {
     m_bGsdNoteShown = 1;
+    // The note would take the keys still being typed for the GSD: it waits for a pause.
+    plat::Services().WaitForTypingPause();
     plat::MessageBox(kGsdNote, "Change GSD", plat::MB_OK);
   }
   CheckGsd(m_fGSD);

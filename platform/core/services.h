@@ -76,6 +76,10 @@ public:
 
   // The default beep.
   virtual void Beep() {}
+
+  // Returns once the user has stopped typing for a moment, at once when nothing
+  // is being typed: a box shown now would take the keys still coming.
+  virtual void WaitForTypingPause() {}
 };
 
 // The installed services. Before anything is installed a fallback answers: it

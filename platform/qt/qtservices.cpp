@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +21,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include "platform/core/cp1252.h"
@@ -260,6 +264,48 @@ bool QtServices::DeleteProfileValue(const std::string& section, const std::strin
 }
 
 void QtServices::Beep() { QApplication::beep(); }
+
+namespace {
+
+// A pause in typing this long: longer than the time between the keys of a word.
+constexpr int kTypingPauseMs = 500;
+// Nobody types for long without a pause; a held key ends the wait too.
+constexpr int kTypingWaitMaxMs = 4000;
+
+class KeyWatch : public QObject {
+public:
+  KeyWatch() { m_sinceKey.start(); }
+  qint64 SinceKey() const { return m_sinceKey.elapsed(); }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) m_sinceKey.restart();
+    return false;
+  }
+
+private:
+  QElapsedTimer m_sinceKey;
+};
+
+}  // namespace
+
+void QtServices::WaitForTypingPause() {
+  if (!qApp || QThread::currentThread() != qApp->thread()) return;
+  // Called as a key has just changed an edit; the keys that follow it reach
+  // their edit while this waits.
+  KeyWatch watch;
+  qApp->installEventFilter(&watch);
+  QElapsedTimer total;
+  total.start();
+  QEventLoop loop;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (watch.SinceKey() >= kTypingPauseMs || total.elapsed() >= kTypingWaitMaxMs) loop.quit();
+  });
+  tick.start(20);
+  loop.exec();
+  qApp->removeEventFilter(&watch);
+}
 
 bool QtServices::PromptComment(std::string& comment) {
   CursorPause arrow;

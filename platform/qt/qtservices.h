@@ -41,6 +41,7 @@ public:
   // Shows the comment dialog the application set; false when none is set.
   bool PromptComment(std::string& comment) override;
   void Beep() override;
+  void WaitForTypingPause() override;
 
   void SetCommentPrompt(std::function<bool(std::string&)> prompt) { m_commentPrompt = std::move(prompt); }
 

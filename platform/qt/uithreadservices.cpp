@@ -94,6 +94,10 @@ bool UiThreadServices::PromptComment(std::string& comment) {
   return result;
 }
 
+void UiThreadServices::WaitForTypingPause() {
+  OnUiThread([&] { m_inner.WaitForTypingPause(); });
+}
+
 void UiThreadServices::Beep() {
   OnUiThread([&] { m_inner.Beep(); });
 }

@@ -30,6 +30,7 @@ public:
   std::string ModuleFolder() override;
   bool PromptComment(std::string& comment) override;
   void Beep() override;
+  void WaitForTypingPause() override;
 
 private:
   // Runs call on the UI thread, waiting for it when called from elsewhere.

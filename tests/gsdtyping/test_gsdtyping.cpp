@@ -1,6 +1,7 @@
 // The GSD notes and the keys typed into the GSD box, on real windows under a
 // window manager. The soil search and the batch run give their note as they
-// open, before the user types, so every key typed for the box ends in it.
+// open, before the user types, so every key typed for the box ends in it; the
+// curve options give theirs on the user's change, once the typing pauses.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,8 +23,10 @@
 #include "platform/qt/qtservices.h"
 #include "resources/dialogs/batchdialogs.h"
 #include "resources/dialogs/findsoildialogs.h"
+#include "resources/dialogs/graphdialogs.h"
 #include "runs/batchrun.h"
 #include "runs/findsoilconc.h"
+#include "views/probdlg.h"
 #include "tests/support/privatedesktop.h"
 
 namespace {
@@ -43,8 +46,9 @@ QWidget* ActiveModal() {
 // a window's own loop, so each window ends as the user closes it.
 class User {
 public:
-  User(const char* dialogTitle, int gsdId, const char* typed)
-      : m_title(dialogTitle), m_gsdId(gsdId), m_typed(typed) {
+  // noteAfterTyping: the user waits for the note the change brings before looking at the box.
+  User(const char* dialogTitle, int gsdId, const char* typed, bool noteAfterTyping = false)
+      : m_title(dialogTitle), m_gsdId(gsdId), m_typed(typed), m_noteAfterTyping(noteAfterTyping) {
     m_clock.start();
   }
   void Start() { QTimer::singleShot(100, [this] { Step(); }); }
@@ -85,6 +89,7 @@ private:
                      {QStringLiteral("type"), QStringLiteral("--"), QString::fromLatin1(m_typed)});
       return Start();
     }
+    if (m_noteAfterTyping && !m_answered && m_clock.elapsed() < 20000) return Start();
     m_seen += "gsd " + gsd->text().toStdString() + "\n";
     dialog->done(QDialog::Rejected);
   }
@@ -97,6 +102,7 @@ private:
   QString m_title;
   int m_gsdId;
   const char* m_typed;
+  bool m_noteAfterTyping;
   bool m_typedYet = false;
   bool m_answered = false;
   Xdo m_xdo;
@@ -114,6 +120,7 @@ int RunChild(int argc, char** argv) {
   plat::SetWindowFactory(&factory);
   RegisterFindSoilDialogTemplates();
   RegisterBatchDialogTemplates();
+  RegisterGraphDialogTemplates();
   if (!Xdo().Usable()) {
     std::fputs("no xdotool\n", stdout);
     return 0;
@@ -135,6 +142,12 @@ int RunChild(int argc, char** argv) {
     User user("Batch Mode Run", CBatchRun::IDC_GSD, argv[3]);
     user.Start();
     CBatchRun dlg;
+    dlg.DoModal();
+    seen = user.Seen();
+  } else if (which == "curve") {
+    User user("Cutoff, GSD, and Comment Information", CProbDlg::IDC_GSD, argv[3], true);
+    user.Start();
+    CProbDlg dlg;
     dlg.DoModal();
     seen = user.Seen();
   }
@@ -185,6 +198,8 @@ TEST(GsdTyping, EveryKeyTypedEndsInTheGsdBox) {
       {"findsoil", "1.7", "note Change GSD before typing, dialog hidden\ngsd 1.7\n"},
       {"batch", "1.45",
        "note Geometric Standard Deviation before typing, dialog hidden\ngsd 1.45\n"},
+      // The note on the change, once the keys have stopped coming.
+      {"curve", "1.45", "note Change GSD after typing, dialog shown\ngsd 1.45\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.which);
