@@ -511,7 +511,8 @@ void ViewerWindow::ActivateLink(const PageLink& link) {
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_findField) {
+  if (watched == m_findField &&
+      (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
     // Escape in the find field closes the find bar, not the window; Shift+Enter finds backwards.
     const auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_Escape) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,7 +211,10 @@ TEST(SetMoveFiles, EachTemporaryFileAndTheJournalIsOpenedOnceNewAndNeverThroughA
   CrashedMove f;
   TempFolder logs("vardo-setmove-log");
   const std::string log = logs.Path("opens");
-  std::vector<std::string> args = {"strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,creat",
+  // The leak checker cannot run under a tracer; a sanitizer build's driver goes without it.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> args = {"env", std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0",
+                                    "strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,creat",
                                     VARDO_SETMOVE_DRIVER, "move", f.Path("")};
   for (const char* name : kSet) args.push_back(name);
   ASSERT_EQ(RunProcess(args).status, 0);

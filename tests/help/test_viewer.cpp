@@ -390,11 +390,10 @@ int RunFindOnScreen() {
 TEST(HelpViewer, FindsTextTypedOnARealWindow) {
   PrivateDesktop desktop;
   if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), desktop.Display());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  child.setProcessEnvironment(env);
+  child.setProcessEnvironment(ChildEnvironment(home.path(), desktop.Display()));
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-find")});
   ASSERT_TRUE(child.waitForFinished(60000));
