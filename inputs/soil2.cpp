@@ -194,6 +194,9 @@ void CSoil2::SetBuiltInValues() {
   SetBuiltIn(InUse());
   g_fSoilMsaAverage = 150;
   SetBuiltIn(Defaults());
+  // The remembered constant dust stays 200, the comparison value, though the
+  // constant in use now follows the per-year dust of 150.
+  g_fDefConstDustConc = 200;
 }
 
 BOOL CSoil2::ReadData() {

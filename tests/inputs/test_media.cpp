@@ -395,12 +395,16 @@ TEST(Soil, ChangedAgainstComparisonValuesAndRememberedDefaults) {
          g_fSoilWeightPercent = 45.000004f;
        },
        0},
-      {"no file: the built-in values are remembered", false, [] {}, 0},
+      // The remembered constant dust is 200, the constant in use 150.
+      {"no file: the constant dust of 150 is off its remembered 200", false, [] {}, 1},
+      {"no file, constant dust 200: the other built-in values are remembered", false,
+       [] { g_fConstDustConc = 200; }, 0},
       {"no file, a dust radio clicked: dust 150 is off 200 again", false, [] { CSoil2::ChooseDustValues(0); }, 1},
       {"no file, a dust radio clicked, dust 200", false,
        [] {
          CSoil2::ChooseDustValues(1);
          for (float& x : g_fIndoorDustConc) x = 200;
+         g_fConstDustConc = 200;
        },
        0},
       {"no file, soil 0", false, [] { g_fOutdoorSoilConc[0] = 0; }, 1},

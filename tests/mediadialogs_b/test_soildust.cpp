@@ -329,7 +329,7 @@ TEST(SoilDustBeginnerPage, ActivationReadsTheSoilFileAgain) {
 // In Site Risk Assessment the wizard's soil and dust pages measure a change as
 // the dialog does. With the shipped file the dust of 150 is off its comparison
 // value 200 and nothing is remembered, so each page's Next asks; where no soil
-// file was found the built-in values are remembered and nothing is asked.
+// file was found the constant dust of 150 is off its remembered 200, so they ask too.
 TEST(SoilDustBeginnerPage, NextAsksForACommentWhenAValueIsOffItsComparisonValue) {
   for (bool shipped : {true, false}) {
     DialogFolder f;
@@ -348,7 +348,7 @@ TEST(SoilDustBeginnerPage, NextAsksForACommentWhenAValueIsOffItsComparisonValue)
       page.OnSetActive();
       page.OnWizardNext();
     }
-    EXPECT_EQ(f.Prompts(), shipped ? 2 : 0) << shipped;
+    EXPECT_EQ(f.Prompts(), 2) << shipped;
     EXPECT_TRUE(f.Exists("Soil.tmp")) << shipped;  // the pages were accepted
   }
 }
