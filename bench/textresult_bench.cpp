@@ -43,21 +43,29 @@ void PeakMegabytes(benchmark::State& state) {
   state.counters["peak MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The result opened as the program opens it, in a window of 1000 by 700, drawn
+// once; nullptr (the run marked failed) when it cannot be opened.
+CTableFrm* OpenShown(benchmark::State& state, const std::string& path) {
+  CTableFrm* frame = OpenTextResult(path);
+  if (!frame) {
+    state.SkipWithError("the result could not be opened");
+    return nullptr;
+  }
+  frame->resize(1000, 700);
+  frame->show();
+  QApplication::processEvents();
+  frame->grab();
+  return frame;
+}
+
 void BM_OpenTextResult(benchmark::State& state) {
   QTemporaryDir dir;
   const std::string path = MillionRecordResult(dir);
   const long long saved = CRichTextDoc::s_nLargeTextBytes;
   if (state.range(0)) CRichTextDoc::s_nLargeTextBytes = 1LL << 40;
   for (auto _ : state) {
-    CTableFrm* frame = OpenTextResult(path);
-    if (!frame) {
-      state.SkipWithError("the result could not be opened");
-      break;
-    }
-    frame->resize(1000, 700);
-    frame->show();
-    QApplication::processEvents();
-    frame->grab();
+    CTableFrm* frame = OpenShown(state, path);
+    if (!frame) break;
     delete frame;
   }
   CRichTextDoc::s_nLargeTextBytes = saved;
@@ -74,15 +82,8 @@ void BM_OpenLongLineResult(benchmark::State& state) {
     out << "\r\n";
   }
   for (auto _ : state) {
-    CTableFrm* frame = OpenTextResult(path);
-    if (!frame) {
-      state.SkipWithError("the result could not be opened");
-      break;
-    }
-    frame->resize(1000, 700);
-    frame->show();
-    QApplication::processEvents();
-    frame->grab();
+    CTableFrm* frame = OpenShown(state, path);
+    if (!frame) break;
     QScrollBar* across = static_cast<QAbstractScrollArea*>(frame->widget())->horizontalScrollBar();
     across->setValue(across->maximum());
     frame->grab();

@@ -376,15 +376,13 @@ struct Start {
 // display names (empty: the platform of the environment); empty reports when it
 // failed.
 Start StartProgram(const QTemporaryDir& home, const std::string& step, const QString& display) {
-  QProcess child;
-  child.setProcessEnvironment(ChildEnvironment(home.path(), display));
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromStdString(step)});
-  if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+  const std::optional<std::string> ran =
+      RunChildProgram({QStringLiteral("--child"), QString::fromStdString(step)}, home.path(), display);
+  if (!ran) {
     ADD_FAILURE() << "the start doing " << step << " failed";
     return {};
   }
-  const std::string out = child.readAllStandardOutput().toStdString();
+  const std::string& out = *ran;
   const size_t after = out.find("after\n");
   if (out.rfind("before\n", 0) != 0 || after == std::string::npos) {
     ADD_FAILURE() << "no report from " << step << ": " << out;

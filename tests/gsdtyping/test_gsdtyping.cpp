@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -162,28 +161,10 @@ int RunChild(int argc, char** argv) {
 
 std::string RunOnDesktop(const QString& display, const char* which, const char* typed) {
   QTemporaryDir home;
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), home.path());
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-  env.insert(QStringLiteral("DISPLAY"), display);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  // The desktop's message bus library keeps a buffer to the end; not the program's.
-  QFile suppressions(home.filePath(QStringLiteral("lsan.supp")));
-  if (suppressions.open(QIODevice::WriteOnly)) suppressions.write("leak:libdbus-1.so\n");
-  suppressions.close();
-  const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
-  env.insert(QStringLiteral("LSAN_OPTIONS"), (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
-                                                 QStringLiteral("suppressions=") + suppressions.fileName());
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--child"), QString::fromLatin1(which), QString::fromLatin1(typed)});
-  if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-    ADD_FAILURE() << which << " failed: " << child.readAllStandardOutput().toStdString();
-    return {};
-  }
-  return child.readAllStandardOutput().toStdString();
+  const std::optional<std::string> out = RunChildProgram(
+      {QStringLiteral("--child"), QString::fromLatin1(which), QString::fromLatin1(typed)}, home.path(), display);
+  if (!out) ADD_FAILURE() << which << " failed";
+  return out.value_or(std::string());
 }
 
 TEST(GsdTyping, EveryKeyTypedEndsInTheGsdBox) {

@@ -392,13 +392,9 @@ TEST(HelpViewer, FindsTextTypedOnARealWindow) {
   if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  QProcess child;
-  child.setProcessEnvironment(ChildEnvironment(home.path(), desktop.Display()));
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-find")});
-  ASSERT_TRUE(child.waitForFinished(60000));
-  ASSERT_EQ(child.exitCode(), 0);
-  const std::string out = child.readAllStandardOutput().toStdString();
+  const std::optional<std::string> ran = RunChildProgram({QStringLiteral("--child-find")}, home.path(), desktop.Display());
+  ASSERT_TRUE(ran);
+  const std::string& out = *ran;
   if (out.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
   for (const char* check : {"unmarked before", "find field has the keys", "every key typed",
                             "first place on the contents page", "first place marked", "next place further on",

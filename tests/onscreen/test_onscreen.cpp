@@ -343,16 +343,12 @@ struct OnScreen : ::testing::Test {
   // The child's report of step; empty when it failed.
   std::string Run(const std::string& step) {
     QTemporaryDir home;
-    QProcess child;
-    child.setProcessEnvironment(ChildEnvironment(home.path(), s_desktop->Display()));
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromStdString(step)});
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-      ADD_FAILURE() << "the child doing " << step << " failed";
-      return {};
-    }
-    return child.readAllStandardOutput().toStdString();
+    const std::optional<std::string> out = RunChildProgram(
+        {QStringLiteral("--child"), QString::fromStdString(step)}, home.path(), s_desktop->Display(), 120000);
+    if (!out) ADD_FAILURE() << "the child doing " << step << " failed";
+    return out.value_or(std::string());
   }
+
   static std::unique_ptr<PrivateDesktop> s_desktop;
 };
 std::unique_ptr<PrivateDesktop> OnScreen::s_desktop;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,9 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+
+#include <optional>
+#include <string>
 
 // The screen is 1600x1000 unless another size is given; the window manager decorates and places windows
 // (and maximizes a frame only after it is shown, as desktops do). Display() is
@@ -78,6 +82,20 @@ inline QProcessEnvironment ChildEnvironment(const QString& home, const QString& 
                                                    QStringLiteral("suppressions=") + suppressions.fileName());
   }
   return env;
+}
+
+// Runs this test program again with args, its settings under home and on the
+// desktop display when one is named; what it printed, or nothing when it did
+// not end normally with exit code 0 in time.
+inline std::optional<std::string> RunChildProgram(const QStringList& args, const QString& home,
+                                                  const QString& display, int timeoutMs = 60000) {
+  QProcess child;
+  child.setProcessEnvironment(ChildEnvironment(home, display));
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), args);
+  if (!child.waitForFinished(timeoutMs) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+    return std::nullopt;
+  return child.readAllStandardOutput().toStdString();
 }
 
 // The pointer and the keys of the X server, through xdotool. Each step waits a

@@ -106,14 +106,9 @@ TEST(WizardOnADesktop, HiddenMenuBarTakesNoKeys) {
   if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
-  QProcess child;
-  child.setProcessEnvironment(ChildEnvironment(home.path(), desktop.Display()));
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child")});
-  ASSERT_TRUE(child.waitForFinished(60000));
-  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
-  ASSERT_EQ(child.exitCode(), 0);
-  const std::string report = child.readAllStandardOutput().toStdString();
+  const std::optional<std::string> ran = RunChildProgram({QStringLiteral("--child")}, home.path(), desktop.Display());
+  ASSERT_TRUE(ran);
+  const std::string& report = *ran;
   for (const char* line : {"wizard shown: yes", "menu bar hidden: yes", "frame active: yes",
                            "a menu opened by Alt+C: no", "a menu or dialog opened by Alt, P, Enter: no",
                            "menu bar shown after End Wizard: yes", "a title lit after End Wizard: no"})
