@@ -401,7 +401,7 @@ std::string CGenBase::SetAside(const std::string& path) {
     return std::string();
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string aside = dir + RewriteTempName(base, ::getpid(), plat::UnguessableToken());
     const int err = plat::RenameNoReplace(path, aside);
