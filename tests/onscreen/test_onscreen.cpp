@@ -74,7 +74,7 @@ public:
     }
   }
   bool WaitFor(const std::function<bool()>& ready) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 400; ++i) {
       if (Ui(ready)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -100,8 +100,12 @@ std::string RefuseAndType(User& user, const std::function<QWidget*()>& window,
   std::string out;
   user.WaitFor([&window] { return QApplication::activeWindow() == window(); });
   user.ClickOn([&field] { return field(); });
+  // A loaded machine takes its time: each key is sent once the program has taken the last.
+  user.WaitFor([&field] { return field()->hasFocus(); });
   user.xdo.Key("ctrl+a");
+  user.WaitFor([&field] { return field()->selectedText() == field()->text(); });
   user.xdo.Type(refused);
+  user.WaitFor([&field, refused] { return field()->text() == QLatin1String(refused); });
   accept();
   out += std::string("message shown: ") + (user.WaitFor(ActiveMessageBox) ? "yes\n" : "no\n");
   user.xdo.Key("Return");
