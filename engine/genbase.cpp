@@ -206,8 +206,15 @@ std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vec
         for (const std::string& journal : move.files) notTrusted += "\n\t" + journal;
         break;
       default:
-        for (const std::string& file : move.files)
-          if (!IsWorkingFile(file)) (move.outcome == plat::RecoveredMove::kFinished ? finished : rolledBack) += "\n\t" + file;
+        for (const std::string& file : move.files) {
+          if (IsWorkingFile(file)) continue;
+          if (move.outcome != plat::RecoveredMove::kFinished) {
+            rolledBack += "\n\t" + file;
+            continue;
+          }
+          const bool removed = std::find(move.removed.begin(), move.removed.end(), file) != move.removed.end();
+          finished += "\n\t" + file + (removed ? " (removed: the run wrote no new file of this name)" : "");
+        }
     }
   }
   std::string text;
@@ -282,8 +289,20 @@ BOOL CRewriteSet::Commit() {
     return 0;
   }
   std::vector<std::string> targets;
-  targets.reserve(m_moves.size());
+  targets.reserve(m_moves.size() + m_retired.size());
   for (const plat::FileMove& move : m_moves) targets.push_back(move.to);
+  const auto sameFile = [](const struct stat& a, const std::string& path) {
+    struct stat b {};
+    return ::lstat(plat::FsPath(path).c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  };
+  for (const std::string& path : m_retired) {
+    struct stat st {};
+    if (::lstat(plat::FsPath(path).c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) continue;
+    // A file the set replaces (a kept file written through a link to it) is not retired as well.
+    if (std::none_of(targets.begin(), targets.end(), [&](const std::string& t) { return sameFile(st, t); }))
+      targets.push_back(path);
+  }
+  m_retired.clear();
   if (plat::MoveFileSet(m_moves, targets) != 0) {
     Discard();  // every file went back to its temporary name
     return 0;
@@ -294,9 +313,12 @@ BOOL CRewriteSet::Commit() {
   return 1;
 }
 
+void CRewriteSet::Retire(const std::string& path) { m_retired.push_back(path); }
+
 void CRewriteSet::Discard() {
   for (const plat::FileMove& move : m_moves) std::remove(plat::FsPath(move.from).c_str());
   m_moves.clear();
+  m_retired.clear();
   m_lost = false;
 }
 

@@ -160,6 +160,9 @@ private:
 // kept file over its target as one set (plat::MoveFileSet). Any failure (a
 // lost write, a failed move, or a set given up without Commit) removes the
 // temporary files, and every target keeps its old contents.
+// An earlier result that the run no longer writes (its spreadsheet, when this
+// run asked for none) goes with the same move, so the name's results are
+// wholly the new run's, or wholly the earlier ones after any failure or crash.
 class CRewriteSet {
 public:
   CRewriteSet() = default;
@@ -170,6 +173,10 @@ public:
   // Closes out, begun by BeginRewrite, keeping its file for the set; 0 when
   // anything written to it was lost (the set then commits nothing).
   BOOL Keep(plat::CTextOutFile& out);
+  // The file or link at path is set aside by Commit's move and removed once
+  // the move is done (put back should it fail). Nothing else is touched: not
+  // a folder or anything else standing there, nor a file a link leads to.
+  void Retire(const std::string& path);
   // 0 when a kept file was lost or a move failed; nothing is replaced then.
   BOOL Commit();
   // Removes the temporary files kept so far.
@@ -177,5 +184,6 @@ public:
 
 private:
   std::vector<plat::FileMove> m_moves;
+  std::vector<std::string> m_retired;
   bool m_lost = false;
 };

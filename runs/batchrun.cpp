@@ -472,6 +472,7 @@ int CBatchRun::RunBatch() {
   bool written = anyBlock && !reported && m_textFile.is_open() && m_textFile.good() && (!m_outFile.is_open() || m_outFile.good());
   if (written) {
     CRewriteSet set;
+    if (!m_outFile.is_open()) set.Retire(AppValues().m_strOutputDir + m_strTabName);
     written = set.Keep(m_textFile) && (!m_outFile.is_open() || set.Keep(m_outFile)) && set.Commit();
   }
   m_textFile.close();  // discards what was not finished

@@ -159,6 +159,7 @@ int CBloodLead::RunSweep() {
   CRewriteSet results;
   const bool toFile = m_strOutputToFile == "Yes";
   const bool sheet = toFile && m_bSpreadsheet;
+  if (!sheet) results.Retire(ResultPath(".tab"));
   if (!WriteGraphFile(m_nRuns, &results) || !WriteTextResults(m_nRuns, toFile ? 1 : 0, &results) ||
       (sheet && !WriteSpreadsheet(m_nRuns, &results)) || !results.Commit())
     return 0;

@@ -222,6 +222,7 @@ int CMultiRun::RunAll() {
   CRewriteSet results;
   if (!CloseOutputFile(&results)) return fail();
   if (m_bSpreadsheet && !results.Keep(m_sheetFile)) return fail();
+  if (!m_bSpreadsheet) results.Retire(ResultPath(".tab"));
   if (overlay && (!results.Keep(m_overlayFile) || !WriteConcentrationList(results))) return fail();
   if (!results.Commit()) return fail();
   ClearConValues();

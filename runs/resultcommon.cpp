@@ -14,10 +14,11 @@ const char* const g_szSpreadsheetNotice =
     "Application";
 
 const char* const g_szNameIsAPath =
-    "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\nPlease enter a plain file name.";
+    "The result file name may not contain a folder (\"/\" or \"\\\") nor be \".\" or \"..\".\n\nPlease enter a plain "
+    "file name.";
 
 bool NameLeavesOutputFolder(const std::string& name) {
-  return name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos;
+  return name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos;
 }
 
 std::string YearLabel(int year) {

@@ -26,8 +26,8 @@ ResultUser CurrentResultUser();
 BOOL WriteSpreadsheetHeader(CGenBase& writer);
 BOOL WriteSpreadsheetHeader(plat::CTextOutFile& out);
 
-// A result name that would put files outside the Output folder: it holds a
-// separator or "..". Result names are file names, never paths.
+// A result name that is no plain file name in the Output folder: "." or "..",
+// or a name with a separator. Any other name is used as typed ("a..b" too).
 bool NameLeavesOutputFolder(const std::string& name);
 // What the run dialogs say when they refuse such a name.
 extern const char* const g_szNameIsAPath;

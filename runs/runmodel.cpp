@@ -119,6 +119,7 @@ int CRunModel::RunAndWrite() {
   CRewriteSet results;
   if (!WriteGraphFile(&results) || !WriteTextFile(&results)) return 0;
   if (m_bSpreadsheet && !WriteSpreadsheetFile(&results)) return 0;
+  if (!m_bSpreadsheet) results.Retire(ResultPath(".tab"));
   if (!results.Commit()) return 0;
   if (m_bSpreadsheet) plat::MessageBox(g_szSpreadsheetNotice);
   return 1;

@@ -406,6 +406,9 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
       move.named.push_back(e.from);
       move.named.push_back(e.to);
     }
+    for (const JournalEntry& e : entries)
+      if (e.aside && std::none_of(entries.begin(), entries.end(), [&](const JournalEntry& m) { return !m.aside && m.to == e.from; }))
+        move.removed.push_back(e.from);
     if (!own || (parsed && !OwnFiles(entries, programFolder, outputFolder))) {
       // Another user's, something else in a journal's place, or one naming
       // files that are not the program's: never acted on, kept and named.

@@ -48,6 +48,8 @@ struct RecoveredMove {
     kNotTrusted,  // a journal not to act on; left as found
   } outcome = kFinished;
   std::vector<std::string> files;  // the names the set moves files to; the journal when not trusted
+  // Of files: the names whose earlier file the set removes, with no new file to follow it.
+  std::vector<std::string> removed;
   // Left as found: where each file of the set now is.
   struct Place {
     std::string name;  // the name it has when the set is done (new) or had before (earlier)

@@ -16,6 +16,7 @@
 #include "inputs/gibio.h"
 #include "platform/core/fakewindow.h"
 #include "runs/batchrun.h"
+#include "runs/resultcommon.h"
 #include "tests/batch/batch_fixture.h"
 #include "tests/support/writefault.h"
 
@@ -40,8 +41,9 @@ TEST(BatchInputCheck, GsdCutoffAndNameInOrder) {
       {0, 5, "BatchRun", "The GSD value entered is less than low limit 1.300000", "Geometric Standard Deviation"},
       {1.6, -1, "BatchRun", "Not valid CUTOFF value", "Cutoff"},
       {1.6, 5, "", "Please enter the result File name", "File Name"},
-      {1.6, 5, "../escape", "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\n"
-                            "Please enter a plain file name.", "File Name"},
+      {1.6, 5, "../escape", g_szNameIsAPath, "File Name"},
+      {1.6, 5, "..", g_szNameIsAPath, "File Name"},
+      {1.6, 5, "a..b", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gsd);
@@ -183,6 +185,31 @@ TEST(BatchWorker, SpreadsheetWhenTheBoxIsTicked) {
   const auto texts = folder.Services().MessageTexts();
   ASSERT_EQ(texts.size(), 1u);  // the notice, once
   EXPECT_EQ(texts[0].rfind("You have chosen to write batch output to spreadsheet", 0), 0u);
+}
+
+// A batch that writes no spreadsheet takes the earlier one of its name away
+// with its text result; a batch that writes nothing keeps both, and other
+// results stay.
+TEST(BatchWorker, ABatchWithoutASpreadsheetLeavesNoEarlierOneOfItsName) {
+  BatchFolder folder;
+  folder.Write("Input/a.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+  folder.Write("Output/BatchRun.txt", "earlier text");
+  folder.Write("Output/BatchRun.tab", "earlier sheet");
+  folder.Write("Output/Other.tab", "another result");
+  for (const char* file : {"gone.dat", "a.dat"}) {
+    SCOPED_TRACE(file);
+    CBatchRun run;
+    ASSERT_EQ(run.ValidateInputs(), 1);
+    run.m_arrFiles = {file};
+    ASSERT_EQ(run.RunBatch(), 1);
+    const bool written = std::string(file) == "a.dat";
+    EXPECT_EQ(run.m_bResultsWritten, written);
+    EXPECT_EQ(folder.Read("Output/BatchRun.txt") == "earlier text", !written);
+    const std::vector<std::string> after = written ? std::vector<std::string>{"BatchRun.txt", "Other.tab"}
+                                                   : std::vector<std::string>{"BatchRun.tab", "BatchRun.txt", "Other.tab"};
+    EXPECT_EQ(FolderEntries(folder.Path("Output")), after);
+  }
+  EXPECT_EQ(folder.Read("Output/Other.tab"), "another result");
 }
 
 TEST(BatchWorker, FailuresEndTheBatch) {

@@ -193,8 +193,7 @@ TEST(BloodLeadFiles, WarningOnlyAboveThirtyInTextAndSpreadsheet) {
 // The checks of a run, each through the dialog: its text under the entry
 // error title, and nothing written.
 TEST(BloodLeadDialog, RefusedInputsShowTheirTextAndWriteNothing) {
-  const std::string folderRefused =
-      "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\nPlease enter a plain file name.";
+  const std::string folderRefused = g_szNameIsAPath;
   struct Case {
     Form form;
     std::string message;
@@ -208,6 +207,7 @@ TEST(BloodLeadDialog, RefusedInputsShowTheirTextAndWriteNothing) {
       {{.name = "*"}, "Please enter a valid result file name instead of '*'"},
       {{.name = "../evil"}, folderRefused},
       {{.name = "sub\\evil"}, folderRefused},
+      {{.name = "."}, folderRefused},
       {{.start = "-1"}, "Negative start value.\nPlease try again!"},
       {{.end = "-0.5"}, "Negative end value.\nPlease try again!"},
       {{.start = "600", .end = "500"}, "Start value may not exceed end value.\nPlease try again!"},
@@ -414,6 +414,46 @@ TEST(BloodLeadFiles, AFailureAtAnyFileLeavesTheEarlierSweepWhole) {
     }
     EXPECT_EQ(ChangedEntries(before, FolderFiles(folder.Path("Output"))), std::vector<std::string>{});
     EXPECT_EQ(run.m_fSoilConc, 200.0f);
+  }
+}
+
+// A sweep that writes no spreadsheet (none asked for, or no result file
+// wanted) takes the earlier one of its name away with the rest of its files;
+// a sweep that fails keeps it, and other results stay.
+TEST(BloodLeadFiles, ASweepWithoutASpreadsheetLeavesNoEarlierOneOfItsName) {
+  struct Case {
+    const char* what;
+    int spreadsheet;
+    const char* toFile;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"no spreadsheet asked for", 0, "Yes", {"BloodPb.lin", "BloodPb.txt", "Other.tab"}},
+      {"no result file wanted", 1, "No", {"BloodPb.lin", "BloodPb.txt", "Other.tab", "output.tmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFolder folder;
+    folder.Write("Output/Other.tab", "another result");
+    {
+      CBloodLead earlier;
+      earlier.m_bSpreadsheet = 1;
+      ASSERT_EQ(earlier.RunSweep(), 1);
+    }
+    const auto before = FolderFiles(folder.Path("Output"));
+    {
+      CBloodLead failing;
+      failing.m_bSpreadsheet = c.spreadsheet;
+      failing.m_strOutputToFile = c.toFile;
+      ScopedWriteFailure fault(10, "BloodPb.lin");
+      EXPECT_EQ(failing.RunSweep(), 0);
+    }
+    EXPECT_EQ(ChangedEntries(before, FolderFiles(folder.Path("Output"))), std::vector<std::string>{});
+    CBloodLead run;
+    run.m_bSpreadsheet = c.spreadsheet;
+    run.m_strOutputToFile = c.toFile;
+    ASSERT_EQ(run.RunSweep(), 1);
+    EXPECT_EQ(FolderEntries(folder.Path("Output")), c.after);
+    EXPECT_EQ(folder.Read("Output/Other.tab"), "another result");
   }
 }
 

@@ -1,7 +1,8 @@
 // A process that replaces a run's result files as the program does, so a test
 // can kill it at any rename of the set move, and the start-up step that mends
 // what such a crash left.
-//   setmove_driver move <program folder> <name>...   new files for Output/<name>...
+//   setmove_driver move <program folder> <name>...   new files for Output/<name>...;
+//                                                    "-<name>" retires Output/<name> with the set
 //   setmove_driver start <program folder>             prints what the start tells
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "move") == 0) {
     CRewriteSet set;
     for (int i = 3; i < argc; ++i) {
+      if (argv[i][0] == '-') {
+        set.Retire(AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i] + 1));
+        continue;
+      }
       plat::CTextOutFile out;
       if (!CGenBase::BeginRewrite(out, AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i]), CGenBase::modeWrite)) return 1;
       out << "new " << plat::Utf8ToCp1252(argv[i]) << "\n";

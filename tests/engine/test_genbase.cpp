@@ -282,6 +282,62 @@ TEST(RewriteSet, EveryFileOrNone) {
   expectOldOnly("no commit");
 }
 
+// A file the set retires goes with the commit and with nothing else: what
+// stands at its name goes only when it is a file or a link (never a folder,
+// nor the file a link leads to), and a failed commit keeps it as it was.
+TEST(RewriteSet, ARetiredFileGoesOnlyWithTheSet) {
+  namespace fs = std::filesystem;
+  enum Standing { kNothing, kFile, kLink, kFolder, kWrittenThroughLink };
+  struct Case {
+    const char* what;
+    Standing standing;  // at Output/r.tab
+    bool commits;
+    std::vector<std::string> after;  // Output's entries after the commit
+  } cases[] = {
+      {"nothing", kNothing, true, {"a.txt", "other.tab"}},
+      {"an earlier file", kFile, true, {"a.txt", "other.tab"}},
+      {"an earlier file, failed commit", kFile, false, {"a.txt", "other.tab", "r.tab"}},
+      {"a link: the link goes, not its file", kLink, true, {"a.txt", "other.tab"}},
+      {"a folder stays", kFolder, true, {"a.txt", "other.tab", "r.tab"}},
+      {"the file a kept file is written to", kWrittenThroughLink, true, {"a.txt", "other.tab", "r.tab"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder folder;
+    const std::string retired = folder.Path("Output/r.tab");
+    folder.Write("Output/a.txt", "old a");
+    folder.Write("Output/other.tab", "other");
+    folder.Write("elsewhere.tab", "linked");
+    if (c.standing == kFile) folder.Write("Output/r.tab", "old r");
+    if (c.standing == kLink) fs::create_symlink(folder.Path("elsewhere.tab"), retired);
+    if (c.standing == kFolder) fs::create_directory(retired);
+    if (c.standing == kWrittenThroughLink) {
+      folder.Write("Output/r.tab", "old r");
+      fs::remove(folder.Path("Output/a.txt"));
+      fs::create_symlink("r.tab", folder.Path("Output/a.txt"));
+    }
+    {
+      CRewriteSet set;
+      plat::CTextOutFile a;
+      ASSERT_EQ(CGenBase::BeginRewrite(a, folder.Path("Output/a.txt"), CGenBase::modeWrite), 1);
+      a << "new a";
+      const std::string temp = a.path();
+      ASSERT_EQ(set.Keep(a), 1);
+      set.Retire(retired);
+      if (!c.commits) fs::remove(temp);
+      EXPECT_EQ(set.Commit(), c.commits ? 1 : 0);
+    }
+    EXPECT_EQ(FolderEntries(folder.Path("Output")), c.after);
+    EXPECT_EQ(folder.Read("Output/a.txt"), c.commits ? "new a" : "old a");
+    EXPECT_EQ(folder.Read("Output/other.tab"), "other");
+    EXPECT_EQ(folder.Read("elsewhere.tab"), "linked");
+    if (c.standing == kFile && !c.commits) EXPECT_EQ(folder.Read("Output/r.tab"), "old r");
+    if (c.standing == kFolder) EXPECT_TRUE(fs::is_directory(retired));
+    if (c.standing == kWrittenThroughLink) EXPECT_TRUE(fs::is_symlink(folder.Path("Output/a.txt")));
+    EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "elsewhere.tab"}));
+  }
+}
+
 // A link stays a link: the file it points to is replaced, or made when the
 // link dangles, beside that file; links that go round in a loop are refused.
 TEST(Rewrite, ALinkStaysALink) {

@@ -65,9 +65,13 @@ constexpr int kRenames = 7;
 
 class CrashedMove : public TempFolder {
 public:
-  CrashedMove() : TempFolder("vardo-setmove") {
+  // The earlier files in Output, and the set the writer moves ("-<name>": an
+  // earlier file it retires, writing none of that name).
+  explicit CrashedMove(std::vector<std::string> old = {std::begin(kOld), std::end(kOld)},
+                       std::vector<std::string> set = {std::begin(kSet), std::end(kSet)})
+      : TempFolder("vardo-setmove"), m_set(std::move(set)) {
     fs::create_directories(Root() / "Output");
-    for (const char* name : kOld) Write(std::string("Output/") + name, std::string("old ") + name + "\n");
+    for (const std::string& name : old) Write("Output/" + name, "old " + name + "\n");
   }
 
   // The writer, killed as it enters its killAt-th rename of any kind (0: never).
@@ -79,7 +83,7 @@ public:
               "inject=" + when};
     }
     args.insert(args.end(), {VARDO_SETMOVE_DRIVER, "move", Path("")});
-    for (const char* name : kSet) args.push_back(name);
+    args.insert(args.end(), m_set.begin(), m_set.end());
     return RunProcess(args);
   }
   std::string Start() const { return RunProcess({VARDO_SETMOVE_DRIVER, "start", Path("")}).out; }
@@ -97,7 +101,7 @@ public:
       for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
         bool ours = name == "Output";
-        for (const char* set : kSet) ours = ours || name == set;
+        for (const std::string& set : m_set) ours = ours || name == set || "-" + name == set;
         if (!ours) names.push_back(name);
       }
     return names;
@@ -109,6 +113,9 @@ public:
     }
     return std::string();
   }
+
+private:
+  std::vector<std::string> m_set;
 };
 
 TEST(SetMoveCrash, AKillAtAnyRenameIsFinishedAtTheNextStartAndTheUserIsTold) {
@@ -150,6 +157,49 @@ TEST(SetMoveCrash, ANewFileLostAfterTheKillPutsTheEarlierFilesBackAndSaysSo) {
     EXPECT_EQ(f.Others(), std::vector<std::string>{});
     EXPECT_NE(told.find("The earlier files have been put back as they were:"), std::string::npos) << told;
     EXPECT_NE(told.find(f.Path("Output/Run.txt")), std::string::npos) << told;
+  }
+}
+
+// A run that writes no spreadsheet retires the earlier one in the same move:
+// killed at any rename, the next start leaves the name's results wholly new
+// (no spreadsheet) or, when a new file was lost since, wholly old (the
+// earlier spreadsheet back beside the earlier text), and says which.
+TEST(SetMoveCrash, ARetiredSpreadsheetGoesOrStaysWithTheRestOfTheSet) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  const std::vector<std::string> old = {"Run.grf", "Run.txt", "Run.tab"};
+  const std::vector<std::string> set = {"Run.grf", "Run.txt", "-Run.tab"};
+  constexpr int renames = 5;  // three set aside, two moved
+  for (bool lost : {false, true}) {
+    for (int killAt = 1; killAt <= renames + (lost ? 0 : 1); ++killAt) {
+      SCOPED_TRACE(std::string(lost ? "new text lost, " : "") + "killed at rename " + std::to_string(killAt));
+      CrashedMove f(old, set);
+      f.Move(killAt <= renames ? killAt : 0);
+      if (lost) {
+        // The text is the set's last move: not yet made at any kill.
+        const std::string temp = f.Temp("Run.txt");
+        ASSERT_NE(temp, "");
+        fs::remove(temp);
+      }
+      const std::string told = f.Start();
+      EXPECT_EQ(f.Others(), std::vector<std::string>{});
+      if (lost) {
+        for (const std::string& name : old) EXPECT_EQ(f.Read("Output/" + name), "old " + name + "\n");
+        EXPECT_NE(told.find("The earlier files have been put back as they were:"), std::string::npos) << told;
+        EXPECT_NE(told.find("\n\t" + f.Path("Output/Run.tab")), std::string::npos) << told;
+        continue;
+      }
+      EXPECT_EQ(f.Read("Output/Run.grf"), "new Run.grf\r\n");
+      EXPECT_EQ(f.Read("Output/Run.txt"), "new Run.txt\r\n");
+      EXPECT_FALSE(fs::exists(fs::symlink_status(f.Path("Output/Run.tab"))));
+      if (killAt > renames) {
+        EXPECT_EQ(told, "");
+        continue;
+      }
+      EXPECT_NE(told.find("have now been put in place:"), std::string::npos) << told;
+      EXPECT_NE(told.find("\n\t" + f.Path("Output/Run.tab") + " (removed: the run wrote no new file of this name)"),
+                std::string::npos)
+          << told;
+    }
   }
 }
 

@@ -53,8 +53,7 @@ std::string IoError(const std::string& outputDir) {
 }  // namespace
 
 TEST(MultiRunChecks, NameRunsRangeAndAnswers) {
-  const std::string refusedPath =
-      "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\nPlease enter a plain file name.";
+  const std::string refusedPath = g_szNameIsAPath;
   struct Case {
     std::string name;
     int runs;
@@ -75,6 +74,8 @@ TEST(MultiRunChecks, NameRunsRangeAndAnswers) {
       {"", 7, 0, 1000, "Yes", "Yes", 0, "Please enter the result File name", 0},
       {"../MultiRun", 7, 0, 1000, "Yes", "Yes", 0, refusedPath, 0},
       {"a\\b", 7, 0, 1000, "Yes", "Yes", 0, refusedPath, 0},
+      {"..", 7, 0, 1000, "Yes", "Yes", 0, refusedPath, 0},
+      {"a..b", 7, 0, 1000, "Yes", "Yes", 1, "", 0},
       {"MultiRun", 7, -1, 1000, "Yes", "Yes", 0, "Negative start range value", 0},
       {"MultiRun", 7, 0, -1, "Yes", "Yes", 0, "Negative end range value", 0},
       {"MultiRun", 7, 500, 500, "Yes", "Yes", 0, "Start value is greater than end value.\n\nTry again.", 0},
@@ -309,6 +310,36 @@ TEST(MultiRunFiles, TwoSoilStepsGiveTheGoldenFiles) {
     for (int m = 0; m < 85; ++m)
       EXPECT_NEAR(std::stod(lay[10 + m]), std::stod(grf[8 + m]), 2e-4 * std::stod(grf[8 + m])) << m;
   }
+}
+
+// A sweep without a spreadsheet takes the earlier one of its name away with
+// the rest of its files; a sweep that fails keeps it, and other results stay.
+TEST(MultiRunFiles, ASweepWithoutASpreadsheetLeavesNoEarlierOneOfItsName) {
+  RunFolder folder;
+  folder.Write("Output/Other.tab", "another result");
+  {
+    CMultiRun earlier;
+    earlier.m_nRuns = 2;
+    earlier.m_bSpreadsheet = 1;
+    ASSERT_EQ(earlier.RunAll(), 1);
+  }
+  const std::string sheet = folder.Read("Output/MultiRun.tab");
+  const std::vector<std::string> all = {"MultiRun.con", "MultiRun.lay", "MultiRun.tab", "MultiRun.txt", "Other.tab"};
+  ASSERT_EQ(FolderEntries(folder.Path("Output")), all);
+  {
+    CMultiRun failing;
+    failing.m_nRuns = 2;
+    ScopedWriteFailure fault(2, "MultiRun.con");
+    EXPECT_EQ(failing.RunAll(), 0);
+  }
+  EXPECT_EQ(FolderEntries(folder.Path("Output")), all);
+  EXPECT_EQ(folder.Read("Output/MultiRun.tab"), sheet);
+  CMultiRun run;
+  run.m_nRuns = 2;
+  ASSERT_EQ(run.RunAll(), 1);
+  EXPECT_EQ(FolderEntries(folder.Path("Output")),
+            (std::vector<std::string>{"MultiRun.con", "MultiRun.lay", "MultiRun.txt", "Other.tab"}));
+  EXPECT_EQ(folder.Read("Output/Other.tab"), "another result");
 }
 
 // ---- failures ----

@@ -165,7 +165,7 @@ TEST(PredPbDialog, RefusedInputsShowTheirTextAndWriteNothing) {
       {{.name = "../evil"}, g_szNameIsAPath},
       {{.name = "sub/evil"}, g_szNameIsAPath},
       {{.name = "sub\\evil"}, g_szNameIsAPath},
-      {{.name = "a..b"}, g_szNameIsAPath},
+      {{.name = ".."}, g_szNameIsAPath},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.form.name + " " + c.form.conc);

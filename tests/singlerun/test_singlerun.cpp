@@ -214,7 +214,8 @@ TEST(HighPbBWarning, SharedPiecesLayOutTheBlockAndTheLimit) {
 
 TEST(ResultName, LengthEmptyAndFolderChecks) {
   const std::string refusedPath =
-      "The result file name may not contain a folder (\"/\", \"\\\" or \"..\").\n\nPlease enter a plain file name.";
+      "The result file name may not contain a folder (\"/\" or \"\\\") nor be \".\" or \"..\".\n\nPlease enter a plain "
+      "file name.";
   struct Case {
     std::string name;
     int accepted;
@@ -229,8 +230,15 @@ TEST(ResultName, LengthEmptyAndFolderChecks) {
       {"sub/x", 0, refusedPath},
       {"sub\\x", 0, refusedPath},
       {"..", 0, refusedPath},
-      {"x..", 0, refusedPath},
+      {".", 0, refusedPath},
       {"/tmp/x", 0, refusedPath},
+      {"a/..", 0, refusedPath},
+      // Dots alone never leave the Output folder: the name is used as typed.
+      {"a..b", 1, ""},
+      {"x..", 1, ""},
+      {"..x", 1, ""},
+      {"...", 1, ""},
+      {".hidden", 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -391,7 +399,7 @@ TEST(RunDialog, ACommentFileThatCannotBeOpenedSaysWhyNothingRan) {
 
 TEST(RunDialog, RefusedNamesShowTheEntryErrorAndWriteNothing) {
   for (const std::string& name : {std::string(129, 'n'), std::string(), std::string("../evil"),
-                                 std::string("..\\evil")}) {
+                                 std::string("..\\evil"), std::string("."), std::string("..")}) {
     SCOPED_TRACE(name);
     RunFolder folder;
     FakeRun fake(folder);
@@ -402,6 +410,19 @@ TEST(RunDialog, RefusedNamesShowTheEntryErrorAndWriteNothing) {
     EXPECT_EQ(calls[0].title, "Data Entry Error for Single Run");
     EXPECT_FALSE(std::filesystem::exists(folder.Path("evil.txt")));
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("Output")));
+  }
+}
+
+// A name with dots that is no folder is taken as typed, its files in Output.
+TEST(RunDialog, ANameWithDotsIsUsedAsTyped) {
+  for (const std::string name : {"a..b", "..x"}) {
+    SCOPED_TRACE(name);
+    RunFolder folder;
+    FakeRun fake(folder);
+    EXPECT_EQ(fake.Run(name, 0, true), CDialog::IDOK);
+    EXPECT_EQ(FolderEntries(folder.Path("Output")),
+              (std::vector<std::string>{name + ".grf", name + ".tab", name + ".txt"}));
+    EXPECT_SAME_BYTES(folder.Read("Output/" + name + ".txt"), Golden("RunModel.txt"));
   }
 }
 
@@ -513,6 +534,42 @@ TEST(SingleRunFiles, ARunOverEarlierResultsGivesTheGoldenFiles) {
   EXPECT_SAME_BYTES(folder.Read("Output/RunModel.tab"), Golden("RunModel.tab"));
   EXPECT_SAME_BYTES(folder.Read("Output/RunModel.grf"), Golden("RunModel.grf"));
   EXPECT_EQ(FolderFiles(folder.Path("Output")).size(), 3u);
+}
+
+// A run that writes no spreadsheet takes the earlier one of its name away
+// with the rest of its set, so a text and a spreadsheet of one name never
+// show different inputs; a run that fails keeps both, and no other result in
+// the Output folder is touched.
+TEST(SingleRunFiles, ARunWithoutASpreadsheetLeavesNoEarlierOneOfItsName) {
+  RunFolder folder;
+  folder.Write("Output/Other.tab", "another result");
+  {
+    CRunModel first;
+    first.m_strResultName = "T1";
+    first.m_bSpreadsheet = 1;
+    ASSERT_EQ(first.RunAndWrite(), 1);
+  }
+  const std::string firstSheet = folder.Read("Output/T1.tab");
+  ASSERT_EQ(ValuesAfter(firstSheet, "Drinking Water Concentration:\t"), std::vector<std::string>{"4.000"});
+  // The drinking water now at 20.
+  std::string water = folder.Read("Input/Water.inp");
+  ASSERT_EQ(water.substr(0, 10), "\r\n\r\n0\r\n4\r\n");
+  folder.Write("Water.tmp", water.replace(7, 1, "20"));
+
+  CRunModel second;
+  second.m_strResultName = "T1";
+  {
+    ScopedWriteFailure fault(100, "T1.txt");
+    EXPECT_EQ(second.RunAndWrite(), 0);
+  }
+  EXPECT_EQ(folder.Read("Output/T1.tab"), firstSheet);
+  EXPECT_EQ(FolderEntries(folder.Path("Output")), (std::vector<std::string>{"Other.tab", "T1.grf", "T1.tab", "T1.txt"}));
+
+  ASSERT_EQ(second.RunAndWrite(), 1);
+  EXPECT_EQ(ValuesAfter(folder.Read("Output/T1.txt"), "Drinking Water Concentration: "),
+            std::vector<std::string>{"20.000"});
+  EXPECT_EQ(FolderEntries(folder.Path("Output")), (std::vector<std::string>{"Other.tab", "T1.grf", "T1.txt"}));
+  EXPECT_EQ(folder.Read("Output/Other.tab"), "another result");
 }
 
 TEST(ResultChoice, TextReopensAfterRewritingCurvesRequestTheGraph) {
