@@ -161,15 +161,9 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   CDialog::SetFrameworkHelp([this] { OnCommand(ID_HELP); });
   qApp->installEventFilter(this);
 
-  m_templates.push_back({IDR_TEXTTYPE,
-                         "Table\nTable\n\n\n.txt\nGraph Lead Table File(*.led)\ntxt\nLeadFileType\nGraph Lead Table "
-                         "VARDO Model File Type",
-                         OpenTextResult});
+  m_templates.push_back({IDR_TEXTTYPE, ResourceString(IDR_TEXTTYPE), OpenTextResult});
   // The graph document arrives later; its template is here so the opener finds it.
-  m_templates.push_back({IDR_GRAPHTYPE,
-                         "Graph\nGraph\n\n\n.txt\nLead Table File (*.led)\n.led\n\nLeadFileType\nGraph Lead Table VARDO "
-                         "Model File Type",
-                         OpenGraphDocument});
+  m_templates.push_back({IDR_GRAPHTYPE, ResourceString(IDR_GRAPHTYPE), OpenGraphDocument});
 
   m_pMainFrame = new CMainFrame(this);
   if (!m_pMainFrame->LoadFrame()) return 0;

@@ -173,4 +173,17 @@ CommandText CommandString(int id) {
   return {entry.substr(0, nl), entry.substr(nl + 1)};
 }
 
+const char* ResourceString(int id) {
+  switch (id) {
+    case IDR_MAINFRAME: return kFrameTitle;
+    case IDR_TEXTTYPE:
+      return "Table\nTable\n\n\n.txt\nGraph Lead Table File(*.led)\ntxt\nLeadFileType\nGraph Lead Table VARDO Model "
+             "File Type";
+    case IDR_GRAPHTYPE:
+      return "Graph\nGraph\n\n\n.txt\nLead Table File (*.led)\n.led\n\nLeadFileType\nGraph Lead Table VARDO Model "
+             "File Type";
+    default: return nullptr;
+  }
+}
+
 }  // namespace res

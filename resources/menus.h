@@ -1,5 +1,6 @@
 // Menus 2, 150 and 151, toolbar 1180, accelerator table 2 and the string
-// table of status prompts and tooltips, as data the main frame builds from.
+// table (status prompts, tooltips, the strings of resources 2, 150 and 151), as
+// data the main frame builds from.
 #pragma once
 
 #include <string>
@@ -43,5 +44,10 @@ CommandText CommandString(int id);
 
 // The frame's title.
 inline const char* kFrameTitle = "VARDO Lead Model Version 2.0 Build1";
+
+// The string-table entry of a frame or document resource: 2 holds the frame's
+// title, 150 and 151 the text and graph document templates' strings (document
+// name first, fields split by "\n"). Null for an id without one.
+const char* ResourceString(int id);
 
 }  // namespace res

@@ -70,10 +70,7 @@ void GuiDrawLayer::DrawGlyphAtEnd(QPainter& painter, const QRect& rect, bool ena
                    QPoint(right - m_nThumbWidth + 2, rect.top() + (bottom - m_nBitmapHeight - rect.top()) / 2));
 }
 
-QIcon GuiDrawLayer::GetIcon(int index) const {
-  const QImage image = m_ImageList.Image(index);
-  return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
-}
+QIcon GuiDrawLayer::GetIcon(int index) const { return m_ImageList.ExtractIcon(index); }
 
 QIcon GuiDrawLayer::LoadIconLib(int resourceId) {
   const QImage bitmap = GuiToolkitBitmap(resourceId);

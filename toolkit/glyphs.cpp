@@ -1,6 +1,7 @@
 #include "toolkit/glyphs.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPalette>
 #include <QPoint>
@@ -10,15 +11,17 @@ namespace {
 constexpr int kGlyph = 9;
 
 // Our own 9 x 9 glyphs, each followed in the strip by the same in white
-// (the "alternate" glyph for dark backgrounds): arrow down, left, right, close,
-// maximize, restore, pin upright (docked), pin sideways (auto-hidden).
+// (the "alternate" glyph for dark backgrounds): arrow down, right, left, close,
+// maximize, close (the tab strip's), pin upright (docked), pin sideways
+// (auto-hidden). Users name them by index: the tab strip's scroll and close
+// buttons take 4, 2 and 10, the caption buttons 6, 12 and 14.
 constexpr const char* kPatterns[8][kGlyph] = {
     {".........", ".........", ".........", ".#######.", "..#####..", "...###...", "....#....", ".........", "........."},
-    {".........", ".....#...", "....##...", "...###...", "..####...", "...###...", "....##...", ".....#...", "........."},
     {".........", "...#.....", "...##....", "...###...", "...####..", "...###...", "...##....", "...#.....", "........."},
+    {".........", ".....#...", "....##...", "...###...", "..####...", "...###...", "....##...", ".....#...", "........."},
     {".........", ".##...##.", "..##.##..", "...###...", "...###...", "..##.##..", ".##...##.", ".........", "........."},
     {"#########", "#########", "#.......#", "#.......#", "#.......#", "#.......#", "#.......#", "#########", "........."},
-    {"..######.", "..######.", "..#....#.", "######.#.", "######.#.", "#....###.", "#....#...", "######...", "........."},
+    {".........", ".##...##.", "..##.##..", "...###...", "...###...", "..##.##..", ".##...##.", ".........", "........."},
     {"..#####..", "..#..##..", "..#..##..", "..#..##..", "..#..##..", ".#######.", "....#....", "....#....", "....#...."},
     {".........", "......#..", "......#..", "#######..", "#.....###", "#######..", "......#..", "......#..", "........."},
 };
@@ -65,6 +68,11 @@ int CGuiImageList::GetImageCount() const { return m_cx > 0 ? m_strip.width() / m
 QImage CGuiImageList::Image(int index) const {
   if (index < 0 || index >= GetImageCount()) return QImage();
   return m_strip.copy(index * m_cx, 0, m_cx, m_strip.height());
+}
+
+QIcon CGuiImageList::ExtractIcon(int index) const {
+  const QImage image = Image(index);
+  return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 void CGuiImageList::Draw(QPainter& painter, int index, const QPoint& at, bool blend25) const {

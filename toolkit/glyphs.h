@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRgb>
 
+class QIcon;
 class QPainter;
 class QPoint;
 
@@ -25,6 +26,7 @@ public:
   int ImageWidth() const { return m_cx; }
   int ImageHeight() const { return m_strip.height(); }
   QImage Image(int index) const;  // null for an index out of range
+  QIcon ExtractIcon(int index) const;  // null for an index out of range
 
   // Draws nothing for an index out of range. Blended: mixed 25 % with the highlight.
   void Draw(QPainter& painter, int index, const QPoint& at, bool blend25 = false) const;

@@ -1,7 +1,6 @@
 #include "toolkit/guibutton.h"
 
-#include <QCursor>
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -13,13 +12,10 @@ namespace {
 constexpr int kIconGap = 4;
 }  // namespace
 
-CGuiNormalButton::CGuiNormalButton(QWidget* parent) : QAbstractButton(parent) {
+CGuiNormalButton::CGuiNormalButton(QWidget* parent) : CGuiToolButton(parent) {
   setObjectName("CGuiNormalButton");
-  setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);  // never erased: the fill covers all
   m_clrBack = GuiDrawLayer::GetFaceColor(kGuiStyleFlat);
-  m_hotTimer.setInterval(50);
-  connect(&m_hotTimer, &QTimer::timeout, this, &CGuiNormalButton::HotTick);
 }
 
 void CGuiNormalButton::SetBorderMode(int mode) {
@@ -40,15 +36,14 @@ QSize CGuiNormalButton::sizeHint() const {
   return QSize(icon.width() + gap + textWidth + 16, height);
 }
 
-void CGuiNormalButton::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void CGuiNormalButton::DrawItem(QPainter& painter) {
   const QRect r = rect();
   painter.fillRect(r, m_clrBack);
 
   const bool pressed = isDown();
   const QColor light = GuiDrawLayer::ButtonHighlightColor();
   const QColor dark = GuiDrawLayer::GetBorderColor(kGuiStyleFlat);
-  const bool framed = pressed ? m_nBorder <= 2 : m_nBorder == 0 || m_nBorder == 2 || (m_nBorder == 1 && m_bHot);
+  const bool framed = pressed ? m_nBorder <= 2 : m_nBorder == 0 || m_nBorder == 2 || (m_nBorder == 1 && IsHot());
   if (framed) {
     const QColor topLeft = pressed ? dark : light;
     const QColor bottomRight = pressed ? light : dark;
@@ -69,7 +64,7 @@ void CGuiNormalButton::paintEvent(QPaintEvent*) {
   if (iconSz.width() > 0) {
     const int y = r.top() + (r.height() - iconSz.height()) / 2;
     const QPixmap pixmap = icon().pixmap(iconSz, devicePixelRatio(), enabled ? QIcon::Normal : QIcon::Disabled);
-    if (enabled && m_bHot && !pressed) {
+    if (enabled && IsHot() && !pressed) {
       painter.drawPixmap(x + 1, y + 1, GuiIconSilhouette(pixmap, dark));
       painter.drawPixmap(x - 1, y - 1, pixmap);
     } else {
@@ -93,35 +88,12 @@ void CGuiNormalButton::paintEvent(QPaintEvent*) {
   }
 }
 
-void CGuiNormalButton::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_bHot && isEnabled() && window()->isActiveWindow() && rect().contains(event->position().toPoint())) {
-    m_bHot = true;
-    m_hotTimer.start();
-    update();
-  }
-  QAbstractButton::mouseMoveEvent(event);
-}
-
 void CGuiNormalButton::enterEvent(QEnterEvent* event) {
-  if (!m_bHot && isEnabled() && window()->isActiveWindow()) {
-    m_bHot = true;
-    m_hotTimer.start();
-    update();
-  }
-  QAbstractButton::enterEvent(event);
-}
-
-void CGuiNormalButton::HotTick() {
-  if (!m_bHot || rect().contains(mapFromGlobal(QCursor::pos()))) return;
-  m_bHot = false;
-  m_hotTimer.stop();
-  update();
+  TrackHot();
+  CGuiToolButton::enterEvent(event);
 }
 
 void CGuiNormalButton::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::EnabledChange && !isEnabled() && m_bHot) {
-    m_bHot = false;
-    m_hotTimer.stop();
-  }
-  QAbstractButton::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange && !isEnabled()) EndHot();
+  CGuiToolButton::changeEvent(event);
 }

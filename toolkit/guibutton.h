@@ -2,11 +2,11 @@
 // by border mode, an icon with a hot shadow and a one-line caption.
 #pragma once
 
-#include <QAbstractButton>
 #include <QColor>
-#include <QTimer>
 
-class CGuiNormalButton : public QAbstractButton {
+#include "toolkit/guitoolbutton.h"
+
+class CGuiNormalButton : public CGuiToolButton {
   Q_OBJECT
 
 public:
@@ -16,24 +16,18 @@ public:
   // Pressed: 0 to 2 sunken, higher never.
   void SetBorderMode(int mode);
   int BorderMode() const { return m_nBorder; }
+  // The background, in place of the tool button's face colour.
   void SetColor(const QColor& background);
   QColor Color() const { return m_clrBack; }
-  void SetCaption(const QString& caption) { setText(caption); }
-  bool IsHot() const { return m_bHot; }
 
   QSize sizeHint() const override;
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
+  void DrawItem(QPainter& painter) override;
   void enterEvent(QEnterEvent* event) override;
   void changeEvent(QEvent* event) override;
 
 private:
-  void HotTick();
-
   int m_nBorder = 0;
   QColor m_clrBack;
-  bool m_bHot = false;
-  QTimer m_hotTimer;
 };

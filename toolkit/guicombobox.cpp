@@ -65,6 +65,7 @@ void CGuiComboBoxExt::SetColor(const QColor& face) {
 
 void CGuiComboBoxExt::RefreshColors() {
   m_clrHighlight = GuiDrawLayer::ButtonHighlightColor();
+  m_clrShadow = GuiDrawLayer::SysShadow();
   if (m_bColorRefresh) m_clrFace = GuiDrawLayer::GetFaceColor(g_nVisualStyle);
 }
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include "toolkit/colors.h"
 #include "toolkit/glyphs.h"
 
 inline constexpr char kGuiComboHistorySection[] = "ComboHistory";
@@ -26,6 +27,10 @@ public:
 
   void SetColor(const QColor& face);
   QColor FaceColor() const { return m_clrFace; }
+  // The system's button highlight and shadow, taken again on a colour change.
+  QColor HighlightColor() const { return m_clrHighlight; }
+  QColor ShadowColor() const { return m_clrShadow; }
+  const GuiDrawLayer& DrawLayer() const { return m_wd; }
   void SetColorRefresh(bool refresh) { m_bColorRefresh = refresh; }
 
   // The profile record of history name N: values "N0", "N1", ... and "NSaveCurrent".
@@ -71,7 +76,9 @@ private:
   int m_nThumbWidth = 0;
   QColor m_clrFace;
   QColor m_clrHighlight;
+  QColor m_clrShadow;
   CGuiImageList m_arrows;  // glyph 0 is the drop arrow
+  GuiDrawLayer m_wd;
   bool m_bDeleting = false;  // the last key deleted text
   QTimer m_hotTimer;
 };

@@ -16,6 +16,7 @@
 
 #include "appicon/appicon.h"
 #include "platform/core/services.h"
+#include "platform/qt/qtdialogwindow.h"
 #include "resources/menus.h"
 #include "toolkit/colors.h"
 #include "toolkit/dockpane.h"
@@ -295,20 +296,6 @@ bool CGuiFrameBase::PreCreateWindowWithIcon(const QIcon& icon) {
   return true;
 }
 
-unsigned CGuiFrameBase::CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBarBase** out) const {
-  if (out) *out = nullptr;
-  for (CGuiDockBarBase* dockBar : m_dockArea->DockBars()) {
-    if (!dockBar->isVisible() || !(dockBar->BarStyle() & dockStyle & kCbrsAlignAny)) continue;
-    QRect own(dockBar->mapToGlobal(QPoint(0, 0)), dockBar->size());
-    if (own.width() == 0) own.setWidth(1);
-    if (own.height() == 0) own.setHeight(1);
-    if (!own.intersects(rect)) continue;
-    if (out) *out = dockBar;
-    return dockBar->BarStyle() & dockStyle & (kCbrsAlignAny | kCbrsFloatMulti);
-  }
-  return 0;
-}
-
 void CGuiFrameBase::SaveControlBarStates() {
   for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SaveState(m_strProfileName);
 }
@@ -486,6 +473,20 @@ bool CGuiMDIFrame::InitMDITabbed() {
   return true;
 }
 
+unsigned CGuiMDIFrame::CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBarBase** out) const {
+  if (out) *out = nullptr;
+  for (CGuiDockBarBase* dockBar : DockArea()->DockBars()) {
+    if (!dockBar->isVisible() || !(dockBar->BarStyle() & dockStyle & kCbrsAlignAny)) continue;
+    QRect own(dockBar->mapToGlobal(QPoint(0, 0)), dockBar->size());
+    if (own.width() == 0) own.setWidth(1);
+    if (own.height() == 0) own.setHeight(1);
+    if (!own.intersects(rect)) continue;
+    if (out) *out = dockBar;
+    return dockBar->BarStyle() & dockStyle & (kCbrsAlignAny | kCbrsFloatMulti);
+  }
+  return 0;
+}
+
 void CGuiMDIFrame::OnUpdateFrameTitle() {
   if (m_MdiTabbed) m_MdiTabbed->UpdateWindows();
 }
@@ -499,12 +500,13 @@ CGuiFrameWnd::CGuiFrameWnd(QWidget* parent) : CGuiFrameBase("%s-Main", parent) {
 
 bool CGuiFrameWnd::LoadFrame(int resourceId) {
   m_nIDHelp = resourceId;
+  if (const char* text = res::ResourceString(resourceId))
+    setWindowTitle(plat::FromCp1252(text).section(QLatin1Char('\n'), 0, 0));
   PreCreateWindow();
   // The program's icon is the only icon resource, under the main frame's id.
   setWindowIcon(resourceId == res::IDR_MAINFRAME ? ApplicationIcon() : QIcon());
-  // Resource 2 is the only one with a string (the frame's title) and an accelerator table.
+  // Accelerator table 2 is the only one.
   if (resourceId != res::IDR_MAINFRAME) return true;
-  setWindowTitle(QString::fromLatin1(res::kFrameTitle).section(QLatin1Char('\n'), 0, 0));
   for (const res::Accelerator& accelerator : res::Accelerators()) {
     auto* action = new QAction(this);
     action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.keys)));

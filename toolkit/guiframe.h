@@ -92,10 +92,6 @@ public:
   CGuiStatusBar* GuiStatusBar() const { return m_wndGuiStatusBar; }
   // The frame's icon, without the profile's placement.
   bool PreCreateWindowWithIcon(const QIcon& icon);
-  // The first visible dock bar sharing an alignment bit with dockStyle whose screen
-  // rectangle (an empty side counting as one pixel) meets rect: the common style
-  // bits under 0xF040, 0 for none.
-  unsigned CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBarBase** dockBar = nullptr) const;
   // Every docking pane's state, written or read under the profile name.
   void SaveControlBarStates();
   void LoadControlBarStates();
@@ -160,6 +156,11 @@ public:
   // maximized child's buttons alone. True when the strip exists.
   bool InitMDITabbed();
   CGuiMDITabbed* MdiTabbed() const { return m_MdiTabbed; }
+  // The frame's own docking-target test (the single-document frame has none): the
+  // first visible dock bar sharing an alignment bit with dockStyle whose screen
+  // rectangle (an empty side counting as one pixel) meets rect; the common style
+  // bits under 0xF040, 0 for none.
+  unsigned CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBarBase** dockBar = nullptr) const;
   // The tab strip too, when it exists.
   void SetStyle(int style) override;
 

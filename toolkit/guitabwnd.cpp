@@ -326,46 +326,30 @@ void CGuiTabWnd::paintEvent(QPaintEvent*) {
 
 // ----------------------------------------------------------- GuiTabbedButton
 
-GuiTabbedButton::GuiTabbedButton(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  m_clrBack = GuiDrawLayer::MenuFaceTint();
+GuiTabbedButton::GuiTabbedButton(QWidget* parent) : CGuiToolButton(parent) {
+  setObjectName("GuiTabbedButton");
+  SetColor(GuiDrawLayer::MenuFaceTint());
   connect(&m_repeat, &QTimer::timeout, this, &GuiTabbedButton::Tick);
+  connect(this, &QAbstractButton::clicked, this, [this] { emit Command(plat::ControlId(this)); });
 }
 
-void GuiTabbedButton::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const QRect r = rect();
-  painter.fillRect(r, m_clrBack);
-  const bool enabled = isEnabled();
-  if (enabled && (m_bHot || m_bPressed)) {
-    painter.setPen(m_bPressed ? GuiDrawLayer::GetBorderColor(kGuiStyleFlat) : GuiDrawLayer::ButtonHighlightColor());
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(m_bPressed ? GuiDrawLayer::ButtonHighlightColor() : GuiDrawLayer::GetBorderColor(kGuiStyleFlat));
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
-  }
-  if (!m_pImages) return;
-  const QImage glyph = m_pImages->Image(m_nGlyph);
-  if (glyph.isNull()) return;
-  if (!enabled) painter.setOpacity(0.35);  // the disabled glyph greys out
-  const int shift = m_bPressed ? 1 : 0;
-  painter.drawImage((r.width() - glyph.width()) / 2 + shift, (r.height() - glyph.height()) / 2 + shift, glyph);
+void GuiTabbedButton::changeEvent(QEvent* event) {
+  CGuiToolButton::changeEvent(event);
+  // The strip's tint, where a plain tool button takes the light face tint again.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    SetColor(GuiDrawLayer::MenuFaceTint());
 }
 
 void GuiTabbedButton::mousePressEvent(QMouseEvent* event) {
+  CGuiToolButton::mousePressEvent(event);
   if (event->button() != Qt::LeftButton || !isEnabled()) return;
-  m_bPressed = true;
-  update();
+  m_bRepeat = true;
   m_repeat.start(m_nPeriod);
 }
 
 void GuiTabbedButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !m_bPressed) return;
-  m_bPressed = false;
-  m_repeat.stop();
-  update();
-  if (isEnabled() && rect().contains(event->position().toPoint())) emit Command(plat::ControlId(this));
+  if (event->button() == Qt::LeftButton) StopRepeat();
+  CGuiToolButton::mouseReleaseEvent(event);
 }
 
 void GuiTabbedButton::Tick() {
@@ -373,17 +357,12 @@ void GuiTabbedButton::Tick() {
     emit Command(plat::ControlId(this));
     return;
   }
+  StopRepeat();
+}
+
+void GuiTabbedButton::StopRepeat() {
+  m_bRepeat = false;
   m_repeat.stop();
-}
-
-void GuiTabbedButton::enterEvent(QEnterEvent*) {
-  m_bHot = true;
-  update();
-}
-
-void GuiTabbedButton::leaveEvent(QEvent*) {
-  m_bHot = false;
-  update();
 }
 
 // ---------------------------------------------------------------- CGuiTabbed
@@ -391,17 +370,17 @@ void GuiTabbedButton::leaveEvent(QEvent*) {
 CGuiTabbed::CGuiTabbed(QWidget* parent) : CGuiTabWnd(parent) {
   g_nVisualStyle = kGuiStyleFlat;
   m_img.Create(kGuiGlyphBitmap, 9, 11, qRgb(255, 0, 255));
-  auto makeButton = [this](int id, int glyph, const QString& tip) {
+  auto makeButton = [this](int id, int icon, const QString& tip) {
     auto* button = new GuiTabbedButton(this);
     plat::SetControlId(button, id);
-    button->SetGlyph(&m_img, glyph);
+    button->SetIcon(m_img.ExtractIcon(icon));
     button->SetToolTip(tip);
     connect(button, &GuiTabbedButton::Command, this, &CGuiTabbed::OnCommand);
     return button;
   };
-  m_toLeft = makeButton(kGuiTabScrollLeftCommand, kGlyphScrollLeft, "Scroll Left");
-  m_toRight = makeButton(kGuiTabScrollRightCommand, kGlyphScrollRight, "Scroll Right");
-  m_toClose = makeButton(kGuiTabCloseCommand, kGlyphClose, "Close");
+  m_toLeft = makeButton(kGuiTabScrollLeftCommand, kIconScrollLeft, "Scroll Left");
+  m_toRight = makeButton(kGuiTabScrollRightCommand, kIconScrollRight, "Scroll Right");
+  m_toClose = makeButton(kGuiTabCloseCommand, kIconClose, "Close");
   m_combo = new CGuiComboBoxExt(this);
   plat::SetControlId(m_combo, kGuiTabWindowListCommand);
   m_combo->setGeometry(QRect(QPoint(1, 1), QPoint(100, 100)));
@@ -440,8 +419,6 @@ void CGuiTabbed::LayoutTabs() {
   }
   m_combo->setVisible(m_bWindowList);
   for (GuiTabbedButton* b : {m_toLeft, m_toRight, m_toClose}) b->setVisible(!m_bWindowList);
-  const QColor back = GuiDrawLayer::MenuFaceTint();
-  for (GuiTabbedButton* b : {m_toLeft, m_toRight, m_toClose}) b->SetBackground(back);
 
   int x = client.left() + 4 + m_nDif;
   int total = 0;

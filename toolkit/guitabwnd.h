@@ -17,6 +17,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/guitoolbutton.h"
 
 #include <QMenu>
 class CGuiComboBoxExt;
@@ -125,40 +126,32 @@ protected:
   QPointer<QMenu> m_contextMenu;
 };
 
-// The scroll button: repeats its command while held over it.
-class GuiTabbedButton : public QWidget {
+// The strip's scroll and close buttons: tool buttons that repeat their command
+// while held over them.
+class GuiTabbedButton : public CGuiToolButton {
   Q_OBJECT
 
 public:
   explicit GuiTabbedButton(QWidget* parent = nullptr);
 
-  void SetGlyph(const CGuiImageList* list, int index) { m_pImages = list; m_nGlyph = index; update(); }
-  void SetToolTip(const QString& tip) { setToolTip(tip); }
-  void SetBackground(const QColor& colour) { m_clrBack = colour; update(); }
   void SetRepeatPeriod(int ms) { m_nPeriod = ms; }
   int RepeatPeriod() const { return m_nPeriod; }
-  bool IsRepeating() const { return m_repeat.isActive(); }
-  bool IsPressed() const { return m_bPressed; }
+  bool IsRepeating() const { return m_bRepeat; }
 
 signals:
   void Command(int id);  // the button's control id
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
 
 private:
   void Tick();
+  void StopRepeat();
 
-  const CGuiImageList* m_pImages = nullptr;
-  int m_nGlyph = -1;
-  QColor m_clrBack;
+  bool m_bRepeat = false;  // held: the command repeats
   int m_nPeriod = 50;
-  bool m_bPressed = false;
-  bool m_bHot = false;
   QTimer m_repeat;  // the original's timer 1001
 };
 
@@ -166,10 +159,10 @@ class CGuiTabbed : public CGuiTabWnd {
   Q_OBJECT
 
 public:
-  // Glyphs of the toolkit strip that show the buttons' meaning.
-  static constexpr int kGlyphScrollLeft = 2;
-  static constexpr int kGlyphScrollRight = 4;
-  static constexpr int kGlyphClose = 6;
+  // The buttons' icons in the strip's image list.
+  static constexpr int kIconScrollLeft = 4;
+  static constexpr int kIconScrollRight = 2;
+  static constexpr int kIconClose = 10;
   static constexpr int kButtonWidth = 14;
 
   explicit CGuiTabbed(QWidget* parent = nullptr);

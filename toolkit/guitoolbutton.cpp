@@ -158,22 +158,30 @@ void CGuiToolButton::DrawItem(QPainter& painter) {
   }
 }
 
+void CGuiToolButton::TrackHot() {
+  if (m_bHot || !GuiOwnerWindowActive(this) || !isEnabled()) return;
+  m_bHot = true;
+  m_hotTimer.start(50);
+  update();
+}
+
+void CGuiToolButton::EndHot() {
+  if (!m_bHot) return;
+  m_bHot = false;
+  m_hotTimer.stop();
+  if (parentWidget()) parentWidget()->update(geometry());
+  update();
+}
+
 void CGuiToolButton::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_bHot && GuiOwnerWindowActive(this) && isEnabled() && rect().contains(event->position().toPoint())) {
-    m_bHot = true;
-    m_hotTimer.start(50);
-    update();
-  }
+  if (rect().contains(event->position().toPoint())) TrackHot();
   QAbstractButton::mouseMoveEvent(event);
 }
 
 void CGuiToolButton::HotTick() {
   if (!m_bHot) return;
   if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
-  m_bHot = false;
-  m_hotTimer.stop();
-  if (parentWidget()) parentWidget()->update(geometry());
-  update();
+  EndHot();
 }
 
 void CGuiToolButton::mouseReleaseEvent(QMouseEvent* event) {

@@ -51,6 +51,11 @@ protected:
   // The base painting; derived buttons that paint themselves override it.
   virtual void DrawItem(QPainter& painter);
 
+  // Hot while the pointer is over the button, the owner window active and the
+  // button enabled; the timer ends it once the pointer has left.
+  void TrackHot();
+  void EndHot();
+
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -109,12 +109,32 @@ TEST(ToolkitFrames, SingleDocumentFrameDocksItsMenuBarAndForwardsKeys) {
   QTRY_VERIFY(opened != nullptr);
   EXPECT_EQ(opened, menu.root.actions().at(1)->menu());
   QTRY_COMPARE(frame.MenuBar().TrackingState(), int(kTrackNone));
+}
 
-  // The frame's docking-target test: the first dock bar of the side it meets.
+// Only the multiple-document frame has a docking-target test of its own: the first
+// dock bar of the side the rectangle meets.
+template <typename Frame>
+concept HasFrameDockingTest = requires(const Frame& frame, const QRect& rect) { frame.CanDock(rect, 0u); };
+static_assert(HasFrameDockingTest<CGuiMDIFrame>);
+static_assert(!HasFrameDockingTest<CGuiFrameWnd>);
+
+TEST(ToolkitFrames, MultipleDocumentFrameDockingTarget) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  Menu menu;
+  CGuiMDIFrame frame;
+  ASSERT_EQ(frame.InitMenuBar(&menu.root, 2), 0);
+  frame.EnableDocking();
+  frame.DockArea()->DockControlBar(&frame.MenuBar(), frame.DockBarTop(), nullptr);
+  frame.resize(400, 300);
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
   CGuiDockBarBase* found = nullptr;
   const QRect overTop(frame.DockBarTop()->mapToGlobal(QPoint(10, 2)), QSize(30, 10));
   EXPECT_EQ(frame.CanDock(overTop, kCbrsAlignAny, &found), unsigned(kCbrsAlignTop));
   EXPECT_EQ(found, frame.DockBarTop());
+  EXPECT_EQ(frame.CanDock(overTop, kCbrsAlignLeft | kCbrsAlignRight, &found), 0u);
+  EXPECT_EQ(found, nullptr);
   EXPECT_EQ(frame.CanDock(QRect(-5000, -5000, 2, 2), kCbrsAlignAny), 0u);
 }
 
@@ -223,6 +243,19 @@ TEST(ToolkitFrames, SingleDocumentFrameLoadsItsResource) {
   CGuiFrameWnd frame;
   ASSERT_TRUE(frame.LoadFrame(res::IDR_MAINFRAME));
   EXPECT_EQ(frame.windowTitle(), QString::fromLatin1(res::kFrameTitle));
+  // The title is the first line of the resource's string; without a string the
+  // frame keeps the title it had.
+  const struct {
+    int id;
+    const char* title;
+  } titles[] = {{res::IDR_TEXTTYPE, "Table"}, {res::IDR_GRAPHTYPE, "Graph"}, {res::IDR_TOOLBAR, "Before"}};
+  for (const auto& t : titles) {
+    CGuiFrameWnd titled;
+    titled.setWindowTitle("Before");
+    ASSERT_TRUE(titled.LoadFrame(t.id));
+    EXPECT_EQ(titled.windowTitle(), t.title) << t.id;
+    EXPECT_EQ(titled.HelpId(), t.id);
+  }
   // The program's icon, whatever the application's is.
   ASSERT_TRUE(QApplication::windowIcon().isNull());
   EXPECT_EQ(frame.windowIcon().pixmap(32, 32).toImage(), ApplicationIcon().pixmap(32, 32).toImage());

@@ -9,6 +9,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/guibutton.h"
+#include "toolkit/guitoolbutton.h"
 
 namespace {
 
@@ -36,6 +37,31 @@ protected:
   QWidget window;
   CGuiNormalButton* button = nullptr;
 };
+
+// A tool button that paints itself: the tool button's icon, caption and style
+// setters serve it, and its own background is not the tool button's face colour.
+TEST_F(NormalButtonTest, IsAToolButtonWithItsOwnBackground) {
+  CGuiToolButton* base = button;
+  EXPECT_EQ(button->objectName(), "CGuiNormalButton");
+  EXPECT_EQ(button->BorderMode(), 0);
+  EXPECT_EQ(button->Color(), GuiDrawLayer::GetFaceColor(kGuiStyleFlat));
+  QPixmap red(8, 8);
+  red.fill(Qt::red);
+  base->SetIcon(QIcon(red));
+  base->SetCaption("Go");
+  EXPECT_EQ(button->text(), "Go");
+  base->SetStyle(kGuiStyleGradient, false);
+  const QImage image = Grab();
+  EXPECT_EQ(image.pixelColor(3, 3), button->Color());  // no gradient, no tool button face
+  bool redSeen = false, blackSeen = false;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      redSeen |= image.pixelColor(x, y) == QColor(Qt::red);
+      blackSeen |= image.pixelColor(x, y) == QColor(Qt::black);
+    }
+  EXPECT_TRUE(redSeen);
+  EXPECT_TRUE(blackSeen);
+}
 
 TEST_F(NormalButtonTest, FrameByBorderModeAndState) {
   const QColor light = GuiDrawLayer::ButtonHighlightColor();

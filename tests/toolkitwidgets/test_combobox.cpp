@@ -223,8 +223,26 @@ TEST(GuiComboBoxExt, DrawStates) {
 
 TEST(GuiComboBoxExt, ColourChangesRefreshTheFaceUnlessTurnedOff) {
   CGuiComboBoxExt box;
+  EXPECT_EQ(box.HighlightColor(), QColor(250, 250, 240));
+  EXPECT_EQ(box.ShadowColor(), QColor(128, 128, 128));
+  EXPECT_EQ(box.DrawLayer().BitmapWidth(), GuiToolkitBitmap(kGuiGlyphBitmap).width());
   box.SetColor(QColor(1, 2, 3));
   box.SetColorRefresh(false);
+  // A change of the system colours: the highlight and shadow follow, the face not.
+  // (Qt tells the widgets only once the event loop runs: the notice is sent here.)
+  const QPalette system = QApplication::palette();
+  QPalette changed = system;
+  changed.setColor(QPalette::Light, QColor(240, 241, 242));
+  changed.setColor(QPalette::Dark, QColor(90, 91, 92));
+  QApplication::setPalette(changed);
+  QEvent notice(QEvent::ApplicationPaletteChange);
+  QApplication::sendEvent(&box, &notice);
+  EXPECT_EQ(box.HighlightColor(), QColor(240, 241, 242));
+  EXPECT_EQ(box.ShadowColor(), QColor(90, 91, 92));
+  EXPECT_EQ(box.FaceColor(), QColor(1, 2, 3));
+  QApplication::setPalette(system);
+  QApplication::sendEvent(&box, &notice);
+  EXPECT_EQ(box.ShadowColor(), QColor(128, 128, 128));
   QPalette palette = box.palette();
   palette.setColor(QPalette::Window, QColor(9, 9, 9));
   box.setPalette(palette);
