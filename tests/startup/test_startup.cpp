@@ -17,7 +17,9 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -430,6 +432,62 @@ TEST_F(Startup, RunModeChoiceAndItsCancels) {
   EXPECT_EQ(g_nRunMode, kRunModeResearch);
   EXPECT_EQ(m_windows.Built().back(), 171u);
   EXPECT_EQ(m_windows.Built().size(), built + 2);
+}
+
+// Inputs changed in research reach the results of a site risk assessment
+// chosen later: choosing it asks once for a comment on them; without the
+// comment the mode stays as it was.
+TEST_F(Startup, ChoosingSiteRiskAssessmentAsksForACommentOnChangedInputs) {
+  m_app.m_hooks = {};  // no splash here
+  ASSERT_TRUE(Start());
+  m_folder.Write("Input/Maternal.inp", "\r\n1\r\n");
+  struct Case {
+    const char* maternal;  // the working file; null: none
+    int modeBefore;
+    std::optional<std::string> answer;
+    int prompts;
+    int modeAfter;
+    const char* comments;  // comment.tmp afterwards; null: none
+  };
+  const Case cases[] = {
+      {nullptr, kRunModeResearch, std::nullopt, 0, kRunModeSiteRisk, nullptr},
+      {"1\r\n", kRunModeResearch, std::nullopt, 0, kRunModeSiteRisk, nullptr},  // the default's value
+      {"2.5\r\n", kRunModeResearch, std::nullopt, 1, kRunModeResearch, "\r\n# Select Run Mode"},
+      {"2.5\r\n", kRunModeResearch, std::string("site blood lead"), 1, kRunModeSiteRisk,
+       "\r\n# Select Run Mode\r\nsite blood lead"},
+      {"2.5\r\n", kRunModeSiteRisk, std::nullopt, 0, kRunModeSiteRisk, nullptr},  // explained as it was changed
+  };
+  const int savedMode = g_nRunMode;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.maternal ? c.maternal : "none") + " " + std::to_string(c.modeBefore));
+    std::filesystem::remove(m_folder.Path("Maternal.tmp"));
+    std::filesystem::remove(m_folder.Path("comment.tmp"));
+    if (c.maternal) m_folder.Write("Maternal.tmp", c.maternal);
+    g_nRunMode = c.modeBefore;
+    m_folder.Services().Clear();
+    if (c.prompts) m_folder.Services().QueueCommentAnswer(c.answer);
+    m_windows.QueueScript(CMode::IDD, [](FakeDialogWindow& w) {
+      w.At(CMode::IDC_RESEARCH).check = 0;
+      w.At(CMode::IDC_SITE_RISK).check = 1;
+      w.Click(CMode::IDC_SITE_RISK);
+      w.Click(CDialog::IDOK);
+    });
+    m_windows.QueueScript(171, [](FakeDialogWindow& w) {
+      for (int id : {1159, 1175, 1179}) w.SetText(id, "x");
+      w.SetText(1168, "03/04/2001");
+      w.Click(CDialog::IDOK);
+    });
+    m_app.OnCommand(res::ID_SELECT_RUN_MODE);
+    int prompts = 0;
+    for (const auto& call : m_folder.Services().Calls()) prompts += call.kind == "PromptComment";
+    EXPECT_EQ(prompts, c.prompts);
+    EXPECT_EQ(g_nRunMode, c.modeAfter);
+    if (c.comments)
+      EXPECT_EQ(m_folder.Read("comment.tmp"), c.comments);
+    else
+      EXPECT_FALSE(std::filesystem::exists(m_folder.Path("comment.tmp")));
+  }
+  g_nRunMode = savedMode;
 }
 
 // Opening a result puts its name after the frame's title (bracketed while the
