@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,9 +28,11 @@
 #include "app/modedialog.h"
 #include "app/startupdialogs.h"
 #include "engine/runmode.h"
+#include "inputs/userinfo.h"
 #include "app/vardowinapp.h"
 #include "platform/core/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
+#include "resources/dialogs/shelldialogs.h"
 #include "resources/dialogs/startupdialogs.h"
 #include "resources/ids.h"
 #include "views/richtext.h"
@@ -590,6 +593,37 @@ TEST_F(RealWindows, AboutBoxShowsVersionTxtAsReadAtStartUp) {
             QApplication::windowIcon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
   app.DestroyMainFrame();
   app.ExitInstance();
+}
+
+// Typed on the real edit, a character the result files cannot hold is named
+// in the refusal, and the field keeps all that was typed.
+TEST_F(RealWindows, UserInformationRefusesCharactersTheResultsCannotHold) {
+  RegisterShellDialogTemplates();
+  const QString typed = QString::fromUtf8("\xC3\xB3" "d \xE6\x9D\xB1");  // "ód 東"
+  QString kept;
+  WhenModal("User Information", [&](plat::QtDialogWindow& w) {
+    QTest::keyClicks(Control<QLineEdit>(w, 1159), "Ann");
+    QTest::keyClicks(Control<QLineEdit>(w, 1168), "03/04/2001");
+    for (const QChar c : typed) {  // as an input method delivers text the keyboard has no key for
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(Control<QLineEdit>(w, 1175), &press);
+    }
+    QTest::keyClicks(Control<QLineEdit>(w, 1179), "OU 2");
+    QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
+    kept = Control<QLineEdit>(w, 1175)->text();
+    Control<QLineEdit>(w, 1175)->setText("Mill Creek");
+    QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
+  });
+  CUserInfo info;
+  EXPECT_EQ(info.DoModal(), CDialog::IDOK);
+  EXPECT_EQ(kept, typed);
+  EXPECT_EQ(info.m_strSiteName, "Mill Creek");
+  const std::vector<std::string> texts = folder.Services().MessageTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(plat::Cp1252ToUtf8(texts[0]).rfind("The site name holds characters that the result files cannot hold:\n\n"
+                                               "\xE6\x9D\xB1 (U+6771)\n\n",
+                                               0),
+            0u);
 }
 
 // Pictures for a person to look at, only when asked for with
