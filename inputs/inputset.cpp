@@ -200,6 +200,7 @@ BOOL LoadInputSet(CGenBase& object) {
     plat::MessageBox(kDestinationError);
     return 0;
   }
+  if (aside) aside->Stop();  // what the check below writes is no part of the load
   if (siteRisk && InputsDepartFromDefaults()) {
     if (!steps::CommentOrUndo(object, kLoadTitle, *aside, dustBefore)) return 0;
   }
