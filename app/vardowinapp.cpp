@@ -24,6 +24,7 @@
 #include "engine/runmode.h"
 #include "inputs/comment.h"
 #include "inputs/inputset.h"
+#include "inputs/mediumfile.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "engine/graphrequest.h"
 #include "resources/dialogs/graphdialogs.h"
@@ -492,6 +493,11 @@ void CVARDOwinApp::OnSelectRunMode() {
   CMode mode;
   if (mode.DoModal() != CDialog::IDOK) return;
   if (mode.m_nRunMode == kRunModeSiteRisk && m_pUserInfo && m_pUserInfo->DoModal() != CDialog::IDOK) return;
+  // Inputs changed before site risk assessment was chosen reach its results
+  // too: they are explained once, or the mode stays as it was.
+  if (mode.m_nRunMode == kRunModeSiteRisk && g_nRunMode != kRunModeSiteRisk && InputsDepartFromDefaults() &&
+      !AddComment("Select Run Mode"))
+    return;
   g_nRunMode = mode.m_nRunMode;
   if (m_pMainFrame)
     m_pMainFrame->setWindowTitle(g_nRunMode == kRunModeSiteRisk

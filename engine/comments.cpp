@@ -1,6 +1,6 @@
-// Change comments: each entry is "\n# " and a title, then "\n" and the comment
-// the user confirmed; a cancelled comment leaves no entry. The file only grows
-// while the program runs.
+// Change comments: each entry is "\n# " and a title, written before the
+// prompt, then "\n" and the comment once the user confirms it; a cancelled
+// comment leaves its title alone. The file only grows while the program runs.
 #include "engine/appvalues.h"
 #include "engine/genbase.h"
 #include "platform/core/services.h"
@@ -12,27 +12,33 @@ const char* const kWriteError = "I/O Error: Unable Write to File!";
 
 std::string CommentFile() { return AppValues().m_strProgramDir + "comment.tmp"; }
 
+enum class Appended { kYes, kNotOpened, kNotWritten };
+
+// The comment file is rewritten whole with text after what it holds.
+Appended AppendToComments(const std::string& text) {
+  plat::CTextOutFile out;
+  if (!CGenBase::BeginRewrite(out, CommentFile(), CGenBase::modeAppend)) return Appended::kNotOpened;
+  out << text;
+  return CGenBase::FinishRewrite(out) ? Appended::kYes : Appended::kNotWritten;
+}
+
 }  // namespace
 
 BOOL CGenBase::AddComment(const std::string& title) {
-  // Opened before asking, so nobody types a comment that cannot be kept. The
-  // entry goes in only with its comment: a cancelled prompt leaves no title
-  // claiming a change that did not stand.
-  plat::CTextOutFile out;
-  if (!BeginRewrite(out, CommentFile(), modeAppend)) {
+  // The title is kept before the user is asked, whether a comment follows or not.
+  const Appended titled = AppendToComments("\n# " + title);
+  if (titled == Appended::kNotOpened) {
     // Every caller stops without its comment; the user must learn why.
     plat::MessageBox("I/O Error: Unable to Open the Comment File!\n\n" + CommentFile() + "\n\nWithout its comment, \"" +
                      title + "\" does not go on.");
     return 0;
   }
   std::string comment;
-  if (!plat::Services().PromptComment(comment)) {
-    out.discard();
+  if (titled == Appended::kYes && !plat::Services().PromptComment(comment)) {
     m_bChanged = 0;
     return 0;
   }
-  out << "\n# " << title << "\n" << comment;
-  if (!FinishRewrite(out)) {
+  if (titled != Appended::kYes || AppendToComments("\n" + comment) != Appended::kYes) {
     plat::MessageBox(kWriteError);
     return 0;
   }

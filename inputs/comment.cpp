@@ -4,7 +4,7 @@
 
 CComment::CComment(CWnd* parent) : CDialog(IDD, parent) {}
 
-void CComment::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_COMMENT, m_strComment); }
+void CComment::DoDataExchange(CDataExchange* pDX) { DDX_FileText(pDX, IDC_COMMENT, m_strComment, "The comment"); }
 
 bool CComment::OnInitDialog() {
   CenterWindow();

@@ -90,8 +90,12 @@ bool WriteWithComment(CGenBase& medium, const char* title, const std::function<b
   const DerivedDust dustBefore = DerivedDust::Take();
   CWorkingFilesAside aside;
   if (!write()) return false;
+  return CommentOrUndo(medium, title, aside, dustBefore);
+}
+
+bool CommentOrUndo(CGenBase& owner, const char* title, CWorkingFilesAside& aside, const DerivedDust& dustBefore) {
   aside.Stop();
-  if (medium.AddComment(title)) return true;
+  if (owner.AddComment(title)) return true;
   const std::vector<std::string> failed = aside.Undo();
   dustBefore.PutBack();
   if (!failed.empty()) {

@@ -10,6 +10,8 @@
 #include "engine/genbase.h"
 #include "platform/core/dialog.h"
 
+struct DerivedDust;
+
 namespace steps {
 
 constexpr int kOptionColour = 0xFFFACD;  // RGB(255,250,205)
@@ -32,6 +34,9 @@ bool CommentGiven(CGenBase& medium, const char* title);
 // room on the disk, and the dust derived in memory is put back (false, the
 // dialog stays open). False also when write fails.
 bool WriteWithComment(CGenBase& medium, const char* title, const std::function<bool()>& write);
+// The comment for a change made while aside collected the working files it
+// replaced; without it the change is undone as above (false).
+bool CommentOrUndo(CGenBase& owner, const char* title, CWorkingFilesAside& aside, const DerivedDust& dustBefore);
 
 // The end of a medium's read as its dialog is built: a good read leaves the
 // medium unchanged and no message behind; a failed one shows its text, which

@@ -1,11 +1,15 @@
 #include "inputs/inputset.h"
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/appvalues.h"
+#include "engine/runmode.h"
+#include "inputs/dialogsteps.h"
 #include "inputs/mediumfile.h"
+#include "inputs/multi.h"
 #include "platform/core/filemove.h"
 #include "platform/core/services.h"
 
@@ -32,6 +36,8 @@ const char kLoadError[] = "I/O Error: Unable to Load Data from Input File!";
 const char kSaveError[] = "I/O Error: Unable to Save Data to Output File!";
 constexpr int kSetNumbers = 116;
 const char kDestinationError[] = "Can't open the destination data file!";
+// The command's text, the title of the comment a loaded set may need.
+const char kLoadTitle[] = "Load Input From File (*.svd)";
 
 void ShowAndClearMessage() {
   if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
@@ -42,13 +48,6 @@ void ShowAndClearMessage() {
 // file it points to is replaced, with its staged copy beside it so every
 // rename stays within one folder. Empty for links in a loop.
 std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(WorkingFilePath(m.file.name)); }
-
-// Room for any medium's numbers.
-struct MediumNumbers {
-  int ints[2] = {};
-  float values[29] = {};
-  bool Read(CNumberReader& in, const MediumLayout& file) { return ReadMediumNumbers(in, file, ints, values); }
-};
 
 // Where number n (from 1) of a set belongs: its medium and its place there.
 std::string PlaceInSet(int n) {
@@ -174,9 +173,10 @@ BOOL LoadInputSet(CGenBase& object) {
   // Each written to a temporary file of its own beside its working file (a
   // link's target), then all put in place together.
   CRewriteSet set;
+  std::vector<std::string> targets;
   for (size_t i = 0; i < std::size(kMedia); ++i) {
-    const std::string target = WorkingTarget(kMedia[i]);
-    if (target.empty() || !CGenBase::BeginRewrite(object.m_outFile, target, CGenBase::modeWrite)) {
+    targets.push_back(WorkingTarget(kMedia[i]));
+    if (targets.back().empty() || !CGenBase::BeginRewrite(object.m_outFile, targets.back(), CGenBase::modeWrite)) {
       plat::MessageBox(kDestinationError);
       return 0;
     }
@@ -186,9 +186,23 @@ BOOL LoadInputSet(CGenBase& object) {
       return 0;
     }
   }
+  // In site risk assessment a set that departs from the defaults stands only
+  // with its comment; until then the working files it replaces are kept aside.
+  const bool siteRisk = g_nRunMode == kRunModeSiteRisk;
+  const DerivedDust dustBefore = DerivedDust::Take();
+  std::optional<CWorkingFilesAside> aside;
+  if (siteRisk) {
+    aside.emplace();
+    for (const std::string& target : targets) CWorkingFilesAside::BeforeReplacing(target);
+  }
   if (!set.Commit()) {
+    if (aside) aside->Undo();
     plat::MessageBox(kDestinationError);
     return 0;
+  }
+  if (aside) aside->Stop();  // what the check below writes is no part of the load
+  if (siteRisk && InputsDepartFromDefaults()) {
+    if (!steps::CommentOrUndo(object, kLoadTitle, *aside, dustBefore)) return 0;
   }
   if (!CGenBase::CheckAllInputs()) {
     ShowAndClearMessage();

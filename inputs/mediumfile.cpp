@@ -1,5 +1,6 @@
 #include "inputs/mediumfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -182,6 +183,35 @@ bool ReadMediumNumbers(CNumberReader& in, const MediumLayout& layout, int* ints,
     if (!(share ? in.ReadShare(values[i]) : in.ReadFloat(values[i]))) return false;
   }
   return true;
+}
+
+namespace {
+bool ReadWholeFile(const std::string& path, const MediumLayout& layout, MediumNumbers& numbers) {
+  CNumberReader in;
+  return in.Open(path) && numbers.Read(in, layout) && in.AtEnd();
+}
+}  // namespace
+
+bool DepartsFromDefault(const MediumLayout& layout) {
+  const std::string working = WorkingFilePath(layout.name);
+  if (!CGenBase::PathExists(working)) return false;
+  MediumNumbers now, defaults;
+  if (!ReadWholeFile(working, layout, now) || !ReadWholeFile(DefaultFilePath(layout.name), layout, defaults))
+    return true;
+  for (int i = 0; i < layout.integers; ++i)
+    if (now.ints[i] != defaults.ints[i]) return true;
+  for (int i = 0; i < layout.floats; ++i) {
+    const double a = now.values[i], b = defaults.values[i];
+    if (a != b && std::fabs(a - b) > 1e-5 * std::max(std::fabs(a), std::fabs(b))) return true;
+  }
+  return false;
+}
+
+bool InputsDepartFromDefaults() {
+  for (const MediumLayout* m : {&kAirFile, &kDietFile, &kGiBioFile, &kMaternalFile, &kOtherFile, &kSoilFile,
+                                &kWaterFile, &kMultiFile})
+    if (DepartsFromDefault(*m)) return true;
+  return false;
 }
 
 MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values, std::string* problem) {

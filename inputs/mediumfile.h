@@ -84,6 +84,21 @@ extern const MediumLayout kAirFile, kDietFile, kGiBioFile, kMaternalFile, kOther
 // false, with the reader's problem, at the first one it refuses.
 bool ReadMediumNumbers(CNumberReader& in, const MediumLayout& layout, int* ints, float* values);
 
+// Room for any medium's numbers.
+struct MediumNumbers {
+  int ints[2] = {};
+  float values[29] = {};
+  bool Read(CNumberReader& in, const MediumLayout& file) { return ReadMediumNumbers(in, file, ints, values); }
+};
+
+// True when a medium's working file holds other values than its default
+// file (beyond the six digits a working file keeps); a working file or a
+// default file that cannot be read counts as departing, since nothing says
+// otherwise. No working file: the defaults are in force.
+bool DepartsFromDefault(const MediumLayout& layout);
+// Whether any of the eight media departs from its default.
+bool InputsDepartFromDefaults();
+
 enum MediumSource { kUnreadable = -1, kNoFile = 0, kWorkingFile = 1, kDefaultFile = 2 };
 
 // Reads a medium's numbers from its working file when that is there, else

@@ -88,10 +88,10 @@ int ValidateUserAgeRange(int low, int high, std::string& message) {
 }
 
 void CUserInfo::DoDataExchange(CDataExchange* pDX) {
-  DDX_Text(pDX, IDC_USERNAME, m_strUserName);
-  DDX_Text(pDX, IDC_DATE, m_strDate);
-  DDX_Text(pDX, IDC_SITENAME, m_strSiteName);
-  DDX_Text(pDX, IDC_OPERABLEUNIT, m_strOperableUnit);
+  DDX_FileText(pDX, IDC_USERNAME, m_strUserName, "The user name");
+  DDX_FileText(pDX, IDC_DATE, m_strDate, "The date");
+  DDX_FileText(pDX, IDC_SITENAME, m_strSiteName, "The site name");
+  DDX_FileText(pDX, IDC_OPERABLEUNIT, m_strOperableUnit, "The operable unit");
 }
 
 bool CUserInfo::OnInitDialog() {

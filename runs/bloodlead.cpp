@@ -282,7 +282,11 @@ bool CPbResult::OnInitDialog() {
 
 void CPbResult::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, {IDC_TEXT, IDC_GRAPH}, m_nShowAs);
-  DDX_Text(pDX, IDC_COMMENT, m_strComment);
+  // Only a graph keeps the comment.
+  if (m_nShowAs == 1)
+    DDX_FileText(pDX, IDC_COMMENT, m_strComment, "The comment");
+  else
+    DDX_Text(pDX, IDC_COMMENT, m_strComment);
 }
 
 void CPbResult::EnableComment(bool enable) {

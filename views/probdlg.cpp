@@ -56,7 +56,8 @@ void CProbDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_XSCALE, m_fXAxisScale);
   DDX_CBString(pDX, IDC_AGE_RANGE, m_strAgeRange);
   if (pDX->m_bSaveAndValidate) {
-    std::string comment = GetDlgItemText(IDC_COMMENT);
+    std::string comment;
+    DDX_FileText(pDX, IDC_COMMENT, comment, "The comment");
     if (comment.size() > static_cast<size_t>(kGraphCommentMax)) {
       plat::MessageBox(kCommentTooLong, "Comment", plat::MB_OK);
       pDX->Fail();

@@ -1,6 +1,9 @@
 #include "platform/core/cp1252.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -118,6 +121,24 @@ std::string Utf8ToCp1252(const std::string& text) {
     i += len;
   }
   return out;
+}
+
+std::string CharsOutsideCodePage(const std::string& text) {
+  std::string names;
+  std::vector<std::string> seen;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t cp;
+    const size_t kept = KeptCharAt(text.data(), text.size(), i, cp);
+    if (!kept) continue;
+    std::string one = text.substr(i, kept);
+    i += kept - 1;
+    if (std::find(seen.begin(), seen.end(), one) != seen.end()) continue;
+    seen.push_back(one);
+    char code[16];
+    std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(cp));
+    names += (names.empty() ? "" : ", ") + one + code;
+  }
+  return names;
 }
 
 std::string FsPath(const std::string& path) { return IsAscii(path) ? path : Cp1252ToUtf8(path); }

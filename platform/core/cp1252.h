@@ -23,6 +23,10 @@ std::string Utf8ToCp1252(const std::string& text);
 // The length of the kept character at text[i], or 0 when none starts there.
 size_t KeptCharAt(const char* text, size_t size, size_t i);
 
+// The characters of text that a file in the code page cannot hold, each once
+// in the order met, as "東 (U+6771)" joined by ", "; empty when there are none.
+std::string CharsOutsideCodePage(const std::string& text);
+
 // A path of the core's text as the file system's bytes (UTF-8), and back.
 // Every call that hands a path to the system converts it with FsPath; a name
 // the system gives (a folder's entries, a link's target) comes in by CorePath.

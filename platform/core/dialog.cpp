@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/cp1252.h"
 #include "platform/core/services.h"
 
 namespace plat {
@@ -71,8 +72,8 @@ bool ParseDialogInt(const std::string& text, int& value) {
 
 namespace {
 // A refused text: tell the user, put the focus on the control, end the exchange.
-[[noreturn]] void Refuse(CDataExchange* pDX, int id, const char* message) {
-  plat::MessageBox(message, "", plat::MB_OK | plat::MB_ICONWARNING);
+[[noreturn]] void Refuse(CDataExchange* pDX, int id, const std::string& message, const std::string& caption = "") {
+  plat::MessageBox(message, caption, plat::MB_OK | plat::MB_ICONWARNING);
   if (plat::IDialogWindow* w = pDX->m_pDlgWnd->Window()) w->SetFocus(id);
   pDX->Fail();
 }
@@ -121,6 +122,19 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
     value = pDX->m_pDlgWnd->GetDlgItemText(id);
   else
     pDX->m_pDlgWnd->SetDlgItemText(id, value);
+}
+
+void DDX_FileText(CDataExchange* pDX, int id, std::string& value, const std::string& field) {
+  if (!pDX->m_bSaveAndValidate) return DDX_Text(pDX, id, value);
+  const std::string text = pDX->m_pDlgWnd->GetDlgItemText(id);
+  const std::string outside = plat::CharsOutsideCodePage(text);
+  if (!outside.empty())
+    Refuse(pDX, id,
+           field + " holds characters that the result files cannot hold:\n\n" + outside +
+               "\n\nThe result files hold Western European letters and signs only. "
+               "Please replace these characters and try again!",
+           "Characters Not Allowed");
+  value = text;
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {

@@ -43,6 +43,10 @@ void DDX_Text(CDataExchange* pDX, int id, float& value);
 void DDX_Text(CDataExchange* pDX, int id, double& value);
 void DDX_Text(CDataExchange* pDX, int id, int& value);
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
+// A text the result files will hold. They are code page 1252, so a text with
+// a character outside it is refused with a message that names field and the
+// characters; the control keeps what was typed.
+void DDX_FileText(CDataExchange* pDX, int id, std::string& value, const std::string& field);
 void DDX_Check(CDataExchange* pDX, int id, int& value);
 // A radio group given by its buttons in order; value is the index checked, -1 none.
 void DDX_Radio(CDataExchange* pDX, const std::vector<int>& ids, int& value);

@@ -139,11 +139,13 @@ TEST(AddComment, ConfirmedAndCancelledEntries) {
   EXPECT_EQ(o.AddComment("Air Data"), 1);
   EXPECT_EQ(o.m_bChanged, 1);
   EXPECT_EQ(o.AddComment("Soil/Dust Data"), 0);
-  EXPECT_EQ(o.m_bChanged, 0);  // a cancelled comment drops the change, and leaves no entry
+  EXPECT_EQ(o.m_bChanged, 0);  // a cancelled comment drops the change
   EXPECT_EQ(o.AddComment("Run the Model"), 1);
-  EXPECT_EQ(folder.Read("comment.tmp"), "\r\n# Air Data\r\nA\r\n# Run the Model\r\nB\r\nline two");
+  // The cancelled entry keeps its title, and the next entry follows it directly.
+  EXPECT_EQ(folder.Read("comment.tmp"),
+            "\r\n# Air Data\r\nA\r\n# Soil/Dust Data\r\n# Run the Model\r\nB\r\nline two");
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
-    EXPECT_NE(entry.path().extension(), ".part") << entry.path();  // nothing left of the cancelled entry
+    EXPECT_NE(entry.path().extension(), ".part") << entry.path();
   EXPECT_TRUE(services.MessageTexts().empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/graphrequest.h"
 #include "inputs/userage.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/fakewindow.h"
 #include "runs/bloodlead.h"
 #include "runs/resultcommon.h"
@@ -595,6 +596,41 @@ TEST(BloodLeadChoice, ChoiceDialogEnablesTheCommentWithTheGraphAndWarnsPastThirt
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "A comment 30 characters or less is required.\n");
   EXPECT_EQ(calls[0].title, "Comment");
+}
+
+// The graph's comment goes into its comment file: a character that file
+// cannot hold is refused and the dialog stays open; with the text result
+// the comment is not used and nothing is refused.
+TEST(BloodLeadChoice, AGraphCommentWithCharactersTheFileCannotHoldIsRefused) {
+  const std::string east = plat::Utf8ToCp1252("\u6771");
+  for (const bool graph : {true, false}) {
+    plat::ScriptedServices services;
+    plat::ScopedServices scope(services);
+    plat::FakeWindowFactory factory;
+    plat::ScopedWindowFactory install(factory);
+    bool endedAtFirst = true;
+    factory.QueueScript(CPbResult::IDD, [&](plat::FakeDialogWindow& w) {
+      w.At(CPbResult::IDC_TEXT).check = !graph;
+      w.At(CPbResult::IDC_GRAPH).check = graph;
+      w.Type(CPbResult::IDC_COMMENT, "Mill " + east);
+      w.Click(CDialog::IDOK);
+      endedAtFirst = w.Ended();
+      if (!endedAtFirst) {
+        EXPECT_EQ(w.GetText(CPbResult::IDC_COMMENT), "Mill " + east);
+        w.Type(CPbResult::IDC_COMMENT, "Mill");
+        w.Click(CDialog::IDOK);
+      }
+    });
+    CPbResult choice;
+    EXPECT_EQ(choice.DoModal(), CDialog::IDOK);
+    EXPECT_EQ(endedAtFirst, !graph);
+    const auto calls = services.Calls();
+    ASSERT_EQ(calls.size(), graph ? 1u : 0u);
+    if (graph) {
+      EXPECT_EQ(calls[0].title, "Characters Not Allowed");
+      EXPECT_EQ(choice.m_strComment, "Mill");
+    }
+  }
 }
 
 }  // namespace

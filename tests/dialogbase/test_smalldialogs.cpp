@@ -3,6 +3,7 @@
 #include "inputs/comment.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/fakewindow.h"
 #include "platform/core/scriptedservices.h"
 
@@ -35,6 +36,60 @@ TEST(CommentDialog, EmptyCommentIsRefusedThenTheTextIsReturned) {
   text = "kept";
   EXPECT_FALSE(RunCommentDialog(text));
   EXPECT_EQ(text, "kept");
+}
+
+// The result files are code page 1252: a text bound for them with a character
+// outside it is refused by name, and stays in its field as typed.
+TEST(ResultTexts, CharactersTheResultFilesCannotHoldAreRefusedByName) {
+  const std::string east = plat::Utf8ToCp1252("\u6771"), greek = plat::Utf8ToCp1252("\u03A9");
+  const std::string typed = "\xF3" "d " + east + " " + greek + east;  // "ód 東 Ω東" as the core keeps it
+  const std::string named = east + " (U+6771), " + greek + " (U+03A9)";
+  struct Case { int id; const char* field; };
+  const Case cases[] = {{CUserInfo::IDC_USERNAME, "The user name"},
+                        {CUserInfo::IDC_DATE, "The date"},
+                        {CUserInfo::IDC_SITENAME, "The site name"},
+                        {CUserInfo::IDC_OPERABLEUNIT, "The operable unit"}};
+  for (const Case& c : cases) {
+    Fixture f;
+    CUserInfo info;
+    std::string kept;
+    int focus = 0;
+    f.factory.QueueScript(CUserInfo::IDD, [&](plat::FakeDialogWindow& w) {
+      w.SetText(CUserInfo::IDC_USERNAME, "Ann \xF3");  // code page letters pass
+      w.SetText(CUserInfo::IDC_DATE, "03/04/2001");
+      w.SetText(CUserInfo::IDC_SITENAME, "Mill Creek");
+      w.SetText(CUserInfo::IDC_OPERABLEUNIT, "OU 2");
+      w.SetText(c.id, typed);
+      w.Click(1);
+      kept = w.GetText(c.id);
+      focus = w.m_focus;
+      if (!w.Ended()) w.Click(2);
+    });
+    EXPECT_EQ(info.DoModal(), CDialog::IDCANCEL) << c.field;
+    EXPECT_EQ(kept, typed) << c.field;
+    EXPECT_EQ(focus, c.id) << c.field;
+    const auto calls = f.services.Calls();
+    ASSERT_EQ(calls.size(), 1u) << c.field;
+    EXPECT_EQ(calls[0].title, "Characters Not Allowed");
+    EXPECT_EQ(calls[0].text, std::string(c.field) + " holds characters that the result files cannot hold:\n\n" + named +
+                                 "\n\nThe result files hold Western European letters and signs only. Please replace "
+                                 "these characters and try again!");
+  }
+
+  // The change comment too; once the characters are replaced it is taken.
+  Fixture f;
+  f.factory.QueueScript(CComment::IDD, [&](plat::FakeDialogWindow& w) {
+    w.Type(CComment::IDC_COMMENT, "Survey " + east);
+    w.Click(1);
+    EXPECT_FALSE(w.Ended());
+    EXPECT_EQ(w.GetText(CComment::IDC_COMMENT), "Survey " + east);
+    w.Type(CComment::IDC_COMMENT, "Survey \x80 5");
+    w.Click(1);
+  });
+  std::string text;
+  EXPECT_TRUE(RunCommentDialog(text));
+  EXPECT_EQ(text, "Survey \x80 5");
+  EXPECT_EQ(f.services.MessageTexts().size(), 1u);
 }
 
 TEST(UserAgeDialog, OpensAt12And48AndChecksTheRange) {

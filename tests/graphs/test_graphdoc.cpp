@@ -9,6 +9,7 @@
 #include "engine/appvalues.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
+#include "platform/core/cp1252.h"
 #include "tests/graphs/graphfixture.h"
 #include "views/graphdoc.h"
 
@@ -368,6 +369,27 @@ TEST(CurveOptions, SiteRiskAssessmentAsksForAComment) {
   prompts = 0;
   for (const auto& c : f.folder.Services().Calls()) prompts += c.kind == "PromptComment";
   EXPECT_EQ(prompts, 2);
+}
+
+TEST(CurveOptions, ACommentWithCharactersTheCommentFileCannotHoldIsRefused) {
+  GraphFixture f;
+  const std::string east = plat::Utf8ToCp1252("\u6771");
+  CProbDlg dlg;
+  f.factory.QueueScript(CProbDlg::IDD, [&](plat::FakeDialogWindow& w) {
+    w.Type(CProbDlg::IDC_COMMENT, "Mill " + east);
+    w.Click(CProbDlg::IDC_SHOW_GRAPH);
+    EXPECT_FALSE(w.Ended());
+    EXPECT_EQ(w.GetText(CProbDlg::IDC_COMMENT), "Mill " + east);
+    EXPECT_EQ(w.m_focus, CProbDlg::IDC_COMMENT);
+    w.Type(CProbDlg::IDC_COMMENT, "Mill \xB5");
+    w.Click(CProbDlg::IDC_SHOW_GRAPH);
+  });
+  EXPECT_EQ(dlg.DoModal(), CDialog::IDOK);
+  EXPECT_EQ(dlg.m_strComment, "Mill \xB5");
+  const auto calls = f.folder.Services().Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].title, "Characters Not Allowed");
+  EXPECT_NE(calls[0].text.find(east + " (U+6771)"), std::string::npos);
 }
 
 TEST(CurveOptions, GsdNoteShowsOnceUntilAnotherOptionHasTheFocus) {

@@ -3,10 +3,13 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <sstream>
 
 #include "engine/appvalues.h"
+#include "engine/runmode.h"
 #include "inputs/inputset.h"
+#include "inputs/mediumfile.h"
 #include "tests/inputs/media_fixture.h"
 #include "tests/support/writefault.h"
 
@@ -342,6 +345,99 @@ TEST(InputSet, SavingRefusesAMediumFileThatCannotBeReadAndEndsEachWithALineEnd) 
   EXPECT_EQ(folder.Read("Other.tmp"), Lines(0, {"1", "2", "3", "4", "5", "6", "7"}));
   EXPECT_EQ(folder.Read("Multi.tmp"), Lines(0, {"0", "0.7", "100", "150", "1", "1200", "0", "200", "0", "200", "0",
                                                 "200", "0", "1200", "0"}));
+}
+
+// In site risk assessment a loaded set that departs from the defaults needs a
+// comment, as a change in a dialog does; without one every working file stays
+// as it was (and the title alone stays in the comment file).
+TEST(InputSet, SiteRiskAssessmentAsksForACommentOnASetThatDepartsFromTheDefaults) {
+  std::vector<std::string> site = DefaultWords();
+  for (int i = 0; i < 7; ++i) {
+    site[63 + i] = "100";  // the indoor dust of each year
+    site[70 + i] = "800";  // the outdoor soil
+  }
+  struct Case {
+    const char* name;
+    int mode;
+    bool departs;
+    std::optional<std::string> answer;
+    int prompts;
+    bool loaded;
+    const char* comments;  // null: no comment file
+  };
+  const Case cases[] = {
+      {"site set, commented", kRunModeSiteRisk, true, std::string("survey 2019"), 1, true,
+       "\r\n# Load Input From File (*.svd)\r\nsurvey 2019"},
+      {"site set, cancelled", kRunModeSiteRisk, true, std::nullopt, 1, false, "\r\n# Load Input From File (*.svd)"},
+      {"default set", kRunModeSiteRisk, false, std::nullopt, 0, true, nullptr},
+      {"research", kRunModeResearch, true, std::nullopt, 0, true, nullptr},
+  };
+  const int savedMode = g_nRunMode;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShippedFolder folder;
+    App app;
+    g_nRunMode = c.mode;
+    folder.Write("Air.tmp", ShippedDefault("Air"));
+    folder.Write("Soil.tmp", Lines(0, {"0", "0", "45", "150", "150", "150", "150", "150", "150", "150", "300", "300",
+                                       "300", "300", "300", "300", "300", "0.085", "0.135", "0.135", "0.135", "0.1",
+                                       "0.09", "0.085", "150", "200", "150"}));
+    const std::string soilBefore = folder.Read("Soil.tmp");
+    folder.Write("set.svd", c.departs ? Joined(site) : AllDefaults());
+    folder.Services().QueueFileDialogAnswer(folder.Path("set.svd"));
+    if (c.prompts) folder.Services().QueueCommentAnswer(c.answer);
+    EXPECT_EQ(LoadInputSet(app), c.loaded ? 1 : 0);
+    int prompts = 0;
+    for (const auto& call : folder.Services().Calls()) prompts += call.kind == "PromptComment";
+    EXPECT_EQ(prompts, c.prompts);
+    if (c.loaded) {
+      EXPECT_EQ(folder.Services().MessageTexts(),
+                std::vector<std::string>{"Input Data Loaded Successfully from\n\n" + folder.Path("set.svd") + "\t"});
+      EXPECT_NE(folder.Read("Soil.tmp"), soilBefore);
+      EXPECT_TRUE(std::filesystem::exists(folder.Path("Diet.tmp")));
+    } else {
+      EXPECT_TRUE(folder.Services().MessageTexts().empty());
+      EXPECT_EQ(folder.Read("Soil.tmp"), soilBefore);
+      EXPECT_EQ(folder.Read("Air.tmp"), ShippedDefault("Air"));
+      for (const char* m : {"Diet", "GiBio", "Maternal", "Other", "Water", "Multi"})
+        EXPECT_FALSE(std::filesystem::exists(folder.Path(Tmp(m)))) << m;
+      std::vector<std::string> expected{"Air.tmp", "Input", "Output", "Soil.tmp", "comment.tmp", "set.svd"};
+      EXPECT_EQ(FolderEntries(folder.Path("")), expected);  // nothing set aside is left
+    }
+    if (c.comments)
+      EXPECT_EQ(folder.Read("comment.tmp"), c.comments);
+    else
+      EXPECT_FALSE(std::filesystem::exists(folder.Path("comment.tmp")));
+  }
+  g_nRunMode = savedMode;
+}
+
+// What departs from a default: a working file whose numbers differ from its
+// default file's beyond the six digits a working file keeps, or that cannot
+// be compared.
+TEST(InputSet, AWorkingFileDepartsFromItsDefaultWhenItsNumbersDiffer) {
+  struct Case {
+    const char* name;
+    const char* working;       // Maternal.tmp; null: none
+    const char* defaultFile;   // Input/Maternal.inp; null: none
+    bool departs;
+  };
+  const Case cases[] = {
+      {"no working file", nullptr, "1", false},
+      {"the same number, written otherwise", "1.000001\r\n", "\r\n\r\n1\r\n", false},
+      {"another number", "1.5\r\n", "1", true},
+      {"a working file that cannot be read", "one\r\n", "1", true},
+      {"no default file to compare with", "1\r\n", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShippedFolder folder;
+    std::filesystem::remove(folder.Path("Input/Maternal.inp"));
+    if (c.defaultFile) folder.Write("Input/Maternal.inp", c.defaultFile);
+    if (c.working) folder.Write("Maternal.tmp", c.working);
+    EXPECT_EQ(DepartsFromDefault(kMaternalFile), c.departs);
+    EXPECT_EQ(InputsDepartFromDefaults(), c.departs);
+  }
 }
 
 TEST(InputSet, WrongExtensionIsRefused) {

@@ -327,15 +327,28 @@ TEST(WholeFiles, ASavedSetOnAFullFileSystemKeepsTheOldSet) {
 
 TEST(WholeFiles, ACommentThatCannotBeAppendedKeepsTheEarlierComments) {
   ProgramFolder folder;
-  folder.Write("comment.tmp", "\r\n# Air Data\r\nearlier");
-  folder.Services().QueueCommentAnswer(std::string("lost"));
+  const std::string earlier = "\r\n# Air Data\r\nearlier";
+  const std::string title = "\r\n# Soil/Dust Data";
+  folder.Write("comment.tmp", earlier);
   App app;
   {
-    // The earlier comments are copied whole; the new entry fails part-way.
-    ScopedWriteFailure fault(std::string("\r\n# Air Data\r\nearlier").size() + 4, "comment.tmp");
+    // The earlier comments are copied whole; the title fails part-way, so
+    // nobody is asked for a comment that cannot be kept.
+    ScopedWriteFailure fault(earlier.size() + 4, "comment.tmp");
     EXPECT_EQ(app.AddComment("Soil/Dust Data"), 0);
   }
-  EXPECT_EQ(folder.Read("comment.tmp"), "\r\n# Air Data\r\nearlier");
+  EXPECT_EQ(folder.Read("comment.tmp"), earlier);
+  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error: Unable Write to File!"});
+  for (const auto& call : folder.Services().Calls()) EXPECT_NE(call.kind, "PromptComment");
+
+  // The title is kept; the comment typed after it fails part-way and is not.
+  folder.Services().Clear();
+  folder.Services().QueueCommentAnswer(std::string("lost"));
+  {
+    ScopedWriteFailure fault(2 * (earlier.size() + title.size()) + 2, "comment.tmp");
+    EXPECT_EQ(app.AddComment("Soil/Dust Data"), 0);
+  }
+  EXPECT_EQ(folder.Read("comment.tmp"), earlier + title);
   EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"I/O Error: Unable Write to File!"});
 }
 
@@ -389,7 +402,9 @@ TEST(WholeFiles, ACancelledCommentPutsEveryWorkingFileBackAsItStood) {
     }
     EXPECT_EQ(fs::is_symlink(folder.Path("Soil.tmp")), kind == kLink) << kind;
     EXPECT_FALSE(fs::exists(folder.Path("Multi.tmp"))) << kind;
-    std::vector<std::string> expected = {"Input", "Output", "elsewhere"};
+    // The cancelled comment's title stays in the comment file.
+    EXPECT_EQ(folder.Read("comment.tmp"), "\r\n# Soil/Dust Data") << kind;
+    std::vector<std::string> expected = {"Input", "Output", "comment.tmp", "elsewhere"};
     if (kind != kAbsent) expected.insert(expected.begin() + 2, "Soil.tmp");
     EXPECT_EQ(FolderEntries(folder.Path("")), expected) << kind;
     EXPECT_EQ(FolderEntries(folder.Path("elsewhere")),

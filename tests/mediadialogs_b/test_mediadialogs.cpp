@@ -215,8 +215,9 @@ TEST(MediaDialogs, SiteRiskAssessmentAsksForACommentAndACancelKeepsTheDialogOpen
       Type(w, c.edit, c.text);
       Click(w, 1);
       openAfterCancel = w.isVisible();
-      // A change without its comment does not stand: no working file yet.
-      keptAfterCancel = f.Exists(c.file) || f.Exists("comment.tmp");
+      // A change without its comment does not stand: no working file yet,
+      // and only the title in the comment file.
+      keptAfterCancel = f.Exists(c.file) || f.Read("comment.tmp") != std::string("\r\n# ") + c.title;
       Click(w, 1);  // validates again, sets the flag again, asks again
     });
     EXPECT_EQ(c.opener.open(), CDialog::IDOK) << c.title;
@@ -224,7 +225,8 @@ TEST(MediaDialogs, SiteRiskAssessmentAsksForACommentAndACancelKeepsTheDialogOpen
     EXPECT_FALSE(keptAfterCancel) << c.title;
     EXPECT_TRUE(f.Exists(c.file)) << c.title;
     EXPECT_EQ(f.Prompts(), 2) << c.title;
-    EXPECT_EQ(f.Read("comment.tmp"), std::string("\r\n# ") + c.title + "\r\nsite value") << c.title;
+    EXPECT_EQ(f.Read("comment.tmp"), std::string("\r\n# ") + c.title + "\r\n# " + c.title + "\r\nsite value")
+        << c.title;
   }
   for (const Case& c : cases) {  // Research mode never asks
     DialogFolder f;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,7 +18,9 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,11 @@
 #include "app/modedialog.h"
 #include "app/startupdialogs.h"
 #include "engine/runmode.h"
+#include "inputs/userinfo.h"
 #include "app/vardowinapp.h"
 #include "platform/core/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
+#include "resources/dialogs/shelldialogs.h"
 #include "resources/dialogs/startupdialogs.h"
 #include "resources/ids.h"
 #include "views/richtext.h"
@@ -432,6 +437,62 @@ TEST_F(Startup, RunModeChoiceAndItsCancels) {
   EXPECT_EQ(m_windows.Built().size(), built + 2);
 }
 
+// Inputs changed in research reach the results of a site risk assessment
+// chosen later: choosing it asks once for a comment on them; without the
+// comment the mode stays as it was.
+TEST_F(Startup, ChoosingSiteRiskAssessmentAsksForACommentOnChangedInputs) {
+  m_app.m_hooks = {};  // no splash here
+  ASSERT_TRUE(Start());
+  m_folder.Write("Input/Maternal.inp", "\r\n1\r\n");
+  struct Case {
+    const char* maternal;  // the working file; null: none
+    int modeBefore;
+    std::optional<std::string> answer;
+    int prompts;
+    int modeAfter;
+    const char* comments;  // comment.tmp afterwards; null: none
+  };
+  const Case cases[] = {
+      {nullptr, kRunModeResearch, std::nullopt, 0, kRunModeSiteRisk, nullptr},
+      {"1\r\n", kRunModeResearch, std::nullopt, 0, kRunModeSiteRisk, nullptr},  // the default's value
+      {"2.5\r\n", kRunModeResearch, std::nullopt, 1, kRunModeResearch, "\r\n# Select Run Mode"},
+      {"2.5\r\n", kRunModeResearch, std::string("site blood lead"), 1, kRunModeSiteRisk,
+       "\r\n# Select Run Mode\r\nsite blood lead"},
+      {"2.5\r\n", kRunModeSiteRisk, std::nullopt, 0, kRunModeSiteRisk, nullptr},  // explained as it was changed
+  };
+  const int savedMode = g_nRunMode;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.maternal ? c.maternal : "none") + " " + std::to_string(c.modeBefore));
+    std::filesystem::remove(m_folder.Path("Maternal.tmp"));
+    std::filesystem::remove(m_folder.Path("comment.tmp"));
+    if (c.maternal) m_folder.Write("Maternal.tmp", c.maternal);
+    g_nRunMode = c.modeBefore;
+    m_folder.Services().Clear();
+    if (c.prompts) m_folder.Services().QueueCommentAnswer(c.answer);
+    m_windows.QueueScript(CMode::IDD, [](FakeDialogWindow& w) {
+      w.At(CMode::IDC_RESEARCH).check = 0;
+      w.At(CMode::IDC_SITE_RISK).check = 1;
+      w.Click(CMode::IDC_SITE_RISK);
+      w.Click(CDialog::IDOK);
+    });
+    m_windows.QueueScript(171, [](FakeDialogWindow& w) {
+      for (int id : {1159, 1175, 1179}) w.SetText(id, "x");
+      w.SetText(1168, "03/04/2001");
+      w.Click(CDialog::IDOK);
+    });
+    m_app.OnCommand(res::ID_SELECT_RUN_MODE);
+    int prompts = 0;
+    for (const auto& call : m_folder.Services().Calls()) prompts += call.kind == "PromptComment";
+    EXPECT_EQ(prompts, c.prompts);
+    EXPECT_EQ(g_nRunMode, c.modeAfter);
+    if (c.comments)
+      EXPECT_EQ(m_folder.Read("comment.tmp"), c.comments);
+    else
+      EXPECT_FALSE(std::filesystem::exists(m_folder.Path("comment.tmp")));
+  }
+  g_nRunMode = savedMode;
+}
+
 // Opening a result puts its name after the frame's title (bracketed while the
 // child is maximized); closing the last one leaves the title alone.
 TEST_F(Startup, FrameTitleNamesTheActiveResult) {
@@ -532,6 +593,37 @@ TEST_F(RealWindows, AboutBoxShowsVersionTxtAsReadAtStartUp) {
             QApplication::windowIcon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
   app.DestroyMainFrame();
   app.ExitInstance();
+}
+
+// Typed on the real edit, a character the result files cannot hold is named
+// in the refusal, and the field keeps all that was typed.
+TEST_F(RealWindows, UserInformationRefusesCharactersTheResultsCannotHold) {
+  RegisterShellDialogTemplates();
+  const QString typed = QString::fromUtf8("\xC3\xB3" "d \xE6\x9D\xB1");  // "ód 東"
+  QString kept;
+  WhenModal("User Information", [&](plat::QtDialogWindow& w) {
+    QTest::keyClicks(Control<QLineEdit>(w, 1159), "Ann");
+    QTest::keyClicks(Control<QLineEdit>(w, 1168), "03/04/2001");
+    for (const QChar c : typed) {  // as an input method delivers text the keyboard has no key for
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(Control<QLineEdit>(w, 1175), &press);
+    }
+    QTest::keyClicks(Control<QLineEdit>(w, 1179), "OU 2");
+    QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
+    kept = Control<QLineEdit>(w, 1175)->text();
+    Control<QLineEdit>(w, 1175)->setText("Mill Creek");
+    QTest::mouseClick(Control<QPushButton>(w, 1), Qt::LeftButton);
+  });
+  CUserInfo info;
+  EXPECT_EQ(info.DoModal(), CDialog::IDOK);
+  EXPECT_EQ(kept, typed);
+  EXPECT_EQ(info.m_strSiteName, "Mill Creek");
+  const std::vector<std::string> texts = folder.Services().MessageTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(plat::Cp1252ToUtf8(texts[0]).rfind("The site name holds characters that the result files cannot hold:\n\n"
+                                               "\xE6\x9D\xB1 (U+6771)\n\n",
+                                               0),
+            0u);
 }
 
 // Pictures for a person to look at, only when asked for with
