@@ -331,9 +331,15 @@ TEST(RewriteSet, ARetiredFileGoesOnlyWithTheSet) {
     EXPECT_EQ(folder.Read("Output/a.txt"), c.commits ? "new a" : "old a");
     EXPECT_EQ(folder.Read("Output/other.tab"), "other");
     EXPECT_EQ(folder.Read("elsewhere.tab"), "linked");
-    if (c.standing == kFile && !c.commits) EXPECT_EQ(folder.Read("Output/r.tab"), "old r");
-    if (c.standing == kFolder) EXPECT_TRUE(fs::is_directory(retired));
-    if (c.standing == kWrittenThroughLink) EXPECT_TRUE(fs::is_symlink(folder.Path("Output/a.txt")));
+    if (c.standing == kFile && !c.commits) {
+      EXPECT_EQ(folder.Read("Output/r.tab"), "old r");
+    }
+    if (c.standing == kFolder) {
+      EXPECT_TRUE(fs::is_directory(retired));
+    }
+    if (c.standing == kWrittenThroughLink) {
+      EXPECT_TRUE(fs::is_symlink(folder.Path("Output/a.txt")));
+    }
     EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "elsewhere.tab"}));
   }
 }
