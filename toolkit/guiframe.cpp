@@ -163,8 +163,8 @@ CGuiBar* CGuiFrameBase::ControlBar(int id) const {
 }
 
 // One record per bar, in dock bar and row order, so that docking them again in that
-// order rebuilds the rows. A docked bar is kept by its row and the place it was
-// docked at along the row, not where a short row pushed it.
+// order rebuilds the rows. A docked bar is kept by the row it shows in and the place
+// it was docked at along the row, not where a short row pulled it back.
 void CGuiFrameBase::SaveBarState() {
   auto& services = plat::Services();
   const std::string section = BarStateSection().toStdString();
