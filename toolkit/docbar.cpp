@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -10,6 +11,20 @@
 
 bool GuiBarIsVisible(const QWidget* bar) {
   return bar->parentWidget() ? bar->isVisibleTo(bar->parentWidget()) : bar->isVisible();
+}
+
+bool GuiFrameAtItsSize(const QWidget* frame) {
+  if (!frame->isVisible()) return false;
+  const bool full = frame->windowState() & Qt::WindowFullScreen;
+  if (!full && !(frame->windowState() & Qt::WindowMaximized)) return true;
+  const QScreen* screen = frame->screen();
+  if (!screen) return true;
+  // Shown maximized, a frame keeps the size it had until the window manager gives it
+  // the screen's room (less a narrow border some managers keep).
+  constexpr int kBorders = 16;
+  const QSize room = full ? screen->geometry().size() : screen->availableGeometry().size();
+  const QSize size = frame->frameGeometry().size();
+  return size.width() + kBorders >= room.width() && size.height() + kBorders >= room.height();
 }
 
 CGuiDockBarBase* IGuiDockFrame::StandardDockBar(unsigned align) const {
@@ -115,7 +130,7 @@ int CGuiDockBarBase::DockedRowOf(const CGuiBar* bar) const {
   int row = -1;
   for (int i = 0; i < m_entries.size(); ++i) {
     if (!m_entries[i]) {
-      const bool wrap = i + 1 < m_entries.size() && m_wrapped.contains(m_entries[i + 1]);
+      const bool wrap = i + 1 < m_entries.size() && m_wrappedForNow.contains(m_entries[i + 1]);
       if (i + 1 < m_entries.size() && m_entries[i + 1] && !wrap) ++row;
     } else if (m_entries[i] == bar) {
       return std::max(row, 0);
@@ -125,11 +140,11 @@ int CGuiDockBarBase::DockedRowOf(const CGuiBar* bar) const {
 }
 
 void CGuiDockBarBase::UndoWraps() {
-  for (CGuiBar* bar : std::as_const(m_wrapped)) {
+  for (CGuiBar* bar : std::as_const(m_wrappedForNow)) {
     const int pos = m_entries.indexOf(bar);
     if (pos > 1 && !m_entries[pos - 1] && m_entries[pos - 2]) m_entries.removeAt(pos - 1);
   }
-  m_wrapped.clear();
+  m_wrappedForNow.clear();
 }
 
 bool CGuiDockBarBase::IsFirstInRow(const CGuiBar* bar) const {
@@ -226,7 +241,7 @@ void CGuiDockBarBase::Adopt(CGuiBar* bar, int pos, const QRect& geometry) {
     bar->m_pDockBar->RemoveControlBar(bar);
   }
   bar->m_pDockBar = this;
-  m_wrapped.removeAll(bar);  // docked where the user wants it now
+  m_wrappedForNow.removeAll(bar);  // docked where the user wants it now
   if (!explicitlyHidden) bar->show();
   bar->installEventFilter(this);  // from now on; docking itself leaves the layout to the caller
 }
@@ -245,7 +260,7 @@ bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
   if (m_entries[pos - 1] == nullptr && pos < m_entries.size() && m_entries[pos] == nullptr)
     m_entries.removeAt(pos);
   if (bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
-  m_wrapped.removeAll(bar);
+  m_wrappedForNow.removeAll(bar);
   bar->removeEventFilter(this);
   return true;
 }
@@ -260,7 +275,9 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
   int b = 2;
   bool wrapped = false;
 
-  UndoWraps();  // where there is room again, a wrapped bar is back in its row
+  UndoWraps();  // where there is room now, a bar wrapped for the time being is back in its row
+  // What a frame not yet at its size wraps is for the time being.
+  const bool forNow = !GuiFrameAtItsSize(window());
   QVector<CGuiBar*> handedOver;  // each bar is offered to the frame once per layout
   for (int pos = 0; pos < m_entries.size(); ++pos) {
     CGuiBar* bar = m_entries[pos];
@@ -298,9 +315,10 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
           if (wrapped) {
             wrapped = false;
             rect.moveLeft(-b);
+            if (!m_wrappedForNow.contains(bar)) bar->m_ptDockPos = rect.topLeft();  // and stays there
           } else if (pos > 0 && !firstInRow &&
                      (rect.left() >= sizeMax.width() - WrapMargin(b) || MustStartRow(bar))) {
-            if (!MustStartRow(bar)) m_wrapped.push_back(bar);
+            if (forNow && !MustStartRow(bar)) m_wrappedForNow.push_back(bar);
             m_entries.insert(pos, nullptr);
             bar = nullptr;
             wrapped = true;
@@ -319,9 +337,10 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
           if (wrapped) {
             wrapped = false;
             rect.moveTop(-b);
+            if (!m_wrappedForNow.contains(bar)) bar->m_ptDockPos = rect.topLeft();  // and stays there
           } else if (pos > 0 && !firstInRow &&
                      (rect.top() >= sizeMax.height() - WrapMargin(b) || MustStartRow(bar))) {
-            if (!MustStartRow(bar)) m_wrapped.push_back(bar);
+            if (forNow && !MustStartRow(bar)) m_wrappedForNow.push_back(bar);
             m_entries.insert(pos, nullptr);
             bar = nullptr;
             wrapped = true;

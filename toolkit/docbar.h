@@ -150,8 +150,8 @@ public:
   const QVector<CGuiBar*>& Entries() const { return m_entries; }
   QVector<CGuiBar*> DockedBars() const;  // visible bars only
   int RowOf(const CGuiBar* bar) const;   // -1 when not docked here
-  // The row the bar was docked in, not counting where a row too short for it wrapped
-  // it for the time being: what the frame keeps across restarts.
+  // The row the bar shows in, not counting a wrap made for the time being by a frame
+  // not yet at its size: what the frame keeps across restarts.
   int DockedRowOf(const CGuiBar* bar) const;
   bool IsFirstInRow(const CGuiBar* bar) const;
 
@@ -183,13 +183,14 @@ protected:
 private:
   // Takes the bar, whose entry stands at pos, with this geometry.
   void Adopt(CGuiBar* bar, int pos, const QRect& geometry);
-  // Gives the bars wrapped by an earlier layout back to their rows.
+  // Gives the bars wrapped for the time being back to their rows.
   void UndoWraps();
   IGuiDockFrame* m_pFrame;
-  // Bars that begin a row only because the layout found no room for them in the row
-  // they were docked in (a frame not yet at its size, a narrow window). Each layout
-  // wraps them again where there is still no room.
-  QVector<CGuiBar*> m_wrapped;
+  // Bars that begin a row only because a layout of a frame not yet at its size found
+  // no room for them in their row. Each layout wraps them again where there is still
+  // no room; a wrap made once the frame is at its size stays, and its bar starts the
+  // new row.
+  QVector<CGuiBar*> m_wrappedForNow;
   unsigned m_dwStyle;
   int m_nId;
   int m_nStyle = 0x8001;
@@ -237,6 +238,10 @@ CGuiDockBarBase* GuiDefaultDockBar(const QVector<CGuiDockBarBase*>& dockBars, co
 
 // The side style of a dock bar with the given alignment (border bits included).
 unsigned GuiDockSideStyle(unsigned align);
+
+// Whether a frame is shown at its size: shown, and when shown maximized or full
+// screen, given that room by the window manager (which may do so only later).
+bool GuiFrameAtItsSize(const QWidget* frame);
 
 // Not explicitly hidden: a bar docked in a frame that is not shown yet still counts.
 bool GuiBarIsVisible(const QWidget* bar);

@@ -20,6 +20,7 @@
 #include "resources/menus.h"
 #include "toolkit/colors.h"
 #include "toolkit/dockpane.h"
+#include "toolkit/dragtracker.h"
 #include "toolkit/guimditabbed.h"
 #include "toolkit/guistatusbar.h"
 #include "toolkit/guitoolbutton.h"
@@ -39,17 +40,33 @@ QSize ScreenSize() {
   return screen ? screen->geometry().size() : QSize();
 }
 
-// Where a floating frame left on a screen of another size comes back: its place
-// scaled by the two sizes, and then wholly on the work area of the screen it is on
-// (the primary one when it is on none); a frame larger than the work area keeps its
-// top-left corner on it.
-QPoint OnScreen(QRect frame, QSize saved) {
+// Whether the pointer can take a floating frame by its caption: the caption shows on
+// the work area of a screen in its full height, over enough of its length to grab.
+bool CaptionReachable(const QRect& frame) {
+  constexpr int kGrip = 40;
+  const QRect caption(frame.topLeft(), QSize(frame.width(), kGuiMiniFrameBorders.top()));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shown = caption & screen->availableGeometry();
+    if (shown.height() == caption.height() && shown.width() >= std::min(caption.width(), kGrip)) return true;
+  }
+  return false;
+}
+
+// Where a floating frame comes back. Left on a screen of another size: at its place
+// scaled by the two sizes; left where the pointer cannot take it by its caption (on a
+// screen that is gone): where it was. Either is then put wholly on the work area of
+// the screen it is on (the primary one when it is on none); a frame larger than the
+// work area keeps its top-left corner on it. Otherwise exactly where it was.
+QPoint ComeBackPlace(QRect frame, QSize saved) {
   const QSize now = ScreenSize();
-  if (now.isEmpty() || saved.isEmpty()) return frame.topLeft();
-  frame.moveTopLeft(QPoint(frame.left() * now.width() / saved.width(), frame.top() * now.height() / saved.height()));
+  if (!now.isEmpty() && !saved.isEmpty() && now != saved)
+    frame.moveTopLeft(QPoint(frame.left() * now.width() / saved.width(), frame.top() * now.height() / saved.height()));
+  else if (CaptionReachable(frame))
+    return frame.topLeft();
   const QScreen* screen = QGuiApplication::screenAt(frame.center());
   if (!screen) screen = QGuiApplication::screenAt(frame.topLeft());
   if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return frame.topLeft();
   const QRect work = screen->availableGeometry();
   const int x = std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width()));
   const int y = std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height()));
@@ -147,8 +164,8 @@ CGuiBar* CGuiFrameBase::ControlBar(int id) const {
 }
 
 // One record per bar, in dock bar and row order, so that docking them again in that
-// order rebuilds the rows. A docked bar is kept by its row and the place it was
-// docked at along the row, not where a short row pushed it.
+// order rebuilds the rows. A docked bar is kept by the row it shows in and the place
+// it was docked at along the row, not where a short row pulled it back.
 void CGuiFrameBase::SaveBarState() {
   auto& services = plat::Services();
   const std::string section = BarStateSection().toStdString();
@@ -232,18 +249,17 @@ void CGuiFrameBase::LoadBars() {
                            services.GetProfileInt(section, key + "FloatY", 100));
       const bool horz = services.GetProfileInt(section, key + "Horz", 1) != 0;
       m_dockArea->FloatControlBar(bar, floatAt, horz ? kCbrsAlignTop : kCbrsAlignLeft);
-      // Left on a screen of another size, the frame comes back wholly on this one,
-      // where the user can reach its caption.
-      if (QWidget* floating = bar->window(); floating != this && savedScreen != ScreenSize())
-        floating->move(OnScreen(floating->frameGeometry(), savedScreen));
+      // Where the user can reach its caption.
+      if (QWidget* floating = bar->window(); floating != this)
+        floating->move(ComeBackPlace(floating->frameGeometry(), savedScreen));
       bar->m_ptMRUFloatPos = bar->window() != this ? bar->window()->pos() : floatAt;
     }
   }
-  // The rows are built again from the saved ones, in their order, whatever sizes the
-  // bars have in a frame not yet shown.
-  std::stable_sort(docked.begin(), docked.end(), [](const Docked& a, const Docked& b) {
-    return std::tie(a.dock, a.row, a.along) < std::tie(b.dock, b.row, b.along);
-  });
+  // The rows are built again from the saved ones, each with its bars in their saved
+  // order (not by their places along it, which a row too short has pulled back),
+  // whatever sizes the bars have in a frame not yet shown.
+  std::stable_sort(docked.begin(), docked.end(),
+                   [](const Docked& a, const Docked& b) { return std::tie(a.dock, a.row) < std::tie(b.dock, b.row); });
   for (const Docked& d : docked)
     if (d.bar->DockBar()) d.bar->DockBar()->RemoveControlBar(d.bar);
   for (int i = 0; i < docked.size(); ++i) {

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "app/mainframe.h"
@@ -120,6 +121,28 @@ int TitlesEnd(CMenuBar& menuBar) {
   return end;
 }
 
+// How far the toolbar's gripper goes to land right of the menu bar's titles, in its row.
+QPoint ToTitlesEnd(CMainFrame& frame) {
+  CMenuBar& menuBar = frame.MenuBar();
+  const QPoint target = menuBar.mapTo(&frame, QPoint(TitlesEnd(menuBar) + 60, 0));
+  return target - frame.ToolBar()->mapTo(&frame, QPoint(0, 0));
+}
+
+// The toolbar dragged up beside the menu bar's titles, then the menu bar dragged far
+// along its row: while it is dragged it takes the row alone and the toolbar drops
+// into a row below it.
+std::string MenuBarAlongItsRow(CMainFrame& frame) {
+  Xdo xdo;
+  if (!xdo.Usable()) return "no xdotool\n";
+  frame.activateWindow();
+  (void)QTest::qWaitForWindowActive(&frame);
+  CGuiToolBar* toolBar = frame.ToolBar();
+  xdo.Drag(toolBar, toolBar->GripperArea().center(), ToTitlesEnd(frame));
+  CMenuBar& menuBar = frame.MenuBar();
+  xdo.Drag(&menuBar, menuBar.GripperArea().center(), QPoint(1090, 0));
+  return std::string();
+}
+
 // The user drags the bars between the rows of the top dock bar by their grippers,
 // each way; one line per drop: the rows of both bars and which comes first.
 std::string DragBetweenRows(CMainFrame& frame) {
@@ -138,14 +161,9 @@ std::string DragBetweenRows(CMainFrame& frame) {
                   top->RowOf(toolBar) == top->RowOf(&menuBar) && toolBar->x() > menuBar.x() ? ", toolbar right of menu bar" : "");
     out += line;
   };
-  // The toolbar's gripper taken to the point right of the menu bar's titles, in its row.
-  auto toTitlesEnd = [&] {
-    const QPoint target = menuBar.mapTo(&frame, QPoint(TitlesEnd(menuBar) + 60, 0));
-    return target - toolBar->mapTo(&frame, QPoint(0, 0));
-  };
   rows("fresh");
 
-  xdo.Drag(toolBar, toolBar->GripperArea().center(), toTitlesEnd());
+  xdo.Drag(toolBar, toolBar->GripperArea().center(), ToTitlesEnd(frame));
   rows("toolbar into the menu bar's row");
   // The menu bar alone into a second row. While it is dragged it takes the whole
   // first row and the toolbar shows in a row below it for the time: its middle goes
@@ -155,7 +173,7 @@ std::string DragBetweenRows(CMainFrame& frame) {
 
   xdo.Drag(toolBar, toolBar->GripperArea().center(), QPoint(60, -4));
   rows("toolbar along its row");
-  xdo.Drag(toolBar, toolBar->GripperArea().center(), toTitlesEnd());
+  xdo.Drag(toolBar, toolBar->GripperArea().center(), ToTitlesEnd(frame));
   rows("toolbar onto the menu bar's row");
   return out;
 }
@@ -332,6 +350,14 @@ int RunChild(int argc, char** argv) {
       frame.MenuBar().hide();
     } else if (step == "floatkeys") {
       notes = UseFloatingBars(frame);
+    } else if (step == "sharefar") {
+      CMenuBar& menuBar = frame.MenuBar();
+      const QRect menuAt(QPoint(200, menuBar.y()), menuBar.size());
+      frame.DockArea()->DockControlBar(&menuBar, frame.DockBarTop(), &menuAt);
+      const QRect toolAt(QPoint(menuBar.geometry().right() + 100, menuBar.y()), toolBar->size());
+      frame.DockArea()->DockControlBar(toolBar, frame.DockBarTop(), &toolAt);
+    } else if (step == "menualong") {
+      notes = MenuBarAlongItsRow(frame);
     } else if (step == "rows") {
       notes = DragBetweenRows(frame);
     } else if (step == "hover") {
@@ -339,6 +365,9 @@ int RunChild(int argc, char** argv) {
     } else if (step == "floatfar") {
       // Left floating far on a large screen.
       const QPoint at = frame.screen()->availableGeometry().topLeft() + QPoint(1000, 800);
+      frame.DockArea()->FloatControlBar(&frame.MenuBar(), at, kCbrsAlignTop);
+    } else if (step.rfind("floatsaved:", 0) == 0) {
+      const QPoint at = frame.screen()->availableGeometry().topLeft() + QPoint(300, 500);
       frame.DockArea()->FloatControlBar(&frame.MenuBar(), at, kCbrsAlignTop);
     } else if (step == "onscreen") {
       notes = FloatingOnScreen(frame);
@@ -361,6 +390,16 @@ int RunChild(int argc, char** argv) {
     std::fflush(stdout);
     // A start that ends early deletes the frame without closing it.
     if (step != "quitearly" && !frame.close()) rc = 3;
+    // Left at this place, as on a second screen that is gone by the next start.
+    if (int x = 0, y = 0; std::sscanf(step.c_str(), "floatsaved:%d,%d", &x, &y) == 2) {
+      const std::string section = frame.BarStateSection().toStdString();
+      for (int i = 0; i < services.GetProfileInt(section, "Count", 0); ++i) {
+        const std::string key = "Bar" + std::to_string(i) + ".";
+        if (services.GetProfileInt(section, key + "Id", 0) != kGuiMenuBarId) continue;
+        services.WriteProfileInt(section, key + "FloatX", x);
+        services.WriteProfileInt(section, key + "FloatY", y);
+      }
+    }
   }
   plat::SetServices(nullptr);
   return rc;
@@ -490,6 +529,36 @@ TEST(BarRestart, BarsDraggedBetweenRowsLandWhereDropped) {
     EXPECT_NE(start.after.find(line), std::string::npos) << line << start.after;
 }
 
+// The rows as the user left them come back after a restart, whatever size the frame
+// has before the window manager maximizes it.
+TEST(BarRestart, RowsComeBackAsLeft) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  struct Case {
+    const char* step;
+    const char* left;  // the bars as left, in the report's lines
+  };
+  const Case cases[] = {
+      // The menu bar alone far along the first row, the toolbar at the start of the
+      // row below, where the menu bar's drag pushed it.
+      {"menualong", "bar 59398 dock 8192 row 0 at 1[0-9]{3},-2 .*\n"
+                    "bar 59392 dock 8192 row 1 at 0,.*\n"},
+      // Both in the first row, the toolbar further along it than the frame is wide
+      // before it is maximized.
+      {"sharefar", "bar 59398 dock 8192 row 0 at 200,-2 .*\n"
+                   "bar 59392 dock 8192 row 0 at 8[0-9]{2},-2 .*\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const Start left = StartProgram(home, c.step, desktop.Display());
+    if (left.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+    EXPECT_TRUE(std::regex_match(left.after, std::regex(c.left))) << left.after;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(StartProgram(home, "none", desktop.Display()).before, left.after);
+  }
+}
+
 TEST(BarRestart, HoverLightsTheBarsAfterEveryPress) {
   PrivateDesktop desktop;
   if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
@@ -514,6 +583,38 @@ TEST(BarRestart, FloatingBarsComeBackOnTheScreen) {
   EXPECT_EQ(StartProgram(home, "none", large.Display()).before, left.after);
   const Start back = StartProgram(home, "onscreen", small.Display());
   EXPECT_NE(back.after.find("bar 59398 wholly on the screen: yes"), std::string::npos) << back.after;
+}
+
+// A bar floated on a second screen that is gone comes back wholly on the screen,
+// where its caption can be taken; one left partly off the screen with its caption
+// within reach comes back exactly there.
+TEST(BarRestart, FloatingBarOnNoScreenComesBackOnTheScreen) {
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  struct Case {
+    QPoint left;
+    bool stays;
+  };
+  const Case cases[] = {
+      {{2500, 1600}, false},  // beyond the screen's corner
+      {{1549, 995}, false},   // a corner of 51 x 5 pixels on it
+      {{-480, 300}, false},   // all but some 30 pixels of its caption off the left edge
+      {{300, 960}, true},     // most of it below the bottom edge
+      {{1300, 500}, true},    // its right part off the screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left.x()) + "," + std::to_string(c.left.y()));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    StartProgram(home, "floatsaved:" + std::to_string(c.left.x()) + "," + std::to_string(c.left.y()),
+                 desktop.Display());
+    const Start back = StartProgram(home, "onscreen", desktop.Display());
+    const std::string at = "bar 59398 dock 0 row -1 at " + std::to_string(c.left.x()) + "," + std::to_string(c.left.y());
+    if (c.stays)
+      EXPECT_NE(back.before.find(at), std::string::npos) << back.before;
+    else
+      EXPECT_NE(back.after.find("bar 59398 wholly on the screen: yes"), std::string::npos) << back.after;
+  }
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST(DockBarLayout, PulledBackBarReturnsWhenThereIsRoom) {
   EXPECT_EQ(bar.geometry().left(), 300);
 }
 
-// Wrapped by a row too short for it, a bar is back in the row it was docked in once
-// there is room, and what the frame keeps is that row all along; a bar docked by
-// the user into a row of its own keeps it.
+// Wrapped by a row too short for it in a frame not shown yet (not yet at its size), a
+// bar is back in the row it was docked in once there is room, and what the frame
+// keeps is that row all along; a bar docked by the user into a row of its own keeps it.
 TEST(DockBarLayout, WrappedBarReturnsToItsRowWhenThereIsRoom) {
   GuiTestFrame frame;
   CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
@@ -98,6 +98,38 @@ TEST(DockBarLayout, WrappedBarReturnsToItsRowWhenThereIsRoom) {
   top->CalcFixedLayout(true, true, QRect(0, 0, 600, 60));
   EXPECT_EQ(top->RowOf(&b), 1);
   EXPECT_EQ(top->DockedRowOf(&b), 1);
+}
+
+// In a frame that shows, a wrap is for good, by the row's width or by the menu bar's
+// rule: the bar starts the new row, stays at its start when the row has room again,
+// and that row is the one the frame keeps.
+TEST(DockBarLayout, WrapInAShownFrameStartsTheNewRowForGood) {
+  struct Case {
+    GuiBarKind kind;
+    int id;
+    int narrow;  // the width of the layout that wraps it
+  };
+  const Case cases[] = {
+      {GuiBarKind::ToolBar, 2, 200},               // no room beside a 300-wide bar
+      {GuiBarKind::MenuBar, kGuiMenuBarId, 600},  // never beside another bar
+  };
+  for (const Case& c : cases) {
+    GuiTestFrame frame;
+    frame.show();
+    CGuiDockBarBase* top = frame.Edge(kCbrsAlignTop);
+    TestBar a(GuiBarKind::ToolBar, 1, QSize(300, 22)), b(c.kind, c.id, QSize(60, 22));
+    top->DockControlBar(&a);
+    const QRect beside(310, 0, 60, 22);
+    top->DockControlBar(&b, &beside);
+    top->CalcFixedLayout(true, true, QRect(0, 0, c.narrow, 40));
+    EXPECT_EQ(top->RowOf(&b), 1) << c.id;
+    EXPECT_EQ(b.geometry().left(), 0) << c.id;
+    top->CalcFixedLayout(true, true, QRect(0, 0, 600, 60));
+    EXPECT_EQ(top->RowOf(&b), 1) << c.id;
+    EXPECT_EQ(top->DockedRowOf(&b), 1) << c.id;
+    EXPECT_EQ(b.geometry().left(), 0) << c.id;
+    EXPECT_EQ(top->Entries(), (QVector<CGuiBar*>{nullptr, &a, nullptr, &b, nullptr})) << c.id;
+  }
 }
 
 // A bar dropped within its own dock bar lands in the row the drop's middle lies in,
