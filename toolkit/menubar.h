@@ -90,8 +90,9 @@ public:
   ~CMenuControl() override;
   void Paint(QPainter&, const CMenuBar&) override {}
   void OpenPopup(CMenuBar&) override {}
-  // Places the three buttons at the bar's far end (of length `length`).
-  void PlaceButtons(const CMenuBar& bar, int length);
+  // Places the three buttons at the bar's far end: side by side in a horizontal
+  // bar, stacked and framed in a vertical one.
+  void PlaceButtons(const CMenuBar& bar);
   void SetVisible(bool on);
   class CGuiToolButton* buttons[3] = {};  // Minimize 0xF020, Restore 0xF120, Close 0xF060
 };
@@ -179,7 +180,9 @@ public:
   // A gripper strip before the titles while docked (the bar's creation style).
   void SetGripper(bool on);
   bool HasGripper() const { return m_bGripper; }
-  // Where the titles start: the gripper and the border before them.
+  // The gripper's room before the titles while docked.
+  QMargins InsideMargins(bool horz, bool floating) const;
+  // Where the titles start: the inside margins and the border before them.
   QMargins Insets(bool horz, bool floating) const;
   QRect GripperArea() const;
   // The length a docked bar may use along its side, the insets deducted.
@@ -191,6 +194,11 @@ public:
 
   // Shared values of all bars.
   static QFont MenuFont();
+  // The height of the menu line, the width of a window border and the small icon's side.
+  static int MenuHeight();
+  static int BorderWidth() { return 1; }
+  static int SmallIconSize();
+  // The menu line's height, at least a small icon.
   static int BarHeight();
   static int Margin();
   static CMenuBarAttachment& Attachment();

@@ -70,7 +70,7 @@ TEST(MenuBar, TitlesAreLaidOutWithTheirMnemonics) {
   const QFontMetrics metrics(CMenuBar::MenuFont());
   struct Case { int index; const char* plain; QChar mnemonic; };
   const Case cases[] = {{0, "File", 'F'}, {1, "Edit", 'E'}, {2, "View", 'V'}, {3, "Help", 'l'}};
-  int x = 0;
+  int x = frame.bar.Insets(true, false).left();  // after the border before the titles
   for (const Case& c : cases) {
     const CMenuItem* item = frame.bar.Item(c.index);
     EXPECT_EQ(item->mnemonic, c.mnemonic) << c.plain;
@@ -90,7 +90,7 @@ TEST(MenuBar, NarrowBarWrapsTitlesIntoRows) {
   const int narrow = frame.bar.Item(0)->rect.width() + frame.bar.Item(1)->rect.width();
   const QSize wrapped = frame.bar.CalcDynamicLayout(narrow, kLmHorz | kLmCommit);
   EXPECT_GT(wrapped.height(), oneRow.height());
-  EXPECT_EQ(frame.bar.Item(2)->rect.left(), 0);
+  EXPECT_EQ(frame.bar.Item(2)->rect.left(), frame.bar.Item(0)->rect.left());
   EXPECT_EQ(frame.bar.Item(2)->rect.top(), frame.bar.Item(0)->rect.bottom() + 1);
 }
 
@@ -283,7 +283,7 @@ TEST(MenuBar, BarDockedOnTheLeftStacksTitlesAndOpensToTheRight) {
   const CMenuItem* edit = frame.bar.Item(1);
   EXPECT_FALSE(file->state & kMbHorz);
   EXPECT_EQ(file->rect.size(), file->size.transposed());
-  EXPECT_EQ(edit->rect.topLeft(), QPoint(0, file->rect.bottom() + 1));
+  EXPECT_EQ(edit->rect.topLeft(), QPoint(file->rect.left(), file->rect.bottom() + 1));
   frame.bar.TrackPopup(1);
   QMenu* popup = frame.OpenPopup();
   ASSERT_EQ(popup, frame.popups[1]);
@@ -351,7 +351,7 @@ TEST(MenuBar, FloatingLayoutHalvesToTheRequestedLength) {
   EXPECT_EQ(frame.bar.CalcDynamicLayout(-1, kLmHorz).width(), oneRow);
   const QSize threeAndOne = frame.bar.CalcDynamicLayout(oneRow - 1, kLmHorz | kLmCommit);
   EXPECT_EQ(threeAndOne.width(), widths[0] + widths[1] + widths[2]);
-  EXPECT_EQ(frame.bar.Item(3)->rect.left(), 0);
+  EXPECT_EQ(frame.bar.Item(3)->rect.left(), frame.bar.Item(0)->rect.left());
   EXPECT_EQ(frame.bar.m_nMRUWidth, threeAndOne.width());
   EXPECT_EQ(frame.bar.CalcDynamicLayout(oneRow - 1, kLmHorz | kLmLengthY), threeAndOne);
   const QSize column = frame.bar.CalcDynamicLayout(1, kLmHorz);
