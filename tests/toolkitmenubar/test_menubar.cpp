@@ -10,6 +10,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "platform/core/scriptedservices.h"
+
 #include "toolkit/menubar.h"
 #include "toolkit/colors.h"
 #include "toolkit/menuhook.h"
@@ -378,4 +385,32 @@ TEST(MenuBar, PressedTitleDrawsOnlyInsideItsPaintArea) {
   EXPECT_GT(changed, 0);
   EXPECT_EQ(outside, 0);
   MenuFrame::CloseAll();
+}
+
+// The popup-menu hook made off the user-interface thread cannot watch the
+// application's popups: it says why in the error box (whatever error number the
+// thread held before) and fails. Run alone in a fresh process, where no hook
+// exists yet.
+TEST(MenuHookDeathTest, HookMadeOffTheUiThreadShowsItsOwnReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        plat::ScriptedServices services;
+        plat::ScopedServices scope(services);
+        bool failed = false;
+        std::thread maker([&failed] {
+          errno = 0;
+          try {
+            CNewMenuHook::Instance();
+          } catch (const std::bad_alloc&) {
+            failed = true;
+          }
+        });
+        maker.join();
+        const auto calls = services.Calls();
+        const bool told = calls.size() == 1 && calls[0].kind == "MessageBox" && calls[0].title == "Error" &&
+                          calls[0].text == std::strerror(EPERM);
+        std::exit(failed && told ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
