@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +20,10 @@
 #include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
 #include "toolkit/miniframe.h"
+#include "platform/qt/windowmessage.h"
+
+const QEvent::Type CMenuBar::WM_GETMENU = plat::RegisterWindowMessage("CMenuBar::WM_GETMENU");
+const QEvent::Type CMenuBar::MB_SET_MENU_NULL = plat::RegisterWindowMessage("CMenuBar::MB_SET_MENU_NULL");
 
 namespace {
 
@@ -280,6 +285,7 @@ void CMenuControl::PlaceButtons(const CMenuBar& bar) {
 }
 
 CMenuBar::CMenuBar(QWidget* parent, int id) : CGuiBar(id, parent) {
+  m_frameHook.m_pBar = this;  // built with the bar; nothing hooks it
   setObjectName(QStringLiteral("MenuBar"));
   setWindowTitle(QStringLiteral("MenuBar"));  // the caption of its floating frame
   setMouseTracking(true);
@@ -310,6 +316,7 @@ CMenuBarAttachment& CMenuBar::Attachment() { return g_attachment; }
 CMenuBar* CMenuBar::TrackingBar() { return g_trackingBar; }
 
 bool CMenuBar::LoadMenuBar(QMenu* menu) {
+  TakeFramesMenuAway();
   m_menu = menu;
   RebuildItems();
   return menu != nullptr;
@@ -375,6 +382,71 @@ void CMenuBar::FollowActiveChild(QMdiSubWindow* child) {
   OnUpdateCmdUI();
 }
 
+QEvent::Type CMenuLoopMessage::EventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool CMainFrameHook::WindowProc(QEvent* event) {
+  if (!m_pBar) return CSubclassWnd::WindowProc(event);
+  CMenuBar& bar = *m_pBar;
+  const QEvent::Type type = event->type();
+  if (type == CMenuBar::WM_GETMENU) {
+    static_cast<plat::WindowMessage*>(event)->result = reinterpret_cast<qintptr>(bar.Menu());
+    return true;
+  }
+  if (type == CMenuLoopMessage::EventType()) {
+    const auto* message = static_cast<const CMenuLoopMessage*>(event);
+    if (message->kind == CMenuLoopMessage::InitMenuPopup && message->menu && message->menu == bar.WindowMenu())
+      FillWindowList(message->menu);
+    if (message->kind == CMenuLoopMessage::MenuSelect) {
+      auto* title = dynamic_cast<CMenuButton*>(bar.Item(bar.CurrentIndex()));
+      bar.m_bNoSubmenu = !message->action || !message->action->menu();
+      bar.m_bOwnPopup = title && message->menu == title->Popup();
+    }
+  } else if (type == QEvent::ActivationChange && Window()) {
+    const bool inactive = !Window()->isActiveWindow();
+    for (const auto& item : bar.m_items)
+      if (dynamic_cast<CMenuButton*>(item.get()))
+        item->state = inactive ? (item->state | kMbInactive) : (item->state & ~kMbInactive);
+    bar.update();
+  } else if (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange || type == QEvent::FontChange ||
+             type == QEvent::ApplicationFontChange || type == QEvent::StyleChange) {
+    bar.RebuildItems();
+  }
+  return CSubclassWnd::WindowProc(event);
+}
+
+void CMainFrameHook::FillWindowList(QMenu* menu) {
+  static const char* const kListed = "mdiWindowList";
+  for (QAction* action : menu->actions())
+    if (action->property(kListed).toBool()) delete action;
+  QMdiArea* area = m_pBar->MdiClient();
+  const QList<QMdiSubWindow*> children = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+  if (children.isEmpty()) return;
+  menu->addSeparator()->setProperty(kListed, true);
+  for (int i = 0; i < children.size() && i < 10; ++i) {
+    QPointer<QMdiSubWindow> child = children[i];
+    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle())
+                               : QStringLiteral("&More windows...");
+    QAction* entry = menu->addAction(text);
+    entry->setProperty(kListed, true);
+    entry->setProperty("commandId", kFirstChildId + i);
+    if (i == 9) break;
+    entry->setCheckable(true);
+    entry->setChecked(child == area->activeSubWindow());
+    QObject::connect(entry, &QAction::triggered, area, [area, child] {
+      if (child) area->setActiveSubWindow(child);
+    });
+  }
+}
+
+void CMenuBar::TakeFramesMenuAway() {
+  auto* frame = qobject_cast<QMainWindow*>(GuiOwnerWindow(this));
+  if (frame && frame->menuWidget() && !frame->menuWidget()->isHidden())
+    QCoreApplication::postEvent(this, new plat::WindowMessage(MB_SET_MENU_NULL, reinterpret_cast<quintptr>(frame)));
+}
+
 QEvent::Type CMdiMenuMessage::EventType() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;
@@ -392,6 +464,7 @@ bool CMDIClientHook::WindowProc(QEvent* event) {
     if (!bar.m_bSuppressMDI) bar.FollowActiveChild(active);
   }
   if (message->frameMenu == bar.m_menu) return true;
+  bar.TakeFramesMenuAway();
   bar.m_windowMenu = message->windowMenu;
   bar.SetMenu(message->frameMenu);
   return true;
@@ -452,6 +525,7 @@ void CMenuBar::SetTrackingState(int state, int index) {
   }
   m_nCurIndex = -1;
   m_nTrackingState = state;
+  m_bNoSubmenu = m_bOwnPopup = true;
   if (state == kTrackNone || !Item(index)) {
     if (state != kTrackNone) m_nTrackingState = kTrackNone;
     return;
@@ -484,6 +558,8 @@ void CMenuBar::OpenStep() {
 
 void CMenuBar::PopupClosed() {
   if (m_filter) qApp->removeEventFilter(m_filter.get());
+  for (const QMetaObject::Connection& connection : m_menuLoop) disconnect(connection);
+  m_menuLoop.clear();
   g_attachment = CMenuBarAttachment();
   m_openPopup = nullptr;
   if (g_trackingBar == this) g_trackingBar = nullptr;
@@ -512,7 +588,7 @@ bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
         m_bAltUsed = true;
         return false;
       }
-      if (IsHorz() && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+      if (IsHorz() && ((key->key() == Qt::Key_Left && m_bOwnPopup) || (key->key() == Qt::Key_Right && m_bNoSubmenu))) {
         const int next = NextItem(m_nCurIndex, key->key() == Qt::Key_Right);
         CancelPopups();
         SetTrackingState(kTrackNone);
@@ -521,6 +597,22 @@ bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
         m_bKeyOpen = true;
         return true;
       }
+      return false;
+    }
+    case QEvent::Show: {
+      // The menu loop tells the frame of each popup it shows and of the entry then
+      // selected in it.
+      auto* menu = qobject_cast<QMenu*>(target);
+      if (!menu) return false;
+      QWidget* frame = GuiOwnerWindow(this);
+      if (!frame) return false;
+      CMenuLoopMessage init(CMenuLoopMessage::InitMenuPopup, menu);
+      QCoreApplication::sendEvent(frame, &init);
+      QPointer<QWidget> receiver = frame;
+      m_menuLoop.push_back(connect(menu, &QMenu::hovered, this, [receiver, menu](QAction* action) {
+        CMenuLoopMessage select(CMenuLoopMessage::MenuSelect, menu, action);
+        if (receiver) QCoreApplication::sendEvent(receiver, &select);
+      }));
       return false;
     }
     case QEvent::MouseMove: {
@@ -806,6 +898,14 @@ void CMenuBar::resizeEvent(QResizeEvent*) {
 }
 
 bool CMenuBar::event(QEvent* event) {
+  if (event->type() == MB_SET_MENU_NULL) {
+    // The window named must still be there: a top-level window of the program.
+    const quintptr named = static_cast<plat::WindowMessage*>(event)->wParam;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (reinterpret_cast<quintptr>(window) == named)
+        if (auto* frame = qobject_cast<QMainWindow*>(window); frame && frame->menuWidget()) frame->menuWidget()->hide();
+    return true;
+  }
   if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) {
     // The size-all arrow over the gripper, as on the toolbar.
     if (GripperArea().contains(static_cast<QHoverEvent*>(event)->position().toPoint()))

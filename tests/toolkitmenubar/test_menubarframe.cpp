@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "platform/core/scriptedservices.h"
+#include "platform/qt/windowmessage.h"
 #include "toolkit/guiframe.h"
 #include "toolkit/dragtracker.h"
 #include "toolkit/guitoolbar.h"
@@ -390,4 +392,108 @@ TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
         EXPECT_EQ(screen.pixelColor(corner) == frameColour, !side.horz) << button->toolTip().toStdString();
     }
   }
+}
+
+// The bar's frame hook is built with it but hooked to no window, so nothing answers
+// the registered WM_GETMENU. Hooked (as nothing in the program does), it answers
+// with the bar's menu, lists the children in the window menu as that opens (nine
+// at most, then "&More windows...", the active one ticked, once however often
+// opened), keeps the navigation flags from the entry selected, and greys the
+// titles while the frame is inactive.
+TEST(MenuBarInFrame, FrameHookAnswersOnlyOnceHooked) {
+  EXPECT_EQ(plat::RegisterWindowMessage("CMenuBar::WM_GETMENU"), CMenuBar::WM_GETMENU);
+  EXPECT_EQ(plat::RegisterWindowMessage("CMenuBar::MB_SET_MENU_NULL"), CMenuBar::MB_SET_MENU_NULL);
+  EXPECT_NE(CMenuBar::WM_GETMENU, CMenuBar::MB_SET_MENU_NULL);
+  KeyFrame f;
+  CMenuBar& bar = f.frame.MenuBar();
+  auto askMenu = [&f] {
+    plat::WindowMessage message(CMenuBar::WM_GETMENU);
+    QCoreApplication::sendEvent(&f.frame, &message);
+    return message.result;
+  };
+  EXPECT_EQ(bar.FrameHook().Window(), nullptr);
+  EXPECT_EQ(bar.FrameHook().m_pBar, &bar);
+  EXPECT_EQ(askMenu(), 0);
+
+  bar.FrameHook().HookWindow(&f.frame);
+  EXPECT_EQ(askMenu(), reinterpret_cast<qintptr>(bar.Menu()));
+  {
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    auto titlesGrey = [&bar] {
+      QList<bool> grey;
+      for (int i = 0; i < bar.ItemCount(); ++i)
+        if (dynamic_cast<CMenuButton*>(bar.Item(i))) grey << ((bar.Item(i)->state & kMbInactive) != 0);
+      return grey;
+    };
+    EXPECT_EQ(titlesGrey(), QList<bool>({true, true}));
+    f.frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+    EXPECT_EQ(titlesGrey(), QList<bool>({false, false}));
+  }
+
+  QMdiArea* area = f.frame.MdiClient();
+  QList<QMdiSubWindow*> children;
+  for (int i = 1; i <= 11; ++i) {
+    children << area->addSubWindow(new QLabel(QStringLiteral("child")));
+    children.back()->setWindowTitle(QStringLiteral("c%1").arg(i));
+    children.back()->show();
+  }
+  area->setActiveSubWindow(children[1]);
+  QCoreApplication::processEvents();
+  QMenu other, windows;
+  QMenu* edit = other.addMenu(QStringLiteral("&Edit"));
+  edit->addMenu(QStringLiteral("&Deeper"))->addAction(QStringLiteral("&Inside"));
+  edit->addAction(QStringLiteral("&Plain"));
+  windows.addAction(QStringLiteral("&Cascade"));
+  other.addMenu(&windows)->setText(QStringLiteral("&Window"));
+  f.frame.MDISetMenu(&other, &windows);
+  ASSERT_EQ(bar.WindowMenu(), &windows);
+  const int windowTitle = bar.ItemCount() - 2;  // before the child's buttons
+  ASSERT_EQ(dynamic_cast<CMenuButton*>(bar.Item(windowTitle))->caption, "&Window");
+  QStringList expected{"&Cascade", ""};
+  for (int i = 1; i <= 9; ++i) expected << QStringLiteral("&%1 c%1").arg(i);
+  expected << "&More windows...";
+  for (int opening = 0; opening < 2; ++opening) {
+    bar.TrackPopup(windowTitle);
+    ASSERT_EQ(f.Open(), &windows);
+    QStringList texts;
+    for (QAction* action : windows.actions()) texts << action->text();
+    EXPECT_EQ(texts, expected);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(windows.actions().at(2 + i)->isChecked(), i == 1) << i;
+    f.Key(Qt::Key_Escape);
+    QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  }
+  windows.actions().at(2 + 2)->trigger();
+  EXPECT_EQ(area->activeSubWindow(), children[2]);
+
+  // The entry selected leads Right into its submenu rather than to the next title.
+  f.frame.MDISetMenu(&other, &windows);
+  const int editTitle = windowTitle - 1;
+  bar.TrackPopup(editTitle);
+  ASSERT_EQ(f.Open(), edit);
+  edit->setActiveAction(edit->actions().at(0));
+  EXPECT_FALSE(bar.IsNoSubmenu());
+  EXPECT_TRUE(bar.IsOwnPopup());
+  f.Key(Qt::Key_Right);
+  EXPECT_EQ(bar.CurrentIndex(), editTitle);
+  f.Key(Qt::Key_Escape);
+  f.Key(Qt::Key_Escape);
+  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+
+  bar.FrameHook().HookWindow(nullptr);
+  qDeleteAll(children);
+}
+
+// A frame that still shows a menu line of its own loses it once the bar takes the menu.
+TEST(MenuBarInFrame, FramesOwnMenuLineGoesWhenTheBarTakesTheMenu) {
+  KeyFrame f;
+  f.frame.setMenuBar(new QMenuBar);
+  f.frame.menuBar()->addMenu(QStringLiteral("Own"));
+  f.frame.menuBar()->show();
+  ASSERT_TRUE(f.frame.menuWidget()->isVisible());
+  f.frame.MenuBar().LoadMenuBar(&f.root);
+  QTRY_VERIFY(f.frame.menuWidget()->isHidden());
 }
