@@ -17,6 +17,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/dragtracker.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
 #include "toolkit/miniframe.h"
@@ -214,20 +215,18 @@ void CMenuIcon::OpenPopup(CMenuBar& bar) {
 CMenuControl::CMenuControl(CMenuBar& bar) {
   style = 0;  // not trackable
   state = kMbHidden;
-  const QStyle* st = QApplication::style();
+  CGuiImageList images;
+  images.Create(kGuiChildButtonsBitmap, 9, 0, qRgb(255, 0, 255));
   const struct {
     int id;
-    QStyle::StandardPixmap pixmap;
     const char* tip;
-  } kinds[3] = {{0xF020, QStyle::SP_TitleBarMinButton, "Minimize"},
-                {0xF120, QStyle::SP_TitleBarNormalButton, "Restore"},
-                {0xF060, QStyle::SP_TitleBarCloseButton, "Close"}};
+  } kinds[3] = {{0xF020, "Minimize"}, {0xF120, "Restore"}, {0xF060, "Close"}};
   const int menu = CMenuBar::MenuHeight(), border = CMenuBar::BorderWidth();
   size = QSize(3 * menu - 6 * border + 3, menu - 4 * border + 2);
   for (int i = 0; i < 3; ++i) {
     auto* button = new CGuiToolButton(&bar);
     button->setProperty("controlId", kinds[i].id);
-    button->SetIcon(st->standardIcon(kinds[i].pixmap));
+    button->SetIcon(QIcon(QPixmap::fromImage(images.Image(i))));
     button->SetHotShadow(false);
     button->SetColor(FaceColor());
     button->SetToolTip(QString::fromLatin1(kinds[i].tip));

@@ -24,6 +24,7 @@
 #include "toolkit/menubar.h"
 #include "toolkit/guitoolbutton.h"
 #include "toolkit/colors.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/subclasswnd.h"
 
 namespace {
@@ -357,9 +358,9 @@ TEST(MenuBarInFrame, TitleFramesAndTheChildsIconShowWhole) {
 }
 
 // With a maximized child, Minimize, Restore and Close sit at the far end of the
-// bar, wholly in sight: side by side at its right end in a horizontal bar, stacked
-// at its bottom end and framed in a vertical one; each w = menu height - 2 x border
-// wide and h = menu height - 4 x border high.
+// bar, wholly in sight with their glyphs: side by side at its right end in a
+// horizontal bar, stacked at its bottom end and framed in a vertical one; each
+// w = menu height - 2 x border wide and h = menu height - 4 x border high.
 TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
   const int w = CMenuBar::MenuHeight() - 2 * CMenuBar::BorderWidth();
   const int h = CMenuBar::MenuHeight() - 4 * CMenuBar::BorderWidth();
@@ -383,6 +384,19 @@ TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
     }
     const QImage screen = f.Screen();
     const QColor frameColour = GuiDrawLayer::GetBorderColor(kGuiStyleFlat);
+    // Each shows its whole 9-pixel glyph, in black.
+    const QImage glyphs = GuiToolkitBitmap(kGuiChildButtonsBitmap);
+    auto blackIn = [](const QImage& image, const QRect& rect) {
+      int count = 0;
+      for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixelColor(x, y) == QColor(Qt::black);
+      return count;
+    };
+    for (int i = 0; i < 3; ++i) {
+      const int glyph = blackIn(glyphs, QRect(9 * i, 0, 9, 9));
+      EXPECT_GT(glyph, 0);
+      EXPECT_EQ(blackIn(screen, f.InFrame(buttons[i], buttons[i]->rect())), glyph) << i;
+    }
     for (CGuiToolButton* button : buttons) {
       EXPECT_TRUE(button->isVisible());
       const QRect inDock(button->mapTo(bar.DockBar(), QPoint(0, 0)), button->size());
@@ -497,3 +511,4 @@ TEST(MenuBarInFrame, FramesOwnMenuLineGoesWhenTheBarTakesTheMenu) {
   f.frame.MenuBar().LoadMenuBar(&f.root);
   QTRY_VERIFY(f.frame.menuWidget()->isHidden());
 }
+
