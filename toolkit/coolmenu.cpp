@@ -295,8 +295,8 @@ int CCoolMenuManager::OnMenuChar(QMenu* menu, QChar c) const {
   return (3 << 16) | found[0];
 }
 
-bool CCoolMenuManager::MeasureMenuItem(const QMenu*, QAction* action, const QStyleOptionMenuItem& option,
-                                       QSize& size) {
+bool CCoolMenuManager::OnMeasureItem(const QMenu*, QAction* action, const QStyleOptionMenuItem& option,
+                                     QSize& size) {
   if (!IsOurs(action)) return false;
   if (action->isSeparator()) {
     size = QSize(1, kCyMenu / 2);  // a menu drops an item of no width; the row takes the menu's width
@@ -327,7 +327,7 @@ void CCoolMenuManager::DrawEmbossed(QPainter& p, const QImage& image, QPoint at)
   p.drawImage(at, silhouette(GuiDrawLayer::SysShadow()));
 }
 
-bool CCoolMenuManager::DrawMenuItem(QPainter& p, const QMenu*, QAction* action, const QStyleOptionMenuItem& option) {
+bool CCoolMenuManager::OnDrawItem(QPainter& p, const QMenu*, QAction* action, const QStyleOptionMenuItem& option) {
   if (!IsOurs(action)) return false;
   const CoolMenuItemData data = ItemData(action);
   const QRect r = option.rect;

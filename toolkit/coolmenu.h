@@ -103,10 +103,10 @@ public:
   static bool IsOurs(const QAction* action);
   static bool IsOthers(const QAction* action);
 
-  bool MeasureMenuItem(const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option,
-                       QSize& size) override;
-  bool DrawMenuItem(QPainter& painter, const QMenu* menu, QAction* action,
-                    const QStyleOptionMenuItem& option) override;
+  bool OnMeasureItem(const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option,
+                     QSize& size) override;
+  bool OnDrawItem(QPainter& painter, const QMenu* menu, QAction* action,
+                  const QStyleOptionMenuItem& option) override;
 
 protected:
   bool WindowProc(QEvent* event) override;

@@ -268,6 +268,7 @@ bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
 QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& layoutRect, bool query) {
   QSize sizeFixed(stretch && horz ? 32767 : 0, stretch && !horz ? 32767 : 0);
   const QSize sizeMax = layoutRect.isEmpty() ? m_pFrame->ClientArea().size() : layoutRect.size();
+  m_sizeLayout = sizeMax;
 
   QVector<QPair<CGuiBar*, QRect>> moves;  // applied together at the end
   QPoint pt(-kCxBorder2, -kCyBorder2);

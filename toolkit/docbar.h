@@ -166,6 +166,9 @@ public:
   // Lays out the docked bars within layoutRect (client coordinates of the dock bar's
   // parent; empty: the frame's client area). A query moves nothing.
   QSize CalcFixedLayout(bool stretch, bool horz, const QRect& layoutRect, bool query = false);
+  // The room the last layout gave the bars (empty before the first): a bar that
+  // reaches to the dock bar's far end measures itself by it.
+  QSize LayoutExtent() const { return m_sizeLayout; }
 
 protected:
   // Wrap limit before the extent's end: the overlap for standard dock bars.
@@ -194,6 +197,7 @@ private:
   unsigned m_dwStyle;
   int m_nId;
   int m_nStyle = 0x8001;
+  QSize m_sizeLayout;
 };
 
 // Standard dock bar: docking panes only.

@@ -26,6 +26,21 @@ constexpr const char* kPatterns[8][kGlyph] = {
     {".........", "......#..", "......#..", "#######..", "#.....###", "#######..", "......#..", "......#..", "........."},
 };
 
+constexpr const char* kMinimize[kGlyph] = {".........", ".........", ".........", ".........", ".........",
+                                          ".........", ".#######.", ".#######.", "........."};
+
+// Minimize, Restore and Close in black.
+QImage ChildButtonStrip() {
+  const char* const* patterns[3] = {kMinimize, kPatterns[5], kPatterns[3]};
+  QImage strip(kGlyph * 3, kGlyph, QImage::Format_RGB32);
+  strip.fill(qRgb(255, 0, 255));
+  for (int g = 0; g < 3; ++g)
+    for (int y = 0; y < kGlyph; ++y)
+      for (int x = 0; x < kGlyph; ++x)
+        if (patterns[g][y][x] == '#') strip.setPixel(g * kGlyph + x, y, qRgb(0, 0, 0));
+  return strip;
+}
+
 QImage GlyphStrip() {
   QImage strip(kGlyph * 16, kGlyph, QImage::Format_RGB32);
   strip.fill(qRgb(255, 0, 255));
@@ -43,6 +58,7 @@ QImage GlyphStrip() {
 
 QImage GuiToolkitBitmap(int id) {
   if (id == kGuiGlyphBitmap) return GlyphStrip();
+  if (id == kGuiChildButtonsBitmap) return ChildButtonStrip();
   return QImage();
 }
 

@@ -10,6 +10,8 @@ class QPoint;
 
 // Bitmap id of the toolkit's 9-pixel glyph strip (arrow, close, pin, ...).
 inline constexpr int kGuiGlyphBitmap = 1192;
+// Bitmap id of the maximized child's Minimize, Restore and Close glyphs, 9 pixels wide.
+inline constexpr int kGuiChildButtonsBitmap = 1194;
 
 // A toolkit bitmap by id, drawn at run time; a null image for an id we do not have.
 QImage GuiToolkitBitmap(int id);

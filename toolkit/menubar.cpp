@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,9 +17,14 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/dragtracker.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
 #include "toolkit/miniframe.h"
+#include "platform/qt/windowmessage.h"
+
+const QEvent::Type CMenuBar::WM_GETMENU = plat::RegisterWindowMessage("CMenuBar::WM_GETMENU");
+const QEvent::Type CMenuBar::MB_SET_MENU_NULL = plat::RegisterWindowMessage("CMenuBar::MB_SET_MENU_NULL");
 
 namespace {
 
@@ -62,6 +68,13 @@ void PaintPressedShadow(QPainter& painter, const QRect& frame, bool horz) {
         painter.fillRect(frame.left() + i, frame.bottom() + 1 + lines - n, 1, 1, colour);
     }
   }
+}
+
+// Where an item's popup opens: right of the item in a bar docked at a side, else
+// below it.
+QPoint PopupPoint(const CMenuBar& bar, const QRect& rect) {
+  if (!bar.IsHorz() && !bar.IsFloating()) return QPoint(rect.right() + 2, rect.top() - 1) + QPoint(-2, 2);
+  return QPoint(qMax(rect.left() - 1, -1), rect.bottom() + 1) + QPoint(1, -2);
 }
 
 }  // namespace
@@ -121,12 +134,10 @@ void CMenuButton::Paint(QPainter& painter, const CMenuBar& bar) {
       painter.setPen(bar.VisualStyle() == kGuiStyleFlat ? GuiDrawLayer::HighlightTintDark()
                                                         : GuiDrawLayer::GetBorderColor(bar.VisualStyle()));
       painter.drawRect(frame.adjusted(0, 0, -1, -1));
-      // Open towards the popup.
+      // Open towards the popup below; beside a vertical title the frame stays closed.
       painter.setPen(FaceColor());
-      if (horz)
-        painter.drawLine(frame.left() + 1, frame.bottom(), frame.right() - 1, frame.bottom());
-      else
-        painter.drawLine(frame.right(), frame.top() + 1, frame.right(), frame.bottom() - 1);
+      const int line = horz ? frame.bottom() : frame.bottom() + 2;
+      painter.drawLine(frame.left() + 1, line, frame.right() - 1, line);
       if (!horz) textRect.translate(1, 1);
       PaintPressedShadow(painter, frame, horz);
     }
@@ -156,9 +167,7 @@ void CMenuButton::OpenPopup(CMenuBar& bar) {
     bar.PopupClosed();
     return;
   }
-  const bool side = !bar.IsHorz() && !bar.IsFloating();
-  QPoint at = side ? QPoint(rect.right() + 2, rect.top() - 1) : QPoint(qMax(rect.left() - 1, -1), rect.bottom() + 1);
-  at += side ? QPoint(-2, 2) : QPoint(1, -2);
+  const QPoint at = PopupPoint(bar, rect);
   CNewMenuHook::SetPressedTitle(QRect(bar.mapToGlobal(rect.topLeft()), rect.size()), !(state & kMbHorz));
   bar.m_openPopup = menu;
   QObject::connect(
@@ -177,17 +186,15 @@ void CMenuButton::OpenPopup(CMenuBar& bar) {
 CMenuIcon::CMenuIcon() {
   style = kMbTrackable;
   state = kMbHidden;
-  const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
-  size = QSize(side + 4, side + 4);
+  size = QSize(CMenuBar::SmallIconSize(), CMenuBar::SmallIconSize());
 }
 
 void CMenuIcon::Paint(QPainter& painter, const CMenuBar&) {
   if (state & kMbHidden) return;
   painter.fillRect(rect, FaceColor());
-  const int side = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
-  // Hot or pressed alike, the icon alone, one pixel in from the corner, as the
-  // child's icon button draws it.
-  icon.paint(&painter, QRect(rect.topLeft() + QPoint(1, 1), QSize(side, side)));
+  // Hot or pressed alike, the icon alone, one pixel in from the corner as the
+  // child's icon button draws it, and whole within the item.
+  icon.paint(&painter, rect.adjusted(1, 1, -1, -1));
 }
 
 void CMenuIcon::OpenPopup(CMenuBar& bar) {
@@ -202,26 +209,24 @@ void CMenuIcon::OpenPopup(CMenuBar& bar) {
       menu, &QMenu::aboutToHide, &bar,
       [&bar] { QMetaObject::invokeMethod(&bar, [&bar] { bar.PopupClosed(); }, Qt::QueuedConnection); },
       Qt::SingleShotConnection);
-  menu->popup(bar.mapToGlobal(QPoint(qMax(rect.left() - 1, -1), rect.bottom() + 1) + QPoint(1, -2)));
+  menu->popup(bar.mapToGlobal(PopupPoint(bar, rect)));
 }
 
 CMenuControl::CMenuControl(CMenuBar& bar) {
   style = 0;  // not trackable
   state = kMbHidden;
-  const QStyle* st = QApplication::style();
+  CGuiImageList images;
+  images.Create(kGuiChildButtonsBitmap, 9, 0, qRgb(255, 0, 255));
   const struct {
     int id;
-    QStyle::StandardPixmap pixmap;
     const char* tip;
-  } kinds[3] = {{0xF020, QStyle::SP_TitleBarMinButton, "Minimize"},
-                {0xF120, QStyle::SP_TitleBarNormalButton, "Restore"},
-                {0xF060, QStyle::SP_TitleBarCloseButton, "Close"}};
-  const int h = CMenuBar::BarHeight() - 4;
-  size = QSize(3 * (h + 2) + 3, h);
+  } kinds[3] = {{0xF020, "Minimize"}, {0xF120, "Restore"}, {0xF060, "Close"}};
+  const int menu = CMenuBar::MenuHeight(), border = CMenuBar::BorderWidth();
+  size = QSize(3 * menu - 6 * border + 3, menu - 4 * border + 2);
   for (int i = 0; i < 3; ++i) {
     auto* button = new CGuiToolButton(&bar);
     button->setProperty("controlId", kinds[i].id);
-    button->SetIcon(st->standardIcon(kinds[i].pixmap));
+    button->SetIcon(QIcon(QPixmap::fromImage(images.Image(i))));
     button->SetHotShadow(false);
     button->SetColor(FaceColor());
     button->SetToolTip(QString::fromLatin1(kinds[i].tip));
@@ -249,18 +254,37 @@ void CMenuControl::SetVisible(bool on) {
   for (CGuiToolButton* button : buttons) button->setVisible(on);
 }
 
-void CMenuControl::PlaceButtons(const CMenuBar& bar, int length) {
-  // Close at the far end, Restore w + 2 before it, Minimize w before Restore.
-  const int w = CMenuBar::BarHeight() - 4, h = w;
-  const int height = bar.height();
-  const int right = length - (bar.IsFloating() ? 0 : 5);
-  const QRect close(right - w, (height - h) / 2, w, h);
-  buttons[2]->setGeometry(close);
-  buttons[1]->setGeometry(close.translated(-(w + 2), 0));
-  buttons[0]->setGeometry(close.translated(-(2 * w + 2), 0));
+void CMenuControl::PlaceButtons(const CMenuBar& bar) {
+  // In the bar's client area (inside its insets): Close at the far end, Restore 2
+  // pixels before it and Minimize right before Restore.
+  const bool floating = bar.IsFloating();
+  const bool horz = bar.IsHorz() || floating;
+  const QMargins m = bar.Insets(horz, floating);
+  const int w = CMenuBar::MenuHeight() - 2 * CMenuBar::BorderWidth();
+  const int h = CMenuBar::MenuHeight() - 4 * CMenuBar::BorderWidth();
+  QRect close;
+  QPoint step;
+  if (horz) {
+    const int length = floating ? bar.width() - m.left() - m.right() : bar.AvailableLength(true) - 5;
+    const int height = bar.height() - m.top() - m.bottom();
+    close = QRect(length - w, height - h - 3, w, h);
+    step = QPoint(-w, 0);
+  } else {
+    close = QRect(0, bar.AvailableLength(false) - h - 5, w, h);
+    step = QPoint(0, -h);
+  }
+  close.translate(m.left(), m.top());
+  const QRect restore = close.translated(step + (horz ? QPoint(-2, 0) : QPoint(0, -2)));
+  const QRect rects[3] = {restore.translated(step), restore, close};
+  for (int i = 0; i < 3; ++i) {
+    buttons[i]->SetFramed(!horz);
+    buttons[i]->setGeometry(rects[i]);
+    buttons[i]->update();
+  }
 }
 
 CMenuBar::CMenuBar(QWidget* parent, int id) : CGuiBar(id, parent) {
+  m_frameHook.m_pBar = this;  // built with the bar; nothing hooks it
   setObjectName(QStringLiteral("MenuBar"));
   setWindowTitle(QStringLiteral("MenuBar"));  // the caption of its floating frame
   setMouseTracking(true);
@@ -279,10 +303,11 @@ CMenuBar::~CMenuBar() {
 
 QFont CMenuBar::MenuFont() { return QApplication::font("QMenuBar"); }
 
-int CMenuBar::BarHeight() {
-  const int text = QFontMetrics(MenuFont()).height();
-  return qMax(text + 8, 16);  // the menu line's height, at least a small icon
-}
+int CMenuBar::MenuHeight() { return QFontMetrics(MenuFont()).height() + 8; }
+
+int CMenuBar::SmallIconSize() { return QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize); }
+
+int CMenuBar::BarHeight() { return qMax(MenuHeight(), SmallIconSize()); }
 
 int CMenuBar::Margin() { return (BarHeight() - QFontMetrics(MenuFont()).height()) / 2; }
 
@@ -290,6 +315,7 @@ CMenuBarAttachment& CMenuBar::Attachment() { return g_attachment; }
 CMenuBar* CMenuBar::TrackingBar() { return g_trackingBar; }
 
 bool CMenuBar::LoadMenuBar(QMenu* menu) {
+  TakeFramesMenuAway();
   m_menu = menu;
   RebuildItems();
   return menu != nullptr;
@@ -355,6 +381,71 @@ void CMenuBar::FollowActiveChild(QMdiSubWindow* child) {
   OnUpdateCmdUI();
 }
 
+QEvent::Type CMenuLoopMessage::EventType() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+bool CMainFrameHook::WindowProc(QEvent* event) {
+  if (!m_pBar) return CSubclassWnd::WindowProc(event);
+  CMenuBar& bar = *m_pBar;
+  const QEvent::Type type = event->type();
+  if (type == CMenuBar::WM_GETMENU) {
+    static_cast<plat::WindowMessage*>(event)->result = reinterpret_cast<qintptr>(bar.Menu());
+    return true;
+  }
+  if (type == CMenuLoopMessage::EventType()) {
+    const auto* message = static_cast<const CMenuLoopMessage*>(event);
+    if (message->kind == CMenuLoopMessage::InitMenuPopup && message->menu && message->menu == bar.WindowMenu())
+      FillWindowList(message->menu);
+    if (message->kind == CMenuLoopMessage::MenuSelect) {
+      auto* title = dynamic_cast<CMenuButton*>(bar.Item(bar.CurrentIndex()));
+      bar.m_bNoSubmenu = !message->action || !message->action->menu();
+      bar.m_bOwnPopup = title && message->menu == title->Popup();
+    }
+  } else if (type == QEvent::ActivationChange && Window()) {
+    const bool inactive = !Window()->isActiveWindow();
+    for (const auto& item : bar.m_items)
+      if (dynamic_cast<CMenuButton*>(item.get()))
+        item->state = inactive ? (item->state | kMbInactive) : (item->state & ~kMbInactive);
+    bar.update();
+  } else if (type == QEvent::PaletteChange || type == QEvent::ApplicationPaletteChange || type == QEvent::FontChange ||
+             type == QEvent::ApplicationFontChange || type == QEvent::StyleChange) {
+    bar.RebuildItems();
+  }
+  return CSubclassWnd::WindowProc(event);
+}
+
+void CMainFrameHook::FillWindowList(QMenu* menu) {
+  static const char* const kListed = "mdiWindowList";
+  for (QAction* action : menu->actions())
+    if (action->property(kListed).toBool()) delete action;
+  QMdiArea* area = m_pBar->MdiClient();
+  const QList<QMdiSubWindow*> children = area ? area->subWindowList() : QList<QMdiSubWindow*>();
+  if (children.isEmpty()) return;
+  menu->addSeparator()->setProperty(kListed, true);
+  for (int i = 0; i < children.size() && i < 10; ++i) {
+    QPointer<QMdiSubWindow> child = children[i];
+    const QString text = i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(child->windowTitle())
+                               : QStringLiteral("&More windows...");
+    QAction* entry = menu->addAction(text);
+    entry->setProperty(kListed, true);
+    entry->setProperty("commandId", kFirstChildId + i);
+    if (i == 9) break;
+    entry->setCheckable(true);
+    entry->setChecked(child == area->activeSubWindow());
+    QObject::connect(entry, &QAction::triggered, area, [area, child] {
+      if (child) area->setActiveSubWindow(child);
+    });
+  }
+}
+
+void CMenuBar::TakeFramesMenuAway() {
+  auto* frame = qobject_cast<QMainWindow*>(GuiOwnerWindow(this));
+  if (frame && frame->menuWidget() && !frame->menuWidget()->isHidden())
+    QCoreApplication::postEvent(this, new plat::WindowMessage(MB_SET_MENU_NULL, reinterpret_cast<quintptr>(frame)));
+}
+
 QEvent::Type CMdiMenuMessage::EventType() {
   static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;
@@ -372,6 +463,7 @@ bool CMDIClientHook::WindowProc(QEvent* event) {
     if (!bar.m_bSuppressMDI) bar.FollowActiveChild(active);
   }
   if (message->frameMenu == bar.m_menu) return true;
+  bar.TakeFramesMenuAway();
   bar.m_windowMenu = message->windowMenu;
   bar.SetMenu(message->frameMenu);
   return true;
@@ -432,6 +524,7 @@ void CMenuBar::SetTrackingState(int state, int index) {
   }
   m_nCurIndex = -1;
   m_nTrackingState = state;
+  m_bNoSubmenu = m_bOwnPopup = true;
   if (state == kTrackNone || !Item(index)) {
     if (state != kTrackNone) m_nTrackingState = kTrackNone;
     return;
@@ -464,6 +557,8 @@ void CMenuBar::OpenStep() {
 
 void CMenuBar::PopupClosed() {
   if (m_filter) qApp->removeEventFilter(m_filter.get());
+  for (const QMetaObject::Connection& connection : m_menuLoop) disconnect(connection);
+  m_menuLoop.clear();
   g_attachment = CMenuBarAttachment();
   m_openPopup = nullptr;
   if (g_trackingBar == this) g_trackingBar = nullptr;
@@ -492,7 +587,7 @@ bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
         m_bAltUsed = true;
         return false;
       }
-      if (IsHorz() && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+      if (IsHorz() && ((key->key() == Qt::Key_Left && m_bOwnPopup) || (key->key() == Qt::Key_Right && m_bNoSubmenu))) {
         const int next = NextItem(m_nCurIndex, key->key() == Qt::Key_Right);
         CancelPopups();
         SetTrackingState(kTrackNone);
@@ -501,6 +596,22 @@ bool CMenuBar::OnPopupEvent(QObject* target, QEvent* event) {
         m_bKeyOpen = true;
         return true;
       }
+      return false;
+    }
+    case QEvent::Show: {
+      // The menu loop tells the frame of each popup it shows and of the entry then
+      // selected in it.
+      auto* menu = qobject_cast<QMenu*>(target);
+      if (!menu) return false;
+      QWidget* frame = GuiOwnerWindow(this);
+      if (!frame) return false;
+      CMenuLoopMessage init(CMenuLoopMessage::InitMenuPopup, menu);
+      QCoreApplication::sendEvent(frame, &init);
+      QPointer<QWidget> receiver = frame;
+      m_menuLoop.push_back(connect(menu, &QMenu::hovered, this, [receiver, menu](QAction* action) {
+        CMenuLoopMessage select(CMenuLoopMessage::MenuSelect, menu, action);
+        if (receiver) QCoreApplication::sendEvent(receiver, &select);
+      }));
       return false;
     }
     case QEvent::MouseMove: {
@@ -614,11 +725,18 @@ bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
   return false;
 }
 
+QMargins CMenuBar::InsideMargins(bool horz, bool floating) const {
+  if (floating || !m_bGripper) return QMargins();
+  return horz ? QMargins(7, 0, 0, 0) : QMargins(0, 7, 0, 0);
+}
+
 QMargins CMenuBar::Insets(bool horz, bool floating) const {
   if (floating) return QMargins(0, 4, 0, 0);
-  if (!m_bGripper) return QMargins();
-  // The 7-pixel gripper and the border before the titles.
-  return horz ? QMargins(7 + 4, 0, 0, 0) : QMargins(1, 7 + 2, 0, 0);
+  // A docked bar lies at (-2, -2) in its dock bar, which hides its first two rows
+  // and columns: a horizontal bar's 4-pixel border at the left and top keeps two of
+  // them in sight, a vertical bar's 2 at the top none, and its 1 at the left comes
+  // after the two hidden columns.
+  return InsideMargins(horz, false) + (horz ? QMargins(4, 4, 0, 0) : QMargins(2 + 1, 2, 0, 0));
 }
 
 void CMenuBar::SetGripper(bool on) {
@@ -641,8 +759,11 @@ bool CMenuBar::IsGripper(const QPoint& local) const {
 int CMenuBar::AvailableLength(bool horz) const {
   int length = 32767;
   if (CGuiDockBarBase* dock = DockBar()) {
+    // Along a side, the length is the side's dock bar's, between the bars docked
+    // above and below it.
     const QRect area = dock->Frame()->ClientArea();
-    length = horz ? area.width() : area.height();
+    const QSize extent = dock->LayoutExtent();
+    length = horz ? area.width() : extent.isEmpty() ? area.height() : extent.height();
   } else if (parentWidget() && !IsFloating()) {
     length = horz ? parentWidget()->width() : parentWidget()->height();
   }
@@ -683,16 +804,18 @@ QSize CMenuBar::CalcFixedLayout(bool, bool horz) {
   const int available = AvailableLength(horz);
   const QMargins m = Insets(horz, false);
   const QSize content = DoLayout(horz ? available : 32767, horz, true);
+  // While it shows a maximized child's buttons at its far end the bar takes the
+  // whole length it may use, and so does a horizontal bar while its drag runs.
+  const bool controls = m_control && !(m_control->state & kMbHidden);
   if (horz) {
-    // While its drag runs the bar takes the whole row it may use.
-    // While its drag runs, or while it shows a maximized child's buttons at its far
-    // end, the bar takes the whole row it may use.
     const bool tracking = DockContext() && DockContext()->IsDragging();
-    const bool controls = m_control && !(m_control->state & kMbHidden);
     const int width = tracking || controls ? available : content.width();
-    return QSize(width + m.left() + m.right(), qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
+    // The border above the titles lies within the 5 pixels a horizontal bar adds.
+    const QMargins inside = InsideMargins(true, false);
+    return QSize(width + m.left() + m.right(), qMax(content.height(), BarHeight()) + inside.top() + inside.bottom() + 5);
   }
-  return QSize(qMax(content.width(), BarHeight()) + m.left() + m.right() + 3, content.height() + m.top() + m.bottom());
+  const int height = controls ? available : content.height();
+  return QSize(qMax(content.width(), BarHeight()) + m.left() + m.right() + 3, height + m.top() + m.bottom());
 }
 
 QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
@@ -725,8 +848,9 @@ QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
 QSize CMenuBar::sizeHint() const {
   const bool horz = IsHorz() || IsFloating();
   const QMargins m = Insets(horz, IsFloating());
+  const QMargins rows = IsFloating() ? m : InsideMargins(true, false);
   const QSize size = const_cast<CMenuBar*>(this)->DoLayout(32767, true, false);
-  return QSize(size.width() + m.left() + m.right(), qMax(size.height(), BarHeight()) + m.top() + m.bottom() + 5);
+  return QSize(size.width() + m.left() + m.right(), qMax(size.height(), BarHeight()) + rows.top() + rows.bottom() + 5);
 }
 
 void CMenuBar::UpdateBar() {
@@ -769,10 +893,18 @@ void CMenuBar::resizeEvent(QResizeEvent*) {
   const bool horz = IsHorz() || IsFloating();
   const QMargins m = Insets(horz, IsFloating());
   DoLayout(horz ? width() - m.left() - m.right() : height(), horz, true);
-  if (m_control) m_control->PlaceButtons(*this, horz ? width() : height());
+  if (m_control) m_control->PlaceButtons(*this);
 }
 
 bool CMenuBar::event(QEvent* event) {
+  if (event->type() == MB_SET_MENU_NULL) {
+    // The window named must still be there: a top-level window of the program.
+    const quintptr named = static_cast<plat::WindowMessage*>(event)->wParam;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (reinterpret_cast<quintptr>(window) == named)
+        if (auto* frame = qobject_cast<QMainWindow*>(window); frame && frame->menuWidget()) frame->menuWidget()->hide();
+    return true;
+  }
   if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) {
     // The size-all arrow over the gripper, as on the toolbar.
     if (GripperArea().contains(static_cast<QHoverEvent*>(event)->position().toPoint()))

@@ -90,8 +90,9 @@ public:
   ~CMenuControl() override;
   void Paint(QPainter&, const CMenuBar&) override {}
   void OpenPopup(CMenuBar&) override {}
-  // Places the three buttons at the bar's far end (of length `length`).
-  void PlaceButtons(const CMenuBar& bar, int length);
+  // Places the three buttons at the bar's far end: side by side in a horizontal
+  // bar, stacked and framed in a vertical one.
+  void PlaceButtons(const CMenuBar& bar);
   void SetVisible(bool on);
   class CGuiToolButton* buttons[3] = {};  // Minimize 0xF020, Restore 0xF120, Close 0xF060
 };
@@ -127,6 +128,39 @@ protected:
   bool WindowProc(QEvent* event) override;
 };
 
+// What the menu loop tells the frame while one of the bar's popups is open: a
+// popup about to show, an entry selected in one. Only the frame hook answers.
+class CMenuLoopMessage : public QEvent {
+public:
+  enum Kind { InitMenuPopup, MenuSelect };
+  static QEvent::Type EventType();
+  CMenuLoopMessage(Kind kind, QMenu* menu, QAction* action = nullptr)
+      : QEvent(EventType()), kind(kind), menu(menu), action(action) {}
+  Kind kind;
+  QMenu* menu;
+  QAction* action;
+};
+
+// Built with the bar to watch its frame on the subclassing chain, though nothing
+// hooks it to one: it would answer WM_GETMENU with the bar's menu, list the
+// frame's children in the window menu as that opens, keep the bar's navigation
+// flags from the entry selected in a popup, grey the titles while the frame is
+// inactive and rebuild them when the colours, fonts or style change. Nothing is
+// ever active in place, so menu messages have no other window to go to.
+class CMainFrameHook : public CSubclassWnd {
+public:
+  CMenuBar* m_pBar = nullptr;
+  // Command ids of the window list: a child each from here, the tenth entry
+  // "&More windows...".
+  static constexpr int kFirstChildId = 0xFF00;
+
+protected:
+  bool WindowProc(QEvent* event) override;
+
+private:
+  void FillWindowList(QMenu* menu);
+};
+
 class CMenuBar : public CGuiBar {
   Q_OBJECT
 
@@ -149,6 +183,16 @@ public:
   void SetMdiClient(QMdiArea* client);
   QMdiArea* MdiClient() const { return m_mdiClient; }
   const CMDIClientHook& ClientHook() const { return m_clientHook; }
+  CMainFrameHook& FrameHook() { return m_frameHook; }
+  // Registered at start-up: asks a frame for its menu bar's menu (nothing in this
+  // program answers it), and tells the bar to take the menu line of the window
+  // given as wParam away.
+  static const QEvent::Type WM_GETMENU;
+  static const QEvent::Type MB_SET_MENU_NULL;
+  // Left and Right leave an open popup for the neighbouring title only while the
+  // popup shown is the title's own, and while the entry selected has no submenu.
+  bool IsOwnPopup() const { return m_bOwnPopup; }
+  bool IsNoSubmenu() const { return m_bNoSubmenu; }
   // The menu that lists the windows, as the last switch named it.
   QMenu* WindowMenu() const { return m_windowMenu; }
   // While set, the maximized child's items are neither made nor updated.
@@ -179,7 +223,9 @@ public:
   // A gripper strip before the titles while docked (the bar's creation style).
   void SetGripper(bool on);
   bool HasGripper() const { return m_bGripper; }
-  // Where the titles start: the gripper and the border before them.
+  // The gripper's room before the titles while docked.
+  QMargins InsideMargins(bool horz, bool floating) const;
+  // Where the titles start: the inside margins and the border before them.
   QMargins Insets(bool horz, bool floating) const;
   QRect GripperArea() const;
   // The length a docked bar may use along its side, the insets deducted.
@@ -191,6 +237,11 @@ public:
 
   // Shared values of all bars.
   static QFont MenuFont();
+  // The height of the menu line, the width of a window border and the small icon's side.
+  static int MenuHeight();
+  static int BorderWidth() { return 1; }
+  static int SmallIconSize();
+  // The menu line's height, at least a small icon.
   static int BarHeight();
   static int Margin();
   static CMenuBarAttachment& Attachment();
@@ -214,10 +265,13 @@ private:
   class PopupFilter;
   friend class PopupFilter;
   friend class CMDIClientHook;
+  friend class CMainFrameHook;
   friend class CMenuButton;
   friend class CMenuIcon;
 
   void RebuildItems();
+  // Posts MB_SET_MENU_NULL when the bar's frame still shows a menu line of its own.
+  void TakeFramesMenuAway();
   // The active child changed: its maximized state is followed from now on.
   void FollowActiveChild(QMdiSubWindow* child);
   void SetTrackingState(int state, int index = -1);
@@ -249,6 +303,10 @@ private:
   QPointer<QMenu> m_openPopup;
   QPointer<QMdiArea> m_mdiClient;
   CMDIClientHook m_clientHook;
+  CMainFrameHook m_frameHook;
+  bool m_bNoSubmenu = true;
+  bool m_bOwnPopup = true;
+  std::vector<QMetaObject::Connection> m_menuLoop;  // the open popups telling their selection
   QPointer<QMenu> m_windowMenu;
   QPointer<QMdiSubWindow> m_activeChild;
   bool m_bSuppressMDI = false;

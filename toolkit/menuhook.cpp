@@ -248,7 +248,7 @@ public:
         QAction* action = menu->actionAt(item->rect.center());
         if (action)
           for (CMenuItemPainter* p : m_hook.Painters())
-            if (p->DrawMenuItem(*painter, menu, action, *item)) return;
+            if (p->OnDrawItem(*painter, menu, action, *item)) return;
       }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
@@ -268,7 +268,7 @@ public:
           if (!separator && action->text().section(QLatin1Char('\t'), 0, 0) != key) continue;
           QSize measured;
           for (CMenuItemPainter* p : m_hook.Painters())
-            if (p->MeasureMenuItem(menu, action, *item, measured)) return measured;
+            if (p->OnMeasureItem(menu, action, *item, measured)) return measured;
           break;
         }
       }
@@ -366,6 +366,7 @@ void CNewMenuHook::InstallFilter() {
   // The application takes no filter of another thread: the hook was made off the
   // user-interface thread and can frame no popup.
   if (m_filter->thread() != qApp->thread()) {
+    errno = EPERM;  // the failure's own reason, as a failed installation would leave it
     ShowLastErrorBox();
     throw std::bad_alloc();
   }

@@ -46,10 +46,10 @@ void ShowLastErrorBox();
 class CMenuItemPainter {
 public:
   virtual ~CMenuItemPainter() = default;
-  virtual bool MeasureMenuItem(const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option,
-                               QSize& size) = 0;
-  virtual bool DrawMenuItem(QPainter& painter, const QMenu* menu, QAction* action,
-                            const QStyleOptionMenuItem& option) = 0;
+  virtual bool OnMeasureItem(const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option,
+                             QSize& size) = 0;
+  virtual bool OnDrawItem(QPainter& painter, const QMenu* menu, QAction* action,
+                          const QStyleOptionMenuItem& option) = 0;
 };
 
 // One record per shown popup.

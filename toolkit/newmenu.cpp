@@ -217,11 +217,11 @@ void CNewMenu::EraseMenuBackground(QPainter& painter, const QRect& client) const
   painter.fillRect(client, MenuSysColor(g_nMenuColorIndex));
 }
 
-bool CNewMenu::MeasureMenuItem(const QMenu*, QAction* action, const QStyleOptionMenuItem& option, QSize& size) {
+bool CNewMenu::OnMeasureItem(const QMenu*, QAction* action, const QStyleOptionMenuItem& option, QSize& size) {
   return MeasureItem(action, option, size);
 }
 
-bool CNewMenu::DrawMenuItem(QPainter& painter, const QMenu*, QAction* action, const QStyleOptionMenuItem& option) {
+bool CNewMenu::OnDrawItem(QPainter& painter, const QMenu*, QAction* action, const QStyleOptionMenuItem& option) {
   return DrawItem(painter, action, option);
 }
 

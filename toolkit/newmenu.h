@@ -70,8 +70,8 @@ public:
   bool IsOpen() const { return m_bOpen; }
   int OpenPopups() const { return m_nOpenPopups; }
 
-  bool MeasureMenuItem(const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option, QSize& size) override;
-  bool DrawMenuItem(QPainter& painter, const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option) override;
+  bool OnMeasureItem(const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option, QSize& size) override;
+  bool OnDrawItem(QPainter& painter, const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option) override;
 
 private:
   const CNewMenuItemData* DataOf(const QAction* action) const;

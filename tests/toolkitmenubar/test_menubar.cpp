@@ -10,6 +10,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "platform/core/scriptedservices.h"
+
 #include "toolkit/menubar.h"
 #include "toolkit/colors.h"
 #include "toolkit/menuhook.h"
@@ -70,7 +77,7 @@ TEST(MenuBar, TitlesAreLaidOutWithTheirMnemonics) {
   const QFontMetrics metrics(CMenuBar::MenuFont());
   struct Case { int index; const char* plain; QChar mnemonic; };
   const Case cases[] = {{0, "File", 'F'}, {1, "Edit", 'E'}, {2, "View", 'V'}, {3, "Help", 'l'}};
-  int x = 0;
+  int x = frame.bar.Insets(true, false).left();  // after the border before the titles
   for (const Case& c : cases) {
     const CMenuItem* item = frame.bar.Item(c.index);
     EXPECT_EQ(item->mnemonic, c.mnemonic) << c.plain;
@@ -90,7 +97,7 @@ TEST(MenuBar, NarrowBarWrapsTitlesIntoRows) {
   const int narrow = frame.bar.Item(0)->rect.width() + frame.bar.Item(1)->rect.width();
   const QSize wrapped = frame.bar.CalcDynamicLayout(narrow, kLmHorz | kLmCommit);
   EXPECT_GT(wrapped.height(), oneRow.height());
-  EXPECT_EQ(frame.bar.Item(2)->rect.left(), 0);
+  EXPECT_EQ(frame.bar.Item(2)->rect.left(), frame.bar.Item(0)->rect.left());
   EXPECT_EQ(frame.bar.Item(2)->rect.top(), frame.bar.Item(0)->rect.bottom() + 1);
 }
 
@@ -283,7 +290,7 @@ TEST(MenuBar, BarDockedOnTheLeftStacksTitlesAndOpensToTheRight) {
   const CMenuItem* edit = frame.bar.Item(1);
   EXPECT_FALSE(file->state & kMbHorz);
   EXPECT_EQ(file->rect.size(), file->size.transposed());
-  EXPECT_EQ(edit->rect.topLeft(), QPoint(0, file->rect.bottom() + 1));
+  EXPECT_EQ(edit->rect.topLeft(), QPoint(file->rect.left(), file->rect.bottom() + 1));
   frame.bar.TrackPopup(1);
   QMenu* popup = frame.OpenPopup();
   ASSERT_EQ(popup, frame.popups[1]);
@@ -351,7 +358,7 @@ TEST(MenuBar, FloatingLayoutHalvesToTheRequestedLength) {
   EXPECT_EQ(frame.bar.CalcDynamicLayout(-1, kLmHorz).width(), oneRow);
   const QSize threeAndOne = frame.bar.CalcDynamicLayout(oneRow - 1, kLmHorz | kLmCommit);
   EXPECT_EQ(threeAndOne.width(), widths[0] + widths[1] + widths[2]);
-  EXPECT_EQ(frame.bar.Item(3)->rect.left(), 0);
+  EXPECT_EQ(frame.bar.Item(3)->rect.left(), frame.bar.Item(0)->rect.left());
   EXPECT_EQ(frame.bar.m_nMRUWidth, threeAndOne.width());
   EXPECT_EQ(frame.bar.CalcDynamicLayout(oneRow - 1, kLmHorz | kLmLengthY), threeAndOne);
   const QSize column = frame.bar.CalcDynamicLayout(1, kLmHorz);
@@ -378,4 +385,32 @@ TEST(MenuBar, PressedTitleDrawsOnlyInsideItsPaintArea) {
   EXPECT_GT(changed, 0);
   EXPECT_EQ(outside, 0);
   MenuFrame::CloseAll();
+}
+
+// The popup-menu hook made off the user-interface thread cannot watch the
+// application's popups: it says why in the error box (whatever error number the
+// thread held before) and fails. Run alone in a fresh process, where no hook
+// exists yet.
+TEST(MenuHookDeathTest, HookMadeOffTheUiThreadShowsItsOwnReason) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        plat::ScriptedServices services;
+        plat::ScopedServices scope(services);
+        bool failed = false;
+        std::thread maker([&failed] {
+          errno = 0;
+          try {
+            CNewMenuHook::Instance();
+          } catch (const std::bad_alloc&) {
+            failed = true;
+          }
+        });
+        maker.join();
+        const auto calls = services.Calls();
+        const bool told = calls.size() == 1 && calls[0].kind == "MessageBox" && calls[0].title == "Error" &&
+                          calls[0].text == std::strerror(EPERM);
+        std::exit(failed && told ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

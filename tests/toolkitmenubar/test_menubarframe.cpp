@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -15,12 +16,15 @@
 #include <functional>
 
 #include "platform/core/scriptedservices.h"
+#include "platform/qt/windowmessage.h"
 #include "toolkit/guiframe.h"
 #include "toolkit/dragtracker.h"
 #include "toolkit/guitoolbar.h"
 #include "toolkit/miniframe.h"
 #include "toolkit/menubar.h"
 #include "toolkit/guitoolbutton.h"
+#include "toolkit/colors.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/subclasswnd.h"
 
 namespace {
@@ -242,3 +246,269 @@ TEST(MenuBarInFrame, ClientHookSwitchesMenusAndFollowsTheChild) {
   EXPECT_EQ(bar.ClientHook().Window(), area);  // the older hook stays
   delete child;
 }
+
+namespace {
+
+// A side the menu bar docks at.
+struct Side {
+  const char* name;
+  CGuiDockBarBase* (CGuiFrameBase::*dockBar)() const;
+  bool horz;
+};
+const Side kSides[] = {{"top", &CGuiFrameBase::DockBarTop, true},
+                       {"left", &CGuiFrameBase::DockBarLeft, false},
+                       {"right", &CGuiFrameBase::DockBarRight, false}};
+
+// The frame with a maximized child whose icon is one colour, and its menu bar
+// docked at a side.
+struct MaximizedFrame : KeyFrame {
+  explicit MaximizedFrame(const Side& side) {
+    QPixmap picture(16, 16);
+    picture.fill(kIconColour);
+    child = frame.MdiClient()->addSubWindow(new QLabel(QStringLiteral("result")));
+    child->setWindowIcon(QIcon(picture));
+    child->showMaximized();
+    frame.MdiClient()->setActiveSubWindow(child);
+    frame.DockArea()->DockControlBar(&frame.MenuBar(), (frame.*side.dockBar)(), nullptr);
+    QCoreApplication::processEvents();
+  }
+  // The frame as the user sees it, and a rectangle of a widget in its coordinates.
+  QImage Screen() { return frame.grab().toImage(); }
+  QRect InFrame(const QWidget* widget, const QRect& rect) const {
+    return QRect(widget->mapTo(&frame, rect.topLeft()), rect.size());
+  }
+  int TitleIndex(const QString& caption) {
+    CMenuBar& bar = frame.MenuBar();
+    for (int i = 0; i < bar.ItemCount(); ++i)
+      if (auto* title = dynamic_cast<CMenuButton*>(bar.Item(i)); title && title->caption == caption) return i;
+    return -1;
+  }
+
+  static constexpr QColor kIconColour{0, 0, 128};
+  QMdiSubWindow* child = nullptr;
+};
+
+// The pixels of a one-pixel frame around rect that do not show the colour; the
+// bottom edge, when open, only at its corners.
+QStringList MissingEdges(const QImage& image, const QRect& rect, const QColor& colour, bool openBottom) {
+  QStringList missing;
+  auto check = [&](const char* edge, int x, int y) {
+    if (!image.rect().contains(x, y) || image.pixelColor(x, y) != colour)
+      missing << QStringLiteral("%1 (%2, %3)").arg(QLatin1String(edge)).arg(x).arg(y);
+  };
+  for (int x = rect.left(); x <= rect.right(); ++x) {
+    check("top", x, rect.top());
+    if (!openBottom || x == rect.left() || x == rect.right()) check("bottom", x, rect.bottom());
+  }
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    check("left", rect.left(), y);
+    check("right", rect.right(), y);
+  }
+  return missing;
+}
+
+}  // namespace
+
+// Wherever the bar docks, its dock bar hides none of a title's frame: hot or
+// pressed, every edge shows (a horizontal pressed title opens its bottom towards
+// the popup; a vertical one stays closed), and the maximized child's icon shows
+// whole at the start of the bar.
+TEST(MenuBarInFrame, TitleFramesAndTheChildsIconShowWhole) {
+  for (const Side& side : kSides) {
+    SCOPED_TRACE(side.name);
+    MaximizedFrame f(side);
+    CMenuBar& bar = f.frame.MenuBar();
+    ASSERT_EQ(bar.IsHorz(), side.horz);
+    ASSERT_TRUE(bar.IsMaximizedChild());
+    const QColor face = GuiDrawLayer::GetFaceColor(g_nVisualStyle);
+
+    const QRect icon = bar.IconItem()->rect;
+    EXPECT_EQ(icon.size(), QSize(CMenuBar::SmallIconSize(), CMenuBar::SmallIconSize()));
+    const QRect drawn = f.InFrame(&bar, icon.adjusted(1, 1, -1, -1));
+    const QImage rest = f.Screen();
+    int iconPixels = 0;
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+      for (int x = drawn.left(); x <= drawn.right(); ++x) iconPixels += rest.pixelColor(x, y) == MaximizedFrame::kIconColour;
+    EXPECT_EQ(iconPixels, drawn.width() * drawn.height());
+
+    QTest::keyPress(f.frame.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(f.frame.windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    const int file = f.TitleIndex(QStringLiteral("&File"));
+    ASSERT_EQ(bar.CurrentIndex(), file);
+    const QRect fileRect = bar.Item(file)->rect;
+    const QRect hot = side.horz ? fileRect.adjusted(0, 0, -4, 0) : fileRect.adjusted(0, 0, 0, -2);
+    const QStringList hotMissing = MissingEdges(f.Screen(), f.InFrame(&bar, hot), GuiDrawLayer::HighlightPlus10(), false);
+    EXPECT_TRUE(hotMissing.isEmpty()) << hotMissing.mid(0, 4).join(QStringLiteral("; ")).toStdString();
+    f.Key(Qt::Key_Escape);
+
+    const int view = f.TitleIndex(QStringLiteral("&View"));
+    bar.TrackPopup(view);
+    ASSERT_TRUE(bar.Item(view)->state & kMbPressed);
+    const QRect viewRect = bar.Item(view)->rect;
+    const QRect pressed = f.InFrame(&bar, side.horz ? viewRect.adjusted(0, 0, -4, 1) : viewRect.adjusted(0, 0, 0, -3));
+    const QImage screen = f.Screen();
+    const QStringList pressedMissing = MissingEdges(screen, pressed, GuiDrawLayer::HighlightTintDark(), side.horz);
+    EXPECT_TRUE(pressedMissing.isEmpty()) << pressedMissing.mid(0, 4).join(QStringLiteral("; ")).toStdString();
+    if (side.horz) {
+      EXPECT_EQ(screen.pixelColor(pressed.center().x(), pressed.bottom()), face);
+    }
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QCoreApplication::processEvents();
+  }
+}
+
+// With a maximized child, Minimize, Restore and Close sit at the far end of the
+// bar, wholly in sight with their glyphs: side by side at its right end in a
+// horizontal bar, stacked at its bottom end and framed in a vertical one; each
+// w = menu height - 2 x border wide and h = menu height - 4 x border high.
+TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
+  const int w = CMenuBar::MenuHeight() - 2 * CMenuBar::BorderWidth();
+  const int h = CMenuBar::MenuHeight() - 4 * CMenuBar::BorderWidth();
+  for (const Side& side : kSides) {
+    SCOPED_TRACE(side.name);
+    MaximizedFrame f(side);
+    CMenuBar& bar = f.frame.MenuBar();
+    ASSERT_TRUE(bar.IsMaximizedChild());
+    EXPECT_EQ(bar.ControlItem()->size, QSize(3 * CMenuBar::MenuHeight() - 6 * CMenuBar::BorderWidth() + 3, h + 2));
+    const auto& buttons = bar.ControlItem()->buttons;  // Minimize, Restore, Close
+    const QRect close = buttons[2]->geometry();
+    const QMargins m = bar.Insets(side.horz, false);
+    if (side.horz) {
+      EXPECT_EQ(close, QRect(bar.width() - 5 - w, bar.height() - 3 - h, w, h));
+      EXPECT_EQ(buttons[1]->geometry(), close.translated(-(w + 2), 0));
+      EXPECT_EQ(buttons[0]->geometry(), close.translated(-(2 * w + 2), 0));
+    } else {
+      EXPECT_EQ(close, QRect(m.left(), m.top() + bar.AvailableLength(false) - 5 - h, w, h));
+      EXPECT_EQ(buttons[1]->geometry(), close.translated(0, -(h + 2)));
+      EXPECT_EQ(buttons[0]->geometry(), close.translated(0, -(2 * h + 2)));
+    }
+    const QImage screen = f.Screen();
+    const QColor frameColour = GuiDrawLayer::GetBorderColor(kGuiStyleFlat);
+    // Each shows its whole 9-pixel glyph, in black.
+    const QImage glyphs = GuiToolkitBitmap(kGuiChildButtonsBitmap);
+    auto blackIn = [](const QImage& image, const QRect& rect) {
+      int count = 0;
+      for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixelColor(x, y) == QColor(Qt::black);
+      return count;
+    };
+    for (int i = 0; i < 3; ++i) {
+      const int glyph = blackIn(glyphs, QRect(9 * i, 0, 9, 9));
+      EXPECT_GT(glyph, 0);
+      EXPECT_EQ(blackIn(screen, f.InFrame(buttons[i], buttons[i]->rect())), glyph) << i;
+    }
+    for (CGuiToolButton* button : buttons) {
+      EXPECT_TRUE(button->isVisible());
+      const QRect inDock(button->mapTo(bar.DockBar(), QPoint(0, 0)), button->size());
+      EXPECT_TRUE(bar.DockBar()->rect().contains(inDock)) << button->toolTip().toStdString();
+      const QRect seen = f.InFrame(button, button->rect());
+      for (const QPoint& corner : {seen.topLeft(), seen.bottomRight()})
+        EXPECT_EQ(screen.pixelColor(corner) == frameColour, !side.horz) << button->toolTip().toStdString();
+    }
+  }
+}
+
+// The bar's frame hook is built with it but hooked to no window, so nothing answers
+// the registered WM_GETMENU. Hooked (as nothing in the program does), it answers
+// with the bar's menu, lists the children in the window menu as that opens (nine
+// at most, then "&More windows...", the active one ticked, once however often
+// opened), keeps the navigation flags from the entry selected, and greys the
+// titles while the frame is inactive.
+TEST(MenuBarInFrame, FrameHookAnswersOnlyOnceHooked) {
+  EXPECT_EQ(plat::RegisterWindowMessage("CMenuBar::WM_GETMENU"), CMenuBar::WM_GETMENU);
+  EXPECT_EQ(plat::RegisterWindowMessage("CMenuBar::MB_SET_MENU_NULL"), CMenuBar::MB_SET_MENU_NULL);
+  EXPECT_NE(CMenuBar::WM_GETMENU, CMenuBar::MB_SET_MENU_NULL);
+  KeyFrame f;
+  CMenuBar& bar = f.frame.MenuBar();
+  auto askMenu = [&f] {
+    plat::WindowMessage message(CMenuBar::WM_GETMENU);
+    QCoreApplication::sendEvent(&f.frame, &message);
+    return message.result;
+  };
+  EXPECT_EQ(bar.FrameHook().Window(), nullptr);
+  EXPECT_EQ(bar.FrameHook().m_pBar, &bar);
+  EXPECT_EQ(askMenu(), 0);
+
+  bar.FrameHook().HookWindow(&f.frame);
+  EXPECT_EQ(askMenu(), reinterpret_cast<qintptr>(bar.Menu()));
+  {
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    auto titlesGrey = [&bar] {
+      QList<bool> grey;
+      for (int i = 0; i < bar.ItemCount(); ++i)
+        if (dynamic_cast<CMenuButton*>(bar.Item(i))) grey << ((bar.Item(i)->state & kMbInactive) != 0);
+      return grey;
+    };
+    EXPECT_EQ(titlesGrey(), QList<bool>({true, true}));
+    f.frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+    EXPECT_EQ(titlesGrey(), QList<bool>({false, false}));
+  }
+
+  QMdiArea* area = f.frame.MdiClient();
+  QList<QMdiSubWindow*> children;
+  for (int i = 1; i <= 11; ++i) {
+    children << area->addSubWindow(new QLabel(QStringLiteral("child")));
+    children.back()->setWindowTitle(QStringLiteral("c%1").arg(i));
+    children.back()->show();
+  }
+  area->setActiveSubWindow(children[1]);
+  QCoreApplication::processEvents();
+  QMenu other, windows;
+  QMenu* edit = other.addMenu(QStringLiteral("&Edit"));
+  edit->addMenu(QStringLiteral("&Deeper"))->addAction(QStringLiteral("&Inside"));
+  edit->addAction(QStringLiteral("&Plain"));
+  windows.addAction(QStringLiteral("&Cascade"));
+  other.addMenu(&windows)->setText(QStringLiteral("&Window"));
+  f.frame.MDISetMenu(&other, &windows);
+  ASSERT_EQ(bar.WindowMenu(), &windows);
+  const int windowTitle = bar.ItemCount() - 2;  // before the child's buttons
+  ASSERT_EQ(dynamic_cast<CMenuButton*>(bar.Item(windowTitle))->caption, "&Window");
+  QStringList expected{"&Cascade", ""};
+  for (int i = 1; i <= 9; ++i) expected << QStringLiteral("&%1 c%1").arg(i);
+  expected << "&More windows...";
+  for (int opening = 0; opening < 2; ++opening) {
+    bar.TrackPopup(windowTitle);
+    ASSERT_EQ(f.Open(), &windows);
+    QStringList texts;
+    for (QAction* action : windows.actions()) texts << action->text();
+    EXPECT_EQ(texts, expected);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(windows.actions().at(2 + i)->isChecked(), i == 1) << i;
+    f.Key(Qt::Key_Escape);
+    QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  }
+  windows.actions().at(2 + 2)->trigger();
+  EXPECT_EQ(area->activeSubWindow(), children[2]);
+
+  // The entry selected leads Right into its submenu rather than to the next title.
+  f.frame.MDISetMenu(&other, &windows);
+  const int editTitle = windowTitle - 1;
+  bar.TrackPopup(editTitle);
+  ASSERT_EQ(f.Open(), edit);
+  edit->setActiveAction(edit->actions().at(0));
+  EXPECT_FALSE(bar.IsNoSubmenu());
+  EXPECT_TRUE(bar.IsOwnPopup());
+  f.Key(Qt::Key_Right);
+  EXPECT_EQ(bar.CurrentIndex(), editTitle);
+  f.Key(Qt::Key_Escape);
+  f.Key(Qt::Key_Escape);
+  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+
+  bar.FrameHook().HookWindow(nullptr);
+  qDeleteAll(children);
+}
+
+// A frame that still shows a menu line of its own loses it once the bar takes the menu.
+TEST(MenuBarInFrame, FramesOwnMenuLineGoesWhenTheBarTakesTheMenu) {
+  KeyFrame f;
+  f.frame.setMenuBar(new QMenuBar);
+  f.frame.menuBar()->addMenu(QStringLiteral("Own"));
+  f.frame.menuBar()->show();
+  ASSERT_TRUE(f.frame.menuWidget()->isVisible());
+  f.frame.MenuBar().LoadMenuBar(&f.root);
+  QTRY_VERIFY(f.frame.menuWidget()->isHidden());
+}
+

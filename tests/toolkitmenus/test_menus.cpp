@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyleOptionMenuItem>
 #include <QTest>
 
 #include <cerrno>
@@ -62,6 +63,43 @@ protected:
   QMenu* m_file = nullptr;
   QAction *m_print = nullptr, *m_save = nullptr, *m_setup = nullptr, *m_toggle = nullptr, *m_foreign = nullptr;
 };
+
+// While its popup is open the manager measures and draws the items it converted
+// and leaves every other item (data of another component) to its owner.
+TEST_F(ToolkitMenus, MeasuresAndDrawsOnlyItsOwnItems) {
+  Open();
+  QStyleOptionMenuItem option;
+  option.font = m_file->font();
+  option.rect = QRect(0, 0, 200, 24);
+  const QFontMetrics fm(option.font);
+  QAction* separator = m_file->actions().at(3);
+  ASSERT_TRUE(separator->isSeparator());
+  const int buttonWidth = 16 + 4;
+  struct Case {
+    QAction* action;
+    bool own;
+    QSize size;
+  };
+  const Case cases[] = {
+      {m_save, true, QSize(fm.horizontalAdvance(QStringLiteral("Save")) + 2 * buttonWidth - 13 + 40, std::max(fm.height(), 19) + 2)},
+      {separator, true, QSize(1, 19 / 2)},
+      {m_foreign, false, QSize(-1, -1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action->text().toStdString());
+    QSize size(-1, -1);
+    EXPECT_EQ(m_manager.OnMeasureItem(m_file, c.action, option, size), c.own);
+    EXPECT_EQ(size, c.size);
+    QImage canvas(option.rect.size(), QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    EXPECT_EQ(m_manager.OnDrawItem(painter, m_file, c.action, option), c.own);
+    painter.end();
+    QImage blank(canvas.size(), QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    EXPECT_EQ(canvas == blank, !c.own);
+  }
+}
 
 TEST_F(ToolkitMenus, AcceleratorTextsComeFromTheTableOnceHoweverOftenOpened) {
   for (int i = 0; i < 3; ++i) {
