@@ -325,8 +325,8 @@ QString ExpandTabs(const QString& line) {
 // The normal size and the smallest legible one, in points.
 constexpr double kNormal = 10.0;
 constexpr double kSmallest = 8.0;
-// A line is read and measured this many columns at a time at most: one longer
-// is wider than any page at the smallest size.
+// Only this many columns of a line are read to measure it: a longer line is
+// wider than any page at the smallest size, and wraps.
 constexpr int kPiece = 4096;
 
 // The width in points of the page's inside in the given orientation.
@@ -364,13 +364,11 @@ int RowLength(const QString& text, const QFont& font, QPaintDevice* device, doub
 TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter& printer) {
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  for (QString& line : lines)
+    if (line.contains(QLatin1Char('\t'))) line = ExpandTabs(line);
   return PrintTextLines(
       static_cast<int>(lines.size()),
-      [&lines](int i, long long first, int columns) {
-        const QString& line = lines[i];
-        return (line.contains(QLatin1Char('\t')) ? ExpandTabs(line) : line).mid(first, columns);
-      },
-      font, printer);
+      [&lines](int i, long long first, int columns) { return lines[i].mid(first, columns); }, font, printer);
 }
 
 TextPrintLayout PrintTextLines(int count, const TextColumns& columns, const QFont& font, QPrinter& printer) {
@@ -453,6 +451,7 @@ TextPrintLayout PrintTextLines(int count, const TextColumns& columns, const QFon
     for (int i = 0; i < count; ++i) {
       for (long long first = 0;;) {
         const QString piece = columns(i, first, reach);
+        if (piece.isEmpty() && first > 0) break;  // the last piece ended the line
         const int length = piece.isEmpty() ? 0 : RowLength(piece, printFont, &printer, page.width());
         print(piece.left(length));
         first += length;

@@ -1,9 +1,9 @@
 // What only a real display with a window manager shows: where the keyboard is
 // after a value was refused and its message answered, and as a text result
-// opens, and where windows lie
-// with their frames. Each case runs this program again as a child on a virtual
-// screen of the test's own (Xvfb with openbox); the child plays the user with
-// real keys and clicks (xdotool) and reports what it found, a line per check.
+// opens, and where windows lie with their frames. Each case runs this program
+// again as a child on a virtual screen of the test's own (Xvfb with openbox);
+// the child plays the user with real keys and clicks (xdotool) and reports what
+// it found, a line per check.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
