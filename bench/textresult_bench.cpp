@@ -4,13 +4,15 @@
 // shown from its file, as the program does; /1 the same file read whole into
 // the text view, as small results are, only when a filter names it.
 // BM_OpenLongLineResult (named by a filter) opens a text of one 60 MB line,
-// shows its start, its end and its middle.
+// shows its start, its end and its middle; BM_PrintLongLineResult prints it to
+// a PDF file (at the smallest legible size, in rows of the page's width).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -72,15 +74,19 @@ void BM_OpenTextResult(benchmark::State& state) {
   PeakMegabytes(state);
 }
 
+// A text of one line of 60 MB.
+std::string LongLineResult(const QTemporaryDir& dir) {
+  const std::string path = dir.filePath("Long.txt").toStdString();
+  std::ofstream out(path, std::ios::binary);
+  const std::string piece(1 << 20, '7');
+  for (int i = 0; i < 60; ++i) out << piece;
+  out << "\r\n";
+  return path;
+}
+
 void BM_OpenLongLineResult(benchmark::State& state) {
   QTemporaryDir dir;
-  const std::string path = dir.filePath("Long.txt").toStdString();
-  {
-    std::ofstream out(path, std::ios::binary);
-    const std::string piece(1 << 20, '7');
-    for (int i = 0; i < 60; ++i) out << piece;
-    out << "\r\n";
-  }
+  const std::string path = LongLineResult(dir);
   for (auto _ : state) {
     CTableFrm* frame = OpenShown(state, path);
     if (!frame) break;
@@ -94,8 +100,29 @@ void BM_OpenLongLineResult(benchmark::State& state) {
   PeakMegabytes(state);
 }
 
+void BM_PrintLongLineResult(benchmark::State& state) {
+  QTemporaryDir dir;
+  const std::string path = LongLineResult(dir);
+  CTableFrm* frame = OpenTextResult(path);
+  auto* view = frame ? qobject_cast<CLargeTextView*>(frame->widget()) : nullptr;
+  if (!view) {
+    state.SkipWithError("the result could not be opened");
+    return;
+  }
+  for (auto _ : state) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setOutputFileName(dir.filePath("Long.pdf"));
+    view->Print(printer);
+  }
+  delete frame;
+  PeakMegabytes(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PrintLongLineResult)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenLongLineResult)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenTextResult)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,20 +108,30 @@ QString CTextLines::Columns(int i, long long first, int columns) const {
     bytes.resize(static_cast<size_t>(std::min<long long>(end - from, columns)));
     if (::pread(fd, bytes.data(), bytes.size(), from) != static_cast<ssize_t>(bytes.size())) return QString();
   } else {
-    // Tabs widen the columns: count them from the start of the line, a piece at a time.
+    // Tabs widen the columns: count them from the start of the line, or from
+    // where an earlier read of this line began, reading no more than is needed.
+    long long at = start, column = 0;
+    if (m_resumeLine == i && m_resumeColumn <= first) at = m_resumeByte, column = m_resumeColumn;
+    m_resumeLine = i;
+    m_resumeByte = at;
+    m_resumeColumn = column;
     const long long last = first + columns;
-    std::vector<char> chunk(1 << 16);
-    long long column = 0;
-    for (long long at = start; at < end && column < last;) {
-      const ssize_t n = ::pread(fd, chunk.data(), static_cast<size_t>(std::min<long long>(end - at, chunk.size())), at);
+    std::vector<char> chunk(static_cast<size_t>(std::min<long long>(last - column, 1 << 16)));
+    bool cut = false;  // a tab cut at the end
+    while (!cut && at < end && column < last) {
+      // Every byte is a column at least: no more are needed than columns remain.
+      const size_t want = static_cast<size_t>(std::min<long long>({end - at, last - column, 1 << 16}));
+      const ssize_t n = ::pread(fd, chunk.data(), want, at);
       if (n <= 0) return QString();
       for (ssize_t k = 0; k < n && column < last; ++k) {
         const char c = chunk[static_cast<size_t>(k)];
+        if (column <= first) m_resumeByte = at, m_resumeColumn = column;  // the next read, further on, starts here
         const long long next = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
         for (long long col = std::max(column, first); col < std::min(next, last); ++col) bytes += c == '\t' ? ' ' : c;
+        if ((cut = next > last)) break;
         column = next;
+        ++at;
       }
-      at += n;
     }
   }
   return QString::fromStdString(plat::Cp1252ToUtf8(bytes));
@@ -292,8 +303,10 @@ void CLargeTextView::Print(QPrinter& printer) {
   const CTextLines* lines = m_doc->Lines();
   if (!lines) return;
   int count = lines->Count();
-  if (count > 0 && lines->Line(count - 1).isEmpty()) --count;  // the empty line after the last line end
-  PrintTextLines(count, [lines](int i) { return lines->Line(i); }, font(), printer);
+  if (count > 0 && lines->Columns(count - 1, 0, 1).isEmpty()) --count;  // the empty line after the last line end
+  PrintTextLines(
+      count, [lines](int i, long long first, int columns) { return lines->Columns(i, first, columns); }, font(),
+      printer);
 }
 
 namespace {
@@ -309,16 +322,41 @@ QString ExpandTabs(const QString& line) {
   return out;
 }
 
+// The normal size and the smallest legible one, in points.
+constexpr double kNormal = 10.0;
+constexpr double kSmallest = 8.0;
+// Only this many columns of a line are read to measure it: a longer line is
+// wider than any page at the smallest size, and wraps.
+constexpr int kPiece = 4096;
+
+// The width in points of the page's inside in the given orientation.
+double PageWidth(QPrinter& printer, QPageLayout::Orientation orientation) {
+  QPageLayout layout = printer.pageLayout();
+  layout.setOrientation(orientation);
+  return layout.paintRect(QPageLayout::Point).width();
+}
+
 // The largest point size, up to the normal one, at which width fits the page
 // of the given orientation.
 double FittingSize(double widthAt100, QPrinter& printer, QPageLayout::Orientation orientation) {
-  QPageLayout layout = printer.pageLayout();
-  layout.setOrientation(orientation);
-  const double page = layout.paintRect(QPageLayout::Point).width();
-  constexpr double kNormal = 10.0;
   if (widthAt100 <= 0) return kNormal;
   // A little room for the rounding of glyph advances at the final size.
-  return std::min(kNormal, 100.0 * page / widthAt100 * 0.98);
+  return std::min(kNormal, 100.0 * PageWidth(printer, orientation) / widthAt100 * 0.98);
+}
+
+// How many characters of text begin the first row when it is wrapped at width
+// pixels as a text control wraps: after a word, or anywhere in a word wider
+// than the row; spaces at the break stay on the row.
+int RowLength(const QString& text, const QFont& font, QPaintDevice* device, double width) {
+  QTextLayout layout(text, font, device);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine row = layout.createLine();
+  row.setLineWidth(width);
+  layout.endLayout();
+  return std::max(1, row.textLength());
 }
 
 }  // namespace
@@ -326,40 +364,51 @@ double FittingSize(double widthAt100, QPrinter& printer, QPageLayout::Orientatio
 TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter& printer) {
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-  return PrintTextLines(static_cast<int>(lines.size()), [&lines](int i) { return lines[i]; }, font, printer);
+  for (QString& line : lines)
+    if (line.contains(QLatin1Char('\t'))) line = ExpandTabs(line);
+  return PrintTextLines(
+      static_cast<int>(lines.size()),
+      [&lines](int i, long long first, int columns) { return lines[i].mid(first, columns); }, font, printer);
 }
 
-TextPrintLayout PrintTextLines(int count, const std::function<QString(int)>& line, const QFont& font,
-                               QPrinter& printer) {
+TextPrintLayout PrintTextLines(int count, const TextColumns& columns, const QFont& font, QPrinter& printer) {
   printer.setPageMargins(QMarginsF(0.5, 0.5, 0.5, 0.5), QPageLayout::Inch);
   const QPageLayout::Orientation chosen = printer.pageLayout().orientation();
   const QPageLayout::Orientation other =
       chosen == QPageLayout::Portrait ? QPageLayout::Landscape : QPageLayout::Portrait;
 
-  // Widths measured in points at 100 points scale with the size.
+  // Widths measured in points at 100 points scale with the size. Beyond the
+  // width that fits no page at the smallest size a line is not read: it wraps.
   QFont measure(font);
   measure.setPointSizeF(100);
   measure.setKerning(false);
   const QFontMetricsF metrics(measure, &printer);
   const double pointsPerPixel = 72.0 / printer.resolution();
+  const double tooWide =
+      2 * 100.0 * std::max(PageWidth(printer, chosen), PageWidth(printer, other)) / kSmallest;
   double widest = 0;
-  for (int i = 0; i < count; ++i)
-    widest = std::max(widest, metrics.horizontalAdvance(ExpandTabs(line(i))) * pointsPerPixel);
+  for (int i = 0; i < count; ++i) {
+    const QString piece = columns(i, 0, kPiece);
+    double width = metrics.horizontalAdvance(piece) * pointsPerPixel;
+    if (piece.size() >= kPiece) width = std::max(width, tooWide);
+    widest = std::max(widest, width);
+  }
 
   TextPrintLayout result;
-  constexpr double kSmallest = 8.0;
   double size = FittingSize(widest, printer, chosen);
   QPageLayout::Orientation orientation = chosen;
   if (size < kSmallest) {
     const double turned = FittingSize(widest, printer, other);
     if (turned > size) size = turned, orientation = other;
   }
-  result.pointSize = size;
+  // No smaller than legible: a line wider than the page then goes on in rows.
+  result.wrapped = size < kSmallest;
+  result.pointSize = std::max(size, kSmallest);
   result.landscape = orientation == QPageLayout::Landscape;
 
   printer.setPageOrientation(orientation);
   QFont printFont(font);
-  printFont.setPointSizeF(size);
+  printFont.setPointSizeF(result.pointSize);
   printFont.setKerning(false);
   QPainter painter;
   if (!painter.begin(&printer)) {
@@ -371,20 +420,46 @@ TextPrintLayout PrintTextLines(int count, const std::function<QString(int)>& lin
   const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
   const double step = lineMetrics.lineSpacing();
   result.linesPerPage = std::max(1, static_cast<int>(page.height() / step));
-  result.pages = std::max<int>(1, (count + result.linesPerPage - 1) / result.linesPerPage);
 
   // A page range chosen in the print dialog is honoured.
   const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
-  const int to = printer.toPage() > 0 ? std::min(printer.toPage(), result.pages) : result.pages;
-  bool first = true;
-  for (int p = from; p <= to; ++p) {
-    if (!first) printer.newPage();
-    first = false;
-    const int start = (p - 1) * result.linesPerPage;
-    const int end = std::min<int>(count, start + result.linesPerPage);
-    for (int i = start; i < end; ++i)
-      painter.drawText(QPointF(0, lineMetrics.ascent() + (i - start) * step), ExpandTabs(line(i)));
+  const int to = printer.toPage() > 0 ? printer.toPage() : INT_MAX;
+  long long row = 0;  // of the whole text
+  int started = 0;    // the last page begun
+  const auto print = [&](const QString& text) {
+    const long long p = row / result.linesPerPage + 1;
+    if (p >= from && p <= to) {
+      if (started != p) {
+        if (started) printer.newPage();
+        started = static_cast<int>(p);
+      }
+      painter.drawText(QPointF(0, lineMetrics.ascent() + (row % result.linesPerPage) * step), text);
+    }
+    ++row;
+  };
+  if (!result.wrapped) {
+    // Every line fits: one row each, and only the pages asked for are read.
+    row = static_cast<long long>(from - 1) * result.linesPerPage;
+    const long long last = std::min<long long>(count, static_cast<long long>(to) * result.linesPerPage);
+    for (long long i = row; i < last; ++i) print(columns(static_cast<int>(i), 0, kPiece));
+    row = count;
+  } else {
+    // Rows of a page's width, each read as it is printed: a piece of the line
+    // twice a row's usual length holds a row whatever its break.
+    const double advance = std::max(1.0, lineMetrics.horizontalAdvance(QLatin1Char('0')));
+    const int reach = std::min(kPiece, 2 * static_cast<int>(page.width() / advance) + 16);
+    for (int i = 0; i < count; ++i) {
+      for (long long first = 0;;) {
+        const QString piece = columns(i, first, reach);
+        if (piece.isEmpty() && first > 0) break;  // the last piece ended the line
+        const int length = piece.isEmpty() ? 0 : RowLength(piece, printFont, &printer, page.width());
+        print(piece.left(length));
+        first += length;
+        if (piece.size() < reach && length >= piece.size()) break;
+      }
+    }
   }
+  result.pages = std::max<int>(1, static_cast<int>((row + result.linesPerPage - 1) / result.linesPerPage));
   painter.end();
   printer.setPageOrientation(chosen);
   return result;

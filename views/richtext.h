@@ -50,6 +50,12 @@ private:
   std::vector<long long> m_starts;
   std::vector<bool> m_tabbed;  // the line holds a tab: its columns are not its bytes
   long long m_widest = 0;
+  // Where the last read of a line with tabs began (the byte and column of its
+  // first character), so reading on along the line does not count its columns
+  // from its start again.
+  mutable int m_resumeLine = -1;
+  mutable long long m_resumeByte = 0;
+  mutable long long m_resumeColumn = 0;
 };
 
 class CRichTextDoc : public CDocument {
@@ -124,23 +130,31 @@ private:
 };
 
 // How a text is laid out on paper: the fixed-pitch font's size in points, the
-// page orientation and the lines on each page.
+// page orientation, the rows on each page and whether a line wider than the
+// page goes on in rows below it.
 struct TextPrintLayout {
   double pointSize = 0;
   bool landscape = false;
   int linesPerPage = 0;
   int pages = 0;
+  bool wrapped = false;
 };
 
-// Prints text with half-inch margins and never cuts a line: the font is the
-// view's fixed-pitch font at 10 points, made only as small as the widest line
-// needs; when that would fall below 8 points and the page turned on its side
-// gives a larger font, the job is printed landscape. Tabs stop every eight
-// columns. The printer's own orientation is left as it was.
+// The part of line i of a text in columns [first, first + columns), tabs
+// expanded to spaces every eight columns.
+using TextColumns = std::function<QString(int i, long long first, int columns)>;
+
+// Prints text with half-inch margins: the font is the view's fixed-pitch font
+// at 10 points, made only as small as the widest line needs; when that would
+// fall below 8 points and the page turned on its side gives a larger font, the
+// job is printed landscape. It is never printed below 8 points: a line still
+// wider than the page then wraps at the page's edge, after a word where it can,
+// and each line is read a row at a time, so a line of any length costs no more
+// memory than a page. Tabs stop every eight columns. The printer's own
+// orientation is left as it was.
 TextPrintLayout PrintPlainText(const QString& text, const QFont& font, QPrinter& printer);
-// The same for count lines given one at a time (a large text read from its file).
-TextPrintLayout PrintTextLines(int count, const std::function<QString(int)>& line, const QFont& font,
-                               QPrinter& printer);
+// The same for count lines read a piece at a time (a large text read from its file).
+TextPrintLayout PrintTextLines(int count, const TextColumns& columns, const QFont& font, QPrinter& printer);
 
 // The child frame of text results (and, later, of graphs). It owns its
 // document and asks it before closing.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -59,6 +60,13 @@ struct LargeFromZero {
   long long saved = CRichTextDoc::s_nLargeTextBytes;
 };
 
+// "0123456789" times n.
+std::string Digits(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "0123456789";
+  return s;
+}
+
 TEST(LargeTextResult, ShowsAndPrintsTheLinesTheTextViewDoes) {
   std::string rows;
   for (int i = 1; i <= 150; ++i)
@@ -69,6 +77,7 @@ TEST(LargeTextResult, ShowsAndPrintsTheLinesTheTextViewDoes) {
   } cases[] = {
       {"a batch result", "Batch Run\r\n\r\n" + rows},
       {"every line end, none at the end", "CR LF\r\nLF\nCR\rCR CR LF\r\r\n\ttab\tstops\tlast"},
+      {"a line wider than any page", "Batch\tRun " + Digits(300) + "\t" + Digits(150) + "\r\nlast\r\n"},
   };
   QTemporaryDir dir;
   for (const auto& c : cases) {
@@ -180,6 +189,14 @@ TEST(LargeTextResult, GivesTheColumnsShownOfALine) {
     EXPECT_EQ(lines.Columns(c.line, c.first, c.columns), QString::fromUtf16(c.expected))
         << c.line << " from " << c.first << " for " << c.columns;
   EXPECT_EQ(lines.WidestColumns(), 17);
+  // Read on a piece at a time, as printing reads a line, tabs cut between pieces.
+  for (const int line : {0, 2}) {
+    for (const int piece : {1, 3, 5}) {
+      QString pieces;
+      for (long long first = 0; first < 20; first += piece) pieces += lines.Columns(line, first, piece);
+      EXPECT_EQ(pieces, lines.Columns(line, 0, 20)) << line << " in pieces of " << piece;
+    }
+  }
 }
 
 long PeakResidentKiB() {
@@ -227,6 +244,29 @@ TEST(LargeTextResult, ShowsALongLineInMemoryThatDoesNotGrowWithIt) {
     EXPECT_LT(PeakResidentKiB() - before, 40L << 10);
     delete frame;
   }
+}
+
+// A line too wide for any page is printed in rows of the page's width, read a
+// row at a time: the memory does not grow with the line, and all of it is on
+// the pages.
+TEST(LargeTextResult, PrintsALongLineInMemoryThatDoesNotGrowWithIt) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Long.txt").toStdString();
+  const std::string line = "Batch\tRun " + Digits(200000);  // 2 MB
+  std::ofstream(path, std::ios::binary) << line << "\r\nshort\r\n";
+  CTableFrm* frame = OpenTextResult(path);
+  ASSERT_TRUE(frame);
+  auto* view = qobject_cast<CLargeTextView*>(frame->widget());
+  ASSERT_TRUE(view);
+  const long before = PeakResidentKiB();
+  PrintTo(dir.filePath("long.pdf"), [&](QPrinter& p) { view->Print(p); });
+  EXPECT_LT(PeakResidentKiB() - before, 40L << 10);
+  delete frame;
+
+  QString printed = PrintedText(dir.filePath("long.pdf"));
+  printed.remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(printed == QString::fromStdString("BatchRun" + line.substr(10) + "short"))
+      << printed.left(40).toStdString() << " ... " << printed.right(40).toStdString();
 }
 
 }  // namespace

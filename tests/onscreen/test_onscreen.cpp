@@ -1,16 +1,21 @@
 // What only a real display with a window manager shows: where the keyboard is
-// after a value was refused and its message answered, and where windows lie
-// with their frames. Each case runs this program again as a child on a virtual
-// screen of the test's own (Xvfb with openbox); the child plays the user with
-// real keys and clicks (xdotool) and reports what it found, a line per check.
+// after a value was refused and its message answered, and as a text result
+// opens, and where windows lie with their frames. Each case runs this program
+// again as a child on a virtual screen of the test's own (Xvfb with openbox);
+// the child plays the user with real keys and clicks (xdotool) and reports what
+// it found, a line per check.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +47,7 @@
 #include "resources/ids.h"
 #include "runs/runmodel.h"
 #include "tests/inputs/media_fixture.h"
+#include "views/richtext.h"
 #include "tests/support/privatedesktop.h"
 
 namespace {
@@ -304,6 +311,41 @@ std::string PlaceMainFrame(CVARDOwinApp& app) {
   return out;
 }
 
+// A text result opened as a run opens it, read whole or shown from its file as
+// a large one is, then Ctrl+End typed at once: it reaches the result's view,
+// which moves to the text's end.
+std::string EndKeyOnOpening(CVARDOwinApp& app, const std::string& outputDir) {
+  std::string out;
+  for (const bool large : {true, false}) {
+    const std::string path = outputDir + (large ? "Large.txt" : "Small.txt");
+    {
+      std::ofstream text(path, std::ios::binary);
+      for (int i = 1; i <= 400; ++i) text << " " << i << "      1   2     24    400.000  280.000\r\n";
+    }
+    const long long saved = CRichTextDoc::s_nLargeTextBytes;
+    if (large) CRichTextDoc::s_nLargeTextBytes = 0;
+    app.OpenDocumentFile(path);
+    CRichTextDoc::s_nLargeTextBytes = saved;
+    QMdiSubWindow* child = app.m_pMainFrame->MdiArea()->activeSubWindow();
+    QWidget* view = child ? child->widget() : nullptr;
+    if (!view) return out + "no window\n";
+    const auto atEnd = [view, large] {
+      if (large) {
+        const QScrollBar* bar = static_cast<QAbstractScrollArea*>(view)->verticalScrollBar();
+        return bar->maximum() > 0 && bar->value() == bar->maximum();
+      }
+      return static_cast<QPlainTextEdit*>(view)->textCursor().atEnd();
+    };
+    WithUser([&](User& user) {
+      QWidget* frame = app.m_pMainFrame;
+      user.WaitFor([frame, view] { return QApplication::activeWindow() == frame && view->isVisible(); });
+      user.xdo.Key("ctrl+End");
+      out += std::string(large ? "large" : "read whole") + " result at its end: " + (user.WaitFor(atEnd) ? "yes\n" : "no\n");
+    });
+  }
+  return out;
+}
+
 int RunChild(int argc, char** argv) {
   QApplication qapp(argc, argv);
   const std::string step = argv[2];
@@ -326,6 +368,8 @@ int RunChild(int argc, char** argv) {
       out = PlaceOverWizard(app);
     else if (step == "centred")
       out = CentreOverFrame(app);
+    else if (step == "endkey")
+      out = EndKeyOnOpening(app, folder.Path("Output/"));
     else
       out = RefuseInWizard(app, step);
     app.DestroyMainFrame();
@@ -396,6 +440,12 @@ TEST_F(OnScreen, WindowsArePlacedFrameAndAll) {
             "saved maximized: left 10 top 10 right 600 bottom 400 \n"
             "frame at 10,10 size 590x390\n"
             "saved normal: left 10 top 10 right 600 bottom 400 \n");
+}
+
+// A text result has the keyboard as soon as it opens, whether it was read whole
+// or is shown from its file: the user's first key moves it, with no click first.
+TEST_F(OnScreen, TextResultTakesTheKeysAsItOpens) {
+  EXPECT_EQ(Run("endkey"), "large result at its end: yes\nread whole result at its end: yes\n");
 }
 
 }  // namespace
