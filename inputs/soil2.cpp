@@ -697,7 +697,6 @@ void CSoil2::OnDustMultipleSource() {
   CheckOptionsChosen(0);
   EnableControl(IDC_CONST_DUST, false);
   EnableYearEdits(IDC_DUST_FIRST, false);
-  EnableControl(IDC_MSA_AVERAGE, true);  // the average is now the dust in use
 }
 
 void CSoil2::OnSetMultipleSource() {
