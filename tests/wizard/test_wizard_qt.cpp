@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -24,6 +25,8 @@
 #include "inputs/soil2.h"
 #include "platform/core/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
+#include "runs/runmodelbeginner.h"
+#include "views/richtext.h"
 #include "resources/ids.h"
 #include "tests/inputs/media_fixture.h"
 #include "tests/support/whenmodal.h"
@@ -101,6 +104,31 @@ TEST_F(WizardOnFrame, CancelledResultChoiceKeepsTheWizardAboveTheFrame) {
   app.m_pBeginnerWizard->m_pMasterDlg->m_pCalculatePage->OnOK();
   EXPECT_FALSE(Sheet() && Sheet()->isVisible());
   EXPECT_TRUE(BarsShown());
+}
+
+// The beginner run keeps the text result it opened; from then on each of its
+// text results first closes every open result window.
+TEST_F(WizardOnFrame, BeginnerTextResultClosesTheOthersOnceOneWasOpened) {
+  g_pBeginnerTextDoc = nullptr;  // as the process starts
+  folder.Write("Output/Other.txt", "other");
+  ASSERT_TRUE(app.OpenDocumentFile(folder.Path("Output/Other.txt")));
+  const auto runWithText = [&] {
+    app.OnCommand(res::ID_BEGINNER_WIZARD);
+    GoToCalculatePage();
+    WhenModal("Run the Model", [&](plat::QtDialogWindow& w) {
+      WhenModal("Show Results As...", [](plat::QtDialogWindow& choice) { Click(choice, 1); });  // the text
+      Click(w, 1223);
+    });
+    Master().m_pCalculatePage->OnOK();
+  };
+  const auto windows = [&] { return Frame().MdiArea()->subWindowList().size(); };
+  runWithText();
+  EXPECT_EQ(windows(), 2);  // the other result stays
+  ASSERT_TRUE(Frame().ActiveChild());
+  EXPECT_EQ(g_pBeginnerTextDoc, Frame().ActiveChild()->Document());
+  runWithText();
+  EXPECT_EQ(windows(), 1);
+  EXPECT_EQ(g_pBeginnerTextDoc, Frame().ActiveChild()->Document());
 }
 
 TEST_F(WizardOnFrame, EndWizardAndTheCloseButtonBringTheBarsBack) {
