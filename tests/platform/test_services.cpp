@@ -232,6 +232,22 @@ TEST(QtServices, MessageBoxButtonsAndResults) {
   EXPECT_EQ(clicker.title, QString::fromUtf8("\xC2\xB5g/dL"));
 }
 
+// Rejects whatever dialog is left open after a time, so a fault fails instead of hanging.
+class RejectLeftOpen {
+public:
+  explicit RejectLeftOpen(int ms) {
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+    });
+    m_timer.start(ms);
+  }
+
+private:
+  QTimer m_timer;
+};
+
 TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
   namespace fs = std::filesystem;
   // A folder whose name the code page cannot hold: it comes and goes as it is.
@@ -260,14 +276,7 @@ TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
     confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
     static_cast<QDialog*>(dialog)->accept();
   });
-  // Rejects whatever is left open (an overwrite question) so a fault fails instead of hanging.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-  });
-  guard.start(3000);
+  const RejectLeftOpen guard(3000);  // an overwrite question
 
   std::string path;
   EXPECT_TRUE(plat::QtServices().FileDialog(request, path));
@@ -330,13 +339,7 @@ TEST(QtServices, FileDialogTakesAPatternInTheNameBoxAsAFilter) {
       box->setText(QStringLiteral("set.svd"));
       QTest::keyClick(box, Qt::Key_Return);
     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-    });
-    guard.start(20000);
+    const RejectLeftOpen guard(20000);
     std::string path;
     EXPECT_TRUE(plat::QtServices().FileDialog(request, path));
     EXPECT_EQ(plat::Cp1252ToUtf8(path), (dir / "set.svd").string());
