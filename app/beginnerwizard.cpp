@@ -24,6 +24,10 @@ std::string PanelText(std::initializer_list<const char*> paragraphs) {
   return text;
 }
 
+void ShowFrameBars(bool show) {
+  if (IMainFrame* frame = AppShell().MainFrame()) frame->ShowControlBars(show);
+}
+
 const char kGuide[] = "Consult the VARDO Model User Guide for more detailed information.";
 const char kNotChanged[] = "Ingestion rates are not typically changed unless site-specific information is available.";
 
@@ -49,9 +53,8 @@ void CCalculateBeginner::OnOK() {
                                       "be input into a spreadsheet.",
                                       kGuide}));
     CRunModelBeginner run(rect.left, rect.top, rect.right, rect.bottom);
-    CMasterDlg* sheet = m_pSheet;
-    run.m_setWizardText = [sheet](const std::string& text) { sheet->SetPanelText(text); };
-    run.m_endWizard = [sheet] { sheet->OnCancel(); };
+    run.m_pSheet = m_pSheet;
+    run.m_pMainFrame = AppShell().MainFrame();
     run.DoModal();
     return;
   }
@@ -146,13 +149,13 @@ bool CMasterDlg::OnInitDialog() {
 }
 
 void CMasterDlg::OnCancel() {
-  AppShell().ShowFrameBars(true);
+  ShowFrameBars(true);
   CNewWizDialog::OnCancel();
 }
 
 void CMasterDlg::OnWizardFinish() {
   CNewWizDialog::OnWizardFinish();
-  AppShell().ShowFrameBars(true);
+  ShowFrameBars(true);
 }
 
 void CMasterDlg::OnWizardBack() {
@@ -194,7 +197,7 @@ bool CBeginnerWizzard::OnInitDialog() {
 }
 
 bool CBeginnerWizzard::ShowWizard() {
-  AppShell().ShowFrameBars(false);
+  ShowFrameBars(false);
   if (m_pMasterDlg && m_pMasterDlg->Window()) m_pMasterDlg->Window()->ShowWindow(true);
   return true;
 }

@@ -21,13 +21,8 @@ QStringList WithLongYear(const QString& format) {
   return formats;
 }
 
-}  // namespace
-
-bool IsLocaleDate(const std::string& text) {
-  const QLocale locale = QLocale::system();
-  const QString s = QString::fromStdString(plat::Cp1252ToUtf8(text)).trimmed();
-  if (s.isEmpty()) return false;
-  if (locale.language() == QLocale::C) return IsMonthDayYear(text);
+bool IsDateOnly(const QString& s, const QLocale& locale) {
+  if (locale.language() == QLocale::C) return IsMonthDayYear(plat::Utf8ToCp1252(s.toStdString()));
   for (QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat, QLocale::NarrowFormat}) {
     for (const QString& f : WithLongYear(locale.dateFormat(type)))
       if (locale.toDate(s, f).isValid()) return true;
@@ -36,6 +31,38 @@ bool IsLocaleDate(const std::string& text) {
   }
   return false;
 }
+
+// A time of day: the locale's own forms, or hours and minutes (and seconds)
+// on the 24-hour clock or with the locale's AM/PM, with or without a blank
+// before it.
+bool IsTime(const QString& s, const QLocale& locale) {
+  QStringList formats;
+  for (QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat, QLocale::NarrowFormat})
+    formats << locale.timeFormat(type);
+  formats << QStringLiteral("H:mm") << QStringLiteral("H:mm:ss") << QStringLiteral("h:mm AP")
+          << QStringLiteral("h:mm:ss AP") << QStringLiteral("h:mmAP") << QStringLiteral("h:mm:ssAP");
+  for (const QString& f : formats)
+    if (locale.toTime(s, f).isValid()) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsDateInLocale(const std::string& text, const QLocale& locale) {
+  const QString s = QString::fromStdString(plat::Cp1252ToUtf8(text)).trimmed();
+  if (s.isEmpty()) return false;
+  if (IsDateOnly(s, locale)) return true;
+  // A date, blanks, and a time after them: each blank is tried as the place
+  // where the date ends, since a long date has blanks of its own.
+  for (qsizetype i = 1; i < s.size(); ++i) {
+    if (!s[i].isSpace() || s[i - 1].isSpace()) continue;
+    const QString time = s.mid(i).trimmed();
+    if (IsTime(time, locale) && IsDateOnly(s.left(i), locale)) return true;
+  }
+  return false;
+}
+
+bool IsLocaleDate(const std::string& text) { return IsDateInLocale(text, QLocale::system()); }
 
 std::string LocaleDateHint() {
   const QLocale locale = QLocale::system();

@@ -351,6 +351,21 @@ std::vector<QAction*> CMainFrame::ActionsFor(int id) const {
 // A graph view hides the toolbar for its own time.
 void CMainFrame::ShowToolBar(bool show) { HideBarForNow(m_toolBar, !show); }
 
+void CMainFrame::ShowControlBars(bool show) {
+  ShowToolBar(show);
+  HideBarForNow(&MenuBar(), !show);
+}
+
+void CMainFrame::ShowMinimized() { showMinimized(); }
+
+void CMainFrame::Restore() {
+  // Back to the state before it was minimized (a maximized frame stays so), and active.
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
 QLabel* CMainFrame::Indicator(int id) const {
   const auto it = m_indicators.find(id);
   return it == m_indicators.end() ? nullptr : it->second;

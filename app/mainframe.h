@@ -3,6 +3,7 @@
 // the top edge dock bar, accelerator table 2 and the status bar.
 #pragma once
 
+#include "engine/appshell.h"
 #include "toolkit/guiframe.h"
 #include "views/graphview.h"
 
@@ -27,7 +28,7 @@ public:
   virtual bool IsCommandChecked(int /*id*/) const { return false; }
 };
 
-class CMainFrame : public CGuiMDIFrame, public IGraphFrameHost {
+class CMainFrame : public CGuiMDIFrame, public IGraphFrameHost, public IMainFrame {
   Q_OBJECT
 public:
   explicit CMainFrame(ICommandTarget* app);
@@ -57,6 +58,12 @@ public:
 
   void ShowToolBar(bool show) override;
   bool IsToolBarVisible() const override;
+
+  // Both bars, hidden for the beginner wizard's time: as the user had them
+  // once they show again.
+  void ShowControlBars(bool show) override;
+  void ShowMinimized() override;
+  void Restore() override;
   // The status pane of a key lock (59137 caps, 59138 num, 59139 scroll).
   QLabel* Indicator(int id) const;
   QLabel* PromptPane() const { return m_prompt; }

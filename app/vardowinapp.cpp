@@ -299,12 +299,7 @@ CDocument* CVARDOwinApp::OpenDocumentFile(const std::string& given) {
 
 void CVARDOwinApp::OpenResultFile(std::string path) { OpenDocumentFile(path); }
 
-void CVARDOwinApp::ShowFrameBars(bool show) {
-  if (!m_pMainFrame) return;
-  // For the wizard's time: the bars are kept as the user had them.
-  m_pMainFrame->HideBarForNow(m_pMainFrame->ToolBar(), !show);
-  m_pMainFrame->HideBarForNow(&m_pMainFrame->MenuBar(), !show);
-}
+IMainFrame* CVARDOwinApp::MainFrame() { return m_pMainFrame; }
 
 void CVARDOwinApp::CloseAllDocuments() {
   if (m_pMainFrame && m_pMainFrame->MdiArea()) m_pMainFrame->MdiArea()->closeAllSubWindows();

@@ -53,10 +53,10 @@ public:
   void DestroyMainFrame();
 
   // Result openers. One document per path: an open one is brought forward.
-  CDocument* OpenDocumentFile(const std::string& path);
+  CDocument* OpenDocumentFile(const std::string& path) override;
   void OpenResultFile(std::string path) override;
   void ShowGraphDocument() override;
-  void ShowFrameBars(bool show) override;
+  IMainFrame* MainFrame() override;
   void CloseAllDocuments() override;
 
   // Help.

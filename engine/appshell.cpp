@@ -1,7 +1,6 @@
 #include "engine/appshell.h"
 
 #include "engine/appvalues.h"
-#include "engine/genbase.h"
 #include "platform/core/dialog.h"
 #include "platform/core/services.h"
 
@@ -19,15 +18,11 @@ public:
 NoShell g_noShell;
 IAppShell* g_shell = &g_noShell;
 
-// The viewer from the program folder when it is there; otherwise the document
-// itself goes to the desktop's PDF viewer, which cannot be told a page.
-void Launch(const std::string& parameters, const std::string& document) {
+// The viewer of the program folder, whose result is ignored: without the
+// viewer no help is shown.
+void Launch(const std::string& parameters) {
   const std::string dir = AppValues().m_strProgramDir;
-  const std::string viewer = dir + help::kViewer;
-  if (CGenBase::FileExists(viewer))
-    plat::Services().ShellOpen(viewer, parameters, dir);
-  else
-    plat::Services().ShellOpen(dir + document, std::string(), dir);
+  plat::Services().ShellOpen(dir + help::kViewer, parameters, dir);
 }
 
 }  // namespace
@@ -42,10 +37,10 @@ IAppShell* SetAppShell(IAppShell* shell) {
 
 namespace help {
 
-void ViewHelp() { Launch(kMainDocument, kMainDocument); }
+void ViewHelp() { Launch(kMainDocument); }
 
 void ShowExtraPage(int page) {
-  Launch(" -page " + std::to_string(page) + " " + kExtraPages, kExtraPages);
+  Launch(" -page " + std::to_string(page) + " " + kExtraPages);
 }
 
 void* ShowHelpPage(void*, const std::string&, unsigned, std::uintptr_t) {

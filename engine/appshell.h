@@ -12,13 +12,32 @@
 extern int g_nGraphType;
 extern char g_szGraphFile[260];
 
+// An open result document (a text result's); only its address is used here.
+class CDocument;
+
+// The main frame as the beginner wizard and its run reach it.
+class IMainFrame {
+public:
+  virtual ~IMainFrame() = default;
+  // The toolbar and the menu bar, hidden while the beginner wizard is up.
+  virtual void ShowControlBars(bool show) = 0;
+  // Shown minimized, then restored to the state it had before.
+  virtual void ShowMinimized() = 0;
+  virtual void Restore() = 0;
+};
+
 class IAppShell {
 public:
   virtual ~IAppShell() = default;
   virtual void OpenResultFile(std::string path) = 0;
+  // Opens a text result; the document, or nullptr when it did not open.
+  virtual CDocument* OpenDocumentFile(const std::string& path) {
+    OpenResultFile(path);
+    return nullptr;
+  }
   virtual void ShowGraphDocument() = 0;
-  // The main frame's toolbar and menu bar, hidden while the beginner wizard is up.
-  virtual void ShowFrameBars(bool /*show*/) {}
+  // The main frame; nullptr while there is none.
+  virtual IMainFrame* MainFrame() { return nullptr; }
   // Closes every open result window.
   virtual void CloseAllDocuments() {}
 };

@@ -111,9 +111,11 @@ public:
   static BOOL CheckAllInputs();
 
   int m_bChanged = 0;
-  // The field (a control id) of the value the last failed check refused; 0
-  // when no single field is at fault. Its dialog puts the keyboard there.
-  int m_nRefusedField = 0;
+  // The fields (control ids) whose values the last failed check refused: one
+  // field, where its dialog puts the keyboard; or the fields of a check about
+  // several together (a sum of two shares), where it puts it in none. Empty
+  // when the check names no field.
+  std::vector<int> m_refusedFields;
   plat::CTextInFile m_inFile;
   plat::CTextOutFile m_outFile;
 };

@@ -1,10 +1,12 @@
 #include "inputs/dialogsteps.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
 #include "inputs/mediumfile.h"
 #include "inputs/multi.h"
+#include "inputs/wizard.h"
 
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
@@ -36,9 +38,19 @@ void ReportMessage(const char* title) {
 }
 
 void ReportRefusal(CDialog& dialog, CGenBase& medium, const char* title) {
-  const int field = std::exchange(medium.m_nRefusedField, 0);
+  const std::vector<int> fields = std::exchange(medium.m_refusedFields, {});
   ReportMessage(title);
-  dialog.FocusControl(field);
+  if (fields.size() == 1) dialog.FocusControl(fields.front());
+  NoteRefusedFields(dialog, fields);
+}
+
+void NoteRefusedFields(CDialog& dialog, const std::vector<int>& fields) {
+  auto* page = dynamic_cast<CNewWizPage*>(&dialog);
+  if (!page) return;
+  // A refusal that names no field is left where it arose.
+  page->m_bRefusedOutOfReach = !fields.empty() && std::none_of(fields.begin(), fields.end(), [&dialog](int id) {
+    return dialog.IsControlEnabled(id) && dialog.IsControlVisible(id);
+  });
 }
 
 BOOL AfterOpeningRead(CGenBase& medium, BOOL read) {

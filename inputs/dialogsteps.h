@@ -23,6 +23,10 @@ void ReportMessage(const char* title);
 // field the check refused, its text selected, so what the user types next
 // replaces it. Where no single field is at fault it stays where it was.
 void ReportRefusal(CDialog& dialog, CGenBase& medium, const char* title);
+// Tells a wizard page (no other dialog) whether the user can change any of the
+// fields a refusal names on it; a page whose refused values lie only in fields
+// it disables lets the wizard move on.
+void NoteRefusedFields(CDialog& dialog, const std::vector<int>& fields);
 
 // In Site Risk Assessment with a changed value: the comment prompt. False
 // when the user cancelled it.

@@ -181,10 +181,7 @@ BOOL CDiet::WriteTempFile() {
 }
 
 BOOL CDiet::ValidateData() {
-  if (g_nAltDietOption == -1) {
-    g_strMessage = "No alternative dietary method has been chosen!";
-    return 0;
-  }
+  if (g_nAltDietOption == -1) return Refuse(*this, {IDC_NO, IDC_YES}, "No alternative dietary method has been chosen!");
   struct Rule {
     float value;
     bool percent;
@@ -213,10 +210,9 @@ BOOL CDiet::ValidateData() {
                              "than 100.000 or less than 0.000\n",
                              static_cast<double>(g_fGamePercent)));
   MarkIfChanged(*this, g_fGamePercent, 0);
-  if (static_cast<double>(g_fFishPercent + g_fGamePercent) - 100.0 > 0.00001) {
-    g_strMessage = "Total Percent (%) for fish and game animals\nmay not be greater than 100.000";
-    return 0;
-  }
+  if (static_cast<double>(g_fFishPercent + g_fGamePercent) - 100.0 > 0.00001)
+    return Refuse(*this, {kAlternateIds[5], kAlternateIds[7]},
+                  "Total Percent (%) for fish and game animals\nmay not be greater than 100.000");
   for (int i = 0; i < 7; ++i) {
     if (g_fDietIntake[i] < 0)
       return Refuse(*this, kIntakeIds[i], FormatText("Negative dietary intake for age range\n\t%d to %d year(s)", i, i + 1));

@@ -233,8 +233,12 @@ MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values
 std::string ReadErrorText(const char* text, const std::string& problem) { return text + ("\n\n" + problem); }
 
 BOOL Refuse(CGenBase& object, int field, std::string message) {
+  return Refuse(object, std::vector<int>{field}, std::move(message));
+}
+
+BOOL Refuse(CGenBase& object, std::vector<int> fields, std::string message) {
   g_strMessage = std::move(message);
-  object.m_nRefusedField = field;
+  object.m_refusedFields = std::move(fields);
   return 0;
 }
 

@@ -112,8 +112,10 @@ MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values
 std::string ReadErrorText(const char* text, const std::string& problem);
 
 // A check's failure: message into g_strMessage and the field of the refused
-// value into the object (0: no single field). Returns 0.
+// value into the object, or the fields of a check about several together.
+// Returns 0.
 BOOL Refuse(CGenBase& object, int field, std::string message);
+BOOL Refuse(CGenBase& object, std::vector<int> fields, std::string message);
 
 // Sets the object's changed flag when value differs from its comparison value
 // by more than 0.00001.

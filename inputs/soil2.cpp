@@ -541,6 +541,10 @@ void CSoil2::OnOK() {
   if (!UpdateData(true)) return;
   if (g_nDustOption == -1 || g_nSoilOption == -1) {
     plat::MessageBox(kNoOption);
+    // Each option missing must be one the user can choose here.
+    if (g_nDustOption == -1) steps::NoteRefusedFields(*this, {IDC_DUST_CONSTANT, IDC_DUST_PER_YEAR, IDC_DUST_MULTIPLE});
+    if (g_nSoilOption == -1 && !m_bRefusedOutOfReach)
+      steps::NoteRefusedFields(*this, {IDC_SOIL_CONSTANT, IDC_SOIL_PER_YEAR});
     return;
   }
   if (!ValidateData()) {
@@ -693,7 +697,6 @@ void CSoil2::OnDustMultipleSource() {
   CheckOptionsChosen(0);
   EnableControl(IDC_CONST_DUST, false);
   EnableYearEdits(IDC_DUST_FIRST, false);
-  EnableControl(IDC_MSA_AVERAGE, true);  // the average is now the dust in use
 }
 
 void CSoil2::OnSetMultipleSource() {

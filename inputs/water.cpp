@@ -177,10 +177,9 @@ BOOL CWater::ValidateData() {
     if (r.percent ? PercentOutOfRange(r.value) : r.value < 0) return Refuse(*this, r.field, r.message);
     MarkIfChanged(*this, r.value, r.comparison);
   }
-  if (static_cast<double>(g_fFirstDrawPercent + g_fFountainPercent) - 100.0 > 0.00001) {
-    g_strMessage = "The total percent of first draw and fountains\ncannot exceed 100.000%";
-    return 0;
-  }
+  if (static_cast<double>(g_fFirstDrawPercent + g_fFountainPercent) - 100.0 > 0.00001)
+    return Refuse(*this, {kAlternateIds[0], kAlternateIds[3]},
+                  "The total percent of first draw and fountains\ncannot exceed 100.000%");
   for (int i = 0; i < 7; ++i) {
     if (g_fWaterConsumption[i] < 0)
       return Refuse(*this, kConsumptionIds[i],

@@ -16,12 +16,17 @@ bool CNewWizPage::AcceptPage() {
   return m_nModalResult == IDOK;
 }
 
-int CNewWizPage::OnWizardBack() { return AcceptPage() ? 0 : -1; }
+bool CNewWizPage::LeavePage() {
+  m_bRefusedOutOfReach = false;
+  return AcceptPage() || m_bRefusedOutOfReach;
+}
 
-int CNewWizPage::OnWizardNext() { return AcceptPage() ? 0 : -1; }
+int CNewWizPage::OnWizardBack() { return LeavePage() ? 0 : -1; }
+
+int CNewWizPage::OnWizardNext() { return LeavePage() ? 0 : -1; }
 
 BOOL CNewWizPage::OnWizardFinish() {
-  if (!AcceptPage()) return 0;
+  if (!LeavePage()) return 0;
   if (HasWindow()) DestroyWindow();
   return 1;
 }

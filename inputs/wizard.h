@@ -25,9 +25,14 @@ public:
   virtual BOOL OnWizardFinish();
   virtual void OnReset() {}
   // Runs the page's OK; true when it took the page's values (its sequence ended
-  // the page with OK). A refused value keeps the page shown, as it keeps a
-  // dialog open.
+  // the page with OK).
   virtual bool AcceptPage();
+  // Runs the page's OK; true when the wizard may leave the page: the OK took
+  // the values, or it refused a value the user cannot change on this page (a
+  // field the page disables), which would otherwise hold the user here for
+  // good. A value the user can mend here keeps the page shown, as it keeps a
+  // dialog open.
+  bool LeavePage();
 
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
@@ -41,6 +46,9 @@ public:
   BOOL m_bCreated = 0;
   BOOL m_bActive = 0;
   UINT m_nDialogID;
+  // The last refusal of the page's OK was of a value in no field the user can
+  // change on the page.
+  bool m_bRefusedOutOfReach = false;
 };
 
 class CNewWizDialog : public CDialog {

@@ -3,9 +3,10 @@
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
+#include "inputs/wizard.h"
 #include "platform/core/services.h"
 
-bool g_bBeginnerTextShown = false;
+CDocument* g_pBeginnerTextDoc = nullptr;
 
 namespace {
 
@@ -55,20 +56,23 @@ void CRunModelBeginner::OnRun() {
   EndDialog(IDOK);
   CResult result;
   result.SetCenterRect(m_rcWizard.left, m_rcWizard.top, m_rcWizard.right, m_rcWizard.bottom);
-  if (m_setWizardText) m_setWizardText(kGuidance);
+  if (m_pSheet) m_pSheet->SetDlgItemText(CNewWizDialog::IDC_DESCRIPTION, kGuidance);
   if (result.DoModal() == IDOK) ShowResult(result.m_nShowAs);
 }
 
 int CRunModelBeginner::ShowResult(int choice) {
-  AppShell().ShowFrameBars(true);
-  if (m_endWizard) m_endWizard();
+  if (m_pMainFrame) {
+    m_pMainFrame->ShowControlBars(true);
+    m_pMainFrame->ShowMinimized();
+    m_pMainFrame->Restore();
+  }
+  if (m_pSheet) m_pSheet->OnCancel();  // End Wizard
   return CRunModel::ShowResult(choice);
 }
 
 BOOL CRunModelBeginner::ShowTextResult() {
   if (!WriteTextResult()) return 0;
-  if (g_bBeginnerTextShown) AppShell().CloseAllDocuments();
-  AppShell().OpenResultFile(AppValues().m_strOutputDir + m_strResultName + ".txt");
-  g_bBeginnerTextShown = true;
+  if (g_pBeginnerTextDoc) AppShell().CloseAllDocuments();
+  g_pBeginnerTextDoc = AppShell().OpenDocumentFile(AppValues().m_strOutputDir + m_strResultName + ".txt");
   return 1;
 }

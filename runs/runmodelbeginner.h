@@ -3,10 +3,12 @@
 // wizard when a result is chosen.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "engine/appshell.h"
 #include "runs/runmodel.h"
+
+class CNewWizDialog;
 
 class CRunModelBeginner : public CRunModel {
 public:
@@ -17,11 +19,12 @@ public:
   int ShowResult(int choice);
   BOOL ShowTextResult() override;
 
+  // The wizard sheet: its text panel takes the guidance, its End Wizard ends it.
+  CNewWizDialog* m_pSheet = nullptr;
+  // The frame whose toolbar and menu bar the wizard hid.
+  IMainFrame* m_pMainFrame = nullptr;
   plat::Rect m_rcWizard;
-  // The wizard: its text panel and its end ("End Wizard").
-  std::function<void(const std::string&)> m_setWizardText;
-  std::function<void()> m_endWizard;
 };
 
-// Whether a beginner run has opened a text result in this process.
-extern bool g_bBeginnerTextShown;
+// The last text result a beginner run opened in this process; never reset.
+extern CDocument* g_pBeginnerTextDoc;

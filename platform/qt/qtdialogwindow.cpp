@@ -30,6 +30,7 @@ namespace plat {
 
 namespace {
 const char kIdProperty[] = "vardoControlId";
+const char kPlacedByDesktop[] = "vardoPlacedByDesktop";
 
 QMap<unsigned, TemplateBuilder>& Templates() {
   static QMap<unsigned, TemplateBuilder> templates;
@@ -133,6 +134,8 @@ QMargins ExpectedFrameMargins(const QWidget* window) {
 
 }  // namespace
 
+void LeavePlacementToDesktop(QDialog& dialog) { dialog.setProperty(kPlacedByDesktop, true); }
+
 int QtDialogWindow::RunModal() {
   if (!parentWidget()) {
     // Owned by the active window, as a dialog without a parent is; without one
@@ -145,6 +148,12 @@ int QtDialogWindow::RunModal() {
   FitTitle();
   m_events.WindowInit();
   m_centreOnShow = false;  // shown at once, where it was placed
+  if (property(kPlacedByDesktop).toBool() && !testAttribute(Qt::WA_Moved)) {
+    // The native window made before any move asks for no position; marked as
+    // moved, it is not centred by the dialog's showing either.
+    (void)winId();
+    setAttribute(Qt::WA_Moved, true);
+  }
   return exec();
 }
 

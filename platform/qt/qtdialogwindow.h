@@ -28,6 +28,11 @@ using TemplateBuilder = std::function<void(QDialog& dialog)>;
 void RegisterDialogTemplate(unsigned templateId, TemplateBuilder builder);
 bool HasDialogTemplate(unsigned templateId);
 
+// A template without a position of its own: a dialog of it that its initial
+// step does not place is placed by the window manager, as any window that asks
+// for no position, rather than centred over its owner.
+void LeavePlacementToDesktop(QDialog& dialog);
+
 // Marks a widget as the control with this id.
 void SetControlId(QWidget* widget, int id);
 int ControlId(const QWidget* widget);  // -1 when none

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QSpacerItem>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
@@ -178,19 +179,48 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
   return ResultFor(box.exec());
 }
 
+namespace {
+
+// The file dialog, in which a name with wildcards ("*.svd") is a filter: taken,
+// it shows the files it matches and the dialog stays, as the Windows dialog
+// does; never a file of that name. Qt's own dialog, so this holds on every
+// desktop.
+class PatternFileDialog : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    const QStringList files = selectedFiles();
+    const QFileInfo chosen(files.isEmpty() ? QString() : files.first());
+    const QString name = chosen.fileName();
+    if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) {
+      QFileDialog::accept();
+      return;
+    }
+    setDirectory(chosen.absolutePath());
+    QStringList filters = nameFilters();
+    filters.removeAll(name);
+    filters.prepend(name);
+    setNameFilters(filters);
+    selectNameFilter(name);
+    // The name box keeps the pattern, as typed.
+    if (auto* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) box->setText(name);
+  }
+};
+
+}  // namespace
+
 bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path) {
   CursorPause arrow;
-  QFileDialog dialog(DialogOwner(), ToQ(request.title), ToQ(request.initialDir),
-                     QtFileFilter(request.filter));
+  PatternFileDialog dialog(DialogOwner(), ToQ(request.title), ToQ(request.initialDir), QtFileFilter(request.filter));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (request.open)
     dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   else
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQ(request.defaultExt));
-  // A pattern such as "*.svd" is a filter, not a name to preselect.
-  if (!request.initialName.empty() && request.initialName.find_first_of("*?") == std::string::npos)
-    dialog.selectFile(ToQ(request.initialName));
+  if (!request.initialName.empty()) dialog.selectFile(ToQ(request.initialName));
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return false;

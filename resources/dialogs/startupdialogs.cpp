@@ -66,6 +66,7 @@ void BuildDisclaimer(QDialog& d) {
 // "Choose User Mode"
 void BuildUserMode(QDialog& d) {
   d.setWindowTitle("Choose User Mode");
+  plat::LeavePlacementToDesktop(d);
   auto* v = new QVBoxLayout(&d);
   v->addWidget(plat::MakeLabel(&d, "Please choose Beginner or Advanced User Mode?"));
   auto* radios = new QHBoxLayout;

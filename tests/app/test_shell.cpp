@@ -230,7 +230,7 @@ TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
   EXPECT_EQ(frame.MdiArea()->geometry().top(), clientTop);
 
   // The beginner wizard hides and shows both bars.
-  m_app.ShowFrameBars(false);
+  frame.ShowControlBars(false);
   EXPECT_TRUE(frame.MenuBar().isHidden());
   EXPECT_TRUE(frame.ToolBar()->isHidden());
   EXPECT_LT(frame.MdiArea()->geometry().top(), 10);
@@ -239,7 +239,7 @@ TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
   const std::string barState = frame.BarStateSection().toStdString();
   EXPECT_EQ(m_folder.Services().ProfileInt(barState, "Bar0.Visible"), 1);
   EXPECT_EQ(m_folder.Services().ProfileInt(barState, "Bar1.Visible"), 1);
-  m_app.ShowFrameBars(true);
+  frame.ShowControlBars(true);
   EXPECT_FALSE(frame.MenuBar().isHidden());
   EXPECT_EQ(frame.MdiArea()->geometry().top(), clientTop);
 
@@ -927,10 +927,15 @@ TEST_F(Shell, CommandLineDocumentOpens) {
   EXPECT_EQ(ActiveView()->toPlainText(), "from the command line");
 }
 
-TEST_F(Shell, HelpGoesToTheViewerOrTheDesktop) {
+// Help goes to the viewer of the program folder alone, there or not: a missing
+// viewer is not replaced by the desktop's handler of the document (the shell
+// then opens nothing, see the services' tests).
+TEST_F(Shell, HelpGoesToTheViewerAlone) {
   ASSERT_TRUE(Start());
   auto& s = m_folder.Services();
   const std::string dir = AppValues().m_strProgramDir;
+  m_folder.Write(help::kMainDocument, "%PDF-");
+  m_folder.Write(help::kExtraPages, "%PDF-");
   m_app.OnCommand(ID_FILE_EXTENSIONS);
   m_app.OnCommand(ID_VIEW_HELP);
   m_folder.Write(help::kViewer, "");
@@ -946,8 +951,8 @@ TEST_F(Shell, HelpGoesToTheViewerOrTheDesktop) {
       got.push_back(c.target.substr(dir.size()) + "|" + c.parameters);
     }
   const std::vector<std::string> expected = {
-      "VARDOWinHelpExtraPages.pdf|",
-      "VARDOwinHelp.pdf|",
+      std::string(help::kViewer) + "| -page 2 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "|VARDOwinHelp.pdf",
       std::string(help::kViewer) + "|VARDOwinHelp.pdf",
       std::string(help::kViewer) + "| -page 1 VARDOWinHelpExtraPages.pdf",
       std::string(help::kViewer) + "| -page 3 VARDOWinHelpExtraPages.pdf",
@@ -1098,6 +1103,41 @@ TEST(LocaleDate, FollowsTheUsersFormat) {
   EXPECT_TRUE(IsLocaleDate("24.12.01"));
   EXPECT_FALSE(IsLocaleDate("13/45/2001"));
   EXPECT_FALSE(IsLocaleDate("31.02.2001"));
+}
+
+// A date followed by a time passes as the locale's date parser takes it: the
+// 24-hour clock, the locale's AM/PM, seconds; a time alone, or a date with
+// something after it that is no time, is still refused.
+TEST(LocaleDate, DateAndTimeUnderEachLocale) {
+  const struct {
+    const char* locale;  // "C" or a name
+    const char* text;
+    bool valid;
+  } cases[] = {
+      {"C", "01/05/2001 10:30", true},
+      {"C", "1/5/2001 10:30 AM", true},
+      {"C", "1/5/2001 10:30:15 pm", true},
+      {"C", "1/5/2001 23:59:59", true},
+      {"C", "1/5/2001", true},
+      {"C", "10:30", false},
+      {"C", "1/5/2001 24:30", false},
+      {"C", "1/5/2001 10:30 XM", false},
+      {"C", "1/5/2001 later", false},
+      {"C", "2/30/2001 10:30", false},
+      {"en_US", "01/05/2001 10:30", true},
+      {"en_US", "1/5/2001 10:30 AM", true},
+      {"en_US", "1/5/01 17:45", true},
+      {"en_US", "Friday, January 5, 2001 17:45", true},
+      {"en_US", "1/5/2001 17:61", false},
+      {"en_US", "1/5/2001 10", false},
+      {"de_DE", "24.12.2001 10:30", true},
+      {"de_DE", "24.12.01 22:30:15", true},
+      {"de_DE", "31.02.2001 10:30", false},
+  };
+  for (const auto& c : cases) {
+    const QLocale locale = std::strcmp(c.locale, "C") == 0 ? QLocale::c() : QLocale(QString::fromLatin1(c.locale));
+    EXPECT_EQ(IsDateInLocale(c.text, locale), c.valid) << c.locale << " " << c.text;
+  }
 }
 
 // The hint beside the date field shows the form the check takes, on the real

@@ -383,7 +383,7 @@ TEST(AirDietWaterGi, HelpButtonsAndHelpKeyOpenTheHelpPage) {
     int opened = 0;
     for (const auto& call : f.Services().Calls())
       if (call.kind == "ShellOpen" &&
-          call.target.find("VARDOWinHelpExtraPages.pdf") != std::string::npos)
+          call.parameters.find("VARDOWinHelpExtraPages.pdf") != std::string::npos)  // to the viewer
         ++opened;
     EXPECT_EQ(opened, 2);
   }

@@ -158,8 +158,10 @@ TEST(SoilDustDialog, MultipleSourceDustFollowsTheSoilAndIsWrittenOnOk) {
     Click(w, CSoil2::IDC_DUST_MULTIPLE);
     EXPECT_EQ(Texts(w, CSoil2::IDC_DUST_FIRST), Seven("150"));
     EXPECT_EQ(TextOf(w, CSoil2::IDC_MSA_AVERAGE), "150");
-    EXPECT_TRUE(EnabledOf(w, CSoil2::IDC_MSA_AVERAGE));
+    // The average's edit is left as the constant dust had it: disabled.
+    EXPECT_FALSE(EnabledOf(w, CSoil2::IDC_MSA_AVERAGE));
     EXPECT_FALSE(EnabledOf(w, CSoil2::IDC_CONST_DUST));
+    for (int id : Years(CSoil2::IDC_DUST_FIRST)) EXPECT_FALSE(EnabledOf(w, id)) << id;
     EXPECT_TRUE(f.Exists("Multi.tmp"));
 
     Type(w, CSoil2::IDC_CONST_SOIL, "300");  // 0.7 x 300 + 10 = 220

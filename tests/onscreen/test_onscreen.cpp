@@ -36,7 +36,9 @@
 
 #include "app/beginnerwizard.h"
 #include "app/mainframe.h"
+#include "app/startupdialogs.h"
 #include "app/vardowinapp.h"
+#include "inputs/air.h"
 #include "inputs/diet.h"
 #include "inputs/maternal.h"
 #include "inputs/soil2.h"
@@ -220,6 +222,117 @@ void WhenShown(const QString& title, std::function<void(plat::QtDialogWindow&)> 
   });
 }
 
+// A page whose refused value lies in a field it disables (a loaded indoor air
+// of 150 %): after the message, the next page, with the keyboard in the wizard
+// on a control that is shown, so Alt+N goes on again.
+std::string GoOnPastRefusal(CVARDOwinApp& app, ShippedFolder& folder) {
+  std::string air = ShippedDefault("Air");
+  air.replace(air.find("\r\n30\r\n"), 6, "\r\n150\r\n");
+  folder.Write("Air.tmp", air);
+  app.OnCommand(res::ID_BEGINNER_WIZARD);
+  CMasterDlg& sheet = *app.m_pBeginnerWizard->m_pMasterDlg;
+  for (int i = 0; i < 10 && !sheet.m_pAirPage->m_bActive; ++i) sheet.OnWizardNext();
+  if (!sheet.m_pAirPage->m_bActive) return "page not reached\n";
+  std::string out;
+  WithUser([&](User& user) {
+    const auto window = [&sheet] { return WindowOf(sheet); };
+    user.WaitFor([&window] { return QApplication::activeWindow() == window(); });
+    user.ClickOn([&sheet] { return dynamic_cast<plat::QtDialogWindow*>(sheet.Window())->Control(CNewWizDialog::ID_WIZNEXT); });
+    out += std::string("message shown: ") + (user.WaitFor(ActiveMessageBox) ? "yes\n" : "no\n");
+    user.xdo.Key("Return");
+    user.WaitFor([&window] { return QApplication::activeWindow() == window(); });
+    out += std::string("diet page shown: ") + (user.Ui([&sheet] { return sheet.m_pDietPage->m_bActive; }) ? "yes\n" : "no\n");
+    const bool keyboard = user.Ui([&window] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus && focus->isVisible() && window()->isAncestorOf(focus);
+    });
+    out += std::string("keyboard on a shown control of the wizard: ") + (keyboard ? "yes\n" : "no\n");
+    user.xdo.Key("alt+n");
+    out += std::string("Alt+N goes on: ") +
+           (user.WaitFor([&sheet] { return sheet.m_pWaterPage->m_bActive; }) ? "yes\n" : "no\n");
+    user.Ui([&sheet] { sheet.OnCancel(); });
+  });
+  return out;
+}
+
+// The beginner run's result chosen: the frame's bars show again, the frame is
+// minimized and restored (maximized, as it was, and active), the wizard ends
+// and the text result opens in the frame.
+std::string BeginnerResult(CVARDOwinApp& app) {
+  CMainFrame& frame = *app.m_pMainFrame;
+  Framed(&frame);
+  const Qt::WindowStates before = frame.windowState();  // maximized, as the program starts it
+  app.OnCommand(res::ID_BEGINNER_WIZARD);
+  CMasterDlg& sheet = *app.m_pBeginnerWizard->m_pMasterDlg;
+  while (!sheet.m_pCalculatePage->m_bActive) sheet.OnWizardNext();
+  const auto barsShown = [&frame] {
+    return frame.ToolBar()->isVisibleTo(&frame) && frame.MenuBar().isVisibleTo(&frame);
+  };
+  std::string out = std::string("bars during the wizard: ") + (barsShown() ? "shown\n" : "hidden\n");
+  // The states the frame went through, as the window system reported them.
+  bool minimized = false;
+  struct Watch : QObject {
+    bool* seen;
+    explicit Watch(bool* s) : seen(s) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::WindowStateChange && (static_cast<QWidget*>(o)->windowState() & Qt::WindowMinimized))
+        *seen = true;
+      return false;
+    }
+  } watch(&minimized);
+  frame.installEventFilter(&watch);
+  WhenShown(QStringLiteral("Run the Model"), [&](plat::QtDialogWindow& run) {
+    WhenShown(QStringLiteral("Show Results As..."), [&](plat::QtDialogWindow& choice) {
+      qobject_cast<QAbstractButton*>(choice.Control(CResult::IDC_TEXT))->click();
+      qobject_cast<QAbstractButton*>(choice.Control(1))->click();
+    });
+    qobject_cast<QAbstractButton*>(run.Control(CRunModel::IDC_RUN))->click();
+  });
+  sheet.m_pCalculatePage->OnOK();
+  const bool settled = QTest::qWaitFor(
+      [&] { return !(frame.windowState() & Qt::WindowMinimized) && frame.isActiveWindow() && frame.ActiveChild(); },
+      10000);
+  QTest::qWait(300);
+  frame.removeEventFilter(&watch);
+  out += std::string("frame minimized on the way: ") + (minimized ? "yes\n" : "no\n");
+  out += std::string("frame restored, active: ") + (settled ? "yes\n" : "no\n");
+  const auto placement = [](Qt::WindowStates s) { return s & ~Qt::WindowActive; };
+  out += std::string("frame state as before: ") + (placement(frame.windowState()) == placement(before) ? "yes\n" : "no\n");
+  out += std::string("bars after: ") + (barsShown() ? "shown\n" : "hidden\n");
+  QWidget* sheetWindow = WindowOf(sheet);
+  out += std::string("wizard shown: ") + (sheetWindow && sheetWindow->isVisible() ? "yes\n" : "no\n");
+  out += std::string("text result open: ") + (frame.ActiveChild() ? "yes\n" : "no\n");
+  return out;
+}
+
+// Choose User Mode keeps no position of its own: its window asks the window
+// manager for none, where the Disclaimer, which centres itself, gives one.
+std::string UserModePlacement() {
+  std::string out;
+  const auto hints = [](QWidget* w) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("WM_NORMAL_HINTS")});
+    xprop.waitForFinished(5000);
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  };
+  for (const char* title : {"Choose User Mode", "Disclaimer"}) {
+    WhenShown(QString::fromLatin1(title), [&, title](plat::QtDialogWindow& d) {
+      Framed(&d);
+      const QString h = hints(&d);
+      out += std::string(title) + ": " + (h.contains(QLatin1String("specified location")) ? "placed by the program\n" : "placed by the desktop\n");
+      qobject_cast<QAbstractButton*>(d.Control(1))->click();
+    });
+    if (std::strcmp(title, "Disclaimer") == 0) {
+      CDisclm d;
+      d.DoModal();
+    } else {
+      CUserMode d;
+      d.DoModal();
+    }
+  }
+  return out;
+}
+
 // How far the middle of a window's frame lies from where it belongs.
 std::string Offset(const char* what, const QRect& frame, QPoint middle) {
   const QPoint off = frame.center() - middle;
@@ -370,6 +483,12 @@ int RunChild(int argc, char** argv) {
       out = CentreOverFrame(app);
     else if (step == "endkey")
       out = EndKeyOnOpening(app, folder.Path("Output/"));
+    else if (step == "wizard-go-on")
+      out = GoOnPastRefusal(app, folder);
+    else if (step == "beginner-result")
+      out = BeginnerResult(app);
+    else if (step == "usermode")
+      out = UserModePlacement();
     else
       out = RefuseInWizard(app, step);
     app.DestroyMainFrame();
@@ -427,6 +546,32 @@ TEST_F(OnScreen, RefusedFieldTakesWhatIsTypedNext) {
       {"wizard-diet-altn", "message shown: yes\nfield holds: 6015\nfocus in the field: yes\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.step), c.expected) << c.step;
+}
+
+// A page whose refused value the user cannot change there goes on after the
+// message, and the keyboard is left on a shown control of the wizard.
+TEST_F(OnScreen, WizardGoesOnPastARefusalItCannotMend) {
+  EXPECT_EQ(Run("wizard-go-on"),
+            "message shown: yes\ndiet page shown: yes\nkeyboard on a shown control of the wizard: yes\n"
+            "Alt+N goes on: yes\n");
+}
+
+// The beginner run's result, with the real frame and window manager.
+TEST_F(OnScreen, BeginnerResultShowsTheBarsAndRestoresTheFrame) {
+  EXPECT_EQ(Run("beginner-result"),
+            "bars during the wizard: hidden\n"
+            "frame minimized on the way: yes\n"
+            "frame restored, active: yes\n"
+            "frame state as before: yes\n"
+            "bars after: shown\n"
+            "wizard shown: no\n"
+            "text result open: yes\n");
+}
+
+// Choose User Mode opens where the window manager puts a window that asks for
+// no place; the other start-up dialogs centre themselves.
+TEST_F(OnScreen, ChooseUserModeIsPlacedByTheDesktop) {
+  EXPECT_EQ(Run("usermode"), "Choose User Mode: placed by the desktop\nDisclaimer: placed by the program\n");
 }
 
 // Window rectangles are the frames': dialogs placed over the wizard lie where

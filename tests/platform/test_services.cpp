@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -230,6 +232,22 @@ TEST(QtServices, MessageBoxButtonsAndResults) {
   EXPECT_EQ(clicker.title, QString::fromUtf8("\xC2\xB5g/dL"));
 }
 
+// Rejects whatever dialog is left open after a time, so a fault fails instead of hanging.
+class RejectLeftOpen {
+public:
+  explicit RejectLeftOpen(int ms) {
+    m_timer.setSingleShot(true);
+    QObject::connect(&m_timer, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
+    });
+    m_timer.start(ms);
+  }
+
+private:
+  QTimer m_timer;
+};
+
 TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
   namespace fs = std::filesystem;
   // A folder whose name the code page cannot hold: it comes and goes as it is.
@@ -258,14 +276,7 @@ TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
     confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
     static_cast<QDialog*>(dialog)->accept();
   });
-  // Rejects whatever is left open (an overwrite question) so a fault fails instead of hanging.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
-  });
-  guard.start(3000);
+  const RejectLeftOpen guard(3000);  // an overwrite question
 
   std::string path;
   EXPECT_TRUE(plat::QtServices().FileDialog(request, path));
@@ -275,6 +286,72 @@ TEST(QtServices, SaveDialogAddsSuffixWithoutAskingToOverwrite) {
   EXPECT_EQ(suffix, "svd");
   EXPECT_EQ(filters, (QStringList{"SVD Files (*.svd)", "All Files (*.*)"}));
   EXPECT_FALSE(confirms);
+  fs::remove_all(dir);
+}
+
+// The name box starts with the extension's pattern. A pattern taken there (Enter,
+// Save or Open) is a filter: the dialog stays, showing the files it matches; it is
+// never taken as a file of that name. A name then chooses the file.
+TEST(QtServices, FileDialogTakesAPatternInTheNameBoxAsAFilter) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qtservices-pattern-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "set.svd") << "x";
+  std::ofstream(dir / "notes.txt") << "x";
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open ? "open" : "save");
+    plat::FileDialogRequest request;
+    request.open = open;
+    request.filter = "SVD Files (*.svd)|*.svd|All Files (*.*)|*.*||";
+    request.initialName = "*.svd";
+    request.defaultExt = "svd";
+    request.fileMustExist = open;
+    request.initialDir = plat::Utf8ToCp1252(dir.string());
+
+    struct Step {
+      QString typed;
+      QStringList shown;
+    };
+    std::vector<Step> seen;
+    QString initialName;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* box = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      auto* list = dialog ? dialog->findChild<QListView*>(QStringLiteral("listView")) : nullptr;
+      if (!box || !list) return;
+      const auto files = [list] {
+        QStringList names;
+        for (int i = 0; i < list->model()->rowCount(list->rootIndex()); ++i)
+          names << list->model()->index(i, 0, list->rootIndex()).data().toString();
+        return names;
+      };
+      (void)QTest::qWaitFor([&] { return !files().isEmpty(); }, 5000);
+      initialName = box->text();
+      seen.push_back({box->text(), files()});
+      for (const char* pattern : {"*.txt", "*.svd"}) {
+        box->setFocus();
+        box->setText(QString::fromLatin1(pattern));
+        QTest::keyClick(box, Qt::Key_Return);
+        (void)QTest::qWaitFor([&] { return files() == QStringList{pattern == std::string("*.txt") ? "notes.txt" : "set.svd"}; }, 5000);
+        if (!dialog->isVisible()) return;
+        seen.push_back({box->text(), files()});
+      }
+      box->setText(QStringLiteral("set.svd"));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    const RejectLeftOpen guard(20000);
+    std::string path;
+    EXPECT_TRUE(plat::QtServices().FileDialog(request, path));
+    EXPECT_EQ(plat::Cp1252ToUtf8(path), (dir / "set.svd").string());
+    EXPECT_EQ(initialName, "*.svd");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].shown, QStringList{"set.svd"});
+    EXPECT_EQ(seen[1].typed, "*.txt");
+    EXPECT_EQ(seen[1].shown, QStringList{"notes.txt"});
+    EXPECT_EQ(seen[2].typed, "*.svd");
+    EXPECT_EQ(seen[2].shown, QStringList{"set.svd"});
+  }
+  EXPECT_FALSE(fs::exists(dir / "*.svd"));
   fs::remove_all(dir);
 }
 

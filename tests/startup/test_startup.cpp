@@ -354,7 +354,7 @@ TEST_F(Startup, UserModeCancelShowsHelpAndStaysOpen) {
   const auto calls = m_folder.Services().Calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, "ShellOpen");
-  EXPECT_NE(calls[0].target.find("VARDOWinHelpExtraPages.pdf"), std::string::npos);
+  EXPECT_NE(calls[0].parameters.find("VARDOWinHelpExtraPages.pdf"), std::string::npos);  // to the viewer
 }
 
 TEST_F(Startup, DisclaimerLinksOpenTheirAddressesAndTheMailGetsItsSubject) {

@@ -15,12 +15,26 @@
 namespace {
 
 // Records what the wizard asks of the frame.
-struct Shell : IAppShell {
-  void OpenResultFile(std::string path) override { opened.push_back(path); }
-  void ShowGraphDocument() override {}
-  void ShowFrameBars(bool show) override { bars.push_back(show); }
-  std::vector<std::string> opened;
+struct Frame : IMainFrame {
+  void ShowControlBars(bool show) override {
+    bars.push_back(show);
+    steps.push_back(show ? "bars shown" : "bars hidden");
+  }
+  void ShowMinimized() override { steps.push_back("minimized"); }
+  void Restore() override { steps.push_back("restored"); }
   std::vector<bool> bars;
+  std::vector<std::string> steps;
+};
+
+struct Shell : IAppShell {
+  void OpenResultFile(std::string path) override {
+    opened.push_back(path);
+    frame.steps.push_back("opened " + path.substr(path.find_last_of('/') + 1));
+  }
+  void ShowGraphDocument() override {}
+  IMainFrame* MainFrame() override { return &frame; }
+  Frame frame;
+  std::vector<std::string> opened;
 };
 
 struct Wizard {
@@ -37,7 +51,7 @@ TEST(BeginnerWizard, PagesInOrderWithTheirTexts) {
   CBeginnerWizzard host;
   ASSERT_TRUE(host.CreateHost());
   ASSERT_TRUE(host.ShowWizard());
-  EXPECT_EQ(w.shell.bars, std::vector<bool>{false});
+  EXPECT_EQ(w.shell.frame.bars, std::vector<bool>{false});
   CMasterDlg& sheet = *host.m_pMasterDlg;
   std::vector<unsigned> ids;
   for (CNewWizPage* p : sheet.m_pages) ids.push_back(p->m_nDialogID);
@@ -134,7 +148,7 @@ TEST(BeginnerWizard, ResetAllAsksForANewWizardAndKeepsTheBarsHidden) {
   sheet.OnResetAll();
   EXPECT_EQ(host.m_nRestart, 1);
   EXPECT_FALSE(std::filesystem::exists(w.folder.Path("Soil.tmp")));
-  EXPECT_EQ(w.shell.bars, std::vector<bool>{false});
+  EXPECT_EQ(w.shell.frame.bars, std::vector<bool>{false});
 }
 
 TEST(BeginnerWizard, EndWizardShowsTheBarsAgain) {
@@ -143,7 +157,7 @@ TEST(BeginnerWizard, EndWizardShowsTheBarsAgain) {
   ASSERT_TRUE(host.CreateHost());
   host.ShowWizard();
   host.m_pMasterDlg->OnCancel();
-  EXPECT_EQ(w.shell.bars, (std::vector<bool>{false, true}));
+  EXPECT_EQ(w.shell.frame.bars, (std::vector<bool>{false, true}));
 }
 
 TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
@@ -169,7 +183,10 @@ TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
   EXPECT_TRUE(std::filesystem::exists(w.folder.Path("Output/Beginner.txt")));
   ASSERT_EQ(w.shell.opened.size(), 1u);
   EXPECT_EQ(w.shell.opened[0], w.folder.Path("Output/Beginner.txt"));
-  EXPECT_EQ(w.shell.bars, (std::vector<bool>{false, true, true}));  // shown by the run, then by End Wizard
+  // The run shows the bars, then the frame minimized and restored, then ends the
+  // wizard (which shows the bars again) and opens the result.
+  EXPECT_EQ(w.shell.frame.steps, (std::vector<std::string>{"bars hidden", "bars shown", "minimized", "restored",
+                                                            "bars shown", "opened Beginner.txt"}));
   EXPECT_NE(sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION).find("three alternatives for risk calculation"),
             std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -24,6 +25,8 @@
 #include "inputs/soil2.h"
 #include "platform/core/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
+#include "runs/runmodelbeginner.h"
+#include "views/richtext.h"
 #include "resources/ids.h"
 #include "tests/inputs/media_fixture.h"
 #include "tests/support/whenmodal.h"
@@ -101,6 +104,31 @@ TEST_F(WizardOnFrame, CancelledResultChoiceKeepsTheWizardAboveTheFrame) {
   app.m_pBeginnerWizard->m_pMasterDlg->m_pCalculatePage->OnOK();
   EXPECT_FALSE(Sheet() && Sheet()->isVisible());
   EXPECT_TRUE(BarsShown());
+}
+
+// The beginner run keeps the text result it opened; from then on each of its
+// text results first closes every open result window.
+TEST_F(WizardOnFrame, BeginnerTextResultClosesTheOthersOnceOneWasOpened) {
+  g_pBeginnerTextDoc = nullptr;  // as the process starts
+  folder.Write("Output/Other.txt", "other");
+  ASSERT_TRUE(app.OpenDocumentFile(folder.Path("Output/Other.txt")));
+  const auto runWithText = [&] {
+    app.OnCommand(res::ID_BEGINNER_WIZARD);
+    GoToCalculatePage();
+    WhenModal("Run the Model", [&](plat::QtDialogWindow& w) {
+      WhenModal("Show Results As...", [](plat::QtDialogWindow& choice) { Click(choice, 1); });  // the text
+      Click(w, 1223);
+    });
+    Master().m_pCalculatePage->OnOK();
+  };
+  const auto windows = [&] { return Frame().MdiArea()->subWindowList().size(); };
+  runWithText();
+  EXPECT_EQ(windows(), 2);  // the other result stays
+  ASSERT_TRUE(Frame().ActiveChild());
+  EXPECT_EQ(g_pBeginnerTextDoc, Frame().ActiveChild()->Document());
+  runWithText();
+  EXPECT_EQ(windows(), 1);
+  EXPECT_EQ(g_pBeginnerTextDoc, Frame().ActiveChild()->Document());
 }
 
 TEST_F(WizardOnFrame, EndWizardAndTheCloseButtonBringTheBarsBack) {
@@ -190,6 +218,79 @@ TEST_F(WizardOnFrame, PageThatRefusesItsValueStaysShown) {
     QTest::keyClicks(edit, c.mended);
     Click(Window(Master()), CNewWizDialog::ID_WIZNEXT);
     EXPECT_FALSE(page.m_bActive);
+    Click(Window(Master()), 2);  // End Wizard
+  }
+}
+
+// The soil/dust working file: the dust and soil options, the weighting, the
+// dust and soil of each year, the ingestion, the constant dust and soil and the
+// multiple source average.
+std::string SoilFile(int dustOption, const char* weighting, const char* yearDust, const char* constantDust) {
+  std::string soil = "\r\n\r\n\r\n" + std::to_string(dustOption) + "\r\n0\r\n" + weighting + "\r\n";
+  for (int i = 0; i < 7; ++i) (soil += yearDust) += "\r\n";
+  for (int i = 0; i < 7; ++i) soil += "200\r\n";
+  soil += "0.085\r\n0.135\r\n0.135\r\n0.135\r\n0.1\r\n0.09\r\n0.085\r\n";
+  return soil + constantDust + "\r\n200\r\n150\r\n";
+}
+
+// A loaded value the page refuses in a field it disables cannot be mended
+// there: after the message, Next and Back go on as from any page, and the
+// refused page writes nothing. The same kind of value in a field the page lets
+// the user edit keeps the page shown.
+TEST_F(WizardOnFrame, PageGoesOnPastARefusalItCannotMend) {
+  using Page = CNewWizPage* (*)(CMasterDlg&);
+  const Page soil = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pSoilPage.get(); };
+  const Page dust = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pDustPage.get(); };
+  const Page air = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pAirPage.get(); };
+  const Page diet = [](CMasterDlg& m) -> CNewWizPage* { return m.m_pDietPage.get(); };
+  std::string indoorAir = ShippedDefault("Air");
+  indoorAir.replace(indoorAir.find("\r\n30\r\n"), 6, "\r\n150\r\n");
+  const char* const weightMessage = "The soil/dust weight factor may not be\ngreater than 100.0 or less than 0";
+  const char* const constantDustMessage =
+      "Constant indoor dust concentration may not be\ngreater than 27000.000 \xB5g/g or less than 0.0";
+  const char* const yearDustMessage =
+      "Dust concentration may not be\ngreater than 27000.000 \xB5g/g or less than 0.0\nfor age range 0 to 1 year(s)";
+  const struct {
+    const char* what;
+    const char* file;
+    std::string contents;
+    Page page;
+    int button;
+    Page shown;  // the page shown after the message
+    const char* message;
+  } cases[] = {
+      {"indoor air, Next", "Air.tmp", indoorAir, air, CNewWizDialog::ID_WIZNEXT, diet,
+       "The indoor air lead concentration (%) may not exceed 100.000"},
+      {"indoor air, Back", "Air.tmp", indoorAir, air, CNewWizDialog::ID_WIZBACK, dust,
+       "The indoor air lead concentration (%) may not exceed 100.000"},
+      {"weighting on the soil page", "Soil.tmp", SoilFile(0, "150", "150", "150"), soil, CNewWizDialog::ID_WIZNEXT,
+       dust, weightMessage},
+      {"weighting on the dust page", "Soil.tmp", SoilFile(0, "150", "150", "150"), dust, CNewWizDialog::ID_WIZNEXT,
+       air, weightMessage},
+      {"constant dust on the soil page", "Soil.tmp", SoilFile(0, "45", "150", "30000"), soil,
+       CNewWizDialog::ID_WIZNEXT, dust, constantDustMessage},
+      // Mendable here: the page stays. The soil page leaves the dust of each
+      // year to edit when the dust is given per year.
+      {"constant dust on the dust page", "Soil.tmp", SoilFile(0, "45", "150", "30000"), dust,
+       CNewWizDialog::ID_WIZBACK, dust, constantDustMessage},
+      {"dust per year on the soil page", "Soil.tmp", SoilFile(1, "45", "30000", "150"), soil,
+       CNewWizDialog::ID_WIZNEXT, soil, yearDustMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write(c.file, c.contents);
+    app.OnCommand(res::ID_BEGINNER_WIZARD);
+    CNewWizPage& page = *c.page(Master());
+    // On the way, through pages that refuse nothing of these files.
+    for (int i = 0; i < 10 && !page.m_bActive; ++i) Master().OnWizardNext();
+    ASSERT_TRUE(page.m_bActive);
+    folder.Services().Clear();
+    Click(Window(Master()), c.button);
+    EXPECT_EQ(LastMessage(), c.message);
+    CNewWizPage* shown = c.shown(Master());
+    EXPECT_TRUE(shown->m_bActive && dynamic_cast<QWidget*>(shown->Window())->isVisible());
+    if (shown != &page) EXPECT_FALSE(dynamic_cast<QWidget*>(page.Window())->isVisible());
+    EXPECT_EQ(folder.Read(c.file), c.contents);  // nothing written
     Click(Window(Master()), 2);  // End Wizard
   }
 }
