@@ -289,7 +289,9 @@ TEST_F(WizardOnFrame, PageGoesOnPastARefusalItCannotMend) {
     EXPECT_EQ(LastMessage(), c.message);
     CNewWizPage* shown = c.shown(Master());
     EXPECT_TRUE(shown->m_bActive && dynamic_cast<QWidget*>(shown->Window())->isVisible());
-    if (shown != &page) EXPECT_FALSE(dynamic_cast<QWidget*>(page.Window())->isVisible());
+    if (shown != &page) {
+      EXPECT_FALSE(dynamic_cast<QWidget*>(page.Window())->isVisible());
+    }
     EXPECT_EQ(folder.Read(c.file), c.contents);  // nothing written
     Click(Window(Master()), 2);  // End Wizard
   }
