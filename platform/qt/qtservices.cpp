@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "platform/core/cp1252.h"
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -38,10 +40,29 @@ namespace {
 QString ToQ(const std::string& s) { return QString::fromStdString(Cp1252ToUtf8(s)); }
 std::string FromQ(const QString& s) { return Utf8ToCp1252(s.toStdString()); }
 
-QSettings Settings() {
-  return QSettings(QStringLiteral("Quorrin"),
-                   QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+// The user's own file only, where the organisation and program names put it:
+// a settings file of the organisation or of the system is never opened, so
+// none of them can hold start-up up.
+QString SettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quorrin/") +
+         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".conf");
 }
+
+QSettings Settings() { return QSettings(SettingsFile(), QSettings::NativeFormat); }
+
+// What stands in the settings file's place when it is not a regular file (Qt
+// would open a pipe blocking, and wait for good); empty when it is one or is
+// absent. A link counts as what it leads to.
+std::string NotARegularFile(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return std::string();
+  if (S_ISFIFO(st.st_mode)) return "a pipe stands in its place";
+  if (S_ISDIR(st.st_mode)) return "a folder stands in its place";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device stands in its place";
+  return "it is not a regular file";
+}
+
+bool SettingsUsable() { return NotARegularFile(SettingsFile()).empty(); }
 
 QString Key(const std::string& section, const std::string& name) {
   return ToQ(section) + QLatin1Char('/') + ToQ(name);
@@ -223,12 +244,14 @@ bool QtServices::StartProgram(const std::string& program, const std::vector<std:
 }
 
 int QtServices::GetProfileInt(const std::string& section, const std::string& name, int defaultValue) {
+  if (!SettingsUsable()) return defaultValue;
   bool ok = false;
   const int value = Settings().value(Key(section, name)).toInt(&ok);
   return ok ? value : defaultValue;
 }
 
 bool QtServices::WriteProfileInt(const std::string& section, const std::string& name, int value) {
+  if (!SettingsUsable()) return false;
   QSettings settings = Settings();
   settings.setValue(Key(section, name), value);
   settings.sync();
@@ -237,12 +260,14 @@ bool QtServices::WriteProfileInt(const std::string& section, const std::string& 
 
 std::string QtServices::GetProfileString(const std::string& section, const std::string& name,
                                          const std::string& defaultValue) {
+  if (!SettingsUsable()) return defaultValue;
   const QVariant value = Settings().value(Key(section, name));
   return value.isValid() ? FromQ(value.toString()) : defaultValue;
 }
 
 bool QtServices::WriteProfileString(const std::string& section, const std::string& name,
                                     const std::string& value) {
+  if (!SettingsUsable()) return false;
   QSettings settings = Settings();
   settings.setValue(Key(section, name), ToQ(value));
   settings.sync();
@@ -250,6 +275,7 @@ bool QtServices::WriteProfileString(const std::string& section, const std::strin
 }
 
 bool QtServices::DeleteProfileSection(const std::string& section) {
+  if (!SettingsUsable()) return false;
   QSettings settings = Settings();
   settings.remove(ToQ(section));
   settings.sync();
@@ -257,10 +283,17 @@ bool QtServices::DeleteProfileSection(const std::string& section) {
 }
 
 bool QtServices::DeleteProfileValue(const std::string& section, const std::string& name) {
+  if (!SettingsUsable()) return false;
   QSettings settings = Settings();
   settings.remove(Key(section, name));
   settings.sync();
   return settings.status() == QSettings::NoError;
+}
+
+std::string QtServices::RefusedProfileFile(std::string& what) {
+  const QString path = SettingsFile();
+  what = NotARegularFile(path);
+  return what.empty() ? std::string() : FromQ(path);
 }
 
 void QtServices::Beep() { QApplication::beep(); }

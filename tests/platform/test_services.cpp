@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QSettings>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +22,8 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/scriptedservices.h"
@@ -428,6 +432,51 @@ TEST(QtServices, ProfileValuesRoundTrip) {
   EXPECT_EQ(qt.GetProfileString("Test", "Unit", "gone"), "gone");
   EXPECT_EQ(qt.GetProfileInt("TestOther", "Count", 0), 5);
   EXPECT_EQ(qt.ModuleFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
+}
+
+// The profile lives in the user's own settings file, the one Qt names for the
+// organisation and the program. Something other than a regular file in its
+// place (a pipe would hold a blocking open for good) is neither read nor
+// written, and is named with what stands there.
+TEST(QtServices, ASettingsFileThatIsNotARegularFileIsNeitherReadNorWritten) {
+  namespace fs = std::filesystem;
+  plat::QtServices qt;
+  ASSERT_TRUE(qt.WriteProfileInt("Test", "Kept", 9));
+  const std::string path =
+      QSettings(QStringLiteral("Quorrin"), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
+          .fileName()
+          .toStdString();
+  ASSERT_TRUE(QSettings(QString::fromStdString(path), QSettings::NativeFormat).contains("Test/Kept")) << path;
+  std::string what = "unset";
+  EXPECT_EQ(qt.RefusedProfileFile(what), "");
+  EXPECT_EQ(what, "");
+
+  fs::rename(path, path + ".aside");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  int read = 0, readString = 0;
+  bool wrote = true, deleted = true;
+  std::thread use([&] {
+    read = qt.GetProfileInt("Test", "Kept", 5);
+    readString = qt.GetProfileString("Test", "Kept", "none") == "none";
+    wrote = qt.WriteProfileInt("Test", "Kept", 7) || qt.WriteProfileString("Test", "Unit", "x");
+    deleted = qt.DeleteProfileSection("Test") || qt.DeleteProfileValue("Test", "Kept");
+    done = true;
+  });
+  const bool inTime = QTest::qWaitFor([&] { return done.load(); }, 10000);
+  if (!inTime) ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // lets a blocked reader go
+  use.join();
+  EXPECT_TRUE(inTime) << "a read of the settings waited on the pipe";
+  EXPECT_EQ(read, 5);
+  EXPECT_TRUE(readString);
+  EXPECT_FALSE(wrote);
+  EXPECT_FALSE(deleted);
+  EXPECT_EQ(qt.RefusedProfileFile(what), path);
+  EXPECT_EQ(what, "a pipe stands in its place");
+  EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::fifo);
+  fs::remove(path);
+  fs::rename(path + ".aside", path);
+  EXPECT_EQ(qt.GetProfileInt("Test", "Kept", 5), 9);
 }
 
 }  // namespace
