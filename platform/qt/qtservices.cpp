@@ -42,7 +42,7 @@ std::string FromQ(const QString& s) { return Utf8ToCp1252(s.toStdString()); }
 
 // The user's own file only, where the organisation and program names put it:
 // a settings file of the organisation or of the system is never opened, so
-// none of them can hold start-up up.
+// none of them can hold the start.
 QString SettingsFile() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quorrin/") +
          QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".conf");
@@ -50,19 +50,28 @@ QString SettingsFile() {
 
 QSettings Settings() { return QSettings(SettingsFile(), QSettings::NativeFormat); }
 
-// What stands in the settings file's place when it is not a regular file (Qt
-// would open a pipe blocking, and wait for good); empty when it is one or is
-// absent. A link counts as what it leads to.
-std::string NotARegularFile(const QString& path) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return std::string();
-  if (S_ISFIFO(st.st_mode)) return "a pipe stands in its place";
-  if (S_ISDIR(st.st_mode)) return "a folder stands in its place";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device stands in its place";
-  return "it is not a regular file";
+// The settings file, or the lock file Qt takes beside it to write, when
+// something other than a regular file stands in its place (Qt would open a
+// pipe blocking, and wait for good), with what stands there; empty when both
+// are regular files or absent. A link counts as what it leads to.
+QString RefusedFile(std::string& what) {
+  for (const QString& path : {SettingsFile(), SettingsFile() + QStringLiteral(".lock")}) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+    what = S_ISFIFO(st.st_mode)                        ? "a pipe stands in its place"
+           : S_ISDIR(st.st_mode)                       ? "a folder stands in its place"
+           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device stands in its place"
+                                                       : "it is not a regular file";
+    return path;
+  }
+  what.clear();
+  return QString();
 }
 
-bool SettingsUsable() { return NotARegularFile(SettingsFile()).empty(); }
+bool SettingsUsable() {
+  std::string what;
+  return RefusedFile(what).isEmpty();
+}
 
 QString Key(const std::string& section, const std::string& name) {
   return ToQ(section) + QLatin1Char('/') + ToQ(name);
@@ -290,11 +299,7 @@ bool QtServices::DeleteProfileValue(const std::string& section, const std::strin
   return settings.status() == QSettings::NoError;
 }
 
-std::string QtServices::RefusedProfileFile(std::string& what) {
-  const QString path = SettingsFile();
-  what = NotARegularFile(path);
-  return what.empty() ? std::string() : FromQ(path);
-}
+std::string QtServices::RefusedProfileFile(std::string& what) { return FromQ(RefusedFile(what)); }
 
 void QtServices::Beep() { QApplication::beep(); }
 

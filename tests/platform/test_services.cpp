@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QSettings>
 #include <QFileInfo>
 
@@ -19,10 +22,10 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -436,10 +439,34 @@ TEST(QtServices, ProfileValuesRoundTrip) {
 
 // The profile lives in the user's own settings file, the one Qt names for the
 // organisation and the program. Something other than a regular file in its
-// place (a pipe would hold a blocking open for good) is neither read nor
-// written, and is named with what stands there.
+// place, or in the place of the lock file Qt takes beside it to write (a pipe
+// would hold a blocking open for good), has no value read or written, and is
+// named with what stands there.
 TEST(QtServices, ASettingsFileThatIsNotARegularFileIsNeitherReadNorWritten) {
   namespace fs = std::filesystem;
+  // A pipe among the settings of other runs could hold them: the test runs
+  // again in a child of its own, with a home of its own.
+  if (!qEnvironmentVariableIsSet("VARDO_SETTINGS_CHILD")) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("VARDO_SETTINGS_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=QtServices.ASettingsFileThatIsNotARegularFileIsNeitherReadNorWritten")});
+    const bool ended = child.waitForFinished(60000);
+    if (!ended) {
+      child.kill();
+      child.waitForFinished();
+    }
+    const std::string out = child.readAll().toStdString();
+    EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return;
+  }
   plat::QtServices qt;
   ASSERT_TRUE(qt.WriteProfileInt("Test", "Kept", 9));
   const std::string path =
@@ -451,32 +478,45 @@ TEST(QtServices, ASettingsFileThatIsNotARegularFileIsNeitherReadNorWritten) {
   EXPECT_EQ(qt.RefusedProfileFile(what), "");
   EXPECT_EQ(what, "");
 
-  fs::rename(path, path + ".aside");
-  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  std::atomic<bool> done{false};
-  int read = 0, readString = 0;
-  bool wrote = true, deleted = true;
-  std::thread use([&] {
-    read = qt.GetProfileInt("Test", "Kept", 5);
-    readString = qt.GetProfileString("Test", "Kept", "none") == "none";
-    wrote = qt.WriteProfileInt("Test", "Kept", 7) || qt.WriteProfileString("Test", "Unit", "x");
-    deleted = qt.DeleteProfileSection("Test") || qt.DeleteProfileValue("Test", "Kept");
-    done = true;
-  });
-  const bool inTime = QTest::qWaitFor([&] { return done.load(); }, 10000);
-  if (!inTime) ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));  // lets a blocked reader go
-  use.join();
-  EXPECT_TRUE(inTime) << "a read of the settings waited on the pipe";
-  EXPECT_EQ(read, 5);
-  EXPECT_TRUE(readString);
-  EXPECT_FALSE(wrote);
-  EXPECT_FALSE(deleted);
-  EXPECT_EQ(qt.RefusedProfileFile(what), path);
-  EXPECT_EQ(what, "a pipe stands in its place");
-  EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::fifo);
-  fs::remove(path);
-  fs::rename(path + ".aside", path);
-  EXPECT_EQ(qt.GetProfileInt("Test", "Kept", 5), 9);
+  for (const std::string& pipe : {path, path + ".lock"}) {
+    SCOPED_TRACE(pipe);
+    fs::rename(path, path + ".aside");
+    if (pipe != path) fs::copy_file(path + ".aside", path);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // On a thread of their own, which a blocked open would keep for good.
+    struct Use {
+      plat::QtServices qt;
+      std::atomic<bool> done{false};
+      int read = 0;
+      bool readString = false, wrote = true, deleted = true;
+    };
+    const auto use = std::make_shared<Use>();
+    std::thread([use] {
+      use->read = use->qt.GetProfileInt("Test", "Kept", 5);
+      use->readString = use->qt.GetProfileString("Test", "Kept", "none") == "none";
+      use->wrote = use->qt.WriteProfileInt("Test", "Kept", 7) || use->qt.WriteProfileString("Test", "Unit", "x");
+      use->deleted = use->qt.DeleteProfileSection("Test") || use->qt.DeleteProfileValue("Test", "Kept");
+      use->done = true;
+    }).detach();
+    const auto restore = [&] {
+      fs::remove(pipe);
+      fs::remove(path);
+      fs::rename(path + ".aside", path);
+    };
+    if (!QTest::qWaitFor([&use] { return use->done.load(); }, 10000)) {
+      restore();
+      FAIL() << "the settings wait on the pipe";
+    }
+    EXPECT_EQ(use->read, 5);
+    EXPECT_TRUE(use->readString);
+    EXPECT_FALSE(use->wrote);
+    EXPECT_FALSE(use->deleted);
+    EXPECT_EQ(qt.RefusedProfileFile(what), pipe);
+    EXPECT_EQ(what, "a pipe stands in its place");
+    EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+    restore();
+    EXPECT_EQ(qt.GetProfileInt("Test", "Kept", 5), 9);
+  }
 }
 
 }  // namespace
