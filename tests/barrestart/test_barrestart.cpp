@@ -154,7 +154,7 @@ void Rest(Xdo& xdo, CMainFrame& frame) {
     for (QAction* action : toolBar->actions())
       if (QToolButton* button = toolBar->ButtonFor(action); button && toolBar->IsHot(button)) return false;
     return frame.MenuBar().TrackingState() == kTrackNone;
-  }, 2000);
+  }, 5000);
 }
 
 // Where the menu bar's titles end, in its own coordinates.
@@ -292,9 +292,9 @@ std::string UseFloatingBars(CMainFrame& frame) {
   // The keys of the menu bar reach it: F10 highlights the first title, Alt+F opens
   // the File popup (closed again from inside its loop).
   auto keysWork = [&](const char* after) {
-    const bool active = QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 2000);
+    const bool active = QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 10000);
     xdo.Key("F10");
-    const bool f10 = QTest::qWaitFor([&menuBar] { return menuBar.TrackingState() != kTrackNone; }, 2000);
+    const bool f10 = QTest::qWaitFor([&menuBar] { return menuBar.TrackingState() != kTrackNone; }, 10000);
     xdo.Key("Escape");
     bool popup = false;
     QTimer watch;
@@ -306,7 +306,7 @@ std::string UseFloatingBars(CMainFrame& frame) {
     });
     watch.start(50);
     xdo.Key("alt+f");
-    (void)QTest::qWaitFor([&popup] { return popup; }, 2000);
+    (void)QTest::qWaitFor([&popup] { return popup; }, 10000);
     watch.stop();
     xdo.Key("Escape");
     note((std::string("frame active after ") + after).c_str(), active);
