@@ -149,6 +149,17 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
       plat::MessageBox(UnwritableFolderText(dir), std::string(), plat::MB_OK | plat::MB_ICONERROR);
       return 0;
   }
+  {
+    // A pipe in the settings file's place would hold the start for good; the
+    // start goes on with the defaults and says so once.
+    std::string what;
+    const std::string refused = plat::Services().RefusedProfileFile(what);
+    if (!refused.empty())
+      plat::MessageBox("Unable to use the settings file:\n '" + refused + "'\n(" + what +
+                           ").\n\nThe program starts with the default settings, and keeps none of this session's. "
+                           "Remove what stands in the file's place to have the settings kept again.",
+                       std::string(), plat::MB_OK | plat::MB_ICONWARNING);
+  }
 
   // (The platform's object library needs no initialisation here.)
   QCoreApplication::setOrganizationName(QStringLiteral("Quorrin"));

@@ -172,7 +172,9 @@ int CGenBase::RemoveLeftoverRewrites(const std::string& folder, const std::vecto
     const std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
     if (std::find(keep.begin(), keep.end(), path) != keep.end()) continue;
     struct stat info {};
-    if (::lstat(plat::FsPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode)) leftovers.push_back(path);
+    // In a folder others may write to, another user's file is theirs to clear.
+    if (::lstat(plat::FsPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+      leftovers.push_back(path);
   }
   ::closedir(dir);
   int removed = 0;

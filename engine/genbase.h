@@ -45,9 +45,10 @@ public:
   static std::string RewriteTempName(const std::string& base, long pid, unsigned long long token);
   // 1 for a name of that pattern.
   static BOOL IsRewriteTempName(const std::string& name);
-  // Removes the temporary files a crash left in folder: regular files whose
-  // name has the pattern and whose process is this one or no longer runs (a
-  // running program may still be writing its own), except those in keep.
+  // Removes the temporary files a crash left in folder: regular files of the
+  // user running the program whose name has the pattern and whose process is
+  // this one or no longer runs (a running program may still be writing its
+  // own), except those in keep.
   // Returns how many went.
   static int RemoveLeftoverRewrites(const std::string& folder, const std::vector<std::string>& keep = {});
   // Finishes, or undoes, the set moves a crash interrupted whose journals lie

@@ -12,6 +12,13 @@ void FakeDialogWindow::Type(int id, const std::string& text) {
   m_events.WindowNotify(id, EN_CHANGE);
 }
 
+void FakeDialogWindow::SetText(int id, const std::string& text) {
+  std::string& now = m_controls[id].text;
+  if (now == text) return;
+  now = text;
+  if (id != 0) m_events.WindowNotify(id, EN_CHANGE);
+}
+
 void FakeDialogWindow::Click(int id) { m_events.WindowNotify(id, BN_CLICKED); }
 
 void FakeDialogWindow::Select(int id, int index) {

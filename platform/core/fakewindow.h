@@ -44,7 +44,9 @@ public:
   bool IsWindowVisible() override { return m_shown; }
   void EnableWindow(bool enable) override { m_enabled = enable; }
   bool HasControl(int id) override { return m_known.empty() || m_known.count(id) > 0 || id == 0; }
-  void SetText(int id, const std::string& text) override { m_controls[id].text = text; }
+  // An edit whose text the program changes tells its dialog (EN_CHANGE), as a
+  // real edit does; no other control has a handler for that notification.
+  void SetText(int id, const std::string& text) override;
   std::string GetText(int id) override { return m_controls[id].text; }
   void Enable(int id, bool enable) override { m_controls[id].enabled = enable; }
   bool IsEnabled(int id) override { return m_controls[id].enabled; }

@@ -66,6 +66,14 @@ public:
   virtual bool DeleteProfileSection(const std::string& section) = 0;
   // Removes one value; true when it is gone (or was never there).
   virtual bool DeleteProfileValue(const std::string& section, const std::string& name) = 0;
+  // The file the profile is kept in when something other than a regular file
+  // stands in its place (a pipe, say), with what stands there in what: no
+  // value is then read (each read gives its default) or written. Empty when the
+  // profile can be kept.
+  virtual std::string RefusedProfileFile(std::string& what) {
+    what.clear();
+    return std::string();
+  }
 
   // The executable's folder, with a trailing separator; empty when unknown.
   virtual std::string ModuleFolder() = 0;

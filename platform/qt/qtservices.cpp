@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "platform/core/cp1252.h"
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -39,9 +41,37 @@ namespace {
 QString ToQ(const std::string& s) { return QString::fromStdString(Cp1252ToUtf8(s)); }
 std::string FromQ(const QString& s) { return Utf8ToCp1252(s.toStdString()); }
 
-QSettings Settings() {
-  return QSettings(QStringLiteral("Quorrin"),
-                   QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+// The user's own file only, where the organisation and program names put it:
+// a settings file of the organisation or of the system is never opened, so
+// none of them can hold the start.
+QString SettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quorrin/") +
+         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".conf");
+}
+
+QSettings Settings() { return QSettings(SettingsFile(), QSettings::NativeFormat); }
+
+// The settings file, or the lock file Qt takes beside it to write, when
+// something other than a regular file stands in its place (Qt would open a
+// pipe blocking, and wait for good), with what stands there; empty when both
+// are regular files or absent. A link counts as what it leads to.
+QString RefusedFile(std::string& what) {
+  for (const QString& path : {SettingsFile(), SettingsFile() + QStringLiteral(".lock")}) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+    what = S_ISFIFO(st.st_mode)                        ? "a pipe stands in its place"
+           : S_ISDIR(st.st_mode)                       ? "a folder stands in its place"
+           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device stands in its place"
+                                                       : "it is not a regular file";
+    return path;
+  }
+  what.clear();
+  return QString();
+}
+
+bool SettingsUsable() {
+  std::string what;
+  return RefusedFile(what).isEmpty();
 }
 
 QString Key(const std::string& section, const std::string& name) {
@@ -253,12 +283,14 @@ bool QtServices::StartProgram(const std::string& program, const std::vector<std:
 }
 
 int QtServices::GetProfileInt(const std::string& section, const std::string& name, int defaultValue) {
+  if (!SettingsUsable()) return defaultValue;
   bool ok = false;
   const int value = Settings().value(Key(section, name)).toInt(&ok);
   return ok ? value : defaultValue;
 }
 
 bool QtServices::WriteProfileInt(const std::string& section, const std::string& name, int value) {
+  if (!SettingsUsable()) return false;
   QSettings settings = Settings();
   settings.setValue(Key(section, name), value);
   settings.sync();
@@ -267,12 +299,14 @@ bool QtServices::WriteProfileInt(const std::string& section, const std::string& 
 
 std::string QtServices::GetProfileString(const std::string& section, const std::string& name,
                                          const std::string& defaultValue) {
+  if (!SettingsUsable()) return defaultValue;
   const QVariant value = Settings().value(Key(section, name));
   return value.isValid() ? FromQ(value.toString()) : defaultValue;
 }
 
 bool QtServices::WriteProfileString(const std::string& section, const std::string& name,
                                     const std::string& value) {
+  if (!SettingsUsable()) return false;
   QSettings settings = Settings();
   settings.setValue(Key(section, name), ToQ(value));
   settings.sync();
@@ -280,6 +314,7 @@ bool QtServices::WriteProfileString(const std::string& section, const std::strin
 }
 
 bool QtServices::DeleteProfileSection(const std::string& section) {
+  if (!SettingsUsable()) return false;
   QSettings settings = Settings();
   settings.remove(ToQ(section));
   settings.sync();
@@ -287,11 +322,14 @@ bool QtServices::DeleteProfileSection(const std::string& section) {
 }
 
 bool QtServices::DeleteProfileValue(const std::string& section, const std::string& name) {
+  if (!SettingsUsable()) return false;
   QSettings settings = Settings();
   settings.remove(Key(section, name));
   settings.sync();
   return settings.status() == QSettings::NoError;
 }
+
+std::string QtServices::RefusedProfileFile(std::string& what) { return FromQ(RefusedFile(what)); }
 
 void QtServices::Beep() { QApplication::beep(); }
 

@@ -82,6 +82,12 @@ bool UiThreadServices::DeleteProfileValue(const std::string& section, const std:
   return result;
 }
 
+std::string UiThreadServices::RefusedProfileFile(std::string& what) {
+  std::string result;
+  OnUiThread([&] { result = m_inner.RefusedProfileFile(what); });
+  return result;
+}
+
 std::string UiThreadServices::ModuleFolder() {
   std::string result;
   OnUiThread([&] { result = m_inner.ModuleFolder(); });

@@ -27,6 +27,7 @@ public:
   bool DeleteProfileValue(const std::string& section, const std::string& name) override;
   bool WriteProfileString(const std::string& section, const std::string& name,
                           const std::string& value) override;
+  std::string RefusedProfileFile(std::string& what) override;
   std::string ModuleFolder() override;
   bool PromptComment(std::string& comment) override;
   void Beep() override;

@@ -564,6 +564,35 @@ TEST_F(Shell, StartUpRemovesTheTemporaryFilesOfUnfinishedRewrites) {
   EXPECT_TRUE(fs::is_directory(m_folder.Path(".Dir.tmp." + gone + "-0.part")));
 }
 
+// In a program folder others may write to, a leftover of another user (whose
+// program may still be writing it, or who is to clear it) stays; the user's own go.
+TEST_F(Shell, StartUpLeavesAnotherUsersTemporaryFilesAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a file as another user (nobody)";
+  // 999999999 is beyond any process id.
+  const struct {
+    const char* name;
+    bool anotherUsers;
+  } cases[] = {{".Air.tmp.999999999-0.part", true},
+               {"Output/.RunModel.txt.999999999-5.part", true},
+               {".Soil.tmp.999999999-1.part", false},
+               {"Output/.Site.grf.999999999-2.part", false}};
+  for (const auto& c : cases) {
+    m_folder.Write(c.name, "half");
+    if (c.anotherUsers) {
+      ASSERT_EQ(::chown(m_folder.Path(c.name).c_str(), 65534, 65534), 0) << c.name;
+    }
+  }
+  ASSERT_TRUE(Start());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.anotherUsers) {
+      EXPECT_EQ(m_folder.Read(c.name), "half");
+    } else {
+      EXPECT_FALSE(fs::exists(m_folder.Path(c.name)));
+    }
+  }
+}
+
 TEST_F(Shell, WorkingFilesWrittenByTheStartUpDialogsAreKept) {
   // The wizard's pages never read an earlier run's files; without a splash the
   // start-up dialogs run inside start-up: what they write stays.

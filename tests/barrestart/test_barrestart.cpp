@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
+#include <QPointer>
+#include <QWindow>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -74,10 +76,53 @@ void Settle(QWidget& frame) {
   }
 }
 
-// The pointer moves about a little over the point, as a hand does, until hot says so.
-bool Hovered(Xdo& xdo, const QWidget* widget, QPoint at, const std::function<bool()>& hot) {
-  for (int i = 0; i < 4 && !hot(); ++i) xdo.MoveTo(widget, at + QPoint(i % 2, i / 2));
-  return QTest::qWaitFor(hot, 1000);
+// Until the bar's floating frame shows where it was floated: mapped, exposed,
+// and placed at the point asked for (a loaded machine maps it late).
+bool FloatsAt(const CGuiBar* bar, QPoint at) {
+  return QTest::qWaitFor([bar, at] {
+    const QWidget* frame = bar->window();
+    return bar->IsFloating() && frame->isVisible() && frame->windowHandle() && frame->windowHandle()->isExposed() &&
+           frame->pos() == at;
+  }, 20000);
+}
+
+// The pointer's arrivals and moves that reach a widget.
+class PointerEvents : public QObject {
+public:
+  explicit PointerEvents(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+  ~PointerEvents() override {
+    if (m_widget) m_widget->removeEventFilter(this);
+  }
+  int Count() const { return m_count; }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Enter:
+      case QEvent::MouseMove:
+      case QEvent::HoverEnter:
+      case QEvent::HoverMove: ++m_count; break;
+      default: break;
+    }
+    return false;
+  }
+
+private:
+  QPointer<QWidget> m_widget;
+  int m_count = 0;
+};
+
+// The pointer moves about a little over the point, as a hand does, until hot says
+// so; after each move, until the widget has been told of it.
+bool Hovered(Xdo& xdo, QWidget* widget, QPoint at, const std::function<bool()>& hot) {
+  PointerEvents told(widget);
+  for (int i = 0; i < 4 && !hot(); ++i) {
+    const int before = told.Count();
+    xdo.MoveTo(widget, at + QPoint(i % 2, i / 2));
+    (void)QTest::qWaitFor([&] { return told.Count() > before || hot(); }, 5000);
+    (void)QTest::qWaitFor(hot, 2000);
+  }
+  return hot();
 }
 
 // The first toolbar button lights under the pointer.
@@ -110,7 +155,7 @@ void Rest(Xdo& xdo, CMainFrame& frame) {
     for (QAction* action : toolBar->actions())
       if (QToolButton* button = toolBar->ButtonFor(action); button && toolBar->IsHot(button)) return false;
     return frame.MenuBar().TrackingState() == kTrackNone;
-  }, 2000);
+  }, 5000);
 }
 
 // Where the menu bar's titles end, in its own coordinates.
@@ -186,9 +231,10 @@ std::string HoverAfterPresses(CMainFrame& frame) {
   if (!xdo.Usable()) return "no xdotool\n";
   CMenuBar& menuBar = frame.MenuBar();
   CGuiToolBar* toolBar = frame.ToolBar();
-  frame.DockArea()->FloatControlBar(&menuBar, frame.screen()->availableGeometry().topLeft() + QPoint(300, 500),
-                                    kCbrsAlignTop);
+  const QPoint menuAt = frame.screen()->availableGeometry().topLeft() + QPoint(300, 500);
+  frame.DockArea()->FloatControlBar(&menuBar, menuAt, kCbrsAlignTop);
   Settle(frame);
+  if (!FloatsAt(&menuBar, menuAt)) return "menu bar never floated where it was put\n" + Report(frame);
   frame.activateWindow();
   if (!QTest::qWaitForWindowActive(&frame)) return "frame never active\n";
   CGuiMiniFrame* menuFrame = CGuiMiniFrame::FrameOf(&menuBar);
@@ -226,6 +272,24 @@ std::string FloatingOnScreen(CMainFrame& frame) {
   return out;
 }
 
+// The requests to close a window that reach the program.
+class CloseRequests : public QObject {
+public:
+  CloseRequests() { qApp->installEventFilter(this); }
+  ~CloseRequests() override { qApp->removeEventFilter(this); }
+  int Count() const { return m_count; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+      ++m_count;
+    return false;
+  }
+
+private:
+  int m_count = 0;
+};
+
 // Both bars float; the user clicks them and hovers over them, and uses the menu bar's
 // keys after each click. One line per check.
 std::string UseFloatingBars(CMainFrame& frame) {
@@ -237,6 +301,8 @@ std::string UseFloatingBars(CMainFrame& frame) {
   frame.DockArea()->FloatControlBar(toolBar, origin + QPoint(300, 300), kCbrsAlignTop);
   frame.DockArea()->FloatControlBar(&menuBar, origin + QPoint(300, 500), kCbrsAlignTop);
   Settle(frame);
+  if (!FloatsAt(toolBar, origin + QPoint(300, 300)) || !FloatsAt(&menuBar, origin + QPoint(300, 500)))
+    return "bars never floated where they were put\n" + Report(frame);
   frame.activateWindow();
   if (!QTest::qWaitForWindowActive(&frame)) return "frame never active\n";
   std::string out;
@@ -244,9 +310,9 @@ std::string UseFloatingBars(CMainFrame& frame) {
   // The keys of the menu bar reach it: F10 highlights the first title, Alt+F opens
   // the File popup (closed again from inside its loop).
   auto keysWork = [&](const char* after) {
-    const bool active = QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 2000);
+    const bool active = QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 10000);
     xdo.Key("F10");
-    const bool f10 = QTest::qWaitFor([&menuBar] { return menuBar.TrackingState() != kTrackNone; }, 2000);
+    const bool f10 = QTest::qWaitFor([&menuBar] { return menuBar.TrackingState() != kTrackNone; }, 10000);
     xdo.Key("Escape");
     bool popup = false;
     QTimer watch;
@@ -258,7 +324,7 @@ std::string UseFloatingBars(CMainFrame& frame) {
     });
     watch.start(50);
     xdo.Key("alt+f");
-    (void)QTest::qWaitFor([&popup] { return popup; }, 2000);
+    (void)QTest::qWaitFor([&popup] { return popup; }, 10000);
     watch.stop();
     xdo.Key("Escape");
     note((std::string("frame active after ") + after).c_str(), active);
@@ -288,9 +354,12 @@ std::string UseFloatingBars(CMainFrame& frame) {
   keysWork("toolbar background");
 
   // The window manager's close key with the keyboard forced onto the menu bar's
-  // floating frame: the menu bar stays (whichever window the manager closes).
+  // floating frame: the menu bar stays (whichever window the manager closes,
+  // once the request to close has come).
+  CloseRequests closes;
   xdo.KeyIn(CGuiMiniFrame::FrameOf(&menuBar), "alt+F4");
-  QTest::qWait(500);
+  const bool asked = QTest::qWaitFor([&closes] { return closes.Count() > 0; }, 10000);
+  note("close asked by Alt+F4", asked);
   note("menu bar shown after Alt+F4 on its frame", !menuBar.isHidden());
   return out;
 }
@@ -471,9 +540,6 @@ TEST(BarRestart, UnderAWindowManager) {
   RestartCycles(desktop.Display());
 }
 
-// A floating bar's frame never takes the keyboard from the main frame: after a click
-// on either floating bar the menu bar's keys work, and hovering shows the same hot
-// feedback as on docked bars.
 // Exit with the bars floating ends the program; the menu bar's frame, which the user
 // cannot close, goes with its owner. The next start finds both bars floating.
 TEST(BarRestart, ExitWithFloatingBarsEndsTheProgram) {
@@ -489,6 +555,9 @@ TEST(BarRestart, ExitWithFloatingBarsEndsTheProgram) {
   EXPECT_EQ(next.before, left);
 }
 
+// A floating bar's frame never takes the keyboard from the main frame: after a click
+// on either floating bar the menu bar's keys work, and hovering shows the same hot
+// feedback as on docked bars.
 TEST(BarRestart, FloatingBarsLeaveTheKeysWithTheFrame) {
   PrivateDesktop desktop;
   if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
@@ -501,7 +570,8 @@ TEST(BarRestart, FloatingBarsLeaveTheKeysWithTheFrame) {
                             "frame active after menu bar empty area", "F10 after menu bar empty area",
                             "Alt+F after menu bar empty area",
                             "frame active after toolbar background", "F10 after toolbar background",
-                            "Alt+F after toolbar background", "menu bar shown after Alt+F4 on its frame"})
+                            "Alt+F after toolbar background", "close asked by Alt+F4",
+                            "menu bar shown after Alt+F4 on its frame"})
     EXPECT_NE(start.after.find(std::string(check) + ": yes"), std::string::npos) << check << "\n" << start.after;
 }
 

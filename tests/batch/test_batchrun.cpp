@@ -460,7 +460,9 @@ TEST(BatchDialog, StartRunsTheWorkerAndEndsWithOk) {
   plat::FakeWindowFactory factory;
   plat::ScopedWindowFactory scope(factory);
   bool ended = false;
+  size_t notesAtOpen = 0;
   factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
+    notesAtOpen = folder.Services().Calls().size();
     EXPECT_FALSE(w.At(CBatchRun::IDC_STOP).enabled);
     EXPECT_TRUE(w.m_centred);
     EXPECT_EQ(w.At(CBatchRun::IDC_GSD).text, "1.6");
@@ -486,8 +488,11 @@ TEST(BatchDialog, StartRunsTheWorkerAndEndsWithOk) {
   EXPECT_EQ(run.m_strResultName, "Kids");
   const auto lines = SplitCrLf(folder.Read("Output/Kids.txt"));
   EXPECT_EQ(lines.size(), FirstRecordLine(lines) + 2 + 1);
+  // The dialog's own filling of the GSD edit brings its note, once, as it opens.
   const auto calls = folder.Services().Calls();
-  EXPECT_TRUE(calls.empty());  // fake windows do not report the dialog filling its edits
+  EXPECT_EQ(notesAtOpen, 1u);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].title, "Geometric Standard Deviation");
 }
 
 // A medium file the batch cannot read stops it before anything is written,
@@ -520,11 +525,13 @@ TEST(BatchDialog, AnUnreadableMediumFileIsReportedOnce) {
     CBatchRun run;
     run.m_arrFiles = {"kids.dat"};
     EXPECT_EQ(run.DoModal(), CBatchRun::IDCANCEL);
-    // One box: the medium's text, then the file and what is wrong with it.
+    // After the GSD note of the dialog's opening, one box: the medium's text,
+    // then the file and what is wrong with it.
     const std::vector<std::string> texts = folder.Services().MessageTexts();
     const std::string where = "\n\n" + folder.Path(std::string("Input/") + c.medium + ".inp") + "\nThe file holds more after its ";
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].substr(0, std::strlen(c.error) + where.size()), c.error + where);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("The Geometric Standard Deviation (GSD)", 0), 0u);
+    EXPECT_EQ(texts[1].substr(0, std::strlen(c.error) + where.size()), c.error + where);
     EXPECT_FALSE(std::filesystem::exists(folder.Path("Output/BatchRun.txt")));
   }
 }

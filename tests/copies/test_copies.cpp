@@ -17,6 +17,7 @@
 
 #include "tests/support/tempfolder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -194,6 +195,36 @@ std::string UnwritableText(const CopyFolder& folder) {
          "\n\nPlease restart the program as a user with proper access privileges.\n";
 }
 
+// A start that goes on past its main frame: whether a window other than the
+// frame showed (the splash, after the write test and the settings) before it
+// ended or the limit passed, and what its message boxes said by then.
+struct PastTheFrame {
+  bool reached = false;
+  std::string said, shown;
+};
+
+PastTheFrame StartPastTheFrame(const CopyFolder& folder) {
+  QProcess start;
+  folder.Start(start, fs::path(VARDO_COPY_DRIVER).filename().string());
+  PastTheFrame p;
+  if (!start.waitForStarted()) return p;
+  const auto afterTheFrame = [&] {
+    for (size_t at = p.shown.find("window shown: "); at != std::string::npos; at = p.shown.find("window shown: ", at + 1))
+      if (p.shown.compare(at, 24, "window shown: CMainFrame") != 0) return true;
+    return false;
+  };
+  WaitFor([&] {
+    start.waitForReadyRead(50);
+    p.shown += start.readAllStandardError().toStdString();
+    return afterTheFrame() || start.state() != QProcess::Running;
+  });
+  p.reached = afterTheFrame();
+  p.said = start.readAllStandardOutput().toStdString();
+  start.kill();
+  start.waitForFinished();
+  return p;
+}
+
 // The write test at start makes a file of its own: a link planted at the name
 // it once used (by another user of a shared folder, say) is never followed,
 // so the file it leads to keeps its bytes, and the link stays.
@@ -202,30 +233,45 @@ TEST(OneCopyPerFolder, TheWriteTestAtStartFollowsNoLink) {
   const fs::path precious = folder.Root() / "precious.txt";
   std::ofstream(precious.string()) << "precious";
   fs::create_symlink(precious, folder.Path("Test.tmp"));
-  QProcess start;
-  folder.Start(start, fs::path(VARDO_COPY_DRIVER).filename().string());
-  ASSERT_TRUE(start.waitForStarted());
-  // The first window after the frame (the splash) shows after the write test.
-  std::string shown;
-  const auto afterTheFrame = [&] {
-    for (size_t at = shown.find("window shown: "); at != std::string::npos; at = shown.find("window shown: ", at + 1))
-      if (shown.compare(at, 24, "window shown: CMainFrame") != 0) return true;
-    return false;
-  };
-  const bool started = WaitFor([&] {
-    start.waitForReadyRead(50);
-    shown += start.readAllStandardError().toStdString();
-    return afterTheFrame() || start.state() != QProcess::Running;
-  });
-  const std::string said = start.readAllStandardOutput().toStdString();
-  start.kill();
-  start.waitForFinished();
-  EXPECT_TRUE(started && afterTheFrame()) << shown << said;
+  const PastTheFrame p = StartPastTheFrame(folder);
+  EXPECT_TRUE(p.reached) << p.shown << p.said;
   std::ifstream in(precious.string());
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
   EXPECT_TRUE(fs::is_symlink(folder.Path("Test.tmp")));
   for (const auto& e : fs::directory_iterator(folder.Path("")))
     EXPECT_FALSE(e.path().filename().string().starts_with(".Test.tmp.")) << e.path();
+}
+
+// Something other than a regular file in the settings file's place (a pipe
+// would hold a blocking open for good) is neither read nor written: the start
+// goes on with the default settings and says once why, naming the file.
+TEST(SettingsFile, ANonRegularFileInItsPlaceIsNamedOnceAndTheStartGoesOn) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> place;
+    const char* reason;
+    fs::file_type stays;
+  } cases[] = {
+      {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a pipe stands in its place",
+       fs::file_type::fifo},
+      {"folder", [](const std::string& path) { fs::create_directory(path); }, "a folder stands in its place",
+       fs::file_type::directory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CopyFolder folder;
+    // The program's settings are named after the program: here the driver that starts as it does.
+    const fs::path settings =
+        folder.Root() / "home/.config/Quorrin" / (fs::path(VARDO_COPY_DRIVER).filename().string() + ".conf");
+    fs::create_directories(settings.parent_path());
+    c.place(settings.string());
+    const PastTheFrame p = StartPastTheFrame(folder);
+    EXPECT_TRUE(p.reached) << "the start did not go on\n" << p.shown << p.said;
+    EXPECT_EQ(p.said, "Unable to use the settings file:\n '" + settings.string() + "'\n(" + c.reason +
+                          ").\n\nThe program starts with the default settings, and keeps none of this session's. "
+                          "Remove what stands in the file's place to have the settings kept again.\n");
+    EXPECT_EQ(fs::symlink_status(settings).type(), c.stays);
+  }
 }
 
 // What stands in the lock file's place is never followed nor emptied: the

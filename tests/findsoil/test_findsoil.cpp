@@ -257,7 +257,9 @@ struct DialogFlow : ::testing::Test {
 TEST_F(DialogFlow, FindShowsTheResultAndStaysOpenUntilCancel) {
   int busy = 0, calls = 0;
   SetFindSoilWaitCursor([&](bool on) { busy += on ? 1 : -1, ++calls; });
+  size_t notesAtOpen = 0;
   windows.QueueScript(FindSoilConc::IDD, [&](plat::FakeDialogWindow& w) {
+    notesAtOpen = folder.Services().MessageTexts().size();
     EXPECT_EQ(w.At(FindSoilConc::IDC_CUTOFF).text, "5");
     EXPECT_EQ(w.At(FindSoilConc::IDC_GSD).text, "1.6");
     EXPECT_EQ(w.At(FindSoilConc::IDC_PERCENT).text, "5");
@@ -293,8 +295,9 @@ TEST_F(DialogFlow, FindShowsTheResultAndStaysOpenUntilCancel) {
   SetFindSoilWaitCursor(nullptr);
   EXPECT_EQ(busy, 0);
   EXPECT_EQ(calls, 10);  // the busy cursor covers the five searches only
-  // The GSD note comes with the first change of the GSD (fake windows do not
-  // report the dialog's own filling of its edits).
+  // The GSD note comes once, with the dialog's own first display of the GSD,
+  // before the user does anything.
+  EXPECT_EQ(notesAtOpen, 1u);
   const auto texts = folder.Services().MessageTexts();
   ASSERT_EQ(texts.size(), 5u);
   EXPECT_EQ(texts[0].rfind("The GSD reflects the variability", 0), 0u);

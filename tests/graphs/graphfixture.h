@@ -61,7 +61,9 @@ struct GraphFixture {
     snprintf(g_szGraphFile, sizeof g_szGraphFile, "%s", path.c_str());
   }
 
-  // The user sets the options and shows the graph.
+  // The user sets the options and shows the graph: a field given its shown
+  // text is left alone, a changed one tells the dialog, as typing into it does
+  // (a changed GSD brings its note).
   void QueueOptions(const std::string& cutoff = "10", const std::string& gsd = "1.6",
                     const std::string& age = "12 to 72 months", const std::string& comment = "") {
     factory.QueueScript(CProbDlg::IDD, [=](plat::FakeDialogWindow& w) {

@@ -485,10 +485,16 @@ TEST(GraphDocument, KeepsTheRequestItWasOpenedWith) {
   EXPECT_EQ(first.Title(), "Distribution Probability Percent");
   EXPECT_EQ(second.Title(), "Prob. Density for Multiple Runs");
 
-  // Closing the first offers to rename its own file, not the second's.
+  // Closing the first offers to rename its own file, not the second's; before
+  // it, each dialog's changed GSD brought its note.
   f.folder.Services().QueueMessageBoxAnswer(plat::IDNO);
   EXPECT_TRUE(first.SaveModified());
-  ASSERT_EQ(f.Messages().size(), 1u);
+  std::vector<std::string> titles;
+  for (const auto& c : f.folder.Services().Calls())
+    if (c.kind == "MessageBox") titles.push_back(c.title);
+  ASSERT_EQ(titles.size(), 3u);
+  EXPECT_EQ(titles[0], "Change GSD");
+  EXPECT_EQ(titles[1], "Change GSD");
 }
 
 // The rename offer on closing a graph shown under a default name.

@@ -55,6 +55,8 @@ TEST(Dialog, ShowsValuesAndTakesThemBackOnOk) {
   f.factory.QueueScript(kTemplate, [&](plat::FakeDialogWindow& w) {
     EXPECT_EQ(w.GetText(100), "1.5");
     EXPECT_EQ(w.GetText(101), "3");
+    // The dialog's own filling of the edit is a change, as on a real edit.
+    EXPECT_EQ(d.m_edits, 1);
     EXPECT_EQ(w.GetCheck(111), 1);
     EXPECT_TRUE(w.m_centred);
     EXPECT_FALSE(w.IsEnabled(130));
@@ -72,7 +74,26 @@ TEST(Dialog, ShowsValuesAndTakesThemBackOnOk) {
   EXPECT_EQ(d.m_count, 12);
   EXPECT_EQ(d.m_choice, 0);
   EXPECT_EQ(d.m_clicks, 1);
-  EXPECT_EQ(d.m_edits, 1);
+  EXPECT_EQ(d.m_edits, 2);
+}
+
+// The program setting an edit's text tells the dialog once per change, as a
+// real edit does: the same text again is no change, and neither is the title.
+TEST(Dialog, SettingAnEditsTextIsAChange) {
+  Fixture f;
+  SampleDialog d;
+  int titles = 0;
+  d.OnNotify(0, plat::EN_CHANGE, [&titles] { ++titles; });
+  f.factory.QueueScript(kTemplate, [&](plat::FakeDialogWindow&) {
+    const int shown = d.m_edits;
+    d.SetDlgItemText(100, "2.5");
+    EXPECT_EQ(d.m_edits, shown + 1);
+    d.SetDlgItemText(100, "2.5");
+    EXPECT_EQ(d.m_edits, shown + 1);
+    d.SetDlgItemText(0, "Title");
+    EXPECT_EQ(titles, 0);
+  });
+  d.DoModal();
 }
 
 TEST(Dialog, RefusesTextThatIsNotANumber) {

@@ -14,14 +14,21 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QSettings>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/core/scriptedservices.h"
@@ -505,6 +512,88 @@ TEST(QtServices, ProfileValuesRoundTrip) {
   EXPECT_EQ(qt.GetProfileString("Test", "Unit", "gone"), "gone");
   EXPECT_EQ(qt.GetProfileInt("TestOther", "Count", 0), 5);
   EXPECT_EQ(qt.ModuleFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
+}
+
+// The profile lives in the user's own settings file, the one Qt names for the
+// organisation and the program. Something other than a regular file in its
+// place, or in the place of the lock file Qt takes beside it to write (a pipe
+// would hold a blocking open for good), has no value read or written, and is
+// named with what stands there.
+TEST(QtServices, ASettingsFileThatIsNotARegularFileIsNeitherReadNorWritten) {
+  namespace fs = std::filesystem;
+  // A pipe among the settings of other runs could hold them: the test runs
+  // again in a child of its own, with a home of its own.
+  if (!qEnvironmentVariableIsSet("VARDO_SETTINGS_CHILD")) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("VARDO_SETTINGS_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=QtServices.ASettingsFileThatIsNotARegularFileIsNeitherReadNorWritten")});
+    const bool ended = child.waitForFinished(60000);
+    if (!ended) {
+      child.kill();
+      child.waitForFinished();
+    }
+    const std::string out = child.readAll().toStdString();
+    EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return;
+  }
+  plat::QtServices qt;
+  ASSERT_TRUE(qt.WriteProfileInt("Test", "Kept", 9));
+  const std::string path =
+      QSettings(QStringLiteral("Quorrin"), QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())
+          .fileName()
+          .toStdString();
+  ASSERT_TRUE(QSettings(QString::fromStdString(path), QSettings::NativeFormat).contains("Test/Kept")) << path;
+  std::string what = "unset";
+  EXPECT_EQ(qt.RefusedProfileFile(what), "");
+  EXPECT_EQ(what, "");
+
+  for (const std::string& pipe : {path, path + ".lock"}) {
+    SCOPED_TRACE(pipe);
+    fs::rename(path, path + ".aside");
+    if (pipe != path) fs::copy_file(path + ".aside", path);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // On a thread of their own, which a blocked open would keep for good.
+    struct Use {
+      plat::QtServices qt;
+      std::atomic<bool> done{false};
+      int read = 0;
+      bool readString = false, wrote = true, deleted = true;
+    };
+    const auto use = std::make_shared<Use>();
+    std::thread([use] {
+      use->read = use->qt.GetProfileInt("Test", "Kept", 5);
+      use->readString = use->qt.GetProfileString("Test", "Kept", "none") == "none";
+      use->wrote = use->qt.WriteProfileInt("Test", "Kept", 7) || use->qt.WriteProfileString("Test", "Unit", "x");
+      use->deleted = use->qt.DeleteProfileSection("Test") || use->qt.DeleteProfileValue("Test", "Kept");
+      use->done = true;
+    }).detach();
+    const auto restore = [&] {
+      fs::remove(pipe);
+      fs::remove(path);
+      fs::rename(path + ".aside", path);
+    };
+    if (!QTest::qWaitFor([&use] { return use->done.load(); }, 10000)) {
+      restore();
+      FAIL() << "the settings wait on the pipe";
+    }
+    EXPECT_EQ(use->read, 5);
+    EXPECT_TRUE(use->readString);
+    EXPECT_FALSE(use->wrote);
+    EXPECT_FALSE(use->deleted);
+    EXPECT_EQ(qt.RefusedProfileFile(what), pipe);
+    EXPECT_EQ(what, "a pipe stands in its place");
+    EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+    restore();
+    EXPECT_EQ(qt.GetProfileInt("Test", "Kept", 5), 9);
+  }
 }
 
 }  // namespace
