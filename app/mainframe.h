@@ -38,7 +38,7 @@ public:
   bool LoadFrame();
 
   QMdiArea* MdiArea() const { return m_mdi; }
-  CGuiToolBar* ToolBar() const { return m_toolBar; }
+  CGuiToolBarWnd* ToolBar() const { return m_toolBar; }
   CTableFrm* ActiveChild() const;
   // Shows a new child window and activates it.
   void AddChild(CTableFrm* child);
@@ -96,7 +96,7 @@ private:
 
   ICommandTarget* m_app;
   QMdiArea* m_mdi = nullptr;
-  CGuiToolBar* m_toolBar = nullptr;
+  CGuiToolBarWnd* m_toolBar = nullptr;
   std::map<int, QMenu*> m_roots;  // per menu resource: its popups, as the menu bar shows them
   QLabel* m_prompt = nullptr;
   std::map<int, QLabel*> m_indicators;

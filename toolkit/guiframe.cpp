@@ -81,7 +81,7 @@ CGuiFrameBase::CGuiFrameBase(const char* sectionFormat, QWidget* parent)
       m_sectionFormat(sectionFormat),
       m_dockArea(new CGuiDockArea(this)),
       m_wndMenuBar(new CMenuBar(m_dockArea, kGuiMenuBarId)),
-      m_wndToolBar(new CGuiToolBar(QString(), m_dockArea, kGuiToolBarId)) {
+      m_wndToolBar(new CGuiToolBarWnd(QString(), m_dockArea, kGuiToolBarId)) {
   setCentralWidget(m_dockArea);
   qApp->installEventFilter(this);
 }

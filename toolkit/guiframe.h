@@ -77,7 +77,7 @@ public:
   QMenu* DefaultMenu() const { return m_pMenuDefault; }
   CCoolMenuManager& CoolMenuManager() { return m_CoolMenuManager; }
   CNewMenu& NewMenu() { return m_NewMenu; }
-  CGuiToolBar& ToolBarWnd() { return *m_wndToolBar; }
+  CGuiToolBarWnd& ToolBarWnd() { return *m_wndToolBar; }
   // Shows or hides a bar as the user chooses.
   void ShowControlBar(CGuiBar* bar, bool show);
   void ToggleBar(CGuiBar* bar) { ShowControlBar(bar, bar->isHidden()); }
@@ -121,7 +121,7 @@ private:
   CGuiDockArea* m_dockArea;
   CMenuBar* m_wndMenuBar;
   QPointer<QMenu> m_pMenuDefault;
-  CGuiToolBar* m_wndToolBar;
+  CGuiToolBarWnd* m_wndToolBar;
   CCoolMenuManager m_CoolMenuManager;
   CNewMenu m_NewMenu;
   CGuiStatusBar* m_wndGuiStatusBar = nullptr;

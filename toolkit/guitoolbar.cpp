@@ -28,9 +28,9 @@ void Frame(QPainter& painter, const QRect& r, const QColor& colour) {
   painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-const CGuiToolBar* BarOf(const QWidget* widget) {
+const CGuiToolBarWnd* BarOf(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget())
-    if (auto* bar = qobject_cast<const CGuiToolBar*>(w)) return bar;
+    if (auto* bar = qobject_cast<const CGuiToolBarWnd*>(w)) return bar;
   return nullptr;
 }
 
@@ -41,7 +41,7 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override {
-    const CGuiToolBar* bar = BarOf(this);
+    const CGuiToolBarWnd* bar = BarOf(this);
     QStyleOption option;
     option.initFrom(this);
     if (!bar || !bar->Vertical()) option.state |= QStyle::State_Horizontal;
@@ -58,7 +58,7 @@ class CGuiToolBarStyle : public QProxyStyle {
 public:
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-    const CGuiToolBar* bar = BarOf(widget);
+    const CGuiToolBarWnd* bar = BarOf(widget);
     if (!bar) return QProxyStyle::drawPrimitive(element, option, painter, widget);
     switch (element) {
       case PE_IndicatorToolBarHandle: return DrawGripper(*bar, *painter, option->rect, option->state & State_Horizontal);
@@ -70,14 +70,14 @@ public:
 
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override {
-    const CGuiToolBar* bar = BarOf(widget);
+    const CGuiToolBarWnd* bar = BarOf(widget);
     const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
     if (control != CC_ToolButton || !bar || !tool) return QProxyStyle::drawComplexControl(control, option, painter, widget);
     DrawButton(*bar, *painter, *tool, bar->IsHot(widget));
   }
 
 private:
-  static void DrawGripper(const CGuiToolBar& bar, QPainter& painter, const QRect& r, bool horizontal) {
+  static void DrawGripper(const CGuiToolBarWnd& bar, QPainter& painter, const QRect& r, bool horizontal) {
     const int style = bar.VisualStyle();
     const int left = r.left(), top = r.top(), right = r.right() + 1, bottom = r.bottom() + 1;
     if (style == kGuiStyleGradient) {
@@ -99,7 +99,7 @@ private:
     }
   }
 
-  static void DrawSeparator(const CGuiToolBar& bar, QPainter& painter, const QRect& rect, bool horizontal) {
+  static void DrawSeparator(const CGuiToolBarWnd& bar, QPainter& painter, const QRect& rect, bool horizontal) {
     const bool gradient = bar.VisualStyle() == kGuiStyleGradient;
     painter.setPen(GuiDrawLayer::GetBorderColor(bar.VisualStyle()));
     if (horizontal) {
@@ -113,7 +113,7 @@ private:
     painter.drawLine(rect.left() + 2, y + 1, rect.right(), y + 1);
   }
 
-  static void DrawButton(const CGuiToolBar& bar, QPainter& painter, const QStyleOptionToolButton& option, bool hot) {
+  static void DrawButton(const CGuiToolBarWnd& bar, QPainter& painter, const QStyleOptionToolButton& option, bool hot) {
     const QRect r = option.rect;
     const int style = bar.VisualStyle();
     const bool enabled = option.state & State_Enabled;
@@ -155,9 +155,9 @@ private:
   }
 };
 
-CGuiToolBar::CGuiToolBar(const QString& title, QWidget* parent, int id)
+CGuiToolBarWnd::CGuiToolBarWnd(const QString& title, QWidget* parent, int id)
     : CGuiBar(id, parent), m_nStyle(kGuiStyleFlat) {
-  setObjectName(QStringLiteral("CGuiToolBar"));
+  setObjectName(QStringLiteral("CGuiToolBarWnd"));
   setWindowTitle(title);
   setProperty("controlId", kGuiToolBarId);
   SetBarStyle(kCbrsAlignTop | kCbrsSizeDynamic);
@@ -168,10 +168,10 @@ CGuiToolBar::CGuiToolBar(const QString& title, QWidget* parent, int id)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setContextMenuPolicy(Qt::PreventContextMenu);  // the bar shows no menu of its own
   m_hotTimer.setInterval(kHoverInterval);
-  connect(&m_hotTimer, &QTimer::timeout, this, &CGuiToolBar::HotTick);
+  connect(&m_hotTimer, &QTimer::timeout, this, &CGuiToolBarWnd::HotTick);
 }
 
-CGuiToolBar::~CGuiToolBar() {
+CGuiToolBarWnd::~CGuiToolBarWnd() {
   // The buttons use the style; they go first.
   for (const Item& item : std::as_const(m_items)) delete item.widget;
   m_items.clear();
@@ -179,22 +179,22 @@ CGuiToolBar::~CGuiToolBar() {
   delete m_style;
 }
 
-QAction* CGuiToolBar::addSeparator() {
+QAction* CGuiToolBarWnd::addSeparator() {
   auto* action = new QAction(this);
   action->setSeparator(true);
   addAction(action);
   return action;
 }
 
-QWidget* CGuiToolBar::widgetForAction(QAction* action) const {
+QWidget* CGuiToolBarWnd::widgetForAction(QAction* action) const {
   for (const Item& item : m_items)
     if (item.action == action) return item.widget;
   return nullptr;
 }
 
-QToolButton* CGuiToolBar::ButtonFor(QAction* action) const { return qobject_cast<QToolButton*>(widgetForAction(action)); }
+QToolButton* CGuiToolBarWnd::ButtonFor(QAction* action) const { return qobject_cast<QToolButton*>(widgetForAction(action)); }
 
-void CGuiToolBar::setIconSize(const QSize& size) {
+void CGuiToolBarWnd::setIconSize(const QSize& size) {
   m_iconSize = size;
   for (const Item& item : std::as_const(m_items))
     if (auto* button = qobject_cast<QToolButton*>(item.widget)) button->setIconSize(size);
@@ -202,12 +202,12 @@ void CGuiToolBar::setIconSize(const QSize& size) {
   updateGeometry();
 }
 
-void CGuiToolBar::SetVisualStyle(int style) {
+void CGuiToolBarWnd::SetVisualStyle(int style) {
   m_nStyle = style;
   update();
 }
 
-void CGuiToolBar::actionEvent(QActionEvent* event) {
+void CGuiToolBarWnd::actionEvent(QActionEvent* event) {
   QAction* action = event->action();
   switch (event->type()) {
     case QEvent::ActionAdded: {
@@ -257,20 +257,20 @@ void CGuiToolBar::actionEvent(QActionEvent* event) {
 
 // ------------------------------------------------------------------------------ layout
 
-bool CGuiToolBar::Vertical() const { return !IsFloating() && (BarStyle() & kCbrsOrientVert); }
+bool CGuiToolBarWnd::Vertical() const { return !IsFloating() && (BarStyle() & kCbrsOrientVert); }
 
-QMargins CGuiToolBar::Margins(bool vertical, bool floating) const {
+QMargins CGuiToolBarWnd::Margins(bool vertical, bool floating) const {
   const int grip = floating ? 0 : kGripperExtent;
   return vertical ? QMargins(kBorder, kBorder + grip, kBorder, kBorder) : QMargins(kBorder + grip, kBorder, kBorder, kBorder);
 }
 
-QSize CGuiToolBar::ItemSize(const Item& item, bool vertical) const {
+QSize CGuiToolBarWnd::ItemSize(const Item& item, bool vertical) const {
   const QSize button = ButtonSize();
   if (!item.action->isSeparator()) return button;
   return vertical ? QSize(button.width(), kSeparatorExtent) : QSize(kSeparatorExtent, button.height());
 }
 
-QSize CGuiToolBar::Layout(int wrap, bool vertical, bool floating, bool apply) {
+QSize CGuiToolBarWnd::Layout(int wrap, bool vertical, bool floating, bool apply) {
   const QMargins m = Margins(vertical, floating);
   int x = 0, y = 0, rowHeight = 0, width = 0;
   for (const Item& item : std::as_const(m_items)) {
@@ -299,18 +299,18 @@ QSize CGuiToolBar::Layout(int wrap, bool vertical, bool floating, bool apply) {
   return content.grownBy(m);
 }
 
-void CGuiToolBar::Relayout() {
+void CGuiToolBarWnd::Relayout() {
   const QMargins m = Margins(Vertical(), IsFloating());
   Layout(std::max(width() - m.left() - m.right(), 1), Vertical(), IsFloating(), true);
 }
 
-QSize CGuiToolBar::CalcFixedLayout(bool stretch, bool horz) {
+QSize CGuiToolBarWnd::CalcFixedLayout(bool stretch, bool horz) {
   QSize size = Layout(32767, !horz, false, false);
   if (stretch) (horz ? size.rwidth() : size.rheight()) = 32767;
   return size;
 }
 
-QSize CGuiToolBar::CalcDynamicLayout(int length, unsigned mode) {
+QSize CGuiToolBarWnd::CalcDynamicLayout(int length, unsigned mode) {
   if ((mode & (kLmHorzDock | kLmVertDock)) && !(mode & kLmMruWidth))
     return CalcFixedLayout((mode & kLmStretch) != 0, (mode & kLmHorzDock) != 0);
   const QMargins m = Margins(false, true);
@@ -338,27 +338,27 @@ QSize CGuiToolBar::CalcDynamicLayout(int length, unsigned mode) {
   return size;
 }
 
-QSize CGuiToolBar::sizeHint() const {
-  return const_cast<CGuiToolBar*>(this)->Layout(32767, Vertical(), IsFloating(), false);
+QSize CGuiToolBarWnd::sizeHint() const {
+  return const_cast<CGuiToolBarWnd*>(this)->Layout(32767, Vertical(), IsFloating(), false);
 }
 
-void CGuiToolBar::resizeEvent(QResizeEvent* event) {
+void CGuiToolBarWnd::resizeEvent(QResizeEvent* event) {
   CGuiBar::resizeEvent(event);
   Relayout();
   update();  // the gradients span the whole bar
 }
 
-QRect CGuiToolBar::GripperArea() const {
+QRect CGuiToolBarWnd::GripperArea() const {
   if (IsFloating()) return QRect();
   if (Vertical()) return QRect(0, 0, width(), kBorder + kGripperExtent);
   return QRect(0, 0, kBorder + kGripperExtent, height());
 }
 
-QRect CGuiToolBar::ClientArea() const { return rect().marginsRemoved(Margins(Vertical(), IsFloating())); }
+QRect CGuiToolBarWnd::ClientArea() const { return rect().marginsRemoved(Margins(Vertical(), IsFloating())); }
 
-bool CGuiToolBar::IsGripper(const QPoint& local) const { return GripperArea().contains(local); }
+bool CGuiToolBarWnd::IsGripper(const QPoint& local) const { return GripperArea().contains(local); }
 
-QAction* CGuiToolBar::ButtonAt(const QPoint& pos) const {
+QAction* CGuiToolBarWnd::ButtonAt(const QPoint& pos) const {
   for (const Item& item : m_items)
     if (!item.action->isSeparator() && item.widget->isVisible() && item.widget->geometry().contains(pos))
       return item.action;
@@ -367,12 +367,12 @@ QAction* CGuiToolBar::ButtonAt(const QPoint& pos) const {
 
 // ---------------------------------------------------------------------------- mouse
 
-bool CGuiToolBar::IsHot(const QWidget* button) const {
+bool CGuiToolBarWnd::IsHot(const QWidget* button) const {
   if (m_nHotIndex < 0 || m_nHotIndex >= m_items.size() || m_rcHot.isEmpty()) return false;
   return m_items[m_nHotIndex].widget == button && m_rcHot == button->geometry();
 }
 
-void CGuiToolBar::TrackHot(const QPoint& pos) {
+void CGuiToolBarWnd::TrackHot(const QPoint& pos) {
   if (!GuiOwnerWindowActive(this) || !isEnabled()) return;
   for (int i = 0; i < m_items.size(); ++i) {
     const Item& item = m_items[i];
@@ -393,7 +393,7 @@ void CGuiToolBar::TrackHot(const QPoint& pos) {
   m_hotTimer.start(kHoverInterval);
 }
 
-void CGuiToolBar::HotTick() {
+void CGuiToolBarWnd::HotTick() {
   if (m_rcHot.contains(mapFromGlobal(QCursor::pos()))) return;
   m_bPressed = false;
   m_hotTimer.stop();
@@ -402,13 +402,13 @@ void CGuiToolBar::HotTick() {
   if (!was.isEmpty()) repaint(was);
 }
 
-void CGuiToolBar::Released() {
+void CGuiToolBarWnd::Released() {
   if (!m_bPressed) return;
   m_bPressed = false;
   m_hotTimer.start(kAfterReleaseInterval);
 }
 
-bool CGuiToolBar::eventFilter(QObject* watched, QEvent* event) {
+bool CGuiToolBarWnd::eventFilter(QObject* watched, QEvent* event) {
   auto* button = qobject_cast<QToolButton*>(watched);
   if (!button || button->parentWidget() != this) return CGuiBar::eventFilter(watched, event);
   switch (event->type()) {
@@ -428,7 +428,7 @@ bool CGuiToolBar::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-bool CGuiToolBar::event(QEvent* event) {
+bool CGuiToolBarWnd::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::HoverMove:
     case QEvent::HoverEnter: {
@@ -442,26 +442,26 @@ bool CGuiToolBar::event(QEvent* event) {
   }
 }
 
-void CGuiToolBar::mouseMoveEvent(QMouseEvent* event) {
+void CGuiToolBarWnd::mouseMoveEvent(QMouseEvent* event) {
   TrackHot(event->position().toPoint());
   CGuiBar::mouseMoveEvent(event);
 }
 
-void CGuiToolBar::mousePressEvent(QMouseEvent* event) {
+void CGuiToolBarWnd::mousePressEvent(QMouseEvent* event) {
   CGuiBar::mousePressEvent(event);  // drags by the gripper
   if (event->button() == Qt::LeftButton) m_bPressed = true;
 }
 
-void CGuiToolBar::mouseReleaseEvent(QMouseEvent* event) {
+void CGuiToolBarWnd::mouseReleaseEvent(QMouseEvent* event) {
   CGuiBar::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton) Released();
 }
 
-void CGuiToolBar::mouseDoubleClickEvent(QMouseEvent* event) {
+void CGuiToolBarWnd::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();  // double clicks on the bar, its gripper too, do nothing
 }
 
-void CGuiToolBar::changeEvent(QEvent* event) {
+void CGuiToolBarWnd::changeEvent(QEvent* event) {
   CGuiBar::changeEvent(event);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
     update();
@@ -471,7 +471,7 @@ void CGuiToolBar::changeEvent(QEvent* event) {
 
 // ---------------------------------------------------------------------------- paint
 
-void CGuiToolBar::paintEvent(QPaintEvent*) {
+void CGuiToolBarWnd::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect r = rect();
   // The border in the face colour, with a line along the bottom in the gradient style.

@@ -15,13 +15,13 @@ class QToolButton;
 
 inline constexpr int kGuiToolBarId = 0xE800;
 
-class CGuiToolBar : public CGuiBar {
+class CGuiToolBarWnd : public CGuiBar {
   Q_OBJECT
 
 public:
-  explicit CGuiToolBar(const QString& title, QWidget* parent = nullptr, int id = kGuiToolBarId);
-  explicit CGuiToolBar(QWidget* parent = nullptr) : CGuiToolBar(QString(), parent) {}
-  ~CGuiToolBar() override;
+  explicit CGuiToolBarWnd(const QString& title, QWidget* parent = nullptr, int id = kGuiToolBarId);
+  explicit CGuiToolBarWnd(QWidget* parent = nullptr) : CGuiToolBarWnd(QString(), parent) {}
+  ~CGuiToolBarWnd() override;
 
   GuiBarKind Kind() const override { return GuiBarKind::ToolBar; }
 

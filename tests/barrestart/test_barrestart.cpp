@@ -127,7 +127,7 @@ bool Hovered(Xdo& xdo, QWidget* widget, QPoint at, const std::function<bool()>& 
 
 // The first toolbar button lights under the pointer.
 bool ButtonHot(Xdo& xdo, CMainFrame& frame) {
-  CGuiToolBar* toolBar = frame.ToolBar();
+  CGuiToolBarWnd* toolBar = frame.ToolBar();
   QToolButton* button = nullptr;
   for (QAction* action : toolBar->actions())
     if (!action->isSeparator() && !button) button = toolBar->ButtonFor(action);
@@ -150,7 +150,7 @@ bool TitleHot(Xdo& xdo, CMainFrame& frame) {
 void Rest(Xdo& xdo, CMainFrame& frame) {
   QWidget* client = frame.DockArea()->Client();
   xdo.MoveTo(client, client->rect().center());
-  CGuiToolBar* toolBar = frame.ToolBar();
+  CGuiToolBarWnd* toolBar = frame.ToolBar();
   (void)QTest::qWaitFor([&] {
     for (QAction* action : toolBar->actions())
       if (QToolButton* button = toolBar->ButtonFor(action); button && toolBar->IsHot(button)) return false;
@@ -181,7 +181,7 @@ std::string MenuBarAlongItsRow(CMainFrame& frame) {
   if (!xdo.Usable()) return "no xdotool\n";
   frame.activateWindow();
   (void)QTest::qWaitForWindowActive(&frame);
-  CGuiToolBar* toolBar = frame.ToolBar();
+  CGuiToolBarWnd* toolBar = frame.ToolBar();
   xdo.Drag(toolBar, toolBar->GripperArea().center(), ToTitlesEnd(frame));
   CMenuBar& menuBar = frame.MenuBar();
   xdo.Drag(&menuBar, menuBar.GripperArea().center(), QPoint(1090, 0));
@@ -196,7 +196,7 @@ std::string DragBetweenRows(CMainFrame& frame) {
   frame.activateWindow();
   (void)QTest::qWaitForWindowActive(&frame);
   CMenuBar& menuBar = frame.MenuBar();
-  CGuiToolBar* toolBar = frame.ToolBar();
+  CGuiToolBarWnd* toolBar = frame.ToolBar();
   CGuiDockBarBase* top = frame.DockBarTop();
   std::string out;
   auto rows = [&](const char* what) {
@@ -230,7 +230,7 @@ std::string HoverAfterPresses(CMainFrame& frame) {
   Xdo xdo;
   if (!xdo.Usable()) return "no xdotool\n";
   CMenuBar& menuBar = frame.MenuBar();
-  CGuiToolBar* toolBar = frame.ToolBar();
+  CGuiToolBarWnd* toolBar = frame.ToolBar();
   const QPoint menuAt = frame.screen()->availableGeometry().topLeft() + QPoint(300, 500);
   frame.DockArea()->FloatControlBar(&menuBar, menuAt, kCbrsAlignTop);
   Settle(frame);
@@ -296,7 +296,7 @@ std::string UseFloatingBars(CMainFrame& frame) {
   Xdo xdo;
   if (!xdo.Usable()) return "no xdotool\n";
   const QPoint origin = frame.screen()->availableGeometry().topLeft();
-  CGuiToolBar* toolBar = frame.ToolBar();
+  CGuiToolBarWnd* toolBar = frame.ToolBar();
   CMenuBar& menuBar = frame.MenuBar();
   frame.DockArea()->FloatControlBar(toolBar, origin + QPoint(300, 300), kCbrsAlignTop);
   frame.DockArea()->FloatControlBar(&menuBar, origin + QPoint(300, 500), kCbrsAlignTop);
@@ -376,7 +376,7 @@ int RunChild(int argc, char** argv) {
     frame.showMaximized();
     Settle(frame);
     std::string out = "before\n" + Report(frame);
-    CGuiToolBar* toolBar = frame.ToolBar();
+    CGuiToolBarWnd* toolBar = frame.ToolBar();
     std::string notes;
     if (step == "move" || step == "quitearly") {
       // Where a drag along its row ends.

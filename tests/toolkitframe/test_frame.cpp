@@ -193,7 +193,7 @@ struct TwoBars {
   }
   QMenu root;
   CMenuBar menu;
-  CGuiToolBar tool;
+  CGuiToolBarWnd tool;
 };
 
 }  // namespace

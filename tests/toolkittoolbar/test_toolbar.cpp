@@ -44,7 +44,7 @@ protected:
     bar = nullptr;
     frame = std::make_unique<GuiTestFrame>();
     frame->resize(400, 300);
-    bar = new CGuiToolBar(QStringLiteral("Bar"));
+    bar = new CGuiToolBarWnd(QStringLiteral("Bar"));
     plain = bar->addAction(SolidIcon(), QStringLiteral("Plain"));
     separator = bar->addSeparator();
     check = bar->addAction(SolidIcon(), QStringLiteral("Check"));
@@ -89,7 +89,7 @@ protected:
   QImage Grab() { return bar->grab().toImage(); }
 
   std::unique_ptr<GuiTestFrame> frame;
-  CGuiToolBar* bar = nullptr;
+  CGuiToolBarWnd* bar = nullptr;
   QWidget* target = nullptr;
   QAction* plain = nullptr;
   QAction* separator = nullptr;
@@ -250,7 +250,7 @@ TEST_F(ToolBarTest, FloatingBarHasNoGripper) {
   frame->FloatControlBar(bar, frame->mapToGlobal(QPoint(100, 100)), kCbrsAlignTop);
   ASSERT_TRUE(bar->IsFloating());
   EXPECT_TRUE(bar->GripperArea().isEmpty());
-  EXPECT_EQ(Slot(plain).topLeft(), QPoint(CGuiToolBar::kBorder, CGuiToolBar::kBorder));
+  EXPECT_EQ(Slot(plain).topLeft(), QPoint(CGuiToolBarWnd::kBorder, CGuiToolBarWnd::kBorder));
   const QImage image = Grab();
   for (int y = 2; y < 6; ++y) EXPECT_EQ(image.pixelColor(5, y), GuiDrawLayer::LightFaceTint()) << y;
 }
