@@ -26,6 +26,20 @@
 #include "platform/core/scriptedservices.h"
 #include "views/richtext.h"
 
+// The address sanitizer keeps freed memory in quarantine, so there the peak
+// counts what a print allocated in all, not what it held at once.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreedMemoryIsKept = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryIsKept = true;
+#else
+constexpr bool kFreedMemoryIsKept = false;
+#endif
+#else
+constexpr bool kFreedMemoryIsKept = false;
+#endif
+
 namespace {
 
 // The words pdftotext reads from a printout, page by page in layout.
@@ -260,7 +274,9 @@ TEST(LargeTextResult, PrintsALongLineInMemoryThatDoesNotGrowWithIt) {
   ASSERT_TRUE(view);
   const long before = PeakResidentKiB();
   PrintTo(dir.filePath("long.pdf"), [&](QPrinter& p) { view->Print(p); });
-  EXPECT_LT(PeakResidentKiB() - before, 40L << 10);
+  if (!kFreedMemoryIsKept) {
+    EXPECT_LT(PeakResidentKiB() - before, 40L << 10);
+  }
   delete frame;
 
   QString printed = PrintedText(dir.filePath("long.pdf"));
