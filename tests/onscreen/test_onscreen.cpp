@@ -82,8 +82,8 @@ public:
       return r;
     }
   }
-  bool WaitFor(const std::function<bool()>& ready) {
-    for (int i = 0; i < 400; ++i) {
+  bool WaitFor(const std::function<bool()>& ready, int tries = 400) {
+    for (int i = 0; i < tries; ++i) {
       if (Ui(ready)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -108,9 +108,21 @@ std::string RefuseAndType(User& user, const std::function<QWidget*()>& window,
                           const std::function<void()>& accept) {
   std::string out;
   user.WaitFor([&window] { return QApplication::activeWindow() == window(); });
-  user.ClickOn([&field] { return field(); });
-  // A loaded machine takes its time: each key is sent once the program has taken the last.
-  user.WaitFor([&field] { return field()->hasFocus(); });
+  // The window is placed again once the window manager has framed it: the click
+  // waits until it rests, and goes again should it still have missed the field.
+  QRect last;
+  int still = 0;
+  user.WaitFor([&window, &last, &still] {
+    const bool framed = window()->windowHandle() && !window()->windowHandle()->frameMargins().isNull();
+    still = framed && window()->frameGeometry() == last ? still + 1 : 0;
+    last = window()->frameGeometry();
+    return still >= 3;
+  });
+  for (int i = 0; i < 5; ++i) {
+    user.ClickOn([&field] { return field(); });
+    // A loaded machine takes its time: each key is sent once the program has taken the last.
+    if (user.WaitFor([&field] { return field()->hasFocus(); }, 60)) break;
+  }
   user.xdo.Key("ctrl+a");
   user.WaitFor([&field] { return field()->selectedText() == field()->text(); });
   user.xdo.Type(refused);
@@ -319,7 +331,11 @@ std::string UserModePlacement() {
     WhenShown(QString::fromLatin1(title), [&, title](plat::QtDialogWindow& d) {
       Framed(&d);
       const QString h = hints(&d);
-      out += std::string(title) + ": " + (h.contains(QLatin1String("specified location")) ? "placed by the program\n" : "placed by the desktop\n");
+      if (!h.contains(QLatin1String("WM_NORMAL_HINTS")))
+        out += std::string(title) + ": no size hints read (is xprop installed?)\n";
+      else
+        out += std::string(title) + ": " +
+               (h.contains(QLatin1String("specified location")) ? "placed by the program\n" : "placed by the desktop\n");
       qobject_cast<QAbstractButton*>(d.Control(1))->click();
     });
     if (std::strcmp(title, "Disclaimer") == 0) {

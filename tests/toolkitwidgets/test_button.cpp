@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
@@ -53,14 +55,16 @@ TEST_F(NormalButtonTest, IsAToolButtonWithItsOwnBackground) {
   base->SetStyle(kGuiStyleGradient, false);
   const QImage image = Grab();
   EXPECT_EQ(image.pixelColor(3, 3), button->Color());  // no gradient, no tool button face
-  bool redSeen = false, blackSeen = false;
+  // The caption's pixels are a dark grey, not pure black where the font is smoothed.
+  bool redSeen = false, captionSeen = false;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       redSeen |= image.pixelColor(x, y) == QColor(Qt::red);
-      blackSeen |= image.pixelColor(x, y) == QColor(Qt::black);
+      const QColor c = image.pixelColor(x, y);
+      captionSeen |= c.value() < 96 && std::abs(c.red() - c.green()) < 24 && std::abs(c.green() - c.blue()) < 24;
     }
   EXPECT_TRUE(redSeen);
-  EXPECT_TRUE(blackSeen);
+  EXPECT_TRUE(captionSeen);
 }
 
 TEST_F(NormalButtonTest, FrameByBorderModeAndState) {
