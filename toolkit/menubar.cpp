@@ -192,9 +192,12 @@ CMenuIcon::CMenuIcon() {
 void CMenuIcon::Paint(QPainter& painter, const CMenuBar&) {
   if (state & kMbHidden) return;
   painter.fillRect(rect, FaceColor());
-  // Hot or pressed alike, the icon alone, one pixel in from the corner as the
-  // child's icon button draws it, and whole within the item.
-  icon.paint(&painter, rect.adjusted(1, 1, -1, -1));
+  // Hot or pressed alike, the icon alone at its size, one pixel in from the corner
+  // as the child's icon button draws it; the item's edge cuts what passes it.
+  painter.save();
+  painter.setClipRect(rect);
+  icon.paint(&painter, QRect(rect.topLeft() + QPoint(1, 1), rect.size()));
+  painter.restore();
 }
 
 void CMenuIcon::OpenPopup(CMenuBar& bar) {
@@ -734,9 +737,8 @@ QMargins CMenuBar::Insets(bool horz, bool floating) const {
   if (floating) return QMargins(0, 4, 0, 0);
   // A docked bar lies at (-2, -2) in its dock bar, which hides its first two rows
   // and columns: a horizontal bar's 4-pixel border at the left and top keeps two of
-  // them in sight, a vertical bar's 2 at the top none, and its 1 at the left comes
-  // after the two hidden columns.
-  return InsideMargins(horz, false) + (horz ? QMargins(4, 4, 0, 0) : QMargins(2 + 1, 2, 0, 0));
+  // them in sight; a vertical bar's 1 at the left and 2 at the top keep none.
+  return InsideMargins(horz, false) + (horz ? QMargins(4, 4, 0, 0) : QMargins(1, 2, 0, 0));
 }
 
 void CMenuBar::SetGripper(bool on) {

@@ -259,7 +259,7 @@ TEST(MenuBar, PaintsHotAndPressedTitles) {
 }
 
 // The maximized child's icon draws no frame of its own, hot or pressed: the face
-// around the icon stays the face.
+// left of and above the icon, drawn one pixel in at its size, stays the face.
 TEST(MenuBar, ChildIconDrawsNoFrame) {
   MenuFrame frame;
   CMenuIcon icon;
@@ -276,8 +276,9 @@ TEST(MenuBar, ChildIconDrawsNoFrame) {
     icon.Paint(painter, frame.bar);
     painter.end();
     const QColor face = GuiDrawLayer::GetFaceColor(g_nVisualStyle);
-    for (const QPoint& corner : {icon.rect.topLeft(), icon.rect.topRight(), icon.rect.bottomLeft(), icon.rect.bottomRight()})
+    for (const QPoint& corner : {icon.rect.topLeft(), icon.rect.topRight(), icon.rect.bottomLeft()})
       EXPECT_EQ(image.pixelColor(corner), face) << state;
+    EXPECT_EQ(image.pixelColor(icon.rect.bottomRight()), QColor(Qt::darkBlue)) << state;
   }
 }
 
