@@ -29,9 +29,12 @@ constexpr const char* kPatterns[8][kGlyph] = {
 constexpr const char* kMinimize[kGlyph] = {".........", ".........", ".........", ".........", ".........",
                                           ".........", ".#######.", ".#######.", "........."};
 
+constexpr const char* kRestore[kGlyph] = {"..######.", "..######.", "..#....#.", "######.#.", "######.#.",
+                                         "#....###.", "#....#...", "######...", "........."};
+
 // Minimize, Restore and Close in black.
 QImage ChildButtonStrip() {
-  const char* const* patterns[3] = {kMinimize, kPatterns[5], kPatterns[3]};
+  const char* const* patterns[3] = {kMinimize, kRestore, kPatterns[3]};
   QImage strip(kGlyph * 3, kGlyph, QImage::Format_RGB32);
   strip.fill(qRgb(255, 0, 255));
   for (int g = 0; g < 3; ++g)

@@ -395,6 +395,9 @@ TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
     const QColor frameColour = GuiDrawLayer::GetBorderColor(kGuiStyleFlat);
     // Each shows its whole 9-pixel glyph, in black.
     const QImage glyphs = GuiToolkitBitmap(kGuiChildButtonsBitmap);
+    // Three glyphs, no two alike.
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NE(glyphs.copy(9 * i, 0, 9, 9), glyphs.copy(9 * ((i + 1) % 3), 0, 9, 9)) << i;
     auto blackIn = [](const QImage& image, const QRect& rect) {
       int count = 0;
       for (int y = rect.top(); y <= rect.bottom(); ++y)
