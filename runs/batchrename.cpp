@@ -10,6 +10,7 @@
 #include "engine/appshell.h"
 #include "platform/core/filemove.h"
 #include "platform/core/services.h"
+#include "runs/resultrenameset.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +43,6 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
-
-std::string RenameBaseName(const std::string& name) {
-  const size_t dot = name.find_last_of('.');
-  return dot == std::string::npos ? std::string() : name.substr(0, dot);
-}
 
 CBatchRename::CBatchRename(CWnd* parent) : CDialog(IDD, parent) { OnClicked(IDC_INFO, [this] { OnInfo(); }); }
 
@@ -81,30 +77,25 @@ void CBatchRename::OnOK() {
     return;
   }
   const std::string newName = ResolvedNewName(m_strOldName, m_strNewName);
-  const std::string oldBase = RenameBaseName(m_strOldName), newBase = RenameBaseName(newName);
   const bool same = SameFile(m_strOldName, newName);
-  std::vector<std::string> replaced;
-  if (plat::PathPresent(newName)) {
-    if (plat::MessageBox(Printf("The file %s already exists.\nDo you want to replace it?", newName), "",
+  // The result moves whole: every file of its base name, over every file of the new one.
+  const ResultRenameSet set = same ? ResultRenameSet{} : BuildResultRenameSet({m_strOldName, newName});
+  if (plat::PathPresent(newName) || !set.replaced.empty()) {
+    const std::string& taken = plat::PathPresent(newName) ? newName : set.replaced.front();
+    if (plat::MessageBox(Printf("The file %s already exists.\nDo you want to replace it?", taken), "",
                          plat::MB_YESNO) != plat::IDYES)
       return;
-    // The file replaced goes with its companions, whether the old file has them or not.
-    if (!same) replaced = {newName, newBase + ".con", newBase + ".cmt"};
   }
   UpdateData(true);
   m_strNewName = newName;
   EndDialog(IDOK);
   if (!same) {
-    std::vector<plat::FileMove> moves{{m_strOldName, newName}};
-    for (const char* ext : {".con", ".cmt"})
-      if (plat::PathPresent(oldBase + ext)) moves.push_back({oldBase + ext, newBase + ext});
-    // Renaming is all or nothing: a failure puts every file back where it was.
     size_t failedAt = 0;
-    if (const int err = plat::MoveFileSet(moves, replaced, &failedAt)) {
-      const plat::FileMove& m = failedAt < moves.size() ? moves[failedAt] : moves.front();
+    plat::FileMove failed = set.moves.front();
+    if (const int err = MoveResultSet(set, &failedAt, &failed)) {
       char buf[2048];
       std::snprintf(buf, sizeof buf, "Can not rename file '%s' to '%s'. Error #%d\n\nNo file has been renamed.",
-                    m.from.c_str(), m.to.c_str(), err);
+                    failed.from.c_str(), failed.to.c_str(), err);
       plat::MessageBox(buf);
       return;
     }

@@ -1,5 +1,5 @@
-// "Rename File": renames a result file together with its overlay list (.con)
-// and graph comment (.cmt) of the same base name.
+// "Rename File": renames a result file together with the other files of its
+// result (runs/resultrenameset.h).
 #pragma once
 
 #include <string>
@@ -21,6 +21,3 @@ public:
   std::string m_strOldName;
   std::string m_strNewName = "*.*";
 };
-
-// The text before the last "." (empty without one) and the two companions.
-std::string RenameBaseName(const std::string& name);

@@ -439,13 +439,11 @@ BOOL CGraphDoc::SaveModified() {
     const char* name;
     const char* ext;
     const char* filter;
-    const char* companions[4];
   };
-  // The text moves with its spreadsheet, which the next run would overwrite.
   static const Default kDefaults[] = {
-      {"BloodPb.lin", "lin", "LIN Files (*.lin)|*.lin|All Files (*.*)|*.*||", {".txt", ".tab", ".cmt", nullptr}},
-      {"RunModel.grf", "grf", "GRF Files (*.grf)|*.grf|All Files (*.*)|*.*||", {".txt", ".tab", ".cmt", nullptr}},
-      {"MultiRun.lay", "lay", "LAY Files (*.lay)|*.lay|All Files (*.*)|*.*||", {".txt", ".tab", ".con", ".cmt"}},
+      {"BloodPb.lin", "lin", "LIN Files (*.lin)|*.lin|All Files (*.*)|*.*||"},
+      {"RunModel.grf", "grf", "GRF Files (*.grf)|*.grf|All Files (*.*)|*.*||"},
+      {"MultiRun.lay", "lay", "LAY Files (*.lay)|*.lay|All Files (*.*)|*.*||"},
   };
   const std::string& current = m_strGraphPath;
   const std::string outputDir = AppValues().m_strOutputDir;
@@ -489,14 +487,9 @@ BOOL CGraphDoc::SaveModified() {
     return 0;
   }
 
-  // What moves (the graph first, then the companions it has) and where.
-  const std::string oldBase = outputDir + std::string(d->name).substr(0, std::strlen(d->name) - 4);
-  const std::string newBase = outputDir + newName.substr(0, newName.size() - 4);
-  std::vector<plat::FileMove> companions;
-  for (const char* ext : d->companions)
-    if (ext) companions.push_back({oldBase + ext, newBase + ext});
-  const ResultRenameSet set = BuildResultRenameSet({current, newGraph}, companions);
-  const std::vector<plat::FileMove>& moves = set.moves;
+  // The graph moves with every file of its result: its text, spreadsheet,
+  // comment and concentrations, those that are there.
+  const ResultRenameSet set = BuildResultRenameSet({current, newGraph});
   if (!plat::PathPresent(current)) {
     plat::MessageBox("Unable to rename the result file:\n\n\t" + current + "\n\nIt no longer exists.");
     return 0;
@@ -507,13 +500,12 @@ BOOL CGraphDoc::SaveModified() {
                      "No file has been renamed.");
     return 0;
   }
-  std::vector<std::string> existing;
-  if (!AgreeToReplace(set, existing)) return 0;
+  if (!AgreeToReplace(set)) return 0;
 
   // Existing files are only put aside until every move has succeeded, so a
   // failure leaves every file as it was.
   plat::FileMove failed;
-  if (const int err = plat::MoveFileSet(moves, existing, nullptr, &failed, s_pfnMoveFile)) {
+  if (const int err = MoveResultSet(set, nullptr, &failed, s_pfnMoveFile)) {
     plat::MessageBox("Unable to rename the file\n\t" + failed.from + "\nto\n\t" + failed.to + "\n\n" +
                      std::strerror(err) + "\n\nNo file has been renamed.");
     return 0;

@@ -57,17 +57,6 @@ bool IsSameFolder(const std::string& a, const std::string& b) {
   return !a.empty() && !b.empty() && Canonical(a + "/") == Canonical(b + "/");
 }
 
-ResultRenameSet BuildResultRenameSet(const plat::FileMove& result, const std::vector<plat::FileMove>& companions) {
-  ResultRenameSet set;
-  set.moves.push_back(result);
-  set.targets.push_back(result.to);
-  for (const plat::FileMove& c : companions) {
-    set.targets.push_back(c.to);
-    (plat::PathPresent(c.from) ? set.moves : set.missing).push_back(c);
-  }
-  return set;
-}
-
 std::string FirstFolder(const std::vector<std::string>& paths) {
   for (const std::string& p : paths) {
     std::error_code ec;
@@ -83,13 +72,10 @@ std::string SpreadsheetRenamedNote(const ResultRenameSet& set) {
   return std::string();
 }
 
-bool AgreeToReplace(const ResultRenameSet& set, std::vector<std::string>& existing) {
-  existing.clear();
-  for (const std::string& t : set.targets)
-    if (plat::PathPresent(t)) existing.push_back(t);
-  if (existing.empty()) return true;
+bool AgreeToReplace(const ResultRenameSet& set) {
+  if (set.replaced.empty()) return true;
   std::string list;
-  for (const std::string& t : existing) list += "\n\t" + t.substr(t.find_last_of('/') + 1);
+  for (const std::string& t : set.replaced) list += "\n\t" + t.substr(t.find_last_of('/') + 1);
   return plat::MessageBox("These files already exist and will be replaced:\n" + list + "\n\nDo you want to replace them?",
                           std::string(), plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES;
 }
@@ -151,19 +137,12 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
       return 0;
     }
   }
-  // The text moves with its graph file and what belongs to that graph (its
-  // comment, and a multiple run's concentrations), as closing the graph does,
-  // so the renamed graph never shows another graph's comment.
-  std::vector<plat::FileMove> companions;
-  if (!oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion)) {
-    companions.push_back({oldCompanion, newCompanion});
-    const std::string oldBase = oldCompanion.substr(0, oldCompanion.size() - 4);
-    const std::string newBase = newCompanion.substr(0, newCompanion.size() - 4);
-    if (EndsWith(oldCompanion, ".lay")) companions.push_back({oldBase + ".con", newBase + ".con"});
-    companions.push_back({oldBase + ".cmt", newBase + ".cmt"});
-  }
-  if (Canonical(oldSheet) != Canonical(newSheet)) companions.push_back({oldSheet, newSheet});
-  const ResultRenameSet set = BuildResultRenameSet({path, chosen}, companions);
+  // The text moves with every file of its result: its graph file and what
+  // belongs to that graph (its comment, a multiple run's concentrations) and
+  // its spreadsheet, so the renamed graph never shows another graph's comment.
+  const bool graphMissing = !oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion) &&
+                            !plat::PathPresent(oldCompanion);
+  const ResultRenameSet set = BuildResultRenameSet({path, chosen});
   // A folder is not a file to replace: the rename is refused, naming it.
   if (const std::string folder = FirstFolder(set.targets); !folder.empty()) {
     plat::MessageBox("The result file cannot be renamed to\n\t" + folder +
@@ -171,11 +150,10 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
     return 0;
   }
   // Files of the new names are replaced only when the user says so.
-  std::vector<std::string> replaced;
-  if (!AgreeToReplace(set, replaced)) return 0;
+  if (!AgreeToReplace(set)) return 0;
   size_t failedAt = 0;
   plat::FileMove failedRename;
-  if (const int err = plat::MoveFileSet(set.moves, replaced, &failedAt, &failedRename)) {
+  if (const int err = MoveResultSet(set, &failedAt, &failedRename)) {
     if (failedAt >= set.moves.size()) {
       plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", failedRename.from, std::string(), err));
     } else {
@@ -185,11 +163,10 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
     return 0;
   }
   // Only a missing graph file is worth a word; a graph need not have a comment.
-  if (!set.missing.empty() && set.missing.front().from == oldCompanion) {
+  if (graphMissing) {
     // The text has its new name; the window stays open to show why the graph
     // file did not follow.
-    const plat::FileMove& m = set.missing.front();
-    plat::MessageBox(Printf(kRenameError, m.from, m.to, ENOENT) +
+    plat::MessageBox(Printf(kRenameError, oldCompanion, newCompanion, ENOENT) +
                      "\n\nThere is no such file. The result file has been renamed to:\n\n\t" + chosenName +
                      SpreadsheetRenamedNote(set));
     if (renamedTo) *renamedTo = chosen;

@@ -65,8 +65,10 @@ TEST(ResultRename, Paths) {
        {{"MultiRun.txt", "M"}, {"MultiRun.lay", "L"}, {"MultiRun.con", "C"}, {"MultiRun.cmt", "K"}}, "MultiRun.txt",
        {plat::IDYES, plat::IDOK}, "Output/x.txt", 1, {{"x.cmt", "K"}, {"x.con", "C"}, {"x.lay", "L"}, {"x.txt", "M"}},
        "The result file has been successfully renamed to:\n\n\tx.txt"},
-      {"no companion", {{"BatchRun.txt", "B"}, {"BatchRun.grf", "G"}}, "BatchRun.txt", {plat::IDYES}, "Output/b2.txt", 1,
-       {{"BatchRun.grf", "G"}, {"b2.txt", "B"}}, "The result file has been successfully renamed to:\n\n\tb2.txt"},
+      {"every file of the result's name goes, whatever its kind",
+       {{"BatchRun.txt", "B"}, {"BatchRun.grf", "G"}, {"Other.tab", "O"}}, "BatchRun.txt", {plat::IDYES},
+       "Output/b2.txt", 1, {{"Other.tab", "O"}, {"b2.grf", "G"}, {"b2.txt", "B"}},
+       "The result file has been successfully renamed to:\n\n\tb2.txt"},
       // The text moves without it (the window stays open); an older graph of the new name goes.
       {"missing companion", {{"MultiRun.txt", "M"}, {"x.lay", "old"}}, "MultiRun.txt", {plat::IDYES, plat::IDYES},
        "Output/x.txt", 0, {{"x.txt", "M"}}, nullptr},
