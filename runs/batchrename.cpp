@@ -44,6 +44,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+plat::RenameFn CBatchRename::s_pfnMoveFile = plat::RenameNoReplace;
+
 CBatchRename::CBatchRename(CWnd* parent) : CDialog(IDD, parent) { OnClicked(IDC_INFO, [this] { OnInfo(); }); }
 
 bool CBatchRename::OnInitDialog() {
@@ -90,9 +92,8 @@ void CBatchRename::OnOK() {
   m_strNewName = newName;
   EndDialog(IDOK);
   if (!same) {
-    size_t failedAt = 0;
     plat::FileMove failed = set.moves.front();
-    if (const int err = MoveResultSet(set, &failedAt, &failed)) {
+    if (const int err = MoveResultSet(set, nullptr, &failed, s_pfnMoveFile)) {
       char buf[2048];
       std::snprintf(buf, sizeof buf, "Can not rename file '%s' to '%s'. Error #%d\n\nNo file has been renamed.",
                     failed.from.c_str(), failed.to.c_str(), err);

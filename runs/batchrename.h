@@ -6,6 +6,7 @@
 
 #include "engine/genbase.h"
 #include "platform/core/dialog.h"
+#include "platform/core/filemove.h"
 
 class CBatchRename : public CDialog, public CGenBase {
 public:
@@ -17,6 +18,9 @@ public:
   void OnOK() override;
   void OnHelpKey(int id) override;
   void OnInfo();
+
+  // Every rename of the set goes through this (tests make one fail).
+  static plat::RenameFn s_pfnMoveFile;
 
   std::string m_strOldName;
   std::string m_strNewName = "*.*";

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 
+#include <cerrno>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/fakewindow.h"
 #include "platform/core/filemove.h"
 #include "runs/batchrename.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/writefault.h"
 
 namespace {
 
@@ -144,6 +148,76 @@ TEST(Rename, SameFileRenamesNothing) {
   EXPECT_EQ(f.Text("a.grf"), "a.grf");
   EXPECT_EQ(f.Text("a.cmt"), "a.cmt");
   EXPECT_EQ(f.folder.Services().MessageTexts().back().rfind("The file has been successfully renamed", 0), 0u);
+}
+
+// Two runs' results, R and S, each with its spreadsheet, graph and comment.
+void MakeTwoResults(RenameFixture& f) {
+  for (const char* run : {"R", "S"})
+    for (const char* ext : {".txt", ".tab", ".grf", ".cmt"}) f.Make(std::string(run) + ext);
+}
+
+// Whichever file is named, the whole result moves, over the whole result of
+// the new name: no file of either run is left beside the other's.
+TEST(Rename, TheWholeResultReplacesTheWholeResultOfTheNewName) {
+  for (const char* named : {"txt", "grf", "tab"}) {
+    SCOPED_TRACE(named);
+    RenameFixture f;
+    MakeTwoResults(f);
+    f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+    ASSERT_TRUE(f.Rename(std::string("S.") + named, std::string("R.") + named));
+    for (const char* ext : {"txt", "tab", "grf", "cmt"}) EXPECT_EQ(f.Text(std::string("R.") + ext), std::string("S.") + ext);
+    EXPECT_EQ(FolderEntries(f.folder.Path("Output")), (std::vector<std::string>{"R.cmt", "R.grf", "R.tab", "R.txt"}));
+    EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+              "The file has been successfully renamed to:\n\n\t" + f.P(std::string("R.") + named));
+  }
+  // What the renamed result lacks is gone from the new name, not left from the run it replaced.
+  RenameFixture f;
+  MakeTwoResults(f);
+  f.Make("R.lay");
+  fs::remove(f.P("S.tab"));
+  fs::remove(f.P("S.cmt"));
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  ASSERT_TRUE(f.Rename("S.txt", "R.txt"));
+  EXPECT_EQ(FolderEntries(f.folder.Path("Output")), (std::vector<std::string>{"R.grf", "R.txt"}));
+  EXPECT_EQ(f.Text("R.grf"), "S.grf");
+}
+
+// A file of the new name's result is asked about even when the named one is
+// not there, and stays on No.
+TEST(Rename, AnyFileOfTheNewResultIsAskedAbout) {
+  RenameFixture f;
+  for (const char* n : {"a.txt", "a.tab", "b.tab"}) f.Make(n);
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDNO);
+  EXPECT_FALSE(f.Rename("a.txt", "b.txt"));
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+            "The file " + f.P("b.tab") + " already exists.\nDo you want to replace it?");
+  EXPECT_EQ(FolderEntries(f.folder.Path("Output")), (std::vector<std::string>{"a.tab", "a.txt", "b.tab"}));
+}
+
+int g_renamesBeforeFailure = 0;
+int FailingRename(const std::string& from, const std::string& to) {
+  if (g_renamesBeforeFailure-- == 0) return EACCES;
+  return plat::RenameNoReplace(from, to);
+}
+
+// A rename that fails part way puts both results back whole and says so,
+// with no word of success.
+TEST(Rename, AFailurePartWayLeavesBothResultsWholeAndIsReported) {
+  RenameFixture f;
+  MakeTwoResults(f);
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  g_renamesBeforeFailure = 6;  // R's four files set aside, S.txt and S.tab moved, then S.grf fails
+  const plat::RenameFn saved = CBatchRename::s_pfnMoveFile;
+  CBatchRename::s_pfnMoveFile = FailingRename;
+  EXPECT_TRUE(f.Rename("S.txt", "R.txt"));
+  CBatchRename::s_pfnMoveFile = saved;
+  for (const char* run : {"R", "S"})
+    for (const char* ext : {".txt", ".tab", ".grf", ".cmt"}) EXPECT_EQ(f.Text(std::string(run) + ext), std::string(run) + ext);
+  EXPECT_EQ(FolderEntries(f.folder.Path("Output")).size(), 8u);
+  const auto texts = f.folder.Services().MessageTexts();
+  EXPECT_EQ(texts.back(), "Can not rename file '" + f.P("S.grf") + "' to '" + f.P("R.grf") + "'. Error #" +
+                              std::to_string(EACCES) + "\n\nNo file has been renamed.");
+  for (const std::string& t : texts) EXPECT_EQ(t.find("successfully"), std::string::npos) << t;
 }
 
 TEST(MoveFileSet, AFailureLeavesEveryFileWhereItWas) {
