@@ -15,6 +15,7 @@
 #include "engine/runmode.h"
 #include "inputs/gibio.h"
 #include "platform/core/fakewindow.h"
+#include "runs/batchrename.h"
 #include "runs/batchrun.h"
 #include "runs/resultcommon.h"
 #include "tests/batch/batch_fixture.h"
@@ -210,6 +211,38 @@ TEST(BatchWorker, ABatchWithoutASpreadsheetLeavesNoEarlierOneOfItsName) {
     EXPECT_EQ(FolderEntries(folder.Path("Output")), after);
   }
   EXPECT_EQ(folder.Read("Output/Other.tab"), "another result");
+}
+
+// A batch result renamed takes its spreadsheet with it, so the next batch of
+// the default name, written without one, leaves the renamed spreadsheet alone.
+TEST(BatchWorker, ARenamedResultKeepsItsSpreadsheetFromTheNextBatch) {
+  BatchFolder folder;
+  folder.Write("Input/a.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+  const auto runBatch = [&](int sheet) {
+    CBatchRun run;
+    ASSERT_EQ(run.ValidateInputs(), 1);
+    run.m_arrFiles = {"a.dat"};
+    run.m_bSpreadsheetBox = sheet;
+    ASSERT_EQ(run.RunBatch(), 1);
+  };
+  runBatch(1);
+  const std::string text = folder.Read("Output/BatchRun.txt"), sheet = folder.Read("Output/BatchRun.tab");
+
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory scope(factory);
+  CBatchRename rename;
+  rename.m_strOldName = folder.Path("Output/BatchRun.txt");
+  factory.QueueScript(CBatchRename::IDD, [&](FakeDialogWindow& w) {
+    w.SetText(CBatchRename::IDC_NEWNAME, "Keep2.txt");
+    w.Click(plat::IDOK);
+  });
+  rename.DoModal();
+  EXPECT_EQ(FolderEntries(folder.Path("Output")), (std::vector<std::string>{"Keep2.tab", "Keep2.txt"}));
+
+  runBatch(0);
+  EXPECT_EQ(folder.Read("Output/Keep2.txt"), text);
+  EXPECT_EQ(folder.Read("Output/Keep2.tab"), sheet);
+  EXPECT_EQ(FolderEntries(folder.Path("Output")), (std::vector<std::string>{"BatchRun.txt", "Keep2.tab", "Keep2.txt"}));
 }
 
 TEST(BatchWorker, FailuresEndTheBatch) {
