@@ -67,7 +67,9 @@ ResultRenameSet BuildResultRenameSet(const plat::FileMove& result) {
     }
   }
   for (const std::string& target : set.targets) {
-    if (!plat::PathPresent(target)) continue;
+    if (!plat::PathPresent(target) ||
+        std::find(set.replaced.begin(), set.replaced.end(), target) != set.replaced.end())
+      continue;
     const bool movedTo =
         std::any_of(set.moves.begin(), set.moves.end(), [&](const plat::FileMove& m) { return m.to == target; });
     // A folder or the like under a name nothing moves to is not the result's: it stays.
