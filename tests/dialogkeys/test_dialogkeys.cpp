@@ -101,7 +101,8 @@ TEST(DialogKeys, AltWithALetterTypesNothingAndAltGrTypes) {
   const QString setxkbmap = QStandardPaths::findExecutable(QStringLiteral("setxkbmap"));
   if (setxkbmap.isEmpty()) GTEST_SKIP() << "no setxkbmap";
   // A layout that types "@" with AltGr+Q.
-  ASSERT_EQ(QProcess::execute(setxkbmap, {QStringLiteral("-display"), desktop.Display(), QStringLiteral("de")}), 0);
+  if (QProcess::execute(setxkbmap, {QStringLiteral("-display"), desktop.Display(), QStringLiteral("de")}) != 0)
+    GTEST_SKIP() << "no German keyboard layout to set";
   QTemporaryDir home;
   const std::optional<std::string> out =
       RunChildProgram({QStringLiteral("--child"), QStringLiteral("alt+o"), QStringLiteral("alt+shift+o"),
