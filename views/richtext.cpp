@@ -241,8 +241,11 @@ int CLargeTextView::FirstVisibleLine() const { return verticalScrollBar()->value
 long long CLargeTextView::FirstVisibleColumn() const { return horizontalScrollBar()->value(); }
 
 int CLargeTextView::VisibleColumns() const {
-  const int advance = std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
-  return std::max(1, (viewport()->width() - 2 * kMargin) / advance);
+  // The font draws at its fractional advance: a whole-pixel one would count
+  // columns the window cannot hold, and the end of a wide line never shows.
+  const QString zeros(64, QLatin1Char('0'));
+  const qreal advance = std::max<qreal>(0.5, QFontMetricsF(font()).horizontalAdvance(zeros) / zeros.size());
+  return std::max(1, static_cast<int>((viewport()->width() - 2 * kMargin) / advance));
 }
 
 QString CLargeTextView::VisibleText(int row) const {

@@ -64,6 +64,10 @@ QtDialogWindow::QtDialogWindow(unsigned templateId, IDialogEvents& events, QWidg
     if (id >= 0 && !m_controls.contains(id)) m_controls.insert(id, w);
   }
   Wire();
+  // Every edit, with an id or inside another control: Alt with a letter is a
+  // command key there (eventFilter).
+  for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
+  for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>()) t->installEventFilter(this);
 }
 
 void QtDialogWindow::Wire() {
@@ -397,6 +401,17 @@ void QtDialogWindow::PostSelChange(int id) {
 }
 
 namespace {
+// Alt with a character is a command key in a dialog: the control whose
+// mnemonic it is takes it, and an edit never types it. AltGr is not Alt: X11
+// reports the characters it types with the group switch, not Alt, and Windows
+// as Ctrl+Alt; both still type.
+bool IsCommandKey(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  if (!(modifiers & Qt::AltModifier) || (modifiers & Qt::ControlModifier)) return false;
+  const QString text = key->text();
+  return !text.isEmpty() && text.at(0).isPrint();
+}
+
 // The list a watched object belongs to (the list or its viewport), or nullptr.
 QListWidget* ListOf(QObject* watched) {
   if (auto* l = qobject_cast<QListWidget*>(watched)) return l;
@@ -406,6 +421,9 @@ QListWidget* ListOf(QObject* watched) {
 }  // namespace
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && IsCommandKey(static_cast<QKeyEvent*>(event)) &&
+      (qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched)))
+    return true;  // a mnemonic would have taken it before it reached the edit
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
     QListWidget* list = ListOf(watched);
     const int id = list ? ControlId(list) : -1;

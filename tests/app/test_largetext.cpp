@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -258,6 +260,61 @@ TEST(LargeTextResult, ShowsALongLineInMemoryThatDoesNotGrowWithIt) {
     EXPECT_LT(PeakResidentKiB() - before, 40L << 10);
     delete frame;
   }
+}
+
+// The columns of ink in a row band of an image: the first and the last, or -1.
+std::pair<int, int> InkColumns(const QImage& image, int top, int bottom, QRgb background) {
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+      if (image.pixel(x, y) != background) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+// Scrolled to its end, a wide line shows its last character whole inside the
+// window, whatever the window's width: the line as drawn there ends where the
+// same text drawn with room to spare ends.
+TEST(LargeTextResult, ShowsTheEndOfAWideLineWholeAtAnyWidth) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Wide.txt").toStdString();
+  std::ofstream(path, std::ios::binary) << "Batch\tRun " << Digits(2000) << "WXYZ\r\nshort\r\n";
+  CTableFrm* frame = OpenTextResult(path);
+  ASSERT_TRUE(frame);
+  auto* view = qobject_cast<CLargeTextView*>(frame->widget());
+  ASSERT_TRUE(view);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  view->setFocus();
+  const QFontMetrics metrics(view->font());
+  for (const int width : {300, 457, 640, 733, 1000, 1283}) {
+    SCOPED_TRACE(width);
+    frame->resize(width, 300);
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Right);
+    const QString shown = view->VisibleText(0);
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("789WXYZ"))) << shown.toStdString();
+    const QImage image = view->viewport()->grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    const auto [left, right] = InkColumns(image, 0, metrics.lineSpacing() + 4, background);
+    ASSERT_GE(left, 0);
+    // The same text drawn with room to spare.
+    QImage whole(metrics.horizontalAdvance(shown) + 100, image.height(), image.format());
+    whole.fill(background);
+    {
+      QPainter painter(&whole);
+      painter.setFont(view->font());
+      painter.setPen(view->palette().color(QPalette::Text));
+      painter.drawText(QPoint(10, 4 + metrics.ascent()), shown);
+    }
+    const auto [wholeLeft, wholeRight] = InkColumns(whole, 0, metrics.lineSpacing() + 4, background);
+    EXPECT_LT(left + wholeRight - wholeLeft, view->viewport()->width()) << "the last character is not inside";
+    EXPECT_NEAR(right - left, wholeRight - wholeLeft, 1) << "the line's end is cut at the window's edge";
+  }
+  delete frame;
 }
 
 // A line too wide for any page is printed in rows of the page's width, read a

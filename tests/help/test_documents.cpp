@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/startupdialogs.h"
+#include "inputs/mediumfile.h"
+#include "platform/core/tempfile.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
 #include "runs/findsoilconc.h"
@@ -207,6 +209,22 @@ TEST(HelpDocuments, UserGuideCoversEverySubjectWithTheProgramsOwnLimits) {
                            "Mother's blood lead concentration at childbirth (µg Pb/dL) 1.0 0 or more",
                            "4 AGE age (whole number, 1 to 84) months"})
     EXPECT_TRUE(all.contains(Squeezed(QString::fromUtf8(fact)))) << fact;
+}
+
+// The guide lists each default input file with as many numbers as the
+// program reads from it, and the extra pages name the write test's file as
+// the program makes it.
+TEST(HelpDocuments, DocumentsNameTheProgramsFilesAsItReadsAndMakesThem) {
+  const QString all = Squeezed(Tool(QStringLiteral("pdftotext"), {kGuide, "-"}));
+  for (const MediumLayout* file :
+       {&kAirFile, &kDietFile, &kGiBioFile, &kMaternalFile, &kOtherFile, &kSoilFile, &kWaterFile, &kMultiFile}) {
+    const QString entry = QStringLiteral("%1.inp(%2)").arg(QLatin1String(file->name)).arg(file->Numbers());
+    EXPECT_TRUE(all.contains(entry)) << entry.toStdString();
+  }
+  const QRegularExpressionMatch testFile =
+      QRegularExpression(QStringLiteral("\\.Test\\.tmp\\.[0-9]+-[0-9]+\\.part")).match(PageText(kExtraPages, 2));
+  ASSERT_TRUE(testFile.hasMatch());
+  EXPECT_TRUE(plat::IsTempFileNameFor(testFile.captured(0).toStdString(), "Test.tmp")) << testFile.captured(0).toStdString();
 }
 
 // The guide's tables of the probability graph options and of the soil search

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -226,6 +228,69 @@ TEST(QtDialog, ListsAndCombosReportOnlyTheUsersChoice) {
   d.DoModal();
   EXPECT_EQ(d.m_filled, (std::pair{-1, -1}));
   EXPECT_EQ(d.m_choices, (std::vector<std::pair<int, int>>{{ChoiceDialog::kList, 1}, {ChoiceDialog::kCombo, 0}}));
+}
+
+// Alt with a character is a command key in a dialog: it goes to the control
+// whose mnemonic it is, and otherwise types nothing in any edit. Characters
+// typed with AltGr still type, as X11 (the group switch) and Windows (Ctrl+Alt)
+// report them.
+TEST(QtDialog, AltWithACharacterIsACommandKeyInEveryEdit) {
+  Fixture f;
+  constexpr unsigned kAltTemplate = 9300;
+  plat::RegisterDialogTemplate(kAltTemplate, [](QDialog& d) {
+    d.setWindowTitle("Keys");
+    auto* v = new QVBoxLayout(&d);
+    v->addWidget(plat::MakeEdit(&d, 100));
+    auto* text = new QPlainTextEdit(&d);
+    plat::SetControlId(text, 101);
+    v->addWidget(text);
+    v->addWidget(plat::MakeCheck(&d, "&Keep", 120));
+    v->addWidget(plat::MakeButton(&d, "OK", 1));
+    v->addWidget(plat::MakeButton(&d, "&Cancel", 2));
+  });
+  CDialog d(kAltTemplate);
+  WhenShown([](plat::QtDialogWindow& w) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* edit = qobject_cast<QLineEdit*>(w.Control(100));
+    auto* text = qobject_cast<QPlainTextEdit*>(w.Control(101));
+    const auto contents = [&](QWidget* e) { return e == edit ? edit->text() : text->toPlainText(); };
+    const struct {
+      Qt::Key key;
+      const char* text;
+      Qt::KeyboardModifiers modifiers;
+      const char* typed;
+    } cases[] = {
+        {Qt::Key_O, "o", Qt::NoModifier, "o"},
+        {Qt::Key_O, "O", Qt::ShiftModifier, "O"},
+        {Qt::Key_O, "o", Qt::AltModifier, ""},  // OK has no mnemonic
+        {Qt::Key_O, "O", Qt::AltModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_5, "5", Qt::AltModifier, ""},
+        {Qt::Key_At, "@", Qt::NoModifier, "@"},
+        {Qt::Key_At, "@", Qt::GroupSwitchModifier, "@"},                // AltGr on X11
+        {Qt::Key_At, "@", Qt::ControlModifier | Qt::AltModifier, "@"},  // AltGr on Windows
+    };
+    for (QWidget* e : {static_cast<QWidget*>(edit), static_cast<QWidget*>(text)}) {
+      e->setFocus();
+      for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(e == edit ? "line " : "text ") + c.text + " " + std::to_string(c.modifiers));
+        edit->clear();
+        text->clear();
+        QTest::sendKeyEvent(QTest::Click, e, c.key, QString::fromLatin1(c.text), c.modifiers);
+        EXPECT_EQ(contents(e), QString::fromLatin1(c.typed));
+      }
+      // A mnemonic still reaches its control.
+      auto* keep = qobject_cast<QCheckBox*>(w.Control(120));
+      const bool kept = keep->isChecked();
+      edit->clear();
+      text->clear();
+      QTest::sendKeyEvent(QTest::Click, e, Qt::Key_K, QStringLiteral("k"), Qt::AltModifier);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return keep->isChecked() != kept; }));  // a button's click shows first
+      EXPECT_EQ(contents(e), QString());
+    }
+    EXPECT_TRUE(w.isVisible());
+    QTest::sendKeyEvent(QTest::Click, text, Qt::Key_C, QStringLiteral("c"), Qt::AltModifier);
+  });
+  EXPECT_EQ(d.DoModal(), CDialog::IDCANCEL);
 }
 
 TEST(QtDialog, UnknownTemplateCannotBeShown) {
