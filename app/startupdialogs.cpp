@@ -10,6 +10,7 @@
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "inputs/soil2.h"
+#include "platform/core/services.h"
 
 const char* const kSupportMail = "support@example.org";
 const char* const kInfoSite = "https://www.example.org/vardo/";
@@ -136,7 +137,10 @@ bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
 }
 
 CSplashWnd::~CSplashWnd() {
-  if (g_pSplashWnd == this) g_pSplashWnd = nullptr;
+  if (g_pSplashWnd != this) return;
+  // Gone without its dialogs: start-up ends all the same.
+  g_pSplashWnd = nullptr;
+  plat::ShowRepeatedBoxesOnce(false);
 }
 
 bool CSplashWnd::ShowSplashScreen(const StartupWizard& wizard, QWidget* frame, int startupMode) {
@@ -220,6 +224,7 @@ void CSplashWnd::RunStartupDialogs() {
     g_splashWizard.showWizard();
   }
   if (theApp) theApp->m_nStartupUserMode = g_nSplashStartupMode;
+  plat::ShowRepeatedBoxesOnce(false);
 }
 
 void InstallStartupHooks(CVARDOwinApp& app) {

@@ -114,6 +114,15 @@ CVARDOwinApp::~CVARDOwinApp() {
 }
 
 BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
+  // Every reader of a file meets its fault at start-up: the user is told once.
+  // Start-up ends here, or with the dialogs after the splash.
+  plat::ShowRepeatedBoxesOnce(true);
+  struct StartupBoxes {
+    bool endsHere = true;
+    ~StartupBoxes() {
+      if (endsHere) plat::ShowRepeatedBoxesOnce(false);
+    }
+  } startupBoxes;
   const std::string programDir = plat::Services().ModuleFolder();
   if (!programDir.empty()) AppValues().SetProgramDir(programDir);
   const std::string& dir = AppValues().m_strProgramDir;
@@ -232,6 +241,8 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // --- Splash; the start-up dialogs follow when it closes, or at once without one.
   if (!m_hooks.showSplash || !m_hooks.showSplash()) {
     if (m_hooks.runStartupDialogs) m_hooks.runStartupDialogs();
+  } else {
+    startupBoxes.endsHere = false;
   }
 
   m_pUserInfo = std::make_unique<CUserInfo>();

@@ -136,9 +136,17 @@ int CRunModel::ShowResult(int choice) {
 }
 
 BOOL CRunModel::ShowTextResult() {
-  if (!WriteTextResult()) return 0;
+  if (!WriteTextResult()) {
+    ReportTextRewriteFailure();
+    return 0;
+  }
   AppShell().OpenResultFile(ResultPath(".txt"));
   return 1;
+}
+
+void CRunModel::ReportTextRewriteFailure() {
+  // The writer's own words, then the run's: never a silent nothing.
+  runsteps::ReportRunFailure(kWriteFailure, true);
 }
 
 std::string CRunModel::ResultPath(const char* extension) const {

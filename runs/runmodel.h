@@ -61,6 +61,10 @@ public:
   std::unique_ptr<CAir> m_pAir;
   int m_nTimeStep = 1;
 
+protected:
+  // A text result that could not be written again for showing.
+  void ReportTextRewriteFailure();
+
 private:
   std::string ResultPath(const char* extension) const;
   int WriteTextInputs();

@@ -71,7 +71,10 @@ int CRunModelBeginner::ShowResult(int choice) {
 }
 
 BOOL CRunModelBeginner::ShowTextResult() {
-  if (!WriteTextResult()) return 0;
+  if (!WriteTextResult()) {
+    ReportTextRewriteFailure();
+    return 0;
+  }
   if (g_pBeginnerTextDoc) AppShell().CloseAllDocuments();
   g_pBeginnerTextDoc = AppShell().OpenDocumentFile(AppValues().m_strOutputDir + m_strResultName + ".txt");
   return 1;

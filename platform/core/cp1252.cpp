@@ -68,8 +68,17 @@ static size_t KeptCharAt(const char* text, size_t size, size_t i, char32_t& cp) 
   return len + 2;
 }
 
+static size_t RawByteAt(const char* text, size_t size, size_t i) {
+  return static_cast<unsigned char>(text[i]) == kRawOpen && i + 2 < size &&
+                 static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                 static_cast<unsigned char>(text[i + 2]) == kRawClose
+             ? 3
+             : 0;
+}
+
 size_t KeptCharAt(const char* text, size_t size, size_t i) {
   char32_t cp;
+  if (const size_t raw = RawByteAt(text, size, i)) return raw;
   return KeptCharAt(text, size, i, cp);
 }
 
@@ -86,6 +95,11 @@ std::string Cp1252ToUtf8(const std::string& text) {
         continue;
       }
     }
+    if (c == kRawOpen && RawByteAt(text.data(), text.size(), i)) {
+      out.push_back(text[i + 1]);
+      i += 2;
+      continue;
+    }
     if (c >= 0x80 && c < 0xA0) cp = kHigh[c - 0x80] ? kHigh[c - 0x80] : c;
     AppendUtf8(out, cp);
   }
@@ -99,8 +113,10 @@ std::string Utf8ToCp1252(const std::string& text) {
     char32_t cp;
     const size_t len = Utf8Char(text.data(), text.size(), i, cp);
     if (len == 0) {
-      // Not UTF-8: a lone lead byte, or one cut short at the end.
-      out.push_back('?');
+      // Not UTF-8 (a lone lead byte, or one cut short at the end): kept as it is.
+      out.push_back(static_cast<char>(kRawOpen));
+      out.push_back(text[i]);
+      out.push_back(static_cast<char>(kRawClose));
       ++i;
       continue;
     }

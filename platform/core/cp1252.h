@@ -6,6 +6,10 @@
 // plain code page 1252 wherever it can be, and converts back without loss: a
 // folder or file name reaches the file system as it was, and a message shows
 // it as it is. Only a file the program writes gets '?' in its place.
+//
+// A byte that is not UTF-8 (a file name made in another encoding) is kept the
+// same way between the bytes 0x8F and 0x90, also undefined in the code page,
+// so such a name still reaches the file system as the folder listed it.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +19,14 @@ namespace plat {
 
 inline constexpr unsigned char kKeptOpen = 0x81;
 inline constexpr unsigned char kKeptClose = 0x8D;
+inline constexpr unsigned char kRawOpen = 0x8F;
+inline constexpr unsigned char kRawClose = 0x90;
 
 std::string Cp1252ToUtf8(const std::string& text);
-// Characters without a code page 1252 byte are kept as above; bytes that are
-// not UTF-8 become '?'.
+// Characters without a code page 1252 byte, and bytes that are not UTF-8, are
+// kept as above.
 std::string Utf8ToCp1252(const std::string& text);
-// The length of the kept character at text[i], or 0 when none starts there.
+// The length of the kept character or byte at text[i], or 0 when none starts there.
 size_t KeptCharAt(const char* text, size_t size, size_t i);
 
 // The characters of text that a file in the code page cannot hold, each once

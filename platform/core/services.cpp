@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace plat {
 
@@ -86,7 +87,23 @@ IServices& Services() {
 
 IServices* SetServices(IServices* services) { return g_services.exchange(services); }
 
+namespace {
+std::mutex g_onceMutex;
+bool g_onceOnly = false;
+std::set<std::string> g_shownOnce;
+}  // namespace
+
+void ShowRepeatedBoxesOnce(bool on) {
+  std::lock_guard lock(g_onceMutex);
+  g_onceOnly = on;
+  g_shownOnce.clear();
+}
+
 int MessageBox(const std::string& text, const std::string& title, unsigned flags) {
+  if ((flags & MB_TYPEMASK) == MB_OK) {
+    std::lock_guard lock(g_onceMutex);
+    if (g_onceOnly && !g_shownOnce.insert(title + '\0' + text).second) return IDOK;
+  }
   return Services().MessageBox(text, title, flags);
 }
 

@@ -102,6 +102,11 @@ IServices* SetServices(IServices* services);
 int MessageBox(const std::string& text, const std::string& title = std::string(),
                unsigned flags = MB_OK);
 
+// While on, a box with only OK whose title and text were shown since it was
+// turned on is not shown again (the same unreadable file met by every reader
+// at start-up). Turning it on or off forgets what was shown.
+void ShowRepeatedBoxesOnce(bool on);
+
 // The button a message box of these flags gives when it is simply accepted.
 int DefaultButton(unsigned flags);
 

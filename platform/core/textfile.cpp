@@ -199,8 +199,8 @@ CrLfFileBuf::int_type CrLfFileBuf::overflow(int_type ch) {
 
 std::streamsize CrLfFileBuf::xsputn(const char* s, std::streamsize n) {
   // A character the code page lacks, kept in the core's text, is written as
-  // '?': the file stays code page 1252.
-  if (n > 3 && std::memchr(s, kKeptOpen, static_cast<size_t>(n))) {
+  // '?': the file stays code page 1252. So is a kept byte that is not UTF-8.
+  if (n > 2 && (std::memchr(s, kKeptOpen, static_cast<size_t>(n)) || std::memchr(s, kRawOpen, static_cast<size_t>(n)))) {
     const size_t size = static_cast<size_t>(n);
     size_t from = 0;
     for (size_t i = 0; i < size; ++i) {

@@ -240,6 +240,28 @@ TEST(BatchFileChoice, AnyCharactersInTheFolderTheBatchFileAndTheResultName) {
   }
 }
 
+// A batch file whose name is not UTF-8 (made in another encoding) is listed
+// apart from one whose name shows the same, and the one chosen is the one run.
+TEST(BatchFileChoice, ANameThatIsNotUtf8IsRunAsListed) {
+  FileChoice f;
+  f.Write("Input/a\xE9.dat", DatFile({"B 1 1 24 100 100 4 0.1 0 1 30 30"}));
+  f.Write("Input/a?.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));
+  f.factory.QueueScript(CBatchFile::IDD, [](FakeDialogWindow& w) {
+    ASSERT_EQ(Available(w), (Items{"a?.dat", "a\x8F\xE9\x90.dat", "more..."}));
+    w.Select(CBatchFile::IDC_AVAILABLE, 1);
+    w.Click(CBatchFile::IDC_ADD);
+    w.Click(CBatchFile::IDOK);
+  });
+  bool ran = false;
+  f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) { ran = StartAndRunToTheEnd(w); });
+  CBatchFile dlg;
+  EXPECT_EQ(dlg.DoModal(), CBatchFile::IDOK);
+  EXPECT_TRUE(ran);
+  const std::string text = f.Read("Output/BatchRun.txt");
+  EXPECT_NE(text.find("\r\n      B 001 001  24 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("\r\n      A 001 001"), std::string::npos);
+}
+
 TEST(BatchFileChoice, OkRunsTheBatchAndOpensItsText) {
   FileChoice f;
   f.Write("Input/kids.dat", DatFile({"A 1 1 24 100 100 4 0.1 0 1 30 30"}));

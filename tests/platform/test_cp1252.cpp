@@ -25,8 +25,8 @@ TEST(Cp1252, RoundTrips) {
 
 // A character the code page lacks is kept in the core's text and comes back
 // as it was (a folder or file name must reach the file system unchanged), and
-// a file the program writes gets '?' in its place; bytes that are not UTF-8
-// become '?' at once.
+// a file the program writes gets '?' in its place; so do bytes that are not
+// UTF-8 (a file name made in another encoding), kept until then.
 TEST(Cp1252, CharactersTheCodePageLacksComeBackAndFilesGetQuestionMarks) {
   struct Case { const char* utf8; const char* core; const char* file; };
   const Case cases[] = {
@@ -49,11 +49,24 @@ TEST(Cp1252, CharactersTheCodePageLacksComeBackAndFilesGetQuestionMarks) {
     ASSERT_TRUE(out.close());
     EXPECT_EQ(folder.Read("f.txt"), std::string(c.file) + "\r\n");
   }
-  const Case notUtf8[] = {{"x\xFFy", "x?y", ""}, {"\xC2", "?", ""}, {"\xE6\x97", "??", ""}, {"\xC0\xAF", "??", ""}};
-  for (const Case& c : notUtf8) EXPECT_EQ(plat::Utf8ToCp1252(c.utf8), c.core) << c.utf8;
+  const Case notUtf8[] = {{"x\xFFy", "x\x8F\xFF\x90y", "x?y"},
+                          {"a\xE9.dat", "a\x8F\xE9\x90.dat", "a?.dat"},
+                          {"\xC2", "\x8F\xC2\x90", "?"},
+                          {"\xE6\x97", "\x8F\xE6\x90\x8F\x97\x90", "??"},
+                          {"\xC0\xAF", "\x8F\xC0\x90\x8F\xAF\x90", "??"}};
+  for (const Case& c : notUtf8) {
+    SCOPED_TRACE(c.core);
+    EXPECT_EQ(plat::CorePath(c.utf8), c.core);
+    EXPECT_EQ(plat::FsPath(c.core), c.utf8);
+    plat::CTextOutFile out;
+    ASSERT_TRUE(out.open(folder.Path("f.txt"), plat::CTextOutFile::Write));
+    out << std::string(c.core);
+    ASSERT_TRUE(out.close());
+    EXPECT_EQ(folder.Read("f.txt"), c.file);
+  }
   // Code page text with the undefined bytes but no kept character in them is
   // written byte for byte.
-  for (const char* plain : {"\x81\xE6\x97\xA5", "\x81\xC3\xBC\x8F", "\x81\x8D", "a\x81"}) {
+  for (const char* plain : {"\x81\xE6\x97\xA5", "\x81\xC3\xBC\x8F", "\x81\x8D", "a\x81", "\x8F\xE9", "\x8F\x41\x90"}) {
     plat::CTextOutFile out;
     ASSERT_TRUE(out.open(folder.Path("f.txt"), plat::CTextOutFile::Write));
     out << std::string(plain);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "inputs/runinputs.h"
@@ -13,6 +14,7 @@
 #include "platform/core/fakewindow.h"
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
+#include "runs/runmodelbeginner.h"
 #include "tests/singlerun/singlerun_fixture.h"
 #include "tests/support/folderfiles.h"
 #include "tests/support/writefault.h"
@@ -603,14 +605,29 @@ TEST(ResultChoice, TextReopensAfterRewritingCurvesRequestTheGraph) {
   EXPECT_EQ(g_nGraphType, 0);
 }
 
-TEST(ResultChoice, TextThatCannotBeRewrittenOpensNothing) {
-  RunFolder folder;
-  CRunModel run;
-  ASSERT_EQ(run.RunAndWrite(), 1);
-  std::filesystem::remove(folder.Path("Output/RunModel.txt"));
-  std::filesystem::create_directory(folder.Path("Output/RunModel.txt"));
-  EXPECT_EQ(run.ShowTextResult(), 0);
-  EXPECT_TRUE(folder.shell.opened.empty());
+// The single run and the beginner's: the failure is shown, nothing opens.
+TEST(ResultChoice, TextThatCannotBeRewrittenOpensNothingAndSaysSo) {
+  for (bool beginner : {false, true}) {
+    for (bool fullDisk : {false, true}) {
+      SCOPED_TRACE(std::string(beginner ? "beginner" : "single run") + (fullDisk ? ", full disk" : ", a folder"));
+      RunFolder folder;
+      std::unique_ptr<CRunModel> run =
+          beginner ? std::make_unique<CRunModelBeginner>(0, 0, 800, 600) : std::make_unique<CRunModel>();
+      ASSERT_EQ(run->RunAndWrite(), 1);
+      std::optional<ScopedWriteFailure> fault;
+      if (fullDisk) {
+        fault.emplace(100, "RunModel.txt");
+      } else {
+        std::filesystem::remove(folder.Path("Output/RunModel.txt"));
+        std::filesystem::create_directory(folder.Path("Output/RunModel.txt"));
+      }
+      EXPECT_EQ(run->ShowTextResult(), 0);
+      EXPECT_TRUE(folder.shell.opened.empty());
+      const std::vector<std::string> boxes = folder.Services().MessageTexts();
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_NE(boxes.back().find("Unable to Write Run Model results"), std::string::npos) << boxes.back();
+    }
+  }
 }
 
 TEST(ResultChoice, DialogCentresOnOwnerOrTenAboveTheRectangle) {

@@ -28,6 +28,7 @@
 #include "app/modedialog.h"
 #include "app/startupdialogs.h"
 #include "engine/runmode.h"
+#include "inputs/air.h"
 #include "inputs/userinfo.h"
 #include "app/vardowinapp.h"
 #include "platform/core/fakewindow.h"
@@ -155,6 +156,37 @@ TEST_F(Startup, WithoutASplashTheDialogsRunInsideStartUpBeforeTheUserInformation
   ASSERT_TRUE(Start());
   EXPECT_FALSE(userInfoYet);
   EXPECT_EQ(m_windows.Built(), (std::vector<unsigned>{102, 1201, 156}));
+}
+
+// An unreadable default file is met by every reader at start-up (the dialogs,
+// the wizard's pages): the user is told once, with or without the splash, and
+// again by a reader after start-up.
+TEST_F(Startup, AnUnreadableFileIsToldOnceAtStartUp) {
+  m_folder.Write("Input/Air.inp", "x\r\n");
+  const auto airBoxes = [this] {
+    int n = 0;
+    for (const std::string& text : m_folder.Services().MessageTexts())
+      n += text.find("Unable to Read from Air Input File!") != std::string::npos;
+    return n;
+  };
+  m_app.m_hooks.showSplash = [this] {
+    CSplashWnd::EnableSplashScreen(true);
+    return CSplashWnd::ShowSplashScreen({}, m_app.m_pMainFrame, 1);
+  };
+  {
+    CAir before;  // a reader before start-up
+  }
+  ASSERT_TRUE(Start());
+  ASSERT_NE(g_pSplashWnd, nullptr);
+  {
+    CAir during;
+  }
+  g_pSplashWnd->OnTimer();  // closes it; the dialogs read the file again
+  EXPECT_EQ(airBoxes(), 2);
+  {
+    CAir after;
+  }
+  EXPECT_EQ(airBoxes(), 3);
 }
 
 // The ways the user or the timer can close the splash.
