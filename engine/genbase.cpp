@@ -185,6 +185,13 @@ int CGenBase::RemoveLeftoverRewrites(const std::string& folder, const std::vecto
   return removed;
 }
 
+void CGenBase::RemoveStartLeftovers(const std::vector<std::string>& keep) {
+  const CAppValues& app = AppValues();
+  if (app.m_strProgramDir.empty()) return;
+  for (const std::string* folder : {&app.m_strProgramDir, &app.m_strOutputDir, &app.m_strInputDir})
+    RemoveLeftoverRewrites(*folder, keep);
+}
+
 namespace {
 
 // Where a file of a set left as found is: "(holds the new file)", "(its

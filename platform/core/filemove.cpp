@@ -657,6 +657,8 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
     } else if (RollBack(entries)) {
       // A failed move is only ever undone: the run that made it said it failed.
       move.outcome = r.mark == Mark::kUndo ? RecoveredMove::kPutBack : RecoveredMove::kRolledBack;
+      // A new file reached through a link lies where no purge looks.
+      RemoveNewFilesPutBack(entries);
     } else {
       // Files are lost on both sides: left as found, and the journal with
       // them; a later move of this session tries again first.
