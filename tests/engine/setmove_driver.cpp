@@ -8,7 +8,9 @@
 //                                                    "new <name> <n>"); prints "moved" or "failed" for each
 //   setmove_driver save <program folder> <name>       saves the input set as Input/<name>
 //   setmove_driver import <program folder> <path>     imports the batch file at path into Input/
-//   setmove_driver start <program folder>             prints what the start tells
+//   setmove_driver start <program folder> [-- <name>...]...
+//                                                    prints what the start tells, then moves the sets
+//                                                    named, as runs of the session that follows
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +27,35 @@ namespace {
 
 struct Saver : CGenBase {};
 
+// The sets named from argv[first] on, one run's after another, in this process.
+int MoveSets(int argc, char** argv, int first) {
+  int failed = 0;
+  for (int i = first, run = 1; i <= argc; ++run) {
+    CRewriteSet set;
+    const std::string suffix = run > 1 ? " " + std::to_string(run) : std::string();
+    bool written = true;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+      if (argv[i][0] == '-') {
+        set.Retire(AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i] + 1));
+        continue;
+      }
+      plat::CTextOutFile out;
+      if (!CGenBase::BeginRewrite(out, AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i]), CGenBase::modeWrite)) {
+        written = false;
+        continue;
+      }
+      out << "new " << plat::Utf8ToCp1252(argv[i]) << suffix << "\n";
+      written = set.Keep(out) && written;
+    }
+    ++i;  // past "--", or the end
+    const bool moved = written && set.Commit();
+    std::puts(moved ? "moved" : "failed");
+    std::fflush(stdout);
+    failed += !moved;
+  }
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,33 +65,7 @@ int main(int argc, char** argv) {
   if (dir.back() != '/') dir += '/';
   AppValues().SetProgramDir(dir);
   plat::SetMoveJournalFolder(dir);
-  if (std::strcmp(argv[1], "move") == 0) {
-    int failed = 0;
-    for (int i = 3, run = 1; i <= argc; ++run) {
-      CRewriteSet set;
-      const std::string suffix = run > 1 ? " " + std::to_string(run) : std::string();
-      bool written = true;
-      for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (argv[i][0] == '-') {
-          set.Retire(AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i] + 1));
-          continue;
-        }
-        plat::CTextOutFile out;
-        if (!CGenBase::BeginRewrite(out, AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i]), CGenBase::modeWrite)) {
-          written = false;
-          continue;
-        }
-        out << "new " << plat::Utf8ToCp1252(argv[i]) << suffix << "\n";
-        written = set.Keep(out) && written;
-      }
-      ++i;  // past "--", or the end
-      const bool moved = written && set.Commit();
-      std::puts(moved ? "moved" : "failed");
-      std::fflush(stdout);
-      failed += !moved;
-    }
-    return failed ? 1 : 0;
-  }
+  if (std::strcmp(argv[1], "move") == 0) return MoveSets(argc, argv, 3);
   if (std::strcmp(argv[1], "save") == 0 && argc == 4) {
     plat::ScriptedServices services;
     plat::ScopedServices scope(services);
@@ -86,6 +91,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> named;
     std::fputs(plat::Cp1252ToUtf8(CGenBase::FinishInterruptedMoves(dir, &named)).c_str(), stdout);
     CGenBase::RemoveStartLeftovers(named);
+    // Runs of the session that follows.
+    if (argc > 3 && std::strcmp(argv[3], "--") == 0) {
+      std::puts("");
+      return MoveSets(argc, argv, 4);
+    }
     return 0;
   }
   return 2;

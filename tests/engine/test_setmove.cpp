@@ -564,4 +564,64 @@ TEST(StartCleanUp, WhatAKillLeavesInTheInputFolderGoesAtTheNextStart) {
   }
 }
 
+// A set the start left as found (files lost on both sides) is never mixed
+// with a later run of the session: a run that would replace its files is
+// refused before it touches anything, while a run of another name goes on.
+TEST(SetMoveFailure, ARunOfASetLeftAsFoundIsRefusedAndOthersGoOn) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  CrashedMove f;
+  f.Move(5);  // the three earlier files aside, the text new
+  const std::string lay = f.Temp("Run.lay");
+  ASSERT_NE(lay, "");
+  fs::remove(lay);
+  fs::remove(f.Path("Output/Run.con.replaced"));
+  const std::string told =
+      RunProcess({VARDO_SETMOVE_DRIVER, "start", f.Path(""), "--", "Run.txt", "Run.lay", "--", "Other.txt"}).out;
+  EXPECT_NE(told.find("neither completed nor put back"), std::string::npos) << told;
+  EXPECT_TRUE(told.ends_with("\nfailed\nmoved\n")) << told;
+  EXPECT_EQ(f.Read("Output/Run.txt"), "new Run.txt\r\n");
+  EXPECT_EQ(f.Read("Output/Run.txt.replaced"), "old Run.txt\n");
+  EXPECT_EQ(f.Read("Output/Run.lay.replaced"), "old Run.lay\n");
+  EXPECT_FALSE(fs::exists(f.Path("Output/Run.lay")));
+  EXPECT_EQ(f.Read("Output/Other.txt"), "new Other.txt 2\r\n");
+  EXPECT_EQ(f.Journals().size(), 1u);
+}
+
+// A journal of the earlier form (absolute names) is still finished where its
+// folder is; once that folder has moved, it names files elsewhere and is
+// kept and named, nothing touched.
+TEST(SetMoveJournal, AJournalOfTheEarlierFormIsFinishedInItsFolderAndRefusedElsewhere) {
+  for (bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "folder moved" : "folder in place");
+    CrashedMove f;
+    const std::string temp = f.Path("Output/.Run.txt.1-2.part");
+    f.Write("Output/.Run.txt.1-2.part", "new text");
+    fs::rename(f.Path("Output/Run.txt"), f.Path("Output/Run.txt.replaced"));
+    // An entry as the earlier form had it: the file's identity (where it is now), its name, where it goes.
+    const auto entry = [](const char* kind, const std::string& now, const std::string& from, const std::string& to) {
+      struct stat st {};
+      ::lstat(now.c_str(), &st);
+      return std::string(kind) + " " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " +
+             std::to_string(from.size()) + ":" + from + " " + std::to_string(to.size()) + ":" + to + "\n";
+    };
+    const std::string text = f.Path("Output/Run.txt"), aside = f.Path("Output/Run.txt.replaced");
+    f.Write(".VARDOwin-move.1-2.journal", "VARDO file set move 1\n" + entry("aside", aside, text, aside) +
+                                               entry("move", temp, temp, text) + "end\n");
+    const std::string at = moved ? f.Root().string() + "-moved" : f.Root().string();
+    if (moved) fs::rename(f.Root(), at);
+    const std::string told = RunProcess({VARDO_SETMOVE_DRIVER, "start", at}).out;
+    if (moved) fs::rename(at, f.Root());
+    if (moved) {
+      EXPECT_NE(told.find("were not written by this program for you"), std::string::npos) << told;
+      EXPECT_EQ(f.Read("Output/Run.txt.replaced"), "old Run.txt\n");
+      EXPECT_EQ(f.Read("Output/.Run.txt.1-2.part"), "new text");
+      EXPECT_EQ(f.Journals().size(), 1u);
+    } else {
+      EXPECT_NE(told.find("have now been put in place:\n\t" + f.Path("Output/Run.txt")), std::string::npos) << told;
+      EXPECT_EQ(f.Read("Output/Run.txt"), "new text");
+      EXPECT_EQ(f.Others(), std::vector<std::string>{});
+    }
+  }
+}
+
 }  // namespace
