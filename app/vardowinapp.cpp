@@ -207,7 +207,8 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   // The working files of an earlier run go before the wizard's pages read them
   // and before any start-up dialog can write new ones (without a splash those
   // dialogs run at once, below). So do the temporary files of rewrites that a
-  // crash left unfinished. Only under the folder's lock, taken above.
+  // crash left unfinished, in the Input folder too (a set being saved, a
+  // batch file being imported). Only under the folder's lock, taken above.
   // A set of files a crash left half moved is finished or undone first: its
   // temporary files are still needed, and the purge would take them.
   // What a journal left as found names stays, for the user to check.
@@ -222,10 +223,7 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
     plat::MessageBox("These working files of an earlier session could not be removed:\n" + left +
                          "\n\nTheir inputs cannot be read or written until they are removed.",
                      std::string(), plat::MB_OK | plat::MB_ICONWARNING);
-  if (!dir.empty()) {
-    RemoveLeftoverRewrites(dir, named);
-    RemoveLeftoverRewrites(AppValues().m_strOutputDir, named);
-  }
+  RemoveStartLeftovers(named);
 
   // --- Beginner wizard: created hidden here once it exists.
   if (m_hooks.createBeginnerWizard) m_hooks.createBeginnerWizard();

@@ -116,7 +116,9 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
     return 0;
   }
   out.adopt(f, temp);
-  out.setReplaces(path);
+  // The link is kept with the set's journal: the file it leads to may lie in
+  // any folder, and only the link, in the program's own, vouches for it.
+  out.setReplaces(path, path == target ? std::string() : target);
   // A working file goes at the next start-up whatever happened to it: flushing
   // it to disk would only slow the runs that rewrite it for every record.
   out.setDurable(!IsWorkingFile(target));
@@ -126,12 +128,13 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
 BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove>* deferred) {
   const std::string target = out.replaces();
   if (target.empty()) return out.close() ? 1 : 0;
+  const std::string through = out.through();
   const std::string temp = out.path();
   const bool durable = out.durable();
   const bool written = out.closeKeeping();
   out.setReplaces(std::string());
   if (written && deferred) {
-    deferred->push_back(plat::FileMove{temp, target});
+    deferred->push_back(plat::FileMove{temp, target, through});
     return 1;
   }
   // The data is on disk (closeKeeping flushed it) before the rename; the
@@ -182,6 +185,13 @@ int CGenBase::RemoveLeftoverRewrites(const std::string& folder, const std::vecto
   return removed;
 }
 
+void CGenBase::RemoveStartLeftovers(const std::vector<std::string>& keep) {
+  const CAppValues& app = AppValues();
+  if (app.m_strProgramDir.empty()) return;
+  for (const std::string* folder : {&app.m_strProgramDir, &app.m_strOutputDir, &app.m_strInputDir})
+    RemoveLeftoverRewrites(*folder, keep);
+}
+
 namespace {
 
 // Where a file of a set left as found is: "(holds the new file)", "(its
@@ -196,7 +206,7 @@ std::string PlaceText(const plat::RecoveredMove::Place& place) {
 }  // namespace
 
 std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vector<std::string>* kept) {
-  std::string finished, rolledBack, stuck, notTrusted;
+  std::string finished, rolledBack, putBack, stuck, notTrusted;
   for (const plat::RecoveredMove& move : plat::RecoverFileSetMoves(folder, AppValues().m_strOutputDir)) {
     if (kept) kept->insert(kept->end(), move.named.begin(), move.named.end());
     switch (move.outcome) {
@@ -211,7 +221,7 @@ std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vec
         for (const std::string& file : move.files) {
           if (IsWorkingFile(file)) continue;
           if (move.outcome != plat::RecoveredMove::kFinished) {
-            rolledBack += "\n\t" + file;
+            (move.outcome == plat::RecoveredMove::kPutBack ? putBack : rolledBack) += "\n\t" + file;
             continue;
           }
           const bool removed = std::find(move.removed.begin(), move.removed.end(), file) != move.removed.end();
@@ -231,6 +241,9 @@ std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vec
   add(rolledBack,
       "The program ended while it was replacing these files, and a new file was lost since. The earlier files have "
       "been put back as they were:");
+  add(putBack,
+      "A run failed while it was replacing these files, and they could not be put back then. The earlier files have "
+      "now been put back as they were:");
   add(stuck,
       "The program ended while it was replacing these files, and files were lost since on both sides: they could be "
       "neither completed nor put back, and are left where they are. Please check them:");

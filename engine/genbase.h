@@ -51,6 +51,10 @@ public:
   // own), except those in keep.
   // Returns how many went.
   static int RemoveLeftoverRewrites(const std::string& folder, const std::vector<std::string>& keep = {});
+  // The start's clean-up of what a crash left in the program, Output and
+  // Input folders (a set being saved, a batch file being imported), except
+  // what a kept journal names.
+  static void RemoveStartLeftovers(const std::vector<std::string>& keep);
   // Finishes, or undoes, the set moves a crash interrupted whose journals lie
   // in the program folder (plat::RecoverFileSetMoves), before the leftovers
   // go. Returns what the user is told: which results now hold the interrupted

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -39,10 +41,16 @@ std::string AsideName(const std::string& path) {
 std::mutex g_journalMutex;
 std::string g_journalFolder;
 
-const char kJournalHeader[] = "VARDO file set move 1\n";
+const char kJournalHeaderV1[] = "VARDO file set move 1\n";
+const char kJournalHeader[] = "VARDO file set move 2\n";
+const char kJournalHeaderStem[] = "VARDO file set move ";
 const char kJournalEnd[] = "end\n";
 const char kJournalPrefix[] = ".VARDOwin-move.";
 const char kJournalSuffix[] = ".journal";
+// Written after the end when a set is not done with: one that failed and
+// could not be put back, or one done whose files set aside could not go.
+const char kMarkUndo[] = "undo\n";
+const char kMarkDone[] = "done\n";
 
 // A file by its identity on disk, which a rename keeps: where it stands tells
 // a done step from one not yet taken, whatever else came to stand at a name.
@@ -64,26 +72,74 @@ bool Holds(const std::string& path, const FileId& id) {
 }
 
 // One step of a recorded set: an existing file set aside (from: its name, to:
-// the aside), or a file moved to its new name.
+// the aside), or a file moved to its new name; via: the link by which the
+// file was reached, when it was.
 struct JournalEntry {
   bool aside = false;
   FileId id;
   std::string from, to;
+  std::string via;
+  bool linkHolds = true;  // read back: the link still leads to the file, by links the user may follow
 };
+
+enum class Mark { kNone, kUndo, kDone };
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-std::string JournalText(const std::vector<JournalEntry>& entries) {
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// A name as the journal holds it: relative to base when it lies within it, so
+// the folder can move with its journal.
+std::string Relative(const std::string& path, const std::string& base) {
+  return path.size() > base.size() && path.starts_with(base) ? path.substr(base.size()) : path;
+}
+
+std::string Resolved(const std::string& name, const std::string& base) {
+  return name.starts_with("/") ? name : base + name;
+}
+
+// The file a link leads to, every link followed, or empty: links that go
+// round, a name that is not UTF-8, or a link in a folder others may write to
+// that neither the user nor the folder's owner made (the kernel's own rule
+// for such folders, kept here whatever the kernel is set to).
+std::string FollowOwnLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(FsPath(path).c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    struct stat folder {};
+    if (::stat(FsPath(FolderOf(path)).c_str(), &folder) != 0) return std::string();
+    if (info.st_uid != ::geteuid() && info.st_uid != folder.st_uid && (folder.st_mode & S_IWOTH)) return std::string();
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(FsPath(path).c_str(), buf, sizeof(buf));
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buf))) return std::string();
+    const std::string target(buf, static_cast<size_t>(n));
+    std::string next = CorePath(target);
+    if (FsPath(next) != target) return std::string();
+    if (next[0] != '/') next = FolderOf(path) + next;
+    path = next;
+  }
+  return std::string();
+}
+
+// The journal of a set whose journal lies in folder (with its "/"): names
+// relative to it, and a file reached through a link relative to the folder
+// that link leads to.
+std::string JournalText(const std::vector<JournalEntry>& entries, const std::string& folder) {
   std::string text = kJournalHeader;
+  const auto name = [&text](const std::string& n, char end) {
+    // Written with its length: a name may hold any byte but NUL.
+    text += std::to_string(n.size()) + ":" + n + end;
+  };
   for (const JournalEntry& e : entries) {
     text += e.aside ? "aside " : "move ";
     text += std::to_string(e.id.dev) + " " + std::to_string(e.id.ino) + " ";
-    // Names are written with their length: a name may hold any byte but NUL.
-    text += std::to_string(e.from.size()) + ":" + e.from + " ";
-    text += std::to_string(e.to.size()) + ":" + e.to + "\n";
+    const std::string base = e.via.empty() ? folder : FolderOf(e.aside ? e.from : e.to);
+    name(e.via.empty() ? std::string() : Relative(e.via, folder), ' ');
+    name(Relative(e.from, base), ' ');
+    name(Relative(e.to, base), '\n');
   }
   return text + kJournalEnd;
 }
@@ -100,9 +156,9 @@ bool ReadNumber(const std::string& text, size_t& pos, unsigned long long& value,
   return true;
 }
 
-bool ReadName(const std::string& text, size_t& pos, std::string& name, char end) {
+bool ReadName(const std::string& text, size_t& pos, std::string& name, char end, bool mayBeEmpty = false) {
   unsigned long long length = 0;
-  if (!ReadNumber(text, pos, length, ':') || length == 0 || length > text.size() - pos) return false;
+  if (!ReadNumber(text, pos, length, ':') || (length == 0 && !mayBeEmpty) || length > text.size() - pos) return false;
   name = text.substr(pos, length);
   pos += length;
   if (pos >= text.size() || text[pos] != end || name.find('\0') != std::string::npos) return false;
@@ -110,13 +166,30 @@ bool ReadName(const std::string& text, size_t& pos, std::string& name, char end)
   return true;
 }
 
-// The entries of a whole journal; false for one cut short (written only in
-// part when the crash came, so no rename had been made) or not of this form.
-bool ParseJournal(const std::string& text, std::vector<JournalEntry>& entries) {
-  const std::string header = kJournalHeader, end = kJournalEnd;
-  if (text.compare(0, header.size(), header) != 0) return false;
-  size_t pos = header.size();
-  while (text.compare(pos, std::string::npos, end) != 0) {
+enum class Parsed { kWhole, kCutShort, kUnknown };
+
+// The entries of a whole journal, every name resolved against folder, where
+// the journal lies. Cut short: written only in part when the crash came, so
+// no rename had been made. Unknown: not of a form this program writes (a
+// later version's, say): kept, never acted on.
+Parsed ParseJournal(const std::string& text, const std::string& folder, std::vector<JournalEntry>& entries,
+                    Mark& mark) {
+  mark = Mark::kNone;
+  const std::string stem = kJournalHeaderStem, end = kJournalEnd;
+  bool v1 = false;
+  size_t pos = 0;
+  if (text.starts_with(kJournalHeader)) {
+    pos = std::string(kJournalHeader).size();
+  } else if (text.starts_with(kJournalHeaderV1)) {
+    // Absolute names, and no links: read as they were written.
+    v1 = true;
+    pos = std::string(kJournalHeaderV1).size();
+  } else {
+    const size_t line = text.find('\n');
+    return line == std::string::npos && (stem.starts_with(text) || text.starts_with(stem)) ? Parsed::kCutShort
+                                                                                            : Parsed::kUnknown;
+  }
+  while (text.compare(pos, end.size(), end) != 0) {
     JournalEntry e;
     if (text.compare(pos, 6, "aside ") == 0) {
       e.aside = true;
@@ -124,25 +197,44 @@ bool ParseJournal(const std::string& text, std::vector<JournalEntry>& entries) {
     } else if (text.compare(pos, 5, "move ") == 0) {
       pos += 5;
     } else {
-      return false;
+      return Parsed::kCutShort;
     }
     if (!ReadNumber(text, pos, e.id.dev, ' ') || !ReadNumber(text, pos, e.id.ino, ' ') ||
-        !ReadName(text, pos, e.from, ' ') || !ReadName(text, pos, e.to, '\n'))
-      return false;
+        (!v1 && !ReadName(text, pos, e.via, ' ', true)) || !ReadName(text, pos, e.from, ' ') ||
+        !ReadName(text, pos, e.to, '\n'))
+      return Parsed::kCutShort;
+    if (!v1) {
+      std::string base = folder;
+      if (!e.via.empty()) {
+        e.via = Resolved(e.via, folder);
+        const std::string file = FollowOwnLinks(e.via);
+        e.linkHolds = !file.empty();
+        base = file.empty() ? std::string("/") : FolderOf(file);
+      }
+      e.from = Resolved(e.from, base);
+      e.to = Resolved(e.to, base);
+    }
     entries.push_back(std::move(e));
   }
-  return true;
+  const std::string rest = text.substr(pos + end.size());
+  if (rest.empty()) return Parsed::kWhole;
+  // A mark cut short is the mark: it is written whole or the set had already failed or ended.
+  if (!v1 && std::string(kMarkUndo).starts_with(rest)) mark = Mark::kUndo;
+  else if (!v1 && std::string(kMarkDone).starts_with(rest)) mark = Mark::kDone;
+  else return Parsed::kUnknown;
+  return Parsed::kWhole;
 }
 
-// Writes the journal, a new file of a name no one can guess in the journal
-// folder (else in folder), and flushes it to disk; 0 or an errno, its name to
-// path. Flushing a new file on a journalling file system makes its name
-// durable with it, and the renames that follow reach the disk after both: so a
-// set whose renames survive a power loss has its journal too, and needs no
-// flush of its own.
-int WriteJournal(const std::string& folder, const std::string& text, std::string& path) {
+// Writes the journal, a new file of a name no one can guess in folder, and
+// flushes it to disk; 0 or an errno, its name to path, and the descriptor,
+// still open, to *fdOut (for its mark). Flushing a new file on a journalling
+// file system makes its name durable with it, and the renames that follow
+// reach the disk after both: so a set whose renames survive a power loss has
+// its journal too, and needs no flush of its own.
+int WriteJournal(const std::string& folder, const std::vector<JournalEntry>& entries, std::string& path, int* fdOut) {
   std::string dir = folder;
   if (dir.back() != '/') dir += '/';
+  const std::string text = JournalText(entries, dir);
   const std::string pid = std::to_string(::getpid());
   const int fd = CreateNewFile(
       [&](unsigned long long token) { return dir + kJournalPrefix + pid + "-" + std::to_string(token) + kJournalSuffix; },
@@ -156,10 +248,23 @@ int WriteJournal(const std::string& folder, const std::string& text, std::string
     if (n > 0) done += static_cast<size_t>(n);
   }
   if (!err && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (err) ::unlink(FsPath(path).c_str());
-  return err;
+  if (err) {
+    ::close(fd);
+    ::unlink(FsPath(path).c_str());
+    return err;
+  }
+  *fdOut = fd;
+  return 0;
 }
+
+// Marks a journal whose set is not done with; false when the mark was not written.
+bool MarkJournal(int fd, const char* mark) {
+  const size_t n = std::strlen(mark);
+  return ::write(fd, mark, n) == static_cast<ssize_t>(n) && ::fsync(fd) == 0;
+}
+
+// Journals of this session's sets not done with, for the next move to mend first.
+std::vector<std::string> g_pending;
 
 std::string JournalFolder() {
   std::lock_guard<std::mutex> lock(g_journalMutex);
@@ -179,79 +284,6 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 void SetMoveJournalFolder(const std::string& folder) {
   std::lock_guard<std::mutex> lock(g_journalMutex);
   g_journalFolder = folder;
-}
-
-int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced, size_t* failed,
-                FileMove* failedRename, RenameFn renameOne) {
-  std::vector<FileMove> asides;  // original, aside
-  bool restored = true;
-  const auto restoreAsides = [&] {
-    for (auto it = asides.rbegin(); it != asides.rend(); ++it)
-      if (renameOne(it->to, it->from) != 0) restored = false;
-  };
-  const auto fail = [&](size_t index, const FileMove& what, int err) {
-    if (failed) *failed = index;
-    if (failedRename) *failedRename = what;
-    return err;
-  };
-  // A folder is never set aside in a file's place: it could not be removed
-  // after the moves and would stay behind under another name.
-  for (const std::string& path : replaced) {
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(FsPath(path), ec))) {
-      if (failed) *failed = moves.size();
-      return EISDIR;
-    }
-  }
-  if (moves.empty() && replaced.empty()) return 0;
-
-  // The whole set is recorded before its first rename.
-  std::vector<JournalEntry> entries;
-  for (const std::string& path : replaced) {
-    JournalEntry e{true, {}, path, std::string()};
-    if (!IdAt(path, e.id)) continue;  // nothing there to set aside
-    e.to = AsideName(path);
-    entries.push_back(std::move(e));
-  }
-  for (const FileMove& m : moves) {
-    JournalEntry e{false, {}, m.from, m.to};
-    IdAt(m.from, e.id);  // a file that is not there fails its rename below
-    entries.push_back(std::move(e));
-  }
-  const std::string besideSet = FolderOf(moves.empty() ? replaced.front() : moves.front().to);
-  const std::string journalFolder = JournalFolder();
-  std::string journal;
-  const std::string text = JournalText(entries);
-  int journalError = WriteJournal(journalFolder.empty() ? besideSet : journalFolder, text, journal);
-  if (journalError == ENOENT && !journalFolder.empty()) {
-    // The journal folder is gone (a program folder removed under the session): beside the set.
-    journalError = WriteJournal(besideSet, text, journal);
-  }
-  if (journalError) return fail(moves.size(), {journal, journal}, journalError);
-
-  for (const JournalEntry& e : entries) {
-    if (!e.aside) continue;
-    const FileMove aside{e.from, e.to};
-    if (const int err = renameOne(aside.from, aside.to)) {
-      restoreAsides();
-      if (restored) ::unlink(FsPath(journal).c_str());
-      return fail(moves.size(), aside, err);
-    }
-    asides.push_back(aside);
-  }
-  for (size_t i = 0; i < moves.size(); ++i) {
-    if (const int err = renameOne(moves[i].from, moves[i].to)) {
-      for (size_t k = i; k-- > 0;)
-        if (renameOne(moves[k].to, moves[k].from) != 0) restored = false;
-      restoreAsides();
-      // A set that could not be put back is left to the next start.
-      if (restored) ::unlink(FsPath(journal).c_str());
-      return fail(i, moves[i], err);
-    }
-  }
-  for (const FileMove& a : asides) std::remove(FsPath(a.to).c_str());
-  ::unlink(FsPath(journal).c_str());
-  return 0;
 }
 
 namespace {
@@ -293,6 +325,14 @@ bool RollBack(const std::vector<JournalEntry>& entries) {
   return ok;
 }
 
+// Removes the files set aside of a set that is done; false while one stays.
+bool RemoveAsides(const std::vector<JournalEntry>& entries) {
+  bool gone = true;
+  for (const JournalEntry& e : entries)
+    if (e.aside && Locate(e) == Where::kTo && ::unlink(FsPath(e.to).c_str()) != 0 && errno != ENOENT) gone = false;
+  return gone;
+}
+
 // Whether anything of the set is still to be done: a file not at its new name
 // or a file set aside still there.
 bool Unfinished(const std::vector<JournalEntry>& entries) {
@@ -310,26 +350,35 @@ bool DirectlyIn(const std::string& path, const std::string& folder) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
 // Whether every entry names the program's own files as its moves name them:
 // a file set aside beside itself as "<name>.replaced<n>", in the program or
 // Output folder; a new file from its temporary name beside it, in either; or
-// a result renamed within the Output folder.
+// a result renamed within the Output folder. A file a link in either folder
+// leads to counts as that link's, while the link still leads to it.
 bool OwnFiles(const std::vector<JournalEntry>& entries, const std::string& programFolder,
               const std::string& outputFolder) {
   for (const JournalEntry& e : entries) {
-    const std::string folder = DirectlyIn(e.to, programFolder) ? programFolder
-                               : DirectlyIn(e.to, outputFolder) ? outputFolder
-                                                                : std::string();
-    if (folder.empty() || !DirectlyIn(e.from, folder)) return false;
+    std::string folder;
+    if (!e.via.empty()) {
+      struct stat link {};
+      if (!e.linkHolds || !(DirectlyIn(e.via, programFolder) || DirectlyIn(e.via, outputFolder)) ||
+          ::lstat(FsPath(e.via).c_str(), &link) != 0 || !S_ISLNK(link.st_mode) ||
+          FollowOwnLinks(e.via) != (e.aside ? e.from : e.to))
+        return false;
+      folder = FolderOf(e.aside ? e.from : e.to);
+      if (!e.aside && !IsTempFileNameFor(NameOf(e.from), NameOf(e.to))) return false;
+    } else {
+      folder = DirectlyIn(e.to, programFolder) ? programFolder
+               : DirectlyIn(e.to, outputFolder) ? outputFolder
+                                                : std::string();
+      if (!e.aside && !IsTempFileNameFor(NameOf(e.from), NameOf(e.to)) && folder != outputFolder) return false;
+    }
+    if (folder.empty() || !DirectlyIn(e.from, folder) || !DirectlyIn(e.to, folder)) return false;
     if (e.aside) {
       const std::string prefix = e.from + ".replaced";
       if (!e.to.starts_with(prefix)) return false;
       const std::string number = e.to.substr(prefix.size());
       if (number.find_first_not_of("0123456789") != std::string::npos) return false;
-    } else {
-      if (!IsTempFileNameFor(NameOf(e.from), NameOf(e.to)) && folder != outputFolder) return false;
     }
   }
   return true;
@@ -356,12 +405,38 @@ bool ReadOwnJournal(const std::string& journal, std::string& text, bool& tooLong
   return own;
 }
 
+// A journal read back and checked: trusted only when the user's own, whole,
+// and naming the program's own files.
+struct ReadJournal {
+  bool own = false, tooLong = false, trusted = false;
+  Parsed parsed = Parsed::kCutShort;
+  Mark mark = Mark::kNone;
+  std::vector<JournalEntry> entries;
+};
+
+ReadJournal Read(const std::string& journal, const std::string& programFolder, const std::string& outputFolder) {
+  ReadJournal r;
+  std::string text;
+  r.own = ReadOwnJournal(journal, text, r.tooLong);
+  if (!r.tooLong) r.parsed = ParseJournal(text, FolderOf(journal), r.entries, r.mark);
+  r.trusted = r.own && !r.tooLong && r.parsed == Parsed::kWhole && OwnFiles(r.entries, programFolder, outputFolder);
+  return r;
+}
+
+// The folders a journal's names are checked against: its own, and Output in it.
+std::string OutputBeside(const std::string& folder) { return folder + "Output/"; }
+
+// The name the user knows a file of the set by: the link, for a file reached through one.
+const std::string& KnownName(const JournalEntry& e) {
+  return !e.via.empty() ? e.via : e.aside ? e.from : e.to;
+}
+
 // Where each file of a set stands now.
 std::vector<RecoveredMove::Place> PlacesOf(const std::vector<JournalEntry>& entries) {
   std::vector<RecoveredMove::Place> places;
   for (const JournalEntry& e : entries) {
     RecoveredMove::Place place;
-    place.name = e.aside ? e.from : e.to;
+    place.name = KnownName(e);
     place.isNew = !e.aside;
     const Where where = Locate(e);
     if (where != Where::kGone) place.at = where == Where::kFrom ? e.from : e.to;
@@ -376,7 +451,158 @@ std::vector<RecoveredMove::Place> PlacesOf(const std::vector<JournalEntry>& entr
   return grouped;
 }
 
+// The new files a set put back carried to their temporary names: no part of any set now.
+void RemoveNewFilesPutBack(const std::vector<JournalEntry>& entries) {
+  for (const JournalEntry& e : entries)
+    if (!e.aside && Locate(e) == Where::kFrom) ::unlink(FsPath(e.from).c_str());
+}
+
+void Pend(const std::string& journal) {
+  if (std::find(g_pending.begin(), g_pending.end(), journal) == g_pending.end()) g_pending.push_back(journal);
+}
+
+// Before a set moves: every set of this session not done with is put back
+// (or its files set aside removed). 0, or EBUSY with the journal of one that
+// still is not and shares a name with the set about to move.
+int MendPending(const std::vector<std::string>& names, std::string& blocking) {
+  std::lock_guard<std::mutex> lock(g_journalMutex);
+  for (auto it = g_pending.begin(); it != g_pending.end();) {
+    const std::string journal = *it;
+    const std::string folder = FolderOf(journal);
+    const ReadJournal r = Read(journal, folder, OutputBeside(folder));
+    if (!r.trusted) {
+      it = g_pending.erase(it);  // gone, or no longer the user's to act on
+      continue;
+    }
+    bool done = false;
+    if (r.mark == Mark::kDone) {
+      // Finished but for what it set aside: nothing of it can mix with a later set.
+      if (RemoveAsides(r.entries)) ::unlink(FsPath(journal).c_str());
+      it = g_pending.erase(it);
+      continue;
+    }
+    if (r.mark == Mark::kNone && RollForward(r.entries)) {
+      done = true;
+    } else if (RollBack(r.entries)) {
+      RemoveNewFilesPutBack(r.entries);
+      done = true;
+    }
+    if (done) {
+      ::unlink(FsPath(journal).c_str());
+      it = g_pending.erase(it);
+      continue;
+    }
+    for (const JournalEntry& e : r.entries)
+      for (const std::string* name : {&e.from, &e.to, &e.via})
+        if (!name->empty() && std::find(names.begin(), names.end(), *name) != names.end()) blocking = journal;
+    if (!blocking.empty()) return EBUSY;
+    ++it;
+  }
+  return 0;
+}
+
 }  // namespace
+
+int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced, size_t* failed,
+                FileMove* failedRename, RenameFn renameOne) {
+  std::vector<FileMove> asides;  // original, aside
+  bool restored = true;
+  const auto restoreAsides = [&] {
+    for (auto it = asides.rbegin(); it != asides.rend(); ++it)
+      if (renameOne(it->to, it->from) != 0) restored = false;
+  };
+  const auto fail = [&](size_t index, const FileMove& what, int err) {
+    if (failed) *failed = index;
+    if (failedRename) *failedRename = what;
+    return err;
+  };
+  // A folder is never set aside in a file's place: it could not be removed
+  // after the moves and would stay behind under another name.
+  for (const std::string& path : replaced) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(FsPath(path), ec))) {
+      if (failed) *failed = moves.size();
+      return EISDIR;
+    }
+  }
+  if (moves.empty() && replaced.empty()) return 0;
+
+  // A set still unfinished is put back before this one moves, never mixed with it.
+  {
+    std::vector<std::string> names = replaced;
+    for (const FileMove& m : moves)
+      for (const std::string* name : {&m.from, &m.to, &m.via})
+        if (!name->empty()) names.push_back(*name);
+    std::string blocking;
+    if (const int err = MendPending(names, blocking)) return fail(moves.size(), {blocking, blocking}, err);
+  }
+
+  // The whole set is recorded before its first rename.
+  std::vector<JournalEntry> entries;
+  for (const std::string& path : replaced) {
+    JournalEntry e{true, {}, path, std::string(), std::string()};
+    if (!IdAt(path, e.id)) continue;  // nothing there to set aside
+    e.to = AsideName(path);
+    // A file replaced through a link is known by that link.
+    for (const FileMove& m : moves)
+      if (m.to == path) e.via = m.via;
+    entries.push_back(std::move(e));
+  }
+  for (const FileMove& m : moves) {
+    JournalEntry e{false, {}, m.from, m.to, m.via};
+    IdAt(m.from, e.id);  // a file that is not there fails its rename below
+    entries.push_back(std::move(e));
+  }
+  const std::string besideSet = FolderOf(moves.empty() ? replaced.front() : moves.front().to);
+  const std::string journalFolder = JournalFolder();
+  std::string journal;
+  int fd = -1;
+  int journalError = WriteJournal(journalFolder.empty() ? besideSet : journalFolder, entries, journal, &fd);
+  if (journalError == ENOENT && !journalFolder.empty()) {
+    // The journal folder is gone (a program folder removed under the session): beside the set.
+    journalError = WriteJournal(besideSet, entries, journal, &fd);
+  }
+  if (journalError) return fail(moves.size(), {journal, journal}, journalError);
+  // A set that could not be put back, or whose files set aside stay, keeps its
+  // journal, marked, for the next set or the next start to finish.
+  const auto keepJournal = [&](const char* mark) {
+    MarkJournal(fd, mark);
+    std::lock_guard<std::mutex> lock(g_journalMutex);
+    Pend(journal);
+  };
+  const auto closeJournal = [&](bool remove) {
+    ::close(fd);
+    if (remove) ::unlink(FsPath(journal).c_str());
+  };
+
+  for (const JournalEntry& e : entries) {
+    if (!e.aside) continue;
+    const FileMove aside{e.from, e.to};
+    if (const int err = renameOne(aside.from, aside.to)) {
+      restoreAsides();
+      if (!restored) keepJournal(kMarkUndo);
+      closeJournal(restored);
+      return fail(moves.size(), aside, err);
+    }
+    asides.push_back(aside);
+  }
+  for (size_t i = 0; i < moves.size(); ++i) {
+    if (const int err = renameOne(moves[i].from, moves[i].to)) {
+      for (size_t k = i; k-- > 0;)
+        if (renameOne(moves[k].to, moves[k].from) != 0) restored = false;
+      restoreAsides();
+      if (!restored) keepJournal(kMarkUndo);
+      closeJournal(restored);
+      return fail(i, moves[i], err);
+    }
+  }
+  bool asidesGone = true;
+  for (const FileMove& a : asides)
+    if (::unlink(FsPath(a.to).c_str()) != 0 && errno != ENOENT) asidesGone = false;
+  if (!asidesGone) keepJournal(kMarkDone);
+  closeJournal(asidesGone);
+  return 0;
+}
 
 std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder, const std::string& outputFolder) {
   std::vector<RecoveredMove> report;
@@ -394,44 +620,53 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
   }
   std::sort(journals.begin(), journals.end());
   for (const std::string& journal : journals) {
-    std::string text;
-    bool tooLong = false;
-    std::vector<JournalEntry> entries;
-    const bool own = ReadOwnJournal(journal, text, tooLong);
-    const bool parsed = !tooLong && ParseJournal(text, entries);
+    const ReadJournal r = Read(journal, programFolder, outputFolder);
+    const std::vector<JournalEntry>& entries = r.entries;
     RecoveredMove move;
     for (const JournalEntry& e : entries) {
-      const std::string& name = e.aside ? e.from : e.to;
+      const std::string& name = KnownName(e);
       if (std::find(move.files.begin(), move.files.end(), name) == move.files.end()) move.files.push_back(name);
       move.named.push_back(e.from);
       move.named.push_back(e.to);
     }
     for (const JournalEntry& e : entries)
       if (e.aside && std::none_of(entries.begin(), entries.end(), [&](const JournalEntry& m) { return !m.aside && m.to == e.from; }))
-        move.removed.push_back(e.from);
-    if (!own || (parsed && !OwnFiles(entries, programFolder, outputFolder))) {
-      // Another user's, something else in a journal's place, or one naming
-      // files that are not the program's: never acted on, kept and named.
+        move.removed.push_back(KnownName(e));
+    if (r.own && !r.tooLong && r.parsed == Parsed::kCutShort) {
+      // Cut short: the crash came while it was written, before any rename.
+      ::unlink(FsPath(journal).c_str());
+      continue;
+    }
+    if (!r.trusted) {
+      // Another user's, something else in a journal's place, one naming
+      // files that are not the program's, or of a form this program does
+      // not write: never acted on, kept and named.
       move.outcome = RecoveredMove::kNotTrusted;
       move.files = {journal};
       report.push_back(std::move(move));
       continue;
     }
-    if (!parsed) {
-      // Cut short: the crash came while it was written, before any rename.
-      ::unlink(FsPath(journal).c_str());
+    if (r.mark == Mark::kDone) {
+      // The set was done: only what it set aside is still to go, untold.
+      if (RemoveAsides(entries)) ::unlink(FsPath(journal).c_str());
       continue;
     }
     const bool needed = Unfinished(entries);
-    if (RollForward(entries)) {
+    if (r.mark == Mark::kNone && RollForward(entries)) {
       move.outcome = RecoveredMove::kFinished;
     } else if (RollBack(entries)) {
-      move.outcome = RecoveredMove::kRolledBack;
+      // A failed move is only ever undone: the run that made it said it failed.
+      move.outcome = r.mark == Mark::kUndo ? RecoveredMove::kPutBack : RecoveredMove::kRolledBack;
+      // A new file reached through a link lies where no purge looks.
+      RemoveNewFilesPutBack(entries);
     } else {
-      // Files are lost on both sides: left as found, and the journal with them.
+      // Files are lost on both sides: left as found, and the journal with
+      // them; a later move of this session tries again first.
       move.outcome = RecoveredMove::kStuck;
       move.places = PlacesOf(entries);
       report.push_back(std::move(move));
+      std::lock_guard<std::mutex> lock(g_journalMutex);
+      Pend(journal);
       continue;
     }
     std::vector<std::string> synced;

@@ -18,6 +18,9 @@ using RenameFn = int (*)(const std::string& from, const std::string& to);
 
 struct FileMove {
   std::string from, to;
+  // The link in the program's folders by which `to` was reached, when the
+  // file replaced is one a link leads to (perhaps in another folder).
+  std::string via{};
 };
 
 // Moves every file. The files in "replaced" (existing targets, and anything
@@ -31,7 +34,11 @@ struct FileMove {
 // Before the first rename the set is recorded in a journal flushed to disk
 // (in the journal folder, else beside the first target), and the journal goes
 // when the set is done, so a crash between two renames can be mended by
-// RecoverFileSetMoves.
+// RecoverFileSetMoves. A set that failed and could not be put back, or whose
+// files set aside could not be removed, keeps its journal, marked so; every
+// later move first puts such a set back (or removes what it set aside), and
+// a move that would mix with a set still unfinished is refused (EBUSY, the
+// journal to *failedRename) before anything moves.
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced,
                 size_t* failed = nullptr, FileMove* failedRename = nullptr, RenameFn renameOne = RenameNoReplace);
 
@@ -44,6 +51,7 @@ struct RecoveredMove {
   enum Outcome {
     kFinished,    // every file is new: the move was completed
     kRolledBack,  // every file is as before the move: a new file was lost
+    kPutBack,     // every file is as before the move, which had failed and could not be undone then
     kStuck,       // neither could be done (files lost on both sides); left as found
     kNotTrusted,  // a journal not to act on; left as found
   } outcome = kFinished;
@@ -62,13 +70,18 @@ struct RecoveredMove {
 };
 
 // Finishes every set move whose journal lies in programFolder, or undoes it
-// when a file it was moving is gone, so the set is wholly new or wholly old
+// when a file it was moving is gone (or when the move had failed), so the set is wholly new or wholly old
 // and no file set aside stays behind; the journal then goes. Each file is
 // known by its identity on disk, not by its name, so a half-done step is never
 // taken for a done one. Only a journal that the user running this made, and
 // that names the program's own files in the program or Output folder (as a
 // set names its temporary and set-aside files), is acted on; any other is
-// kept and reported. Only sets that needed mending are reported.
+// kept and reported. A journal names files relative to the folder it lies in,
+// so a program folder moved since is mended where it now is; a file reached
+// through a link of the user's in that folder is named by the link, and acted
+// on only while the link still leads to it. Only sets that needed mending are
+// reported. A set left as found stays pending: a later move in this session
+// tries it again, and is refused if it would mix with it.
 std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder, const std::string& outputFolder);
 
 }  // namespace plat

@@ -252,6 +252,7 @@ bool CTextOutFile::open(const std::string& path, Mode mode) {
   close();
   clear();
   m_replaces.clear();
+  m_through.clear();
   m_durable = true;
   if (!m_buf.open(path, mode == Append)) {
     m_path.clear();
@@ -266,6 +267,7 @@ void CTextOutFile::adopt(std::FILE* f, const std::string& path) {
   close();
   clear();
   m_replaces.clear();
+  m_through.clear();
   m_durable = true;
   m_buf.adopt(f, path);
   m_path = path;
@@ -294,6 +296,7 @@ void CTextOutFile::discard() {
   if (wasOpen && !m_path.empty()) std::remove(FsPath(m_path).c_str());
   m_path.clear();
   m_replaces.clear();
+  m_through.clear();
 }
 
 CTextInFile::CTextInFile() : std::istream(nullptr) {

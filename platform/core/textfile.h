@@ -66,7 +66,12 @@ public:
   // The file being written, and the file it is to replace once finished.
   const std::string& path() const { return m_path; }
   const std::string& replaces() const { return m_replaces; }
-  void setReplaces(const std::string& target) { m_replaces = target; }
+  // through: the link the file to replace was reached by, when it was.
+  void setReplaces(const std::string& target, const std::string& through = std::string()) {
+    m_replaces = target;
+    m_through = target.empty() ? std::string() : through;
+  }
+  const std::string& through() const { return m_through; }
   // Closes the stream and removes the file it wrote.
   void discard();
   // Closes and reports the writes and the close, keeping the file written:
@@ -81,6 +86,7 @@ private:
   CrLfFileBuf m_buf;
   std::string m_path;
   std::string m_replaces;
+  std::string m_through;
   bool m_durable = true;
 };
 

@@ -470,6 +470,38 @@ TEST(OneCopyPerFolder, StartFinishesOrUndoesASetMoveACrashInterrupted) {
   }
 }
 
+// What a kill left in the Input folder, a set being saved and a batch file
+// being imported (its copy linked in under its name, the copy's own name not
+// yet removed), goes at the program's next start; the imported file stays.
+TEST(OneCopyPerFolder, StartRemovesWhatAKillLeftInTheInputFolder) {
+  if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "true"}) != 0) GTEST_SKIP() << "strace cannot trace here";
+  CopyFolder folder;
+  folder.Write("../src.dat", "1 2 3\n");
+  const QString dir = QString::fromStdString(folder.Path(""));
+  QProcess::execute("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                               "inject=rename,renameat,renameat2:signal=KILL:when=1", VARDO_SETMOVE_DRIVER, "save", dir,
+                               "saved.svd"});
+  QProcess::execute("strace", {"-f", "-qq", "-o", "/dev/null", "-e", "trace=unlink,unlinkat", "-e",
+                               "inject=unlink,unlinkat:signal=KILL:when=1", VARDO_SETMOVE_DRIVER, "import", dir,
+                               QString::fromStdString(folder.Path("../src.dat"))});
+  const auto leftovers = [&] {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder.Path("Input"))) n += e.path().filename().string().ends_with(".part");
+    return n;
+  };
+  ASSERT_EQ(leftovers(), 2);
+  QProcess start;
+  folder.Start(start, fs::path(VARDO_COPY_DRIVER).filename().string());
+  ASSERT_TRUE(start.waitForStarted());
+  const bool cleaned = WaitFor([&] { return leftovers() == 0; });
+  start.kill();
+  start.waitForFinished();
+  EXPECT_TRUE(cleaned);
+  EXPECT_EQ(folder.Read("Input/src.dat"), "1 2 3\n");
+  EXPECT_EQ(fs::hard_link_count(folder.Path("Input/src.dat")), 1u);
+  EXPECT_FALSE(folder.Exists("Input/saved.svd"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,16 +1,62 @@
 // A process that replaces a run's result files as the program does, so a test
 // can kill it at any rename of the set move, and the start-up step that mends
 // what such a crash left.
-//   setmove_driver move <program folder> <name>...   new files for Output/<name>...;
-//                                                    "-<name>" retires Output/<name> with the set
-//   setmove_driver start <program folder>             prints what the start tells
+//   setmove_driver move <program folder> <name>... [-- <name>...]...
+//                                                    new files for Output/<name>...;
+//                                                    "-<name>" retires Output/<name> with the set;
+//                                                    "--" starts a later run's set (its files say
+//                                                    "new <name> <n>"); prints "moved" or "failed" for each
+//   setmove_driver save <program folder> <name>       saves the input set as Input/<name>
+//   setmove_driver import <program folder> <path>     imports the batch file at path into Input/
+//   setmove_driver start <program folder> [-- <name>...]...
+//                                                    prints what the start tells, then moves the sets
+//                                                    named, as runs of the session that follows
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/appvalues.h"
 #include "engine/genbase.h"
+#include "inputs/inputset.h"
 #include "platform/core/cp1252.h"
+#include "platform/core/fakewindow.h"
+#include "platform/core/scriptedservices.h"
+#include "runs/batchfile.h"
+
+namespace {
+
+struct Saver : CGenBase {};
+
+// The sets named from argv[first] on, one run's after another, in this process.
+int MoveSets(int argc, char** argv, int first) {
+  int failed = 0;
+  for (int i = first, run = 1; i <= argc; ++run) {
+    CRewriteSet set;
+    const std::string suffix = run > 1 ? " " + std::to_string(run) : std::string();
+    bool written = true;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+      if (argv[i][0] == '-') {
+        set.Retire(AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i] + 1));
+        continue;
+      }
+      plat::CTextOutFile out;
+      if (!CGenBase::BeginRewrite(out, AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i]), CGenBase::modeWrite)) {
+        written = false;
+        continue;
+      }
+      out << "new " << plat::Utf8ToCp1252(argv[i]) << suffix << "\n";
+      written = set.Keep(out) && written;
+    }
+    ++i;  // past "--", or the end
+    const bool moved = written && set.Commit();
+    std::puts(moved ? "moved" : "failed");
+    std::fflush(stdout);
+    failed += !moved;
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
@@ -19,25 +65,37 @@ int main(int argc, char** argv) {
   if (dir.back() != '/') dir += '/';
   AppValues().SetProgramDir(dir);
   plat::SetMoveJournalFolder(dir);
-  if (std::strcmp(argv[1], "move") == 0) {
-    CRewriteSet set;
-    for (int i = 3; i < argc; ++i) {
-      if (argv[i][0] == '-') {
-        set.Retire(AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i] + 1));
-        continue;
-      }
-      plat::CTextOutFile out;
-      if (!CGenBase::BeginRewrite(out, AppValues().m_strOutputDir + plat::Utf8ToCp1252(argv[i]), CGenBase::modeWrite)) return 1;
-      out << "new " << plat::Utf8ToCp1252(argv[i]) << "\n";
-      if (!set.Keep(out)) return 1;
-    }
-    return set.Commit() ? 0 : 1;
+  if (std::strcmp(argv[1], "move") == 0) return MoveSets(argc, argv, 3);
+  if (std::strcmp(argv[1], "save") == 0 && argc == 4) {
+    plat::ScriptedServices services;
+    plat::ScopedServices scope(services);
+    services.QueueFileDialogAnswer(AppValues().m_strInputDir + plat::Utf8ToCp1252(argv[3]));
+    Saver saver;
+    return SaveInputSet(saver) ? 0 : 1;
+  }
+  if (std::strcmp(argv[1], "import") == 0 && argc == 4) {
+    plat::ScriptedServices services;
+    plat::ScopedServices scope(services);
+    plat::FakeWindowFactory factory;
+    plat::ScopedWindowFactory windows(factory);
+    services.QueueFileDialogAnswer(plat::Utf8ToCp1252(argv[3]));
+    // "more..." is chosen, then the dialog closes.
+    factory.QueueScript(CBatchFile::IDD, [](plat::FakeDialogWindow& w) {
+      w.Select(CBatchFile::IDC_AVAILABLE, static_cast<int>(w.At(CBatchFile::IDC_AVAILABLE).items.size()) - 1);
+    });
+    CBatchFile dialog;
+    dialog.DoModal();
+    return services.MessageTexts().empty() ? 0 : 1;
   }
   if (std::strcmp(argv[1], "start") == 0) {
     std::vector<std::string> named;
     std::fputs(plat::Cp1252ToUtf8(CGenBase::FinishInterruptedMoves(dir, &named)).c_str(), stdout);
-    CGenBase::RemoveLeftoverRewrites(dir, named);
-    CGenBase::RemoveLeftoverRewrites(AppValues().m_strOutputDir, named);
+    CGenBase::RemoveStartLeftovers(named);
+    // Runs of the session that follows.
+    if (argc > 3 && std::strcmp(argv[3], "--") == 0) {
+      std::puts("");
+      return MoveSets(argc, argv, 4);
+    }
     return 0;
   }
   return 2;

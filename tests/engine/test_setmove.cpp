@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +87,16 @@ public:
     args.insert(args.end(), m_set.begin(), m_set.end());
     return RunProcess(args);
   }
+  // The writer moving the set, then each later set ("--" between sets), with
+  // a fault strace injects: "<calls>:<fault>:when=<n>".
+  Ran MoveWith(const std::string& inject, std::vector<std::string> later = {}) const {
+    const std::string calls = inject.substr(0, inject.find(':'));
+    std::vector<std::string> args = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
+                                     "inject=" + inject, VARDO_SETMOVE_DRIVER, "move", Path("")};
+    args.insert(args.end(), m_set.begin(), m_set.end());
+    args.insert(args.end(), later.begin(), later.end());
+    return RunProcess(args);
+  }
   std::string Start() const { return RunProcess({VARDO_SETMOVE_DRIVER, "start", Path("")}).out; }
   std::vector<std::string> Journals() const {
     std::vector<std::string> journals;
@@ -106,8 +117,8 @@ public:
       }
     return names;
   }
-  std::string Temp(const std::string& name) const {
-    for (const auto& e : fs::directory_iterator(Root() / "Output")) {
+  std::string Temp(const std::string& name, const fs::path& in = {}) const {
+    for (const auto& e : fs::directory_iterator(in.empty() ? Root() / "Output" : in)) {
       const std::string file = e.path().filename().string();
       if (file.starts_with("." + name + ".") && file.ends_with(".part")) return e.path().string();
     }
@@ -356,6 +367,260 @@ TEST(SetMoveJournal, OnlyTheUsersOwnJournalOfTheProgramsOwnFilesIsActedOn) {
     EXPECT_TRUE(fs::exists(fs::symlink_status(journal))) << "the journal went";
     EXPECT_NE(told.find("were not written by this program for you"), std::string::npos) << told;
     EXPECT_NE(told.find("\n\t" + journal), std::string::npos) << told;
+  }
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Results kept through links into another folder of the user's: the journal
+// knows each such file by its link, so a kill at any rename is finished (or,
+// a new file lost since, undone) at the next start, links and all, nothing
+// is left beside the files the links lead to, and the box names the links.
+TEST(SetMoveCrash, ResultsKeptThroughLinksAreFinishedOrPutBackLinksAndAll) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  const char* const linked[] = {"Run.txt", "Run.con"};
+  for (bool lost : {false, true}) {
+    for (int killAt = 1; killAt <= kRenames; ++killAt) {
+      SCOPED_TRACE(std::string(lost ? "new file lost, " : "") + "killed at rename " + std::to_string(killAt));
+      CrashedMove f;
+      TempFolder elsewhere("vardo-results");
+      for (const std::string name : linked) {
+        fs::remove(f.Path("Output/" + name));
+        elsewhere.Write(name, "old " + name + "\n");
+        fs::create_symlink(elsewhere.Path(name), f.Path("Output/" + name));
+      }
+      f.Move(killAt);
+      if (lost) {
+        // The set's last move, through a link: not yet made at any kill.
+        const std::string temp = f.Temp("Run.con", elsewhere.Root());
+        ASSERT_NE(temp, "");
+        fs::remove(temp);
+      }
+      const std::string told = f.Start();
+      EXPECT_EQ(told.find("not written by this program"), std::string::npos) << told;
+      EXPECT_NE(told.find(lost ? "The earlier files have been put back as they were:" : "have now been put in place:"),
+                std::string::npos)
+          << told;
+      for (const std::string name : linked) {
+        EXPECT_EQ(fs::read_symlink(f.Path("Output/" + name)), elsewhere.Path(name));
+        EXPECT_NE(told.find("\n\t" + f.Path("Output/" + name)), std::string::npos) << told;
+      }
+      for (const char* name : kSet) {
+        const std::string now = lost ? std::string("old ") + name + "\n" : std::string("new ") + name + "\r\n";
+        if (lost && std::string(name) == "Run.tab")
+          EXPECT_FALSE(fs::exists(f.Path("Output/Run.tab")));
+        else
+          EXPECT_EQ(f.Read(std::string("Output/") + name), now) << name;
+      }
+      EXPECT_EQ(f.Others(), std::vector<std::string>{});
+      EXPECT_EQ(Names(elsewhere.Root()), (std::vector<std::string>{"Run.con", "Run.txt"}));
+      EXPECT_EQ(f.Journals(), std::vector<std::string>{});
+    }
+  }
+}
+
+// The program folder moved between the kill and the start: the journal names
+// the set's files relative to the folder it lies in, so the set is finished
+// (or put back) where the folder now is, and the box names them there.
+TEST(SetMoveCrash, ASetIsFinishedOrPutBackWhereverItsFolderWasMovedSince) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  for (bool lost : {false, true}) {
+    for (int killAt = 1; killAt <= kRenames; ++killAt) {
+      SCOPED_TRACE(std::string(lost ? "new file lost, " : "") + "killed at rename " + std::to_string(killAt));
+      CrashedMove f;
+      f.Move(killAt);
+      if (lost) {
+        const std::string temp = f.Temp("Run.con");
+        ASSERT_NE(temp, "");
+        fs::remove(temp);
+      }
+      const std::string moved = f.Root().string() + "-moved";
+      fs::rename(f.Root(), moved);
+      const std::string told = RunProcess({VARDO_SETMOVE_DRIVER, "start", moved}).out;
+      fs::rename(moved, f.Root());
+      EXPECT_NE(told.find(lost ? "The earlier files have been put back as they were:" : "have now been put in place:"),
+                std::string::npos)
+          << told;
+      EXPECT_NE(told.find("\n\t" + moved + "/Output/Run.txt"), std::string::npos) << told;
+      if (lost) {
+        for (const char* name : kOld) EXPECT_EQ(f.Read(std::string("Output/") + name), std::string("old ") + name + "\n");
+        EXPECT_FALSE(fs::exists(f.Path("Output/Run.tab")));
+      } else {
+        for (const char* name : kSet) EXPECT_EQ(f.Read(std::string("Output/") + name), std::string("new ") + name + "\r\n");
+      }
+      EXPECT_EQ(f.Others(), std::vector<std::string>{});
+    }
+  }
+}
+
+// Renames failing part-way (EIO) from the second move on, the undo's too: the
+// run fails with its earlier files all set aside. A later run of the name in
+// the same session puts them back before its own set moves; while it cannot,
+// that run is refused before it touches anything; and the next start puts
+// back whatever is left, and says so. The set is never mixed.
+TEST(SetMoveFailure, ASetThatCouldNotBePutBackIsPutBackBeforeALaterRunOrAtTheStart) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  const std::vector<std::string> again = {"--", "Run.txt", "Run.tab", "Run.lay", "Run.con"};
+  struct Case {
+    const char* what;
+    const char* failing;  // the renames that fail: of the first set 5 to 9 (a move and every undo)
+    std::vector<std::string> later;
+    const char* said;
+    bool laterRunStands;
+  };
+  const Case cases[] = {
+      {"no later run", "5..9", {}, "failed\n", false},
+      {"a later run", "5..9", again, "failed\nmoved\n", true},
+      {"a later run while the renames still fail", "5..13", {"--", "Run.txt", "Run.lay"}, "failed\nfailed\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrashedMove f;
+    const Ran ran = f.MoveWith(std::string("rename,renameat,renameat2:error=EIO:when=") + c.failing, c.later);
+    EXPECT_EQ(ran.out, c.said);
+    if (!c.laterRunStands) {
+      ASSERT_TRUE(fs::exists(f.Path("Output/Run.lay.replaced")));  // the undo did fail
+      EXPECT_EQ(f.Journals().size(), 1u);
+    }
+    const std::string told = f.Start();
+    if (c.laterRunStands) {
+      EXPECT_EQ(told, "");
+      for (const char* name : kSet)
+        EXPECT_EQ(f.Read(std::string("Output/") + name), std::string("new ") + name + " 2\r\n");
+    } else {
+      EXPECT_NE(told.find("could not be put back then. The earlier files have now been put back as they were:\n\t" +
+                          f.Path("Output/Run.txt")),
+                std::string::npos)
+          << told;
+      for (const char* name : kOld) EXPECT_EQ(f.Read(std::string("Output/") + name), std::string("old ") + name + "\n");
+      EXPECT_FALSE(fs::exists(f.Path("Output/Run.tab")));
+    }
+    EXPECT_EQ(f.Others(), std::vector<std::string>{});
+    EXPECT_EQ(f.Start(), "");  // once
+  }
+}
+
+// A file set aside that cannot be removed (EIO) once every new file is in
+// place: the run has succeeded, and the journal stays to remove it at the
+// next start, which does so without a word.
+TEST(SetMoveFailure, AFileSetAsideThatCannotBeRemovedGoesAtTheNextStart) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  CrashedMove f;
+  // The second file set aside is the spreadsheet's neighbour, Run.lay.
+  const Ran ran = f.MoveWith("unlink,unlinkat:error=EIO:when=2");
+  EXPECT_EQ(ran.out, "moved\n");
+  ASSERT_TRUE(fs::exists(f.Path("Output/Run.lay.replaced")));
+  EXPECT_EQ(f.Journals().size(), 1u);
+  EXPECT_EQ(f.Start(), "");
+  for (const char* name : kSet) EXPECT_EQ(f.Read(std::string("Output/") + name), std::string("new ") + name + "\r\n");
+  EXPECT_EQ(f.Others(), std::vector<std::string>{});
+}
+
+// What a kill leaves in the Input folder, saving a set (its temporary file)
+// or importing a batch file (its copy, before or after it is linked in under
+// its name), goes at the next start; the imported file and its source stay.
+TEST(StartCleanUp, WhatAKillLeavesInTheInputFolderGoesAtTheNextStart) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  struct Case {
+    const char* what;
+    const char* calls;
+    std::vector<std::string> command;
+    bool imported;
+  };
+  TempFolder source("vardo-source");
+  source.Write("src.dat", "1 2 3\n");
+  const Case cases[] = {
+      {"saving a set", "rename,renameat,renameat2", {"save", "saved.svd"}, false},
+      {"importing, killed at the link", "link,linkat", {"import", source.Path("src.dat")}, false},
+      {"importing, killed after the link", "unlink,unlinkat", {"import", source.Path("src.dat")}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder f("vardo-input");
+    fs::copy(fs::path(VARDO_PROGRAM_DIR) / "Input", f.Root() / "Input");
+    fs::create_directories(f.Root() / "Output");
+    const std::vector<std::string> defaults = Names(f.Root() / "Input");
+    RunProcess({"strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.calls, "-e",
+                std::string("inject=") + c.calls + ":signal=KILL:when=1", VARDO_SETMOVE_DRIVER, c.command[0],
+                f.Path(""), c.command[1]});
+    bool left = false;
+    for (const std::string& name : Names(f.Root() / "Input")) left = left || name.ends_with(".part");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(RunProcess({VARDO_SETMOVE_DRIVER, "start", f.Path("")}).out, "");
+    std::vector<std::string> expected = defaults;
+    if (c.imported) expected.insert(expected.begin(), "src.dat");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(f.Root() / "Input"), expected);
+    if (c.imported) {
+      EXPECT_EQ(f.Read("Input/src.dat"), "1 2 3\n");
+      EXPECT_EQ(fs::hard_link_count(f.Path("Input/src.dat")), 1u);
+    }
+    EXPECT_EQ(source.Read("src.dat"), "1 2 3\n");
+  }
+}
+
+// A set the start left as found (files lost on both sides) is never mixed
+// with a later run of the session: a run that would replace its files is
+// refused before it touches anything, while a run of another name goes on.
+TEST(SetMoveFailure, ARunOfASetLeftAsFoundIsRefusedAndOthersGoOn) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  CrashedMove f;
+  f.Move(5);  // the three earlier files aside, the text new
+  const std::string lay = f.Temp("Run.lay");
+  ASSERT_NE(lay, "");
+  fs::remove(lay);
+  fs::remove(f.Path("Output/Run.con.replaced"));
+  const std::string told =
+      RunProcess({VARDO_SETMOVE_DRIVER, "start", f.Path(""), "--", "Run.txt", "Run.lay", "--", "Other.txt"}).out;
+  EXPECT_NE(told.find("neither completed nor put back"), std::string::npos) << told;
+  EXPECT_TRUE(told.ends_with("\nfailed\nmoved\n")) << told;
+  EXPECT_EQ(f.Read("Output/Run.txt"), "new Run.txt\r\n");
+  EXPECT_EQ(f.Read("Output/Run.txt.replaced"), "old Run.txt\n");
+  EXPECT_EQ(f.Read("Output/Run.lay.replaced"), "old Run.lay\n");
+  EXPECT_FALSE(fs::exists(f.Path("Output/Run.lay")));
+  EXPECT_EQ(f.Read("Output/Other.txt"), "new Other.txt 2\r\n");
+  EXPECT_EQ(f.Journals().size(), 1u);
+}
+
+// A journal of the earlier form (absolute names) is still finished where its
+// folder is; once that folder has moved, it names files elsewhere and is
+// kept and named, nothing touched.
+TEST(SetMoveJournal, AJournalOfTheEarlierFormIsFinishedInItsFolderAndRefusedElsewhere) {
+  for (bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "folder moved" : "folder in place");
+    CrashedMove f;
+    const std::string temp = f.Path("Output/.Run.txt.1-2.part");
+    f.Write("Output/.Run.txt.1-2.part", "new text");
+    fs::rename(f.Path("Output/Run.txt"), f.Path("Output/Run.txt.replaced"));
+    // An entry as the earlier form had it: the file's identity (where it is now), its name, where it goes.
+    const auto entry = [](const char* kind, const std::string& now, const std::string& from, const std::string& to) {
+      struct stat st {};
+      ::lstat(now.c_str(), &st);
+      return std::string(kind) + " " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " +
+             std::to_string(from.size()) + ":" + from + " " + std::to_string(to.size()) + ":" + to + "\n";
+    };
+    const std::string text = f.Path("Output/Run.txt"), aside = f.Path("Output/Run.txt.replaced");
+    f.Write(".VARDOwin-move.1-2.journal", "VARDO file set move 1\n" + entry("aside", aside, text, aside) +
+                                               entry("move", temp, temp, text) + "end\n");
+    const std::string at = moved ? f.Root().string() + "-moved" : f.Root().string();
+    if (moved) fs::rename(f.Root(), at);
+    const std::string told = RunProcess({VARDO_SETMOVE_DRIVER, "start", at}).out;
+    if (moved) fs::rename(at, f.Root());
+    if (moved) {
+      EXPECT_NE(told.find("were not written by this program for you"), std::string::npos) << told;
+      EXPECT_EQ(f.Read("Output/Run.txt.replaced"), "old Run.txt\n");
+      EXPECT_EQ(f.Read("Output/.Run.txt.1-2.part"), "new text");
+      EXPECT_EQ(f.Journals().size(), 1u);
+    } else {
+      EXPECT_NE(told.find("have now been put in place:\n\t" + f.Path("Output/Run.txt")), std::string::npos) << told;
+      EXPECT_EQ(f.Read("Output/Run.txt"), "new text");
+      EXPECT_EQ(f.Others(), std::vector<std::string>{});
+    }
   }
 }
 
