@@ -16,7 +16,6 @@
 #include "runs/runmodel.h"
 #include "tests/singlerun/singlerun_fixture.h"
 #include "platform/core/fakewindow.h"
-#include "platform/core/sharedfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -183,7 +182,12 @@ TEST(SharedProgramFolder, AnotherUsersWorkingFileIsNeitherReadNorWritten) {
     EXPECT_TRUE(folder.Names("Output").empty());
     // Nor is it written: the medium's own writing refuses it too.
     plat::CTextOutFile out;
-    EXPECT_EQ(CGenBase::BeginRewrite(out, folder.Path("Air.tmp"), CGenBase::modeWrite), 0);
-    EXPECT_NE(plat::TakeRefusal().find(folder.Path("Air.tmp")), std::string::npos);
+    if (CGenBase::BeginRewrite(out, folder.Path("Air.tmp"), CGenBase::modeWrite)) {
+      ADD_FAILURE() << "opened for writing";
+      out << "mine";
+      CGenBase::FinishRewrite(out);
+    }
+    EXPECT_EQ(ReadFileBytes(link ? theirs.Path("Air.tmp") : folder.Path("Air.tmp")), ShippedDefault("Air"));
+    EXPECT_EQ(fs::is_symlink(folder.Path("Air.tmp")), link);
   }
 }
