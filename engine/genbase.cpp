@@ -360,7 +360,8 @@ BOOL CGenBase::BrowseForFile(std::string& path, const std::string& ext, int open
   }
   path = chosen;
   if (open && !FileExists(path)) {
-    g_strMessage = Format("Unable to find the file\n '%s'", path);
+    const std::string refusal = plat::RefusalAt(path);
+    g_strMessage = refusal.empty() ? Format("Unable to find the file\n '%s'", path) : refusal;
     return 0;
   }
   return CheckFileExtension(path, Lower(ext));
@@ -379,7 +380,8 @@ BOOL CGenBase::BrowseForFileName(std::string& name, std::string& path, const std
   const size_t slash = chosen.find_last_of('/');
   name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
   if (open && !FileExists(path)) {
-    g_strMessage = Format("Unable to find the file\n '%s'", path);
+    const std::string refusal = plat::RefusalAt(path);
+    g_strMessage = refusal.empty() ? Format("Unable to find the file\n '%s'", path) : refusal;
     return 0;
   }
   return CheckFileExtension(name, Lower(ext));
