@@ -253,7 +253,8 @@ BOOL CGenBase::FileExists(const std::string& path) {
 
 BOOL CGenBase::PathExists(const std::string& path) {
   struct stat st {};
-  if (::stat(plat::FsPath(path).c_str(), &st) == 0) return 1;
+  if (::lstat(plat::FsPath(path).c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : 1;
+  if (!S_ISLNK(st.st_mode) || ::stat(plat::FsPath(path).c_str(), &st) == 0) return 1;
   if (errno != ENOENT && errno != ENOTDIR) return 1;
   // Another user's link that leads nowhere stands there all the same: it is
   // not the user's to pass over.

@@ -20,7 +20,8 @@ std::string FolderOf(const std::string& path) {
 // Empty when what info describes, at path, may be used: it is the user's own,
 // or its folder is written by its owner alone, or that owner put it there.
 std::string Refusal(const struct stat& info, const std::string& path) {
-  if (info.st_uid == ::geteuid()) return std::string();
+  static const uid_t user = ::geteuid();  // the program never changes it
+  if (info.st_uid == user) return std::string();
   struct stat folder {};
   if (::stat(FsPath(FolderOf(path)).c_str(), &folder) != 0) return std::string();  // the open itself fails
   if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || info.st_uid == folder.st_uid) return std::string();
@@ -62,6 +63,8 @@ std::string TrustedTarget(std::string path, std::string* refusal) {
   }
   return std::string();
 }
+
+std::string RefusalOfOpened(const struct stat& info, const std::string& path) { return Refusal(info, path); }
 
 std::string RefusalOfOpened(int fd, const std::string& path) {
   struct stat info {};

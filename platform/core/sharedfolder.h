@@ -8,6 +8,8 @@
 // are: the user's own links to result files elsewhere are followed.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace plat {
@@ -23,6 +25,8 @@ std::string TrustedTarget(std::string path, std::string* refusal = nullptr);
 // above); empty when it may. For a name that was empty when it was checked
 // and that someone filled before the open.
 std::string RefusalOfOpened(int fd, const std::string& path);
+// The same for the file's status, already taken.
+std::string RefusalOfOpened(const struct stat& info, const std::string& path);
 
 // Why the program must not read or write at path: the refusal of
 // TrustedTarget, empty when there is none.

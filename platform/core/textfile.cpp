@@ -100,21 +100,27 @@ std::FILE* OpenRegularFile(const std::string& path) {
   // type is then taken from the handle itself, not from the name. Links are
   // followed only as far as they may be, and the file itself is opened as it
   // was checked: one that became a link since is not followed.
-  std::string refusal;
-  const std::string target = TrustedTarget(path, &refusal);
-  if (target.empty()) {
-    errno = refusal.empty() ? ELOOP : EACCES;
-    return nullptr;
+  // A name that is no link is opened at once; a link is followed first.
+  std::string target = path;
+  int fd = ::open(FsPath(target).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) {
+    std::string refusal;
+    target = TrustedTarget(path, &refusal);
+    if (target.empty()) {
+      errno = refusal.empty() ? ELOOP : EACCES;
+      return nullptr;
+    }
+    fd = ::open(FsPath(target).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   }
-  const int fd = ::open(FsPath(target).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  if (!RefusalOfOpened(fd, target).empty()) {
+  struct stat st {};
+  const bool status = ::fstat(fd, &st) == 0;
+  if (status && !RefusalOfOpened(st, target).empty()) {
     ::close(fd);
     errno = EACCES;
     return nullptr;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (!status || !S_ISREG(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
     errno = err;
