@@ -18,6 +18,7 @@
 #include "engine/appvalues.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/services.h"
+#include "platform/core/sharedfolder.h"
 #include "platform/core/tempfile.h"
 
 std::string g_strMessage;
@@ -62,30 +63,20 @@ plat::FileDialogRequest MakeRequest(const std::string& ext, int open) {
 CGenBase::CGenBase() = default;
 CGenBase::~CGenBase() = default;
 
-std::string CGenBase::LinkTarget(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info {};
-    if (::lstat(plat::FsPath(path).c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(plat::FsPath(path).c_str(), buf, sizeof(buf));
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buf))) return path;
-    const std::string target(buf, static_cast<size_t>(n));
-    std::string next = plat::CorePath(target);
-    if (plat::FsPath(next) != target) return std::string();  // a name that is not UTF-8: refused, never another file
-    // A relative link is relative to the folder that holds it.
-    const size_t slash = path.find_last_of('/');
-    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
-    path = next;
-  }
-  return std::string();
-}
+std::string CGenBase::LinkTarget(std::string path) { return plat::TrustedTarget(std::move(path)); }
 
 BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, int mode) {
   out.close();  // an unfinished earlier rewrite keeps nothing
+  plat::ClearRefusal();
   // A link stays a link: the file it points to is the one replaced, or
-  // created when the link dangles.
-  const std::string path = LinkTarget(target);
-  if (path.empty()) return 0;
+  // created when the link dangles; but not a link or a file another user put
+  // in a folder others can write to.
+  std::string refusal;
+  const std::string path = plat::TrustedTarget(target, &refusal);
+  if (path.empty()) {
+    if (!refusal.empty()) plat::NoteRefusal(refusal);
+    return 0;
+  }
   struct stat old {};
   const bool exists = ::stat(plat::FsPath(path).c_str(), &old) == 0;
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
@@ -145,6 +136,13 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove
   }
   // Only working files are not durable; one changed while a comment is asked
   // for keeps its earlier self aside.
+  // A name that was free when the rewrite began and that another user has
+  // filled since is theirs.
+  if (const std::string refusal = plat::RefusalOfEntry(target); !refusal.empty()) {
+    plat::NoteRefusal(refusal);
+    std::remove(plat::FsPath(temp).c_str());
+    return 0;
+  }
   const bool setAside = !durable && CWorkingFilesAside::BeforeReplacing(target);
   if (std::rename(plat::FsPath(temp).c_str(), plat::FsPath(target).c_str()) != 0) {
     std::remove(plat::FsPath(temp).c_str());
@@ -256,17 +254,24 @@ std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vec
 BOOL CGenBase::CreateOutputFile(const std::string& path) { return BeginRewrite(m_outFile, path, modeWrite); }
 
 BOOL CGenBase::FileExists(const std::string& path) {
+  const std::string target = plat::TrustedTarget(path);
+  if (target.empty()) return 0;
   // Non-blocking: opening a pipe to read would otherwise wait for a writer.
-  const int fd = ::open(plat::FsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(plat::FsPath(target).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return 0;
+  const bool mayRead = plat::RefusalOfOpened(fd, target).empty();
   ::close(fd);
-  return 1;
+  return mayRead ? 1 : 0;
 }
 
 BOOL CGenBase::PathExists(const std::string& path) {
   struct stat st {};
-  if (::stat(plat::FsPath(path).c_str(), &st) == 0) return 1;
-  return errno == ENOENT || errno == ENOTDIR ? 0 : 1;
+  if (::lstat(plat::FsPath(path).c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR ? 0 : 1;
+  if (!S_ISLNK(st.st_mode) || ::stat(plat::FsPath(path).c_str(), &st) == 0) return 1;
+  if (errno != ENOENT && errno != ENOTDIR) return 1;
+  // Another user's link that leads nowhere stands there all the same: it is
+  // not the user's to pass over.
+  return plat::RefusalAt(path).empty() ? 0 : 1;
 }
 
 BOOL CGenBase::OpenOutputFile(const std::string& path, int mode) {
@@ -369,7 +374,8 @@ BOOL CGenBase::BrowseForFile(std::string& path, const std::string& ext, int open
   }
   path = chosen;
   if (open && !FileExists(path)) {
-    g_strMessage = Format("Unable to find the file\n '%s'", path);
+    const std::string refusal = plat::RefusalAt(path);
+    g_strMessage = refusal.empty() ? Format("Unable to find the file\n '%s'", path) : refusal;
     return 0;
   }
   return CheckFileExtension(path, Lower(ext));
@@ -388,7 +394,8 @@ BOOL CGenBase::BrowseForFileName(std::string& name, std::string& path, const std
   const size_t slash = chosen.find_last_of('/');
   name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
   if (open && !FileExists(path)) {
-    g_strMessage = Format("Unable to find the file\n '%s'", path);
+    const std::string refusal = plat::RefusalAt(path);
+    g_strMessage = refusal.empty() ? Format("Unable to find the file\n '%s'", path) : refusal;
     return 0;
   }
   return CheckFileExtension(name, Lower(ext));
@@ -425,6 +432,11 @@ BOOL CGenBase::RemoveWorkingFile(const std::string& path, std::string& reason) {
   }
   if (S_ISDIR(info.st_mode)) {
     reason = "it is a folder";
+    return 0;
+  }
+  // In a folder others can write to, another user's file is theirs to clear.
+  if (!plat::RefusalOfEntry(path).empty()) {
+    reason = "it belongs to another user";
     return 0;
   }
   if (::unlink(plat::FsPath(path).c_str()) == 0 || errno == ENOENT) return 1;

@@ -65,8 +65,9 @@ public:
   static std::string FinishInterruptedMoves(const std::string& folder, std::vector<std::string>* kept = nullptr);
 
   // The file that path names once every link is followed, whether it exists
-  // or not; empty when the links go round in a loop. A rewrite replaces that
-  // file, so a link stays a link.
+  // or not; empty when the links go round in a loop, or lead to or through a
+  // link or file of another user's in a folder others can write to
+  // (plat::TrustedTarget). A rewrite replaces that file, so a link stays a link.
   static std::string LinkTarget(std::string path);
 
   // Opens the output stream to write the file anew, through BeginRewrite.

@@ -12,6 +12,7 @@
 #include "inputs/multi.h"
 #include "platform/core/filemove.h"
 #include "platform/core/services.h"
+#include "platform/core/sharedfolder.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ void ShowAndClearMessage() {
 // file it points to is replaced, with its staged copy beside it so every
 // rename stays within one folder. Empty for links in a loop.
 std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(WorkingFilePath(m.file.name)); }
+
+// text, and why the write failed when another user's file stood in its way.
+std::string WithRefusal(const std::string& text) {
+  const std::string refusal = plat::TakeRefusal();
+  return refusal.empty() ? text : text + "\n\n" + refusal;
+}
 
 // Where number n (from 1) of a set belongs: its medium and its place there.
 std::string PlaceInSet(int n) {
@@ -93,7 +100,10 @@ BOOL WriteInputSet(CGenBase& object) {
     files[i] = CGenBase::PathExists(working) ? working : DefaultFilePath(m.file.name);
     CNumberReader in;
     if (!in.Open(files[i])) {
-      g_strMessage = m.missing;
+      g_strMessage = in.problem() == CNumberReader::kNotOwned
+                         ? std::string(kSaveError) + "\n\n" + in.ProblemText("file", m.file.Numbers()) +
+                               "\n\nThe set has not been saved."
+                         : std::string(m.missing);
       return 0;
     }
     if (!MediumNumbers().Read(in, m.file) || !in.AtEnd()) {
@@ -106,7 +116,7 @@ BOOL WriteInputSet(CGenBase& object) {
     lineEndAfter[i] = in.LastEndedFile();
   }
   if (!object.OpenOutputFile(path)) {
-    g_strMessage = "Cannot open the file to be saved!";
+    g_strMessage = WithRefusal("Cannot open the file to be saved!");
     return 0;
   }
   for (int i = 0; i < 8; ++i) {
@@ -158,7 +168,9 @@ BOOL LoadInputSet(CGenBase& object) {
   }
   CNumberReader in;
   if (!in.Open(path)) {
-    plat::MessageBox("Can't open the source data file!");
+    plat::MessageBox(in.problem() == CNumberReader::kNotOwned
+                         ? "Can't open the source data file!\n\n" + in.ProblemText("set", kSetNumbers)
+                         : std::string("Can't open the source data file!"));
     return 0;
   }
   in.SkipByteOrderMark();
@@ -177,7 +189,9 @@ BOOL LoadInputSet(CGenBase& object) {
   for (size_t i = 0; i < std::size(kMedia); ++i) {
     targets.push_back(WorkingTarget(kMedia[i]));
     if (targets.back().empty() || !CGenBase::BeginRewrite(object.m_outFile, targets.back(), CGenBase::modeWrite)) {
-      plat::MessageBox(kDestinationError);
+      // The working file's name: its refusal is not noted while its link is followed.
+      if (targets.back().empty()) plat::NoteRefusal(plat::RefusalAt(WorkingFilePath(kMedia[i].file.name)));
+      plat::MessageBox(WithRefusal(kDestinationError));
       return 0;
     }
     object.m_outFile << texts[i];
@@ -197,7 +211,7 @@ BOOL LoadInputSet(CGenBase& object) {
   }
   if (!set.Commit()) {
     if (aside) aside->Undo();
-    plat::MessageBox(kDestinationError);
+    plat::MessageBox(WithRefusal(kDestinationError));
     return 0;
   }
   if (aside) aside->Stop();  // what the check below writes is no part of the load

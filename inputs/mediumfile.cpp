@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/appvalues.h"
+#include "platform/core/sharedfolder.h"
 
 std::string WorkingFilePath(const std::string& medium) {
   return AppValues().m_strProgramDir + medium + ".tmp";
@@ -29,6 +30,11 @@ bool CNumberReader::Open(const std::string& path) {
   m_word.clear();
   const int opened = m_in.Open(path);
   if (opened == 1) return true;
+  m_word = plat::RefusalAt(path);
+  if (!m_word.empty()) {
+    m_problem = kNotOwned;
+    return false;
+  }
   m_problem = opened == 0 && CGenBase::PathExists(path) ? kNotRegular : kUnreadable;
   return false;
 }
@@ -161,6 +167,7 @@ std::string CNumberReader::ProblemText(const char* noun, int expected, const std
     case kNulByte: return FormatText("The %s is not a text file: it holds a NUL byte.", noun);
     case kTooLong:
       return FormatText("The %s is longer than a file of numbers can be (more than %zu bytes).", noun, kMaxFileBytes);
+    case kNotOwned: return m_word;
     case kNotRegular: return FormatText("The %s is not a regular file: a folder or a device stands there.", noun);
     default: return FormatText("The %s cannot be read.", noun);
   }
@@ -226,7 +233,9 @@ MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values
   }
   CNumberReader in;
   if (in.Open(path) && ReadMediumNumbers(in, layout, ints, values) && in.AtEnd()) return from;
-  if (problem) *problem = path + "\n" + in.ProblemText("file", layout.Numbers());
+  // A refusal names the file itself.
+  if (problem) *problem = (in.problem() == CNumberReader::kNotOwned ? std::string() : path + "\n") +
+                          in.ProblemText("file", layout.Numbers());
   return kUnreadable;
 }
 

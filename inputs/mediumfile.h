@@ -23,11 +23,12 @@ public:
   static constexpr size_t kMaxFileBytes = 1 << 20;
 
   enum Problem {
-    kNone, kMissing, kNotNumber, kNotWhole, kTooLarge, kNoPercent, kExtra, kNulByte, kTooLong, kNotRegular, kUnreadable
+    kNone, kMissing, kNotNumber, kNotWhole, kTooLarge, kNoPercent, kExtra, kNulByte, kTooLong, kNotRegular, kUnreadable,
+    kNotOwned  // another user's file, or link, in a folder others can write to
   };
 
   CNumberReader();
-  // False when path is not a regular file that can be read (kNotRegular, kUnreadable).
+  // False when path is not a regular file that can be read (kNotRegular, kUnreadable, kNotOwned).
   bool Open(const std::string& path);
   // Right after Open: a UTF-8 byte-order mark at the start is not a word.
   void SkipByteOrderMark() { m_in.SkipByteOrderMark(); }

@@ -17,6 +17,7 @@
 #include "inputs/gibio.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
+#include "platform/core/sharedfolder.h"
 #include "runs/resultcommon.h"
 
 int g_nBatchLineCount = 0;
@@ -322,6 +323,7 @@ int CBatchRun::RunBatch() {
   const std::string textPath = AppValues().m_strOutputDir + m_strTextName;
   m_bResultsWritten = false;
   BeginRewrite(m_textFile, textPath, modeWrite);
+  std::string refusal = plat::TakeRefusal();  // the text's, before another write clears it
   bool noticeShown = false;
   bool failed = false;    // a result that could not be written, or inputs that could not be read
   bool reported = false;  // a header's failure, reported by its writer
@@ -477,8 +479,10 @@ int CBatchRun::RunBatch() {
   }
   m_textFile.close();  // discards what was not finished
   m_outFile.close();
+  if (refusal.empty()) refusal = plat::TakeRefusal();
   if (failed || (anyBlock && !written && !reported))
-    plat::MessageBox(kBatchError, std::string(), plat::MB_OK | plat::MB_ICONERROR);
+    plat::MessageBox(refusal.empty() ? std::string(kBatchError) : kBatchError + ("\n\n" + refusal), std::string(),
+                     plat::MB_OK | plat::MB_ICONERROR);
   m_bResultsWritten = written;
   m_posted.Post(ID_BATCH_END, 0, 0);
   return 1;
@@ -553,7 +557,9 @@ int CBatchRun::WriteSpreadsheetHeader(int fileIndex) {
                     "\nFile: %s     \ncould not be opened for writing data in Spreadsheet Format.\nIf it is open by "
                     "another applications close it and try again.     \n\n",
                     path.c_str());
-      plat::MessageBox(buf, std::string(), plat::MB_OK | plat::MB_ICONERROR);
+      // Another user's file in its place is named as what it is.
+      const std::string refusal = plat::TakeRefusal();
+      plat::MessageBox(refusal.empty() ? std::string(buf) : refusal, std::string(), plat::MB_OK | plat::MB_ICONERROR);
       return 0;
     }
   }

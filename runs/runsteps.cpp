@@ -8,6 +8,7 @@
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
+#include "platform/core/sharedfolder.h"
 #include "runs/resultcommon.h"
 
 namespace runsteps {
@@ -99,8 +100,11 @@ void ReportRunFailure(const char* unable, bool stepTextFirst) {
   }
   if (stepTextFirst && !g_strMessage.empty()) plat::MessageBox(g_strMessage);
   g_strMessage.clear();  // a stream's own text is not shown twice
-  plat::MessageBox(std::string("I/O Error:\n\n") + unable + " to folder " + AppValues().m_strOutputDir +
-                   "\n\nPlease check the folder permissions, or check with your System Administrator.");
+  // A file another user put in the way is no matter of the folder's permissions.
+  const std::string refusal = plat::TakeRefusal();
+  plat::MessageBox(std::string("I/O Error:\n\n") + unable + " to folder " + AppValues().m_strOutputDir + "\n\n" +
+                   (refusal.empty() ? "Please check the folder permissions, or check with your System Administrator."
+                                    : refusal));
 }
 
 int RunModelSteps(BaseComp& model, int caller, int timeStep) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/core/sharedfolder.h"
 #include "platform/core/tempfile.h"
 #include "platform/core/textfile.h"
 
@@ -523,6 +524,19 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
     if (fs::is_directory(fs::symlink_status(FsPath(path), ec))) {
       if (failed) *failed = moves.size();
       return EISDIR;
+    }
+  }
+  // What another user put in a folder others can write to is theirs: it is
+  // neither set aside nor replaced, and the set does not move.
+  ClearRefusal();
+  {
+    std::vector<std::string> names = replaced;
+    for (const FileMove& m : moves) names.push_back(m.to);
+    for (const std::string& path : names) {
+      const std::string refusal = RefusalOfEntry(path);
+      if (refusal.empty()) continue;
+      NoteRefusal(refusal);
+      return fail(moves.size(), {path, path}, EACCES);
     }
   }
   if (moves.empty() && replaced.empty()) return 0;

@@ -1,6 +1,7 @@
 #include "platform/core/textfile.h"
 
 #include "platform/core/cp1252.h"
+#include "platform/core/sharedfolder.h"
 #include <signal.h>
 
 #include <algorithm>
@@ -96,11 +97,30 @@ bool SyncFolderOf(const std::string& path) {
 
 std::FILE* OpenRegularFile(const std::string& path) {
   // Non-blocking, so opening a pipe without a writer returns at once; the
-  // type is then taken from the handle itself, not from the name.
-  const int fd = ::open(FsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // type is then taken from the handle itself, not from the name. Links are
+  // followed only as far as they may be, and the file itself is opened as it
+  // was checked: one that became a link since is not followed.
+  // A name that is no link is opened at once; a link is followed first.
+  std::string target = path;
+  int fd = ::open(FsPath(target).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) {
+    std::string refusal;
+    target = TrustedTarget(path, &refusal);
+    if (target.empty()) {
+      errno = refusal.empty() ? ELOOP : EACCES;
+      return nullptr;
+    }
+    fd = ::open(FsPath(target).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  }
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool status = ::fstat(fd, &st) == 0;
+  if (status && !RefusalOfOpened(st, target).empty()) {
+    ::close(fd);
+    errno = EACCES;
+    return nullptr;
+  }
+  if (!status || !S_ISREG(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
     errno = err;
@@ -135,17 +155,35 @@ CrLfFileBuf::~CrLfFileBuf() { close(); }
 bool CrLfFileBuf::open(const std::string& path, bool append) {
   close();
   m_failed = false;
+  m_path = path;
+  setp(m_buffer, m_buffer + sizeof(m_buffer));
   // Non-blocking to open, so a pipe nobody reads fails at once instead of
-  // waiting for a reader; the writes themselves block as usual.
-  const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+  // waiting for a reader; the writes themselves block as usual. Only through
+  // links that may be followed, and nothing is cut short before the file
+  // opened is known to be one the program may write.
+  std::string refusal;
+  const std::string target = TrustedTarget(path, &refusal);
+  if (target.empty()) {
+    if (!refusal.empty()) NoteRefusal(refusal);
+    return false;
+  }
+  int fd = ::open(FsPath(target).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+  if (fd >= 0 && !(refusal = RefusalOfOpened(fd, target)).empty()) {
+    NoteRefusal(refusal);
+    ::close(fd);
+    fd = -1;
+  }
+  struct stat st {};
+  if (fd >= 0 && !append && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    fd = -1;
+  }
   if (fd >= 0) {
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     m_file = ::fdopen(fd, append ? "ab" : "wb");
     if (!m_file) ::close(fd);
   }
-  m_path = path;
-  setp(m_buffer, m_buffer + sizeof(m_buffer));
   return m_file != nullptr;
 }
 

@@ -593,6 +593,26 @@ TEST_F(Shell, StartUpLeavesAnotherUsersTemporaryFilesAlone) {
   }
 }
 
+// Nor is another user's working file the start's to remove: it is named, with
+// why it stays, and kept (the inputs then refuse it).
+TEST_F(Shell, StartUpNamesAnotherUsersWorkingFileAndLeavesIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a file as another user (nobody)";
+  fs::permissions(m_folder.Root(), fs::perms::all | fs::perms::sticky_bit);
+  m_folder.Write("Air.tmp", "theirs");
+  ASSERT_EQ(::chown(m_folder.Path("Air.tmp").c_str(), 65534, 65534), 0);
+  m_folder.Write("Soil.tmp", "mine");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(m_folder.Read("Air.tmp"), "theirs");
+  EXPECT_FALSE(fs::exists(m_folder.Path("Soil.tmp")));
+  const auto texts = m_folder.Services().MessageTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(),
+                      "These working files of an earlier session could not be removed:\n\n\t" + m_folder.Path("Air.tmp") +
+                          " (it belongs to another user)\n\nTheir inputs cannot be read or written until they are "
+                          "removed."),
+            texts.end())
+      << ::testing::PrintToString(texts);
+}
+
 TEST_F(Shell, WorkingFilesWrittenByTheStartUpDialogsAreKept) {
   // The wizard's pages never read an earlier run's files; without a splash the
   // start-up dialogs run inside start-up: what they write stays.

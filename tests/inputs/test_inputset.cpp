@@ -226,6 +226,55 @@ TEST(InputSet, LoadingNeverWritesThroughALinkPlantedBesideTheWorkingFiles) {
   EXPECT_FALSE(folder.Read("Soil.tmp").empty());
 }
 
+// In a program folder every user may write to, a set another user left, or
+// their link or file at a working file's name, is neither read nor written
+// through: the load or the save says which file, and changes nothing.
+TEST(InputSet, AnotherUsersSetOrWorkingFileInASharedFolderIsNeitherReadNorWritten) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave files as another user (nobody)";
+  TempFolder home("vardo-home");
+  home.Write("notes.txt", "private notes");
+  enum Step { kLoad, kSave };
+  const struct {
+    const char* what;
+    Step step;
+    const char* name;  // another user's, in the program folder
+    bool link;         // a link to the user's notes, rather than a file
+  } cases[] = {
+      {"loading their set", kLoad, "set.svd", false},
+      {"loading over their link at a working file", kLoad, "Soil.tmp", true},
+      {"saving over their link", kSave, "saved.svd", true},
+      {"saving with their working file", kSave, "Air.tmp", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShippedFolder folder;
+    App app;
+    std::filesystem::permissions(folder.Root(), std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    if (std::string(c.name) != "set.svd") folder.Write("set.svd", AllDefaults());
+    if (c.link) {
+      std::filesystem::create_symlink(home.Path("notes.txt"), folder.Path(c.name));
+    } else {
+      folder.Write(c.name, std::string(c.name) == "set.svd" ? AllDefaults() : ShippedDefault("Air"));
+    }
+    ASSERT_EQ(::lchown(folder.Path(c.name).c_str(), 65534, 65534), 0);
+    const std::string target = c.step == kLoad ? "set.svd" : "saved.svd";
+    folder.Services().QueueFileDialogAnswer(folder.Path(target));
+    EXPECT_EQ(c.step == kLoad ? LoadInputSet(app) : SaveInputSet(app), 0);
+    const auto texts = folder.Services().MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("'" + folder.Path(c.name) + "'\n"), std::string::npos) << texts.back();
+    EXPECT_NE(texts.back().find("another user"), std::string::npos) << texts.back();
+    EXPECT_EQ(home.Read("notes.txt"), "private notes");
+    for (const char* m : kMediumNames) {
+      if (Tmp(m) == c.name) continue;
+      EXPECT_FALSE(std::filesystem::exists(folder.Path(Tmp(m)))) << m;
+    }
+    if (c.step == kSave && !c.link) {
+      EXPECT_FALSE(std::filesystem::exists(folder.Path("saved.svd")));
+    }
+  }
+}
+
 // A set is read whole before any working file is touched: every number must
 // be a whole word of its kind, the options whole numbers, exactly 116 of them
 // and nothing after them. Anything else is refused with what is wrong, and

@@ -1,0 +1,101 @@
+#include "platform/core/sharedfolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <mutex>
+
+#include "platform/core/cp1252.h"
+
+namespace plat {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Empty when what info describes, at path, may be used: it is the user's own,
+// or its folder is written by its owner alone, or that owner put it there.
+std::string Refusal(const struct stat& info, const std::string& path) {
+  static const uid_t user = ::geteuid();  // the program never changes it
+  if (info.st_uid == user) return std::string();
+  struct stat folder {};
+  if (::stat(FsPath(FolderOf(path)).c_str(), &folder) != 0) return std::string();  // the open itself fails
+  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || info.st_uid == folder.st_uid) return std::string();
+  const char* what = S_ISLNK(info.st_mode)    ? "is a link that another user owns"
+                     : S_ISFIFO(info.st_mode) ? "is a pipe that another user owns"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "is a device that another user owns"
+                     : S_ISDIR(info.st_mode)  ? "is a folder that another user owns"
+                                              : "belongs to another user";
+  return "The file\n '" + path + "'\n" + what + ", in a folder others can write to. " +
+         (S_ISLNK(info.st_mode) ? "The program does not follow it." : "The program neither reads nor writes it.");
+}
+
+std::mutex g_refusalMutex;
+std::string g_refusal;
+
+}  // namespace
+
+std::string TrustedTarget(std::string path, std::string* refusal) {
+  if (refusal) refusal->clear();
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(FsPath(path).c_str(), &info) != 0) return path;
+    const std::string why = Refusal(info, path);
+    if (!why.empty()) {
+      if (refusal) *refusal = why;
+      return std::string();
+    }
+    if (!S_ISLNK(info.st_mode)) return path;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(FsPath(path).c_str(), buf, sizeof(buf));
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buf))) return path;
+    const std::string target(buf, static_cast<size_t>(n));
+    std::string next = CorePath(target);
+    if (FsPath(next) != target) return std::string();  // a name that is not UTF-8: refused, never another file
+    // A relative link is relative to the folder that holds it.
+    const size_t slash = path.find_last_of('/');
+    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+  return std::string();
+}
+
+std::string RefusalOfOpened(const struct stat& info, const std::string& path) { return Refusal(info, path); }
+
+std::string RefusalOfOpened(int fd, const std::string& path) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return std::string();
+  return Refusal(info, path);
+}
+
+std::string RefusalAt(const std::string& path) {
+  std::string refusal;
+  TrustedTarget(path, &refusal);
+  return refusal;
+}
+
+std::string RefusalOfEntry(const std::string& path) {
+  struct stat info {};
+  if (::lstat(FsPath(path).c_str(), &info) != 0) return std::string();
+  return Refusal(info, path);
+}
+
+void NoteRefusal(const std::string& text) {
+  std::lock_guard<std::mutex> lock(g_refusalMutex);
+  g_refusal = text;
+}
+
+void ClearRefusal() { NoteRefusal(std::string()); }
+
+std::string TakeRefusal() {
+  std::lock_guard<std::mutex> lock(g_refusalMutex);
+  std::string text;
+  text.swap(g_refusal);
+  return text;
+}
+
+}  // namespace plat

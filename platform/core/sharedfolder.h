@@ -1,0 +1,44 @@
+// Names in folders others can write to. Where the system does not guard such
+// folders itself, a link or a file another user put there could turn the
+// program's writes onto a file of the user's, or feed it that user's data. So
+// every name the program reads or writes is taken here, and what stands at it
+// in such a folder is used only when the user running the program, or the
+// folder's owner, put it there (as the system's own guard for sticky folders
+// does). A folder that only its owner can write to keeps its links as they
+// are: the user's own links to result files elsewhere are followed.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace plat {
+
+// The file path names once every link is followed, each only when it may be;
+// empty when the links go round in a loop, lead to a name that is not UTF-8,
+// or lead to (or through) a link or a file another user placed in a folder
+// others can write to. In that last case the reason, naming the file and its
+// owner, goes to refusal. Nothing at the end is fine: the file is new.
+std::string TrustedTarget(std::string path, std::string* refusal = nullptr);
+
+// Why the file fd has open, named path, may not be used (the same reason as
+// above); empty when it may. For a name that was empty when it was checked
+// and that someone filled before the open.
+std::string RefusalOfOpened(int fd, const std::string& path);
+// The same for the file's status, already taken.
+std::string RefusalOfOpened(const struct stat& info, const std::string& path);
+
+// Why the program must not read or write at path: the refusal of
+// TrustedTarget, empty when there is none.
+std::string RefusalAt(const std::string& path);
+// Why what stands at path itself (a link not followed) must not be replaced,
+// set aside or removed; empty when it may, or when nothing is there.
+std::string RefusalOfEntry(const std::string& path);
+
+// The refusal of the last write that was refused, kept for the message of the
+// step it failed. A write begun clears it; Take empties it.
+void NoteRefusal(const std::string& text);
+void ClearRefusal();
+std::string TakeRefusal();
+
+}  // namespace plat
