@@ -58,6 +58,17 @@ plat::FileDialogRequest MakeRequest(const std::string& ext, int open) {
   return r;
 }
 
+// Why a file that is there could not be opened to be read, as a line to add to
+// the message; nothing when no file is there.
+std::string WhyNotOpened(const std::string& path) {
+  if (!CGenBase::PathExists(path)) return std::string();
+  const int fd = ::open(plat::FsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int err = fd < 0 ? errno : 0;
+  if (fd >= 0) ::close(fd);
+  return err ? "\n(it is there, but cannot be read: " + std::string(std::strerror(err)) + ")"
+             : std::string("\n(it is there, but cannot be read)");
+}
+
 }  // namespace
 
 CGenBase::CGenBase() = default;
@@ -82,9 +93,14 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
     // A device or a pipe cannot be replaced: it is written as it is.
     if (IsWorkingFile(target)) CWorkingFilesAside::WrittenInPlace(path);
-    return out.open(path, mode == modeAppend ? plat::CTextOutFile::Append : plat::CTextOutFile::Write) ? 1 : 0;
+    if (out.open(path, mode == modeAppend ? plat::CTextOutFile::Append : plat::CTextOutFile::Write)) return 1;
+    plat::NoteFailure(path, errno, "opened");
+    return 0;
   }
-  if (exists && !S_ISREG(old.st_mode)) return 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    plat::NoteFailure(path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL, "replaced");
+    return 0;
+  }
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -93,15 +109,20 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   // the descriptor that made it, so nothing planted at a name is followed.
   std::string temp;
   const int fd = plat::CreateTempFile(dir, base, temp);
-  if (fd < 0) return 0;
+  if (fd < 0) {
+    plat::NoteFailure(path, errno);
+    return 0;
+  }
   if (exists) ::fchmod(fd, old.st_mode & 07777);  // the new file keeps the old one's permissions
   std::FILE* f = ::fdopen(fd, "wb");
   if (!f) {
+    plat::NoteFailure(path, errno);
     ::close(fd);
     std::remove(plat::FsPath(temp).c_str());
     return 0;
   }
   if (mode == modeAppend && exists && (!plat::CopyFileBytes(path, f, temp) || std::fflush(f) != 0)) {
+    plat::NoteFailure(path, errno);
     std::fclose(f);
     std::remove(plat::FsPath(temp).c_str());
     return 0;
@@ -131,6 +152,7 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove
   // The data is on disk (closeKeeping flushed it) before the rename; the
   // folder is flushed after it, so the new name survives a power loss too.
   if (!written) {
+    plat::NoteFailure(target, out.error());
     std::remove(plat::FsPath(temp).c_str());
     return 0;
   }
@@ -145,6 +167,7 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove
   }
   const bool setAside = !durable && CWorkingFilesAside::BeforeReplacing(target);
   if (std::rename(plat::FsPath(temp).c_str(), plat::FsPath(target).c_str()) != 0) {
+    plat::NoteFailure(target, errno, "put in place");
     std::remove(plat::FsPath(temp).c_str());
     if (setAside) CWorkingFilesAside::ReplacingFailed(target);
     return 0;
@@ -303,6 +326,31 @@ BOOL CRewriteSet::Keep(plat::CTextOutFile& out) {
   return 0;
 }
 
+namespace {
+
+// What stopped a set's move, for the failed step's message.
+void NoteSetFailure(int err, const plat::FileMove& failed, const std::vector<std::string>& targets) {
+  if (err == EBUSY && !failed.to.empty()) {
+    plat::NoteFailure("The files of an earlier run, recorded in\n '" + failed.to +
+                      "',\ncould not be put back, and this run would mix with them. Please check them.");
+  } else if (!failed.from.empty() && failed.from != failed.to) {
+    // A rename of the set: setting an old file aside, or putting a new one in place.
+    const bool aside = std::find(targets.begin(), targets.end(), failed.from) != targets.end();
+    plat::NoteFailure(aside ? failed.from : failed.to, err, aside ? "set aside" : "put in place");
+  } else if (!failed.to.empty()) {
+    plat::NoteFailure(failed.to, err);  // the set's journal
+  } else {
+    for (const std::string& path : targets) {
+      struct stat st {};
+      if (::lstat(plat::FsPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return plat::NoteFailure(path, EISDIR, "replaced");
+    }
+    plat::NoteFailure(targets.empty() ? std::string() : targets.front(), err, "put in place");
+  }
+}
+
+}  // namespace
+
 BOOL CRewriteSet::Commit() {
   if (m_lost) {
     Discard();
@@ -323,7 +371,9 @@ BOOL CRewriteSet::Commit() {
       targets.push_back(path);
   }
   m_retired.clear();
-  if (plat::MoveFileSet(m_moves, targets) != 0) {
+  plat::FileMove failed;
+  if (const int err = plat::MoveFileSet(m_moves, targets, nullptr, &failed)) {
+    NoteSetFailure(err, failed, targets);
     Discard();  // every file went back to its temporary name
     return 0;
   }
@@ -375,7 +425,7 @@ BOOL CGenBase::BrowseForFile(std::string& path, const std::string& ext, int open
   path = chosen;
   if (open && !FileExists(path)) {
     const std::string refusal = plat::RefusalAt(path);
-    g_strMessage = refusal.empty() ? Format("Unable to find the file\n '%s'", path) : refusal;
+    g_strMessage = refusal.empty() ? Format("Unable to find the file\n '%s'", path) + WhyNotOpened(path) : refusal;
     return 0;
   }
   return CheckFileExtension(path, Lower(ext));
@@ -395,7 +445,7 @@ BOOL CGenBase::BrowseForFileName(std::string& name, std::string& path, const std
   name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
   if (open && !FileExists(path)) {
     const std::string refusal = plat::RefusalAt(path);
-    g_strMessage = refusal.empty() ? Format("Unable to find the file\n '%s'", path) : refusal;
+    g_strMessage = refusal.empty() ? Format("Unable to find the file\n '%s'", path) + WhyNotOpened(path) : refusal;
     return 0;
   }
   return CheckFileExtension(name, Lower(ext));

@@ -51,9 +51,11 @@ void ShowAndClearMessage() {
 std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(WorkingFilePath(m.file.name)); }
 
 // text, and why the write failed when another user's file stood in its way.
+// The message with what stopped it: another user's file, or the file that
+// failed and why.
 std::string WithRefusal(const std::string& text) {
-  const std::string refusal = plat::TakeRefusal();
-  return refusal.empty() ? text : text + "\n\n" + refusal;
+  const std::string cause = plat::TakeCause();
+  return cause.empty() ? text : text + "\n\n" + cause;
 }
 
 // Where number n (from 1) of a set belongs: its medium and its place there.
@@ -126,15 +128,16 @@ BOOL WriteInputSet(CGenBase& object) {
       return 0;
     }
     if (!object.CopyInputToOutput()) {
+      if (object.m_outFile.error()) plat::NoteFailure(path, object.m_outFile.error());
       object.m_outFile.close();
-      g_strMessage = kSaveError;
+      g_strMessage = WithRefusal(kSaveError);
       return 0;
     }
     if (lineEndAfter[i]) object.m_outFile << "\n";
   }
   // A set that lost data on the way must not be reported as saved.
   if (!object.CloseOutputFile()) {
-    g_strMessage = kSaveError;
+    g_strMessage = WithRefusal(kSaveError);
     return 0;
   }
   return 1;
@@ -196,7 +199,7 @@ BOOL LoadInputSet(CGenBase& object) {
     }
     object.m_outFile << texts[i];
     if (!set.Keep(object.m_outFile)) {
-      plat::MessageBox(kLoadError);
+      plat::MessageBox(WithRefusal(kLoadError));
       return 0;
     }
   }

@@ -100,11 +100,15 @@ void ReportRunFailure(const char* unable, bool stepTextFirst) {
   }
   if (stepTextFirst && !g_strMessage.empty()) plat::MessageBox(g_strMessage);
   g_strMessage.clear();  // a stream's own text is not shown twice
-  // A file another user put in the way is no matter of the folder's permissions.
+  // A file another user put in the way is no matter of the folder's permissions;
+  // a file that failed (perhaps in another folder: a journal, a working file)
+  // is named with its reason after the usual advice.
   const std::string refusal = plat::TakeRefusal();
+  const std::string failure = plat::TakeFailure();
   plat::MessageBox(std::string("I/O Error:\n\n") + unable + " to folder " + AppValues().m_strOutputDir + "\n\n" +
                    (refusal.empty() ? "Please check the folder permissions, or check with your System Administrator."
-                                    : refusal));
+                                    : refusal) +
+                   (refusal.empty() && !failure.empty() ? "\n\n" + failure : std::string()));
 }
 
 int RunModelSteps(BaseComp& model, int caller, int timeStep) {

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <mutex>
 
 #include "platform/core/cp1252.h"
@@ -36,6 +38,7 @@ std::string Refusal(const struct stat& info, const std::string& path) {
 
 std::mutex g_refusalMutex;
 std::string g_refusal;
+std::string g_failure;
 
 }  // namespace
 
@@ -55,7 +58,7 @@ std::string TrustedTarget(std::string path, std::string* refusal) {
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof(buf))) return path;
     const std::string target(buf, static_cast<size_t>(n));
     std::string next = CorePath(target);
-    if (FsPath(next) != target) return std::string();  // a name that is not UTF-8: refused, never another file
+    if (FsPath(next) != target) return std::string();  // a name the core cannot hold as it is: refused, never another file
     // A relative link is relative to the folder that holds it.
     const size_t slash = path.find_last_of('/');
     if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
@@ -89,7 +92,33 @@ void NoteRefusal(const std::string& text) {
   g_refusal = text;
 }
 
-void ClearRefusal() { NoteRefusal(std::string()); }
+void ClearRefusal() {
+  std::lock_guard<std::mutex> lock(g_refusalMutex);
+  g_refusal.clear();
+  g_failure.clear();
+}
+
+void NoteFailure(const std::string& path, int err, const char* what) {
+  NoteFailure("The file\n '" + path + "'\ncould not be " + what + " (" + std::strerror(err ? err : EIO) + ").");
+}
+
+void NoteFailure(const std::string& text) {
+  std::lock_guard<std::mutex> lock(g_refusalMutex);
+  if (g_failure.empty()) g_failure = text;  // the first is the cause; what followed it is not
+}
+
+std::string TakeFailure() {
+  std::lock_guard<std::mutex> lock(g_refusalMutex);
+  std::string text;
+  text.swap(g_failure);
+  return text;
+}
+
+std::string TakeCause() {
+  std::string refusal = TakeRefusal();
+  std::string failure = TakeFailure();
+  return refusal.empty() ? failure : refusal;
+}
 
 std::string TakeRefusal() {
   std::lock_guard<std::mutex> lock(g_refusalMutex);

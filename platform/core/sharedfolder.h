@@ -15,7 +15,7 @@
 namespace plat {
 
 // The file path names once every link is followed, each only when it may be;
-// empty when the links go round in a loop, lead to a name that is not UTF-8,
+// empty when the links go round in a loop, lead to a name the core cannot hold as it is,
 // or lead to (or through) a link or a file another user placed in a folder
 // others can write to. In that last case the reason, naming the file and its
 // owner, goes to refusal. Nothing at the end is fine: the file is new.
@@ -40,5 +40,16 @@ std::string RefusalOfEntry(const std::string& path);
 void NoteRefusal(const std::string& text);
 void ClearRefusal();
 std::string TakeRefusal();
+
+// The first file a write could not make, write or put in place since the
+// refusal was last cleared, and why (errno err), kept beside it for the failed
+// step's message; a step that fails for a full disk or a broken folder then
+// names the file and the reason, not only the folder it meant. ClearRefusal
+// clears it too; TakeFailure empties it.
+void NoteFailure(const std::string& path, int err, const char* what = "written");
+void NoteFailure(const std::string& text);
+std::string TakeFailure();
+// The refusal when there is one, else the failure; empty when neither.
+std::string TakeCause();
 
 }  // namespace plat

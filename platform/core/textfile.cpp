@@ -155,6 +155,7 @@ CrLfFileBuf::~CrLfFileBuf() { close(); }
 bool CrLfFileBuf::open(const std::string& path, bool append) {
   close();
   m_failed = false;
+  m_error = 0;
   m_path = path;
   setp(m_buffer, m_buffer + sizeof(m_buffer));
   // Non-blocking to open, so a pipe nobody reads fails at once instead of
@@ -190,6 +191,7 @@ bool CrLfFileBuf::open(const std::string& path, bool append) {
 void CrLfFileBuf::adopt(std::FILE* f, const std::string& path) {
   close();
   m_failed = false;
+  m_error = 0;
   m_file = f;
   m_path = path;
   setp(m_buffer, m_buffer + sizeof(m_buffer));
@@ -200,8 +202,14 @@ bool CrLfFileBuf::close(bool keep) {
   bool ok = flushBuffer();
   // On disk before anyone renames it over an older file: after a power loss a
   // renamed file whose data never reached the disk can come back empty.
-  if (ok && keep && !SyncFileToDisk(m_file)) ok = false;
-  if (std::fclose(m_file) != 0) ok = false;
+  if (ok && keep && !SyncFileToDisk(m_file)) {
+    Failed();
+    ok = false;
+  }
+  if (std::fclose(m_file) != 0) {
+    Failed();
+    ok = false;
+  }
   m_file = nullptr;
   if (!ok) m_failed = true;
   return ok && !m_failed;
@@ -218,8 +226,8 @@ bool CrLfFileBuf::flushBuffer() {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     const char* stop = nl ? nl : end;
     size_t len = static_cast<size_t>(stop - p);
-    if (len && !WriteFileBytes(m_file, m_path, p, len)) m_failed = true;
-    if (nl && !WriteFileBytes(m_file, m_path, "\r\n", 2)) m_failed = true;
+    if (len && !WriteFileBytes(m_file, m_path, p, len)) Failed();
+    if (nl && !WriteFileBytes(m_file, m_path, "\r\n", 2)) Failed();
     p = nl ? nl + 1 : end;
   }
   setp(m_buffer, m_buffer + sizeof(m_buffer));
@@ -275,7 +283,9 @@ std::streamsize CrLfFileBuf::putPlain(const char* s, std::streamsize n) {
 
 int CrLfFileBuf::sync() {
   if (!flushBuffer()) return -1;
-  return std::fflush(m_file) == 0 ? 0 : (m_failed = true, -1);
+  if (std::fflush(m_file) == 0) return 0;
+  Failed();
+  return -1;
 }
 
 CTextOutFile::CTextOutFile() : std::ostream(nullptr) {

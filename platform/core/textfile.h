@@ -3,6 +3,7 @@
 // page 1252). Numbers always use the "C" locale.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -30,6 +31,8 @@ public:
   // since open was lost.
   bool close(bool keep = true);
   bool failed() const { return m_failed; }
+  // The errno of the first write, flush or close that failed; 0 when none did.
+  int error() const { return m_error; }
 
 protected:
   int_type overflow(int_type ch) override;
@@ -39,10 +42,15 @@ protected:
 
 private:
   bool flushBuffer();
+  void Failed() {
+    if (!m_error) m_error = errno ? errno : EIO;
+    m_failed = true;
+  }
 
   std::FILE* m_file = nullptr;
   std::string m_path;
   bool m_failed = false;
+  int m_error = 0;
   char m_buffer[4096];
 };
 
@@ -65,6 +73,8 @@ public:
 
   // The file being written, and the file it is to replace once finished.
   const std::string& path() const { return m_path; }
+  // Why a write or the close failed (an errno), 0 when none did.
+  int error() const { return m_buf.error(); }
   const std::string& replaces() const { return m_replaces; }
   // through: the link the file to replace was reached by, when it was.
   void setReplaces(const std::string& target, const std::string& through = std::string()) {

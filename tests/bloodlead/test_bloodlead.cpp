@@ -504,7 +504,9 @@ TEST(BloodLeadDialog, UncreatableFilesNameTheFileThatFailed) {
     const auto texts = folder.Services().MessageTexts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], c.message);
-    EXPECT_EQ(texts[1], kBloodIoError(AppValues().m_strOutputDir));
+    // The usual words, and the file that failed with its reason.
+    EXPECT_EQ(texts[1], kBloodIoError(AppValues().m_strOutputDir) + "\n\nThe file\n '" + folder.Path(c.blocked) +
+                            "'\ncould not be replaced (Is a directory).");
   }
 }
 

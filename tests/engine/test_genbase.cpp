@@ -383,13 +383,16 @@ TEST(Rewrite, ALinkStaysALink) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("a.txt")));
   EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "a.txt", "b.txt"}));
 
-  // A link to a name that is not UTF-8 (a Latin-1 byte) has no name the core
-  // can hold: refused too, and no file of a name like it is written instead.
+  // A link to a name that is not UTF-8 (a Latin-1 byte): the core keeps the
+  // name's bytes, so the file it leads to is the one replaced, and no file of
+  // a name like it is written instead.
   ProgramFolder latin;
   latin.Write("Output/r\xFC.txt", "old");
   std::filesystem::create_symlink("Output/r\xFC.txt", latin.Path("link.txt"));
-  EXPECT_EQ(m.CreateOutputFile(latin.Path("link.txt")), 0);
-  EXPECT_EQ(latin.Read("Output/r\xFC.txt"), "old");
+  ASSERT_EQ(m.CreateOutputFile(latin.Path("link.txt")), 1);
+  m.m_outFile << "new";
+  ASSERT_EQ(m.CloseOutputFile(), 1);
+  EXPECT_EQ(latin.Read("Output/r\xFC.txt"), "new");
   EXPECT_EQ(FolderEntries(latin.Path("Output")), std::vector<std::string>{"r\xFC.txt"});
   EXPECT_EQ(FolderEntries(latin.Path("")), (std::vector<std::string>{"Input", "Output", "link.txt"}));
 }

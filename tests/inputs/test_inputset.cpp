@@ -204,7 +204,9 @@ TEST(InputSet, IncompleteLoadLeavesTheWorkingFilesAlone) {
   folder.Services().Clear();
   folder.Services().QueueFileDialogAnswer(folder.Path("full.svd"));
   EXPECT_EQ(LoadInputSet(app), 0);
-  EXPECT_EQ(folder.Services().MessageTexts(), std::vector<std::string>{"Can't open the destination data file!"});
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            std::vector<std::string>{"Can't open the destination data file!\n\nThe file\n '" +
+                                     folder.Path("Water.tmp") + "'\ncould not be replaced (Is a directory)."});
   EXPECT_EQ(folder.Read("Air.tmp"), "user air");
   EXPECT_FALSE(std::filesystem::exists(folder.Path("Diet.tmp")));
   for (const std::string& name : FolderEntries(folder.Path("")))

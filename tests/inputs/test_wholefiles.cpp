@@ -300,7 +300,8 @@ TEST(WholeFiles, ASavedSetWriteThatFailsPartWayKeepsTheOldSet) {
     ScopedWriteFailure fault(100, "site.svd");
     EXPECT_EQ(WriteInputSet(app), 0);
   }
-  EXPECT_EQ(g_strMessage, "I/O Error: Unable to Save Data to Output File!");
+  EXPECT_EQ(g_strMessage, "I/O Error: Unable to Save Data to Output File!\n\nThe file\n '" +
+                              folder.Path("Input/site.svd") + "'\ncould not be written (No space left on device).");
   g_strMessage.clear();
   EXPECT_EQ(folder.Read("Input/site.svd"), old);
   EXPECT_EQ(FolderEntries(folder.Path("Input")).size(), 9u);  // the eight defaults and the set
@@ -319,7 +320,8 @@ TEST(WholeFiles, ASavedSetOnAFullFileSystemKeepsTheOldSet) {
   AppValues().m_strInputSetPath = small + "/site.svd";
   App app;
   EXPECT_EQ(WriteInputSet(app), 0);
-  EXPECT_EQ(g_strMessage, "I/O Error: Unable to Save Data to Output File!");
+  EXPECT_EQ(g_strMessage, "I/O Error: Unable to Save Data to Output File!\n\nThe file\n '" + small +
+                              "/site.svd'\ncould not be written (No space left on device).");
   g_strMessage.clear();
   EXPECT_EQ(folder.Read("small/site.svd"), old);
   EXPECT_EQ(FolderEntries(small), (std::vector<std::string>{"filler", "site.svd"}));

@@ -625,7 +625,9 @@ TEST(MultiRunDialog, AFailedSweepShowsTheIoErrorAndStaysOpen) {
   EXPECT_TRUE(fake.stayedOpen);
   EXPECT_EQ(folder.Services().MessageTexts(),
             (std::vector<std::string>{g_szSpreadsheetNotice, "Cannot open the output file!",
-                                      IoError(AppValues().m_strOutputDir)}));
+                                      IoError(AppValues().m_strOutputDir) + "\n\nThe file\n '" +
+                                          folder.Path("Output/MultiRun.lay") +
+                                          "'\ncould not be replaced (Is a directory)."}));
   EXPECT_EQ(folder.shell.graphs, 0);
 }
 

@@ -9,14 +9,18 @@
 #include <optional>
 #include <sstream>
 
+#include "inputs/inputset.h"
 #include "inputs/runinputs.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/fakewindow.h"
+#include "platform/core/filemove.h"
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
 #include "runs/runmodelbeginner.h"
+#include "runs/runsteps.h"
 #include "tests/singlerun/singlerun_fixture.h"
 #include "tests/support/folderfiles.h"
+#include "tests/support/smallfilesystem.h"
 #include "tests/support/writefault.h"
 
 namespace {
@@ -477,7 +481,9 @@ TEST(SingleRunFiles, AnyCharactersInTheFolderAndResultNamesReachTheFileSystem) {
     FakeRun failing(folder);
     EXPECT_EQ(failing.Run(plat::Utf8ToCp1252(name), 0, true), CDialog::IDCANCEL);
     ASSERT_FALSE(folder.Services().MessageTexts().empty());
-    EXPECT_EQ(plat::Cp1252ToUtf8(folder.Services().MessageTexts().back()), kIoError(folder.Path("Output/")));
+    EXPECT_EQ(plat::Cp1252ToUtf8(folder.Services().MessageTexts().back()),
+              kIoError(folder.Path("Output/")) + "\n\nThe file\n '" + folder.Path("Output/" + name + ".grf") +
+                  "'\ncould not be written (Not a directory).");
   }
 }
 
@@ -572,6 +578,64 @@ TEST(SingleRunFiles, ARunWithoutASpreadsheetLeavesNoEarlierOneOfItsName) {
             std::vector<std::string>{"20.000"});
   EXPECT_EQ(FolderEntries(folder.Path("Output")), (std::vector<std::string>{"Other.tab", "T1.grf", "T1.txt"}));
   EXPECT_EQ(folder.Read("Output/Other.tab"), "another result");
+}
+
+// The program folder full while the Output folder has room (each on a file
+// system of its own): a run and a set's load name the file that failed and
+// why, not only the Output folder or the set.
+TEST(FailureMessages, AFullProgramFolderIsNamedWithTheFileAndTheReason) {
+  namespace fs = std::filesystem;
+  RunFolder folder;
+  const std::string root = folder.Path("");
+  std::vector<std::pair<std::string, std::string>> inputs;
+  for (const auto& e : fs::directory_iterator(folder.Path("Input")))
+    inputs.emplace_back(e.path().filename().string(), folder.Read("Input/" + e.path().filename().string()));
+  const SmallFileSystem program(root, "256k");
+  if (!program.Mounted()) GTEST_SKIP() << "cannot mount a small file system";
+  fs::create_directories(folder.Path("Input"));
+  for (const auto& [name, bytes] : inputs) folder.Write("Input/" + name, bytes);
+  fs::create_directories(folder.Path("Output"));
+  const SmallFileSystem output(folder.Path("Output"), "4m");
+  ASSERT_TRUE(output.Mounted());
+  std::string set;
+  for (const char* m : kMediumNames) set += ShippedDefault(m);
+  folder.Write("Output/site.svd", set);
+  ASSERT_TRUE(program.Fill("filler"));
+  plat::SetMoveJournalFolder(root);
+
+  CRunModel run;
+  EXPECT_EQ(run.RunAndWrite(), 0);
+  runsteps::ReportRunFailure("Unable to Write Run Model results", false);
+  ASSERT_EQ(folder.Services().MessageTexts().size(), 1u);
+  const std::string box = folder.Services().MessageTexts().back();
+  EXPECT_EQ(box.find(kIoError(AppValues().m_strOutputDir)), 0u) << box;  // the usual words first
+  EXPECT_NE(box.find("\n\nThe file\n '" + root), std::string::npos) << box;
+  EXPECT_NE(box.find("could not be written (No space left on device)."), std::string::npos) << box;
+
+  folder.Services().Clear();
+  folder.Services().QueueFileDialogAnswer(folder.Path("Output/site.svd"));
+  struct : CGenBase {} app;
+  EXPECT_EQ(LoadInputSet(app), 0);
+  ASSERT_EQ(folder.Services().MessageTexts().size(), 1u);
+  const std::string load = folder.Services().MessageTexts().back();
+  EXPECT_EQ(load.find("I/O Error: Unable to Load Data from Input File!\n\nThe file\n '" + root), 0u) << load;
+  EXPECT_NE(load.find(".tmp'\ncould not be written (No space left on device)."), std::string::npos) << load;
+  plat::SetMoveJournalFolder(std::string());
+}
+
+// A set that is there but cannot be read is not called missing.
+TEST(FailureMessages, ASetThatCannotBeReadIsNotCalledMissing) {
+  ShippedFolder folder;
+  std::filesystem::create_symlink("loop.svd", folder.Path("loop.svd"));
+  folder.Services().QueueFileDialogAnswer(folder.Path("loop.svd"));
+  folder.Services().QueueFileDialogAnswer(folder.Path("none.svd"));
+  struct : CGenBase {} app;
+  EXPECT_EQ(LoadInputSet(app), 0);
+  EXPECT_EQ(LoadInputSet(app), 0);
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            (std::vector<std::string>{"Unable to find the file\n '" + folder.Path("loop.svd") +
+                                          "'\n(it is there, but cannot be read: Too many levels of symbolic links)",
+                                      "Unable to find the file\n '" + folder.Path("none.svd") + "'"}));
 }
 
 TEST(ResultChoice, TextReopensAfterRewritingCurvesRequestTheGraph) {
