@@ -549,7 +549,7 @@ int RunApplication(QApplication& qapp) {
   plat::FixNumberLocale();  // after QApplication, which takes the user's locale
   plat::FailWritesBeyondFileSizeLimit();
   plat::QtServices qtServices;
-  qtServices.SetCommentPrompt(RunCommentDialog);
+  qtServices.SetCommentPrompt(PromptCommentDialog);
   plat::UiThreadServices services(qtServices);
   plat::SetServices(&services);
   plat::QtWindowFactory windows;

@@ -72,7 +72,12 @@ public:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnReset() override;
-  void OnHelpKey(int id) override;
+  // The "Help?" button; the help key over a control.
+  void OnHelp();
+  void OnHelpInfo(int id) override;
+  // The "?" buttons of the hours outdoors and the ventilation rates.
+  void OnHelpTimeOutdoors();
+  void OnHelpVentilation();
   void OnConstantValue();
   void OnVariableValues();
   void OnChangeConstantValue();

@@ -84,7 +84,7 @@ CDiet::CDiet(CWnd* parent) : CNewWizPage(IDD, parent) {
   for (int id : kIntakeIds) OnNotify(id, plat::EN_CHANGE, [this] { OnChangeIntake(); });
   OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(2); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   for (const Info& info : kInfo)
     OnClicked(info.id, [&info] { plat::MessageBox(info.text, info.title, plat::MB_OK); });
   m_bReadOk = steps::AfterOpeningRead(*this, ReadData(-1, nullptr));
@@ -282,6 +282,8 @@ void CDiet::OnOK() {
 void CDiet::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CDiet::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+void CDiet::OnHelpButton() { steps::ShowHelpTopic(2); }
 
 bool CDietBeginner::OnInitDialog() {
   CDiet::OnInitDialog();

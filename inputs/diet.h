@@ -51,6 +51,8 @@ public:
   void OnOK() override;
   void OnReset() override;
   void OnHelpKey(int id) override;
+  // The "Help?" button.
+  void OnHelpButton();
   void OnAlternateYes();
   void OnAlternateNo();
   void OnChangeIntake();

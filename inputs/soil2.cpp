@@ -126,7 +126,7 @@ CSoil2::CSoil2(CWnd* parent) : CNewWizPage(IDD, parent) {
   OnClicked(IDC_SET, [this] { OnSetMultipleSource(); });
   OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   for (const InfoBox& box : kInfoBoxes)
     OnClicked(box.id, [&box] { plat::MessageBox(box.text, box.title, plat::MB_OK); });
 
@@ -565,6 +565,8 @@ void CSoil2::OnReset() {
 }
 
 void CSoil2::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+void CSoil2::OnHelpButton() { steps::ShowHelpTopic(kHelpTopic); }
 
 void CSoil2::Colour() {
   std::vector<int> ids = YearIds(IDC_SOIL_FIRST);

@@ -137,6 +137,8 @@ public:
   void OnOK() override;
   void OnReset() override;
   void OnHelpKey(int id) override;
+  // The "Help?" button.
+  void OnHelpButton();
   void OnDestroy() override;
   void OnSoilConstant();
   void OnSoilPerYear();

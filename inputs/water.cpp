@@ -67,7 +67,7 @@ CWater::CWater(CWnd* parent) : CNewWizPage(IDD, parent) {
   }
   OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(4); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   for (const Info& info : kInfo)
     OnClicked(info.id, [&info] { plat::MessageBox(info.text, info.title, plat::MB_OK); });
   m_bReadOk = steps::AfterOpeningRead(*this, ReadData(-1, 0));
@@ -269,6 +269,8 @@ void CWater::OnOK() {
 void CWater::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CWater::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+void CWater::OnHelpButton() { steps::ShowHelpTopic(4); }
 
 bool CWaterBeginner::OnInitDialog() {
   CWater::OnInitDialog();

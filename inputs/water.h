@@ -53,6 +53,8 @@ public:
   void OnOK() override;
   void OnReset() override;
   void OnHelpKey(int id) override;
+  // The "Help?" button.
+  void OnHelpButton();
   void OnAlternateYes();
   void OnAlternateNo();
   // One of the five alternate edits gained or lost the focus.

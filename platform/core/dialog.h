@@ -86,8 +86,10 @@ public:
   virtual void DoDataExchange(CDataExchange*) {}
   virtual void OnOK();
   virtual void OnCancel();
-  // The help key over a control (id) or over nothing (0). A dialog without
-  // help of its own gives the framework's.
+  // The help key over a control (id) or over nothing (0) reaches OnHelpInfo;
+  // its default goes on to OnHelpKey, and a dialog without help of its own
+  // gives the framework's.
+  virtual void OnHelpInfo(int id) { OnHelpKey(id); }
   virtual void OnHelpKey(int /*id*/) { ShowFrameworkHelp(); }
   // The framework's help, which the main window's help key gives too; the
   // application installs it (until then there is none).
@@ -134,7 +136,7 @@ protected:
 private:
   bool WindowInit() override;
   void WindowNotify(int id, int notification) override;
-  void WindowHelp(int id) override { OnHelpKey(id); }
+  void WindowHelp(int id) override { OnHelpInfo(id); }
 
   std::map<std::pair<int, int>, std::function<void()>> m_handlers;
   bool m_modal = false;
