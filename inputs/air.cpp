@@ -215,7 +215,6 @@ void CAir::EnableOutdoorEdits(bool perYear) {
     SetDlgItemText(IDC_CONSTANT, GetDlgItemText(IDC_CONSTANT));
   }
   for (int id : kOutdoorIds) EnableControl(id, perYear);
-  steps::ColourEnabled(*this, {IDC_CONSTANT, 1027, 1028, 1029, 1030, 1031, 1032, 1033});
 }
 
 bool CAir::OnInitDialog() {
@@ -317,6 +316,11 @@ void CAir::OnOK() {
 }
 
 void CAir::OnReset() { steps::ResetMedium(*this, kMedium); }
+
+int CAir::OnCtlColor(int id, int type) {
+  const bool outdoorEdit = id == IDC_CONSTANT || (id >= kOutdoorIds[0] && id <= kOutdoorIds[6]);
+  return outdoorEdit && type != plat::CTLCOLOR_STATIC ? steps::kOptionColour : -1;
+}
 
 void CAir::OnHelp() { steps::ShowHelpTopic(3); }
 

@@ -72,6 +72,8 @@ public:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnReset() override;
+  // The constant and per-year outdoor edits on the option colour.
+  int OnCtlColor(int id, int type) override;
   // The "Help?" button; the help key over a control.
   void OnHelp();
   void OnHelpInfo(int id) override;

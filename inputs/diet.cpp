@@ -1,7 +1,9 @@
 #include "inputs/diet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "inputs/dialogsteps.h"
 #include "inputs/gibio.h"
@@ -232,10 +234,7 @@ void CDiet::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CDiet::EnableAlternateEdits(bool enable) {
-  for (int id : kAlternateIds) {
-    EnableControl(id, enable);
-    SetControlBackground(id, enable ? steps::kOptionColour : -1);
-  }
+  for (int id : kAlternateIds) EnableControl(id, enable);
 }
 
 bool CDiet::OnInitDialog() {
@@ -282,6 +281,11 @@ void CDiet::OnOK() {
 void CDiet::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CDiet::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+int CDiet::OnCtlColor(int id, int type) {
+  const bool alternateEdit = std::find(std::begin(kAlternateIds), std::end(kAlternateIds), id) != std::end(kAlternateIds);
+  return alternateEdit && type != plat::CTLCOLOR_STATIC ? steps::kOptionColour : -1;
+}
 
 void CDiet::OnHelpButton() { steps::ShowHelpTopic(2); }
 

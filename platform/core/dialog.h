@@ -97,6 +97,9 @@ public:
   static void ShowFrameworkHelp();
   // Just before the window goes away.
   virtual void OnDestroy() {}
+  // The background of an edit (type: plat::CTLCOLOR_EDIT, or CTLCOLOR_STATIC
+  // for one disabled or read-only): 0xRRGGBB, or -1, the framework's default.
+  virtual int OnCtlColor(int /*id*/, int /*type*/) { return -1; }
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
   CWnd* GetParent() const { return m_pParentWnd; }
@@ -137,6 +140,7 @@ private:
   bool WindowInit() override;
   void WindowNotify(int id, int notification) override;
   void WindowHelp(int id) override { OnHelpInfo(id); }
+  int WindowCtlColor(int id, int type) override { return OnCtlColor(id, type); }
 
   std::map<std::pair<int, int>, std::function<void()>> m_handlers;
   bool m_modal = false;

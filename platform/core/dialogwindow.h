@@ -18,6 +18,14 @@ enum Notification : int {
   CBN_SETFOCUS = 3,
 };
 
+// What a control's colour is asked for: an edit the user can type in asks as
+// an edit, a disabled or read-only one as a static.
+enum CtlColorType : int {
+  CTLCOLOR_MSGBOX = 0,
+  CTLCOLOR_EDIT = 1,
+  CTLCOLOR_STATIC = 6,
+};
+
 struct FontSpec {
   int height = 0;  // negative: character height in pixels
   int weight = 400;
@@ -42,6 +50,9 @@ public:
   virtual void WindowNotify(int id, int notification) = 0;
   // The help key; id of the control that has the focus, or 0.
   virtual void WindowHelp(int id) = 0;
+  // The background an edit is drawn on, asked whenever the window shows and
+  // whenever the edit is enabled or disabled: 0xRRGGBB, or -1 for the default.
+  virtual int WindowCtlColor(int /*id*/, int /*type*/) { return -1; }
 };
 
 class IDialogWindow {

@@ -78,7 +78,7 @@ void QtDialogWindow::Wire() {
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
       connect(e, &QLineEdit::textChanged, this, [this, id] { m_events.WindowNotify(id, EN_CHANGE); });
       connect(e, &QLineEdit::editingFinished, this, [this, id] { m_events.WindowNotify(id, EN_KILLFOCUS); });
-      e->installEventFilter(this);  // focus gained
+      e->installEventFilter(this);  // focus gained, enabled or disabled
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
       connect(t, &QPlainTextEdit::textChanged, this, [this, id] { m_events.WindowNotify(id, EN_CHANGE); });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -185,7 +185,22 @@ void QtDialogWindow::ShowWindow(bool show) {
   setVisible(show);
 }
 
+void QtDialogWindow::ApplyCtlColor(QLineEdit* edit, int id) {
+  const int type = edit->isEnabled() && !edit->isReadOnly() ? CTLCOLOR_EDIT : CTLCOLOR_STATIC;
+  const int rgb = m_events.WindowCtlColor(id, type);
+  if (rgb < 0) {
+    if (m_colouredEdits.remove(edit)) edit->setPalette(QPalette());
+    return;
+  }
+  QPalette p = edit->palette();
+  p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(rgb)));
+  edit->setPalette(p);
+  m_colouredEdits.insert(edit);
+}
+
 void QtDialogWindow::showEvent(QShowEvent* event) {
+  for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
+    if (auto* e = qobject_cast<QLineEdit*>(it.value())) ApplyCtlColor(e, it.key());
   QDialog::showEvent(event);
   if (!m_centreWhenFramed || !windowHandle()) return;
   // The frame is known only once the window manager has put it on; until then
@@ -432,6 +447,10 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
       if (qobject_cast<QLineEdit*>(w)) m_events.WindowNotify(ControlId(w), EN_SETFOCUS);
       else if (qobject_cast<QComboBox*>(w)) m_events.WindowNotify(ControlId(w), CBN_SETFOCUS);
     }
+  }
+  if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange) {
+    if (auto* e = qobject_cast<QLineEdit*>(watched); e && m_controls.value(ControlId(e)) == e)
+      ApplyCtlColor(e, ControlId(e));
   }
   if (event->type() == QEvent::Paint && m_customGroups.contains(watched)) {
     PaintCustomGroup(static_cast<QGroupBox*>(watched));

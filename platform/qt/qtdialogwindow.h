@@ -92,11 +92,14 @@ private:
   // A window manager cuts a title wider than its window: a top-level window
   // is made wide enough for its title.
   void FitTitle();
+  // The edit's background as its dialog's colour handler answers for it.
+  void ApplyCtlColor(QLineEdit* edit, int id);
 
   IDialogEvents& m_events;
   QHash<QObject*, int> m_links;         // hyperlink statics and their ids
   QHash<QObject*, int> m_customGroups;  // group boxes drawn by us
   QHash<int, QWidget*> m_controls;
+  QSet<QWidget*> m_colouredEdits;  // edits on the background their dialog asked for
   bool m_child;
   bool m_settingLists = false;  // the dialog fills or selects: no notification
   QSet<int> m_selChangePending;
