@@ -125,6 +125,11 @@ public:
 
   // Handlers by control id and notification.
   void OnNotify(int id, int notification, std::function<void()> handler);
+  // What a control attached to the dialog answers for itself: its look as it
+  // is drawn, the cursor over it, its painting.
+  void OnReflectCtlColor(int id, std::function<bool(plat::StaticLook&)> handler);
+  void OnReflectSetCursor(int id, std::function<bool()> handler);
+  void OnReflectPaint(int id, std::function<void(plat::IPaintDC&)> handler);
   void OnClicked(int id, std::function<void()> handler) {
     OnNotify(id, plat::BN_CLICKED, std::move(handler));
   }
@@ -141,7 +146,13 @@ private:
   void WindowNotify(int id, int notification) override;
   void WindowHelp(int id) override { OnHelpInfo(id); }
   int WindowCtlColor(int id, int type) override { return OnCtlColor(id, type); }
+  bool WindowCtlColorStatic(int id, plat::StaticLook& look) override;
+  bool WindowSetCursor(int id) override;
+  bool WindowPaintControl(int id, plat::IPaintDC& dc) override;
 
   std::map<std::pair<int, int>, std::function<void()>> m_handlers;
+  std::map<int, std::function<bool(plat::StaticLook&)>> m_reflectCtlColor;
+  std::map<int, std::function<bool()>> m_reflectSetCursor;
+  std::map<int, std::function<void(plat::IPaintDC&)>> m_reflectPaint;
   bool m_modal = false;
 };

@@ -66,6 +66,7 @@ public:
   void SetFont(int id, const FontSpec& font) override;
   void SetLinkStyle(int id, int rgb) override;
   void SetCustomGroupStyle(int id) override;
+  void SetCursor(int id, int cursor) override;
   void ResetContent(int id) override;
   int AddString(int id, const std::string& text) override;
   int GetCount(int id) override;
@@ -94,6 +95,8 @@ private:
   void FitTitle();
   // The edit's background as its dialog's colour handler answers for it.
   void ApplyCtlColor(QLineEdit* edit, int id);
+  // A hyperlink's font and colour as its handler answers for it.
+  void ApplyStaticLook(QLabel* label);
 
   IDialogEvents& m_events;
   QHash<QObject*, int> m_links;         // hyperlink statics and their ids
