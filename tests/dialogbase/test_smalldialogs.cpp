@@ -135,6 +135,23 @@ TEST(ResultTexts, CharactersTheResultFilesCannotHoldAreRefusedByName) {
   EXPECT_EQ(f.services.MessageTexts().size(), 1u);
 }
 
+// The help key over a control opens its help; over none, the framework's.
+TEST(UserAgeDialog, HelpKeyOverNothingGivesTheFrameworksHelp) {
+  Fixture f;
+  int framework = 0;
+  CDialog::SetFrameworkHelp([&framework] { ++framework; });
+  CUserAge dlg;
+  f.factory.QueueScript(CUserAge::IDD, [&](plat::FakeDialogWindow& w) {
+    w.PressHelp(CUserAge::IDC_LOW);
+    EXPECT_EQ(framework, 0);
+    w.PressHelp(0);
+    EXPECT_EQ(framework, 1);
+    w.Click(2);
+  });
+  dlg.DoModal();
+  CDialog::SetFrameworkHelp(nullptr);
+}
+
 TEST(UserAgeDialog, OpensAt12And48AndChecksTheRange) {
   struct Case { const char* low; const char* high; const char* message; };
   const Case cases[] = {
