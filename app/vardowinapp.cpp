@@ -397,16 +397,10 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_APP_ABOUT: ShowAboutBox(m_strVersionText); return true;
     case ID_BEGINNER_WIZARD: OnStartBeginnerWizard(); return true;
     case ID_LOAD_INPUT_SET:
-    case ID_TB_LOAD: {
-      // Busy while the set is split and checked; the services show the arrow while the user answers.
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-      LoadInputSet(*this);
-      return true;
-    }
+    case ID_TB_LOAD: OnLoadInput(); return true;
     case ID_SAVE_INPUT_SET:
     case ID_FILE_SAVE:
-    case ID_TB_SAVE: SaveInputSet(*this); return true;
+    case ID_TB_SAVE: OnSaveInput(); return true;
     case ID_RENAME_TEXT:
     case ID_RENAME_BATCH: RenameOutputFile("txt"); return true;
     case ID_RENAME_LIN: RenameOutputFile("lin"); return true;
@@ -467,6 +461,17 @@ bool CVARDOwinApp::HasCommand(int id) const {
 
 bool CVARDOwinApp::IsCommandChecked(int id) const {
   return id == ID_TOGGLE_STARTUP_PROMPT && m_nStartupUserMode == 0;
+}
+
+void CVARDOwinApp::OnSaveInput() { SaveInputSet(*this, [this] { return WriteInputSet(); }); }
+
+BOOL CVARDOwinApp::WriteInputSet() { return ::WriteInputSet(*this); }
+
+void CVARDOwinApp::OnLoadInput() {
+  // Busy while the set is split and checked; the services show the arrow while the user answers.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+  LoadInputSet(*this);
 }
 
 void CVARDOwinApp::RenameOutputFile(const char* extension) {
@@ -558,7 +563,7 @@ int RunApplication(QApplication& qapp) {
   plat::FixNumberLocale();  // after QApplication, which takes the user's locale
   plat::FailWritesBeyondFileSizeLimit();
   plat::QtServices qtServices;
-  qtServices.SetCommentPrompt(RunCommentDialog);
+  qtServices.SetCommentPrompt(PromptCommentDialog);
   plat::UiThreadServices services(qtServices);
   plat::SetServices(&services);
   plat::QtWindowFactory windows;

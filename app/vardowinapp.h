@@ -79,6 +79,11 @@ public:
   void OnOpenGraph(int type, const char* extension);
   // Chooses a result file of the extension and offers to rename it.
   void RenameOutputFile(const char* extension);
+  // Saved input sets: File > Save and Parameter Input > Save ask for a path and
+  // write the set; Load splits a chosen set into the working files.
+  void OnSaveInput();
+  BOOL WriteInputSet();
+  void OnLoadInput();
 
   bool OnCommand(int id) override;
   bool HasCommand(int id) const override;

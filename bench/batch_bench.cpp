@@ -157,7 +157,7 @@ void StopAnswer(benchmark::State& state, const std::string& file) {
       state.SkipWithError("the input check failed");
       break;
     }
-    run.Start([&run] { run.RunBatch(); });
+    run.Start(&run);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto stop = std::chrono::steady_clock::now();
     run.Stop(0);

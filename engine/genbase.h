@@ -111,6 +111,9 @@ public:
   // Change comments in "comment.tmp" of the program folder.
   BOOL AddComment(const std::string& title);
   BOOL AppendComments();
+  // Appends "\n" and a confirmed comment to the comment file through this
+  // object's own output stream; 0 when it could not be written.
+  BOOL AppendCommentText(const std::string& text);
 
   // Reads and validates every medium in a fixed order; 0 at the first failure,
   // its text in g_strMessage.

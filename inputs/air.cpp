@@ -50,21 +50,9 @@ CAir::CAir(CWnd* parent) : CNewWizPage(IDD, parent) {
   OnClicked(IDC_VENT_YES, [this] { OnVentilationYes(); });
   OnClicked(IDC_VENT_NO, [this] { OnVentilationNo(); });
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(3); });
-  OnClicked(IDC_INFO_TIME_OUTDOORS, [] {
-    plat::MessageBox(
-        "The time spent outdoors (hours/day) decides how the indoor and the outdoor air lead concentrations are "
-        "weighted into the time-weighted average air concentration the child breathes.\n\n"
-        "Change the hours for an age range when site-specific information shows that children there spend more "
-        "or less time outdoors.",
-        "Time Spent Outdoors", plat::MB_OK);
-  });
-  OnClicked(IDC_INFO_VENTILATION, [] {
-    plat::MessageBox(
-        "The ventilation rate (m\xB3 air/day) is the volume of air a child inhales in a day.\n\n"
-        "The air lead intake is the ventilation rate times the time-weighted average air lead concentration.",
-        "Ventilation Rate", plat::MB_OK);
-  });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelp(); });
+  OnClicked(IDC_INFO_TIME_OUTDOORS, [this] { OnHelpTimeOutdoors(); });
+  OnClicked(IDC_INFO_VENTILATION, [this] { OnHelpVentilation(); });
   m_bReadOk = steps::AfterOpeningRead(*this, ReadData(-1, nullptr));
 }
 
@@ -227,7 +215,6 @@ void CAir::EnableOutdoorEdits(bool perYear) {
     SetDlgItemText(IDC_CONSTANT, GetDlgItemText(IDC_CONSTANT));
   }
   for (int id : kOutdoorIds) EnableControl(id, perYear);
-  steps::ColourEnabled(*this, {IDC_CONSTANT, 1027, 1028, 1029, 1030, 1031, 1032, 1033});
 }
 
 bool CAir::OnInitDialog() {
@@ -330,7 +317,30 @@ void CAir::OnOK() {
 
 void CAir::OnReset() { steps::ResetMedium(*this, kMedium); }
 
-void CAir::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+int CAir::OnCtlColor(int id, int type) {
+  const bool outdoorEdit = id == IDC_CONSTANT || (id >= kOutdoorIds[0] && id <= kOutdoorIds[6]);
+  return outdoorEdit && type != plat::CTLCOLOR_STATIC ? steps::kOptionColour : -1;
+}
+
+void CAir::OnHelp() { steps::ShowHelpTopic(3); }
+
+void CAir::OnHelpInfo(int id) { steps::ShowControlHelp(id); }
+
+void CAir::OnHelpTimeOutdoors() {
+  plat::MessageBox(
+      "The time spent outdoors (hours/day) decides how the indoor and the outdoor air lead concentrations are "
+      "weighted into the time-weighted average air concentration the child breathes.\n\n"
+      "Change the hours for an age range when site-specific information shows that children there spend more "
+      "or less time outdoors.",
+      "Time Spent Outdoors", plat::MB_OK);
+}
+
+void CAir::OnHelpVentilation() {
+  plat::MessageBox(
+      "The ventilation rate (m\xB3 air/day) is the volume of air a child inhales in a day.\n\n"
+      "The air lead intake is the ventilation rate times the time-weighted average air lead concentration.",
+      "Ventilation Rate", plat::MB_OK);
+}
 
 bool CAirBeginner::OnInitDialog() {
   CAir::OnInitDialog();

@@ -72,7 +72,14 @@ public:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnReset() override;
-  void OnHelpKey(int id) override;
+  // The constant and per-year outdoor edits on the option colour.
+  int OnCtlColor(int id, int type) override;
+  // The "Help?" button; the help key over a control.
+  void OnHelp();
+  void OnHelpInfo(int id) override;
+  // The "?" buttons of the hours outdoors and the ventilation rates.
+  void OnHelpTimeOutdoors();
+  void OnHelpVentilation();
   void OnConstantValue();
   void OnVariableValues();
   void OnChangeConstantValue();

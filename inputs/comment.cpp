@@ -1,6 +1,9 @@
 #include "inputs/comment.h"
 
-#include "platform/core/services.h"
+namespace {
+// The dialog's end when its comment could not be written.
+constexpr int kNotWritten = 3;
+}  // namespace
 
 CComment::CComment(CWnd* parent) : CDialog(IDD, parent) {}
 
@@ -17,12 +20,27 @@ void CComment::OnOK() {
     plat::MessageBox("Please enter comments to the input value change(s) you made", "Add Comments", plat::MB_OK);
     return;
   }
+  m_bWritten = AppendCommentText(m_strComment) != 0;
+  if (!m_bWritten) {
+    plat::MessageBox("I/O Error: Unable Write to File!");
+    EndDialog(kNotWritten);
+    return;
+  }
   EndDialog(IDOK);
 }
 
-bool RunCommentDialog(std::string& comment) {
+bool RunCommentDialog(std::string& comment, bool* written) {
   CComment dlg;
-  if (dlg.DoModal() != CDialog::IDOK) return false;
+  const int result = dlg.DoModal();
+  if (written) *written = dlg.m_bWritten;
+  if (result != CDialog::IDOK && result != kNotWritten) return false;
   comment = dlg.m_strComment;
   return true;
+}
+
+plat::IServices::CommentAnswer PromptCommentDialog(std::string& comment) {
+  using Answer = plat::IServices::CommentAnswer;
+  bool written = false;
+  if (!RunCommentDialog(comment, &written)) return Answer::kCancelled;
+  return written ? Answer::kRecorded : Answer::kNotRecorded;
 }

@@ -128,10 +128,6 @@ void ShowControlHelp(int id) {
     CDialog::ShowFrameworkHelp();
 }
 
-void ColourEnabled(CDialog& dialog, const std::vector<int>& ids) {
-  for (int id : ids) dialog.SetControlBackground(id, dialog.IsControlEnabled(id) ? kOptionColour : -1);
-}
-
 void RequireNumber(CDataExchange* pDX, int id, const std::string& text) {
   if (!pDX->m_bSaveAndValidate) return;
   float value = 0;

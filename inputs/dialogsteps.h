@@ -74,10 +74,6 @@ void ResetMedium(CDialog& dialog, const std::string& medium);
 void ShowHelpTopic(int topic);
 void ShowControlHelp(int id);
 
-// The option colour on the edits that are enabled; disabled ones draw as the
-// platform draws them.
-void ColourEnabled(CDialog& dialog, const std::vector<int>& ids);
-
 // During a save exchange: refuses text that is not a number ("Please enter a
 // number.", the focus on the control) and ends the exchange.
 void RequireNumber(CDataExchange* pDX, int id, const std::string& text);

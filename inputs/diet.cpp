@@ -1,7 +1,9 @@
 #include "inputs/diet.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "inputs/dialogsteps.h"
 #include "inputs/gibio.h"
@@ -84,7 +86,7 @@ CDiet::CDiet(CWnd* parent) : CNewWizPage(IDD, parent) {
   for (int id : kIntakeIds) OnNotify(id, plat::EN_CHANGE, [this] { OnChangeIntake(); });
   OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(2); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   for (const Info& info : kInfo)
     OnClicked(info.id, [&info] { plat::MessageBox(info.text, info.title, plat::MB_OK); });
   m_bReadOk = steps::AfterOpeningRead(*this, ReadData(-1, nullptr));
@@ -232,10 +234,7 @@ void CDiet::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CDiet::EnableAlternateEdits(bool enable) {
-  for (int id : kAlternateIds) {
-    EnableControl(id, enable);
-    SetControlBackground(id, enable ? steps::kOptionColour : -1);
-  }
+  for (int id : kAlternateIds) EnableControl(id, enable);
 }
 
 bool CDiet::OnInitDialog() {
@@ -282,6 +281,13 @@ void CDiet::OnOK() {
 void CDiet::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CDiet::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+int CDiet::OnCtlColor(int id, int type) {
+  const bool alternateEdit = std::find(std::begin(kAlternateIds), std::end(kAlternateIds), id) != std::end(kAlternateIds);
+  return alternateEdit && type != plat::CTLCOLOR_STATIC ? steps::kOptionColour : -1;
+}
+
+void CDiet::OnHelpButton() { steps::ShowHelpTopic(2); }
 
 bool CDietBeginner::OnInitDialog() {
   CDiet::OnInitDialog();

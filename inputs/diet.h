@@ -51,6 +51,10 @@ public:
   void OnOK() override;
   void OnReset() override;
   void OnHelpKey(int id) override;
+  // The alternate diet's edits on the option colour.
+  int OnCtlColor(int id, int type) override;
+  // The "Help?" button.
+  void OnHelpButton();
   void OnAlternateYes();
   void OnAlternateNo();
   void OnChangeIntake();

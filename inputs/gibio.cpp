@@ -26,16 +26,8 @@ CGiBio::CGiBio(CWnd* parent) : CNewWizPage(IDD, parent) {
   OnClicked(IDC_ADVANCED_YES, [this] { OnAdvancedYes(); });
   OnClicked(IDC_ADVANCED_NO, [this] { OnAdvancedNo(); });
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(5); });
-  OnClicked(IDC_INFO_MEDIA, [] {
-    plat::MessageBox(
-        "The absorption module computes the uptake of lead from the gut for diet, drinking water, soil, dust and "
-        "the alternate source.\n\n"
-        "The percent accessible for absorption stands for the absolute, media-specific uptake at doses below "
-        "saturation. The passive fraction and the half saturation level are not media specific.\n\n"
-        "Change the defaults only with valid, technically supportable site-specific data.",
-        "Media", plat::MB_OK);
-  });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
+  OnClicked(IDC_INFO_MEDIA, [this] { OnInfoMedia(); });
   m_bReadOk = steps::AfterOpeningRead(*this, ReadData());
 }
 
@@ -145,18 +137,18 @@ bool CGiBio::OnInitDialog() {
   return true;
 }
 
-void CGiBio::EnableAdvancedControls(bool enable) {
+void CGiBio::ToggleAdvancedControls(bool enable) {
   for (int id : {IDC_PASSIVE, IDC_HALF_SATURATION, IDC_PASSIVE_LABEL, IDC_HALF_SATURATION_LABEL})
     EnableControl(id, enable);
 }
 
-void CGiBio::OnAdvancedYes() { EnableAdvancedControls(true); }
+void CGiBio::OnAdvancedYes() { ToggleAdvancedControls(true); }
 
 void CGiBio::OnAdvancedNo() {
   ResetAdvancedValues();
   SetDlgItemText(IDC_PASSIVE, FormatText("%3.1f", static_cast<double>(g_fPassiveFraction)));
   SetDlgItemText(IDC_HALF_SATURATION, FormatText("%3.0f", static_cast<double>(g_fHalfSaturation)));
-  EnableAdvancedControls(false);
+  ToggleAdvancedControls(false);
 }
 
 void CGiBio::OnOK() {
@@ -166,6 +158,18 @@ void CGiBio::OnOK() {
 void CGiBio::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CGiBio::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+void CGiBio::OnHelpButton() { steps::ShowHelpTopic(5); }
+
+void CGiBio::OnInfoMedia() {
+  plat::MessageBox(
+      "The absorption module computes the uptake of lead from the gut for diet, drinking water, soil, dust and "
+      "the alternate source.\n\n"
+      "The percent accessible for absorption stands for the absolute, media-specific uptake at doses below "
+      "saturation. The passive fraction and the half saturation level are not media specific.\n\n"
+      "Change the defaults only with valid, technically supportable site-specific data.",
+      "Media", plat::MB_OK);
+}
 
 bool CGiBioBeginner::OnInitDialog() {
   // Only the dialog's own initialization: the page shows no information note.

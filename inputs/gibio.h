@@ -55,10 +55,13 @@ public:
   void OnOK() override;
   void OnReset() override;
   void OnHelpKey(int id) override;
+  // The "Help?" button and the "?" of the media.
+  void OnHelpButton();
+  void OnInfoMedia();
   void OnAdvancedYes();
   void OnAdvancedNo();
   // The advanced edits and their headings follow the choice.
-  void EnableAdvancedControls(bool enable);
+  void ToggleAdvancedControls(bool enable);
 
   BOOL m_bReadOk = 0;  // whether the constructor's read succeeded
 };

@@ -143,7 +143,7 @@ BOOL WriteInputSet(CGenBase& object) {
   return 1;
 }
 
-BOOL SaveInputSet(CGenBase& object) {
+BOOL SaveInputSet(CGenBase& object, const std::function<BOOL()>& write) {
   std::string& path = AppValues().m_strInputSetPath;
   if (!object.BrowseForFile(path, "svd", 0, AppValues().m_strInputDir)) {
     ShowAndClearMessage();
@@ -153,7 +153,7 @@ BOOL SaveInputSet(CGenBase& object) {
     const std::string ask = FormatText("The file %s already exists.\nDo you want to replace it?", path.c_str());
     if (plat::MessageBox(ask, std::string(), plat::MB_YESNO) != plat::IDYES) return 0;
   }
-  if (!WriteInputSet(object)) {
+  if (!(write ? write() : WriteInputSet(object))) {
     object.m_outFile.close();
     ShowAndClearMessage();
     return 0;

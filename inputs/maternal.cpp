@@ -13,7 +13,7 @@ constexpr int kHelpTopic = 6;
 
 CMaternal::CMaternal(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   OnClicked(IDC_INFO_BLOOD_LEAD, [this] { OnInfoBloodLead(); });
 
   m_bReadOk = steps::AfterOpeningRead(*this, ReadData());
@@ -60,7 +60,9 @@ void CMaternal::OnOK() {
   steps::AcceptMedium(*this, "Maternal Data Entry Error", "Maternal Data");
 }
 
-void CMaternal::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+void CMaternal::OnHelpButton() { steps::ShowHelpTopic(kHelpTopic); }
+
+void CMaternal::OnHelpInfo(int id) { steps::ShowControlHelp(id); }
 
 void CMaternal::OnReset() { steps::ResetMedium(*this, kMedium); }
 

@@ -52,7 +52,7 @@ CMulti::CMulti(CWnd* parent) : CDialog(IDD, parent) {
   OnNotify(IDC_SOIL_CONTRIBUTION, plat::EN_CHANGE, [this] { OnChangeSoilContribution(); });
   OnNotify(IDC_OCCUPATIONAL_CONC, plat::EN_CHANGE, [this] { OnChangeOccupationalConc(); });
   OnNotify(IDC_PAINT_CONC, plat::EN_CHANGE, [this] { OnChangePaintConc(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   OnClicked(IDC_INFO_SOIL, [this] { OnInfoSoilContribution(); });
   OnClicked(IDC_INFO_AIR, [this] { OnInfoAirContribution(); });
   OnClicked(IDC_INFO_SOURCES, [this] { OnInfoAlternateSources(); });
@@ -303,7 +303,9 @@ void CMulti::OnOK() {
   EndDialog(IDOK);
 }
 
-void CMulti::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+void CMulti::OnHelpButton() { steps::ShowHelpTopic(kHelpTopic); }
+
+void CMulti::OnHelpInfo(int id) { steps::ShowControlHelp(id); }
 
 void CMulti::EnableSources(bool enable) {
   for (int i = 0; i < 6; ++i) {

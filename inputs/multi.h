@@ -85,7 +85,9 @@ public:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
-  void OnHelpKey(int id) override;
+  // The "Help?" button; the help key over a control.
+  void OnHelpButton();
+  void OnHelpInfo(int id) override;
   void OnDestroy() override;
   void OnNoAlternateSources();
   void OnYesAlternateSources();

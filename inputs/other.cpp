@@ -22,7 +22,7 @@ constexpr int kHelpTopic = 11;
 
 COther::COther(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   OnClicked(IDC_INFO_INTAKE, [this] { OnInfoIntake(); });
   OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
 
@@ -79,7 +79,9 @@ void COther::OnOK() {
   steps::AcceptMedium(*this, "Alternate Data Entry Error", "Alternate Source Data");
 }
 
-void COther::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+void COther::OnHelpButton() { steps::ShowHelpTopic(kHelpTopic); }
+
+void COther::OnHelpInfo(int id) { steps::ShowControlHelp(id); }
 
 void COther::OnReset() { steps::ResetMedium(*this, kMedium); }
 

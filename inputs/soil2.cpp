@@ -126,7 +126,7 @@ CSoil2::CSoil2(CWnd* parent) : CNewWizPage(IDD, parent) {
   OnClicked(IDC_SET, [this] { OnSetMultipleSource(); });
   OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(kHelpTopic); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   for (const InfoBox& box : kInfoBoxes)
     OnClicked(box.id, [&box] { plat::MessageBox(box.text, box.title, plat::MB_OK); });
 
@@ -510,7 +510,6 @@ bool CSoil2::OnInitDialog() {
     EnableControl(IDC_CONST_DUST, false);
     EnableYearEdits(IDC_DUST_FIRST, true);
   }
-  Colour();
   CenterWindow();
   if (Window()) Window()->SetFocus(IDC_CONST_SOIL);
   m_link.SubclassDlgItem(1473, this);
@@ -566,10 +565,11 @@ void CSoil2::OnReset() {
 
 void CSoil2::OnHelpKey(int id) { steps::ShowControlHelp(id); }
 
-void CSoil2::Colour() {
-  std::vector<int> ids = YearIds(IDC_SOIL_FIRST);
-  ids.push_back(IDC_CONST_SOIL);
-  steps::ColourEnabled(*this, ids);
+void CSoil2::OnHelpButton() { steps::ShowHelpTopic(kHelpTopic); }
+
+int CSoil2::OnCtlColor(int id, int type) {
+  const bool soilEdit = id == IDC_CONST_SOIL || (id >= IDC_SOIL_FIRST && id < IDC_SOIL_FIRST + 7);
+  return soilEdit && type != plat::CTLCOLOR_STATIC ? steps::kOptionColour : -1;
 }
 
 void CSoil2::EnableYearEdits(int firstId, bool enable) {
@@ -620,7 +620,6 @@ void CSoil2::OnSoilConstant() {
   EnableControl(IDC_CONST_SOIL, true);
   EnableYearEdits(IDC_SOIL_FIRST, false);
   g_nSoilOption = 0;
-  Colour();
   ApplyConstantSoilAndShow();
 }
 
@@ -633,7 +632,6 @@ void CSoil2::OnSoilPerYear() {
   EnableControl(IDC_CONST_SOIL, false);
   EnableControl(IDC_CONST_DUST, false);
   if (g_nDustOption == 1) EnableYearEdits(IDC_DUST_FIRST, true);
-  Colour();
 }
 
 void CSoil2::OnChangeConstantSoil() {
@@ -742,7 +740,6 @@ bool CSoil2Beginner::OnInitDialog() {
   m_groupOther.SubclassDlgItem(otherGroup, this);
   EnableControl(IDC_GIBIO_GROUP, false);
   EnableControl(otherGroup, false);
-  Colour();
   return ok;
 }
 

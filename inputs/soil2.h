@@ -137,6 +137,10 @@ public:
   void OnOK() override;
   void OnReset() override;
   void OnHelpKey(int id) override;
+  // The constant and per-year soil edits on the option colour.
+  int OnCtlColor(int id, int type) override;
+  // The "Help?" button.
+  void OnHelpButton();
   void OnDestroy() override;
   void OnSoilConstant();
   void OnSoilPerYear();
@@ -158,7 +162,6 @@ public:
 
 protected:
   // The edits that draw in the option colour while enabled.
-  void Colour();
   void EnableYearEdits(int firstId, bool enable);
   // The seven dust edits take the first seven characters of the constant dust.
   void CopyConstantDust();

@@ -14,12 +14,14 @@ CUserAge::CUserAge(CWnd* parent) : CDialog(IDD, parent) {
 }
 
 void CUserAge::DoDataExchange(CDataExchange* pDX) {
+  DDX_Control(pDX, IDC_INFO, m_btnInfo);
   DDX_Text(pDX, IDC_LOW, g_nUserAgeLow);
   DDX_Text(pDX, IDC_HIGH, g_nUserAgeHigh);
 }
 
 bool CUserAge::OnInitDialog() {
   CenterWindow();
+  m_link.SubclassDlgItem(IDC_LINK, this);
   return true;
 }
 
@@ -33,7 +35,7 @@ void CUserAge::OnOK() {
   EndDialog(IDOK);
 }
 
-void CUserAge::OnHelpKey(int id) {
+void CUserAge::OnHelpInfo(int id) {
   if (id != 0)
     help::ShowHelpPage(nullptr, "", 0, static_cast<std::uintptr_t>(id));
   else

@@ -1,7 +1,9 @@
 // "User Designated Age": the start and end month of the user's own age range.
 #pragma once
 
+#include "inputs/controls.h"
 #include "platform/core/dialog.h"
+#include "platform/core/dlgcontrols.h"
 
 class CUserAge : public CDialog {
 public:
@@ -12,6 +14,11 @@ public:
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
   void OnOK() override;
-  void OnHelpKey(int id) override;
+  // The help key: over a control its help page, else the framework's help.
+  void OnHelpInfo(int id) override;
   void OnInfo();
+
+private:
+  CStaticLink m_link;
+  CButton m_btnInfo;  // the "?" button
 };

@@ -1,7 +1,9 @@
 #include "inputs/water.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "inputs/dialogsteps.h"
@@ -67,7 +69,7 @@ CWater::CWater(CWnd* parent) : CNewWizPage(IDD, parent) {
   }
   OnClicked(IDC_GIBIO, [this] { OnGiBio(); });
   OnClicked(IDC_RESET, [this] { OnReset(); });
-  OnClicked(IDC_HELP_BUTTON, [] { steps::ShowHelpTopic(4); });
+  OnClicked(IDC_HELP_BUTTON, [this] { OnHelpButton(); });
   for (const Info& info : kInfo)
     OnClicked(info.id, [&info] { plat::MessageBox(info.text, info.title, plat::MB_OK); });
   m_bReadOk = steps::AfterOpeningRead(*this, ReadData(-1, 0));
@@ -207,11 +209,7 @@ void CWater::EnableAlternateEdits(bool alternate) {
     steps::QuietFill filling(m_nFilling);
     SetDlgItemText(IDC_CONCENTRATION, GetDlgItemText(IDC_CONCENTRATION));
   }
-  SetControlBackground(IDC_CONCENTRATION, alternate ? -1 : steps::kOptionColour);
-  for (int id : kAlternateIds) {
-    EnableControl(id, alternate);
-    SetControlBackground(id, alternate ? steps::kOptionColour : -1);
-  }
+  for (int id : kAlternateIds) EnableControl(id, alternate);
 }
 
 bool CWater::OnInitDialog() {
@@ -269,6 +267,14 @@ void CWater::OnOK() {
 void CWater::OnReset() { steps::ResetMedium(*this, kMedium); }
 
 void CWater::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+
+int CWater::OnCtlColor(int id, int type) {
+  const bool optionEdit = id == IDC_CONCENTRATION ||
+                          std::find(std::begin(kAlternateIds), std::end(kAlternateIds), id) != std::end(kAlternateIds);
+  return optionEdit && type != plat::CTLCOLOR_STATIC ? steps::kOptionColour : -1;
+}
+
+void CWater::OnHelpButton() { steps::ShowHelpTopic(4); }
 
 bool CWaterBeginner::OnInitDialog() {
   CWater::OnInitDialog();

@@ -53,6 +53,10 @@ public:
   void OnOK() override;
   void OnReset() override;
   void OnHelpKey(int id) override;
+  // The concentration and the alternate edits on the option colour.
+  int OnCtlColor(int id, int type) override;
+  // The "Help?" button.
+  void OnHelpButton();
   void OnAlternateYes();
   void OnAlternateNo();
   // One of the five alternate edits gained or lost the focus.

@@ -92,7 +92,7 @@ bool CBatchFile::OnInitDialog() {
   return true;
 }
 
-void CBatchFile::OnHelpKey(int id) {
+void CBatchFile::OnHelpInfo(int id) {
   help::ShowContextHelp(id);
 }
 

@@ -25,7 +25,7 @@ public:
   explicit CBatchFile(CWnd* parent = nullptr);
 
   bool OnInitDialog() override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   void OnOK() override;
 
   void RecoverInputsFromOutputFolder(const char* pattern);

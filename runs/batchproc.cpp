@@ -1,5 +1,7 @@
 #include "runs/batchproc.h"
 
+#include "runs/batchrun.h"
+
 #include <chrono>
 
 void CManualEvent::Set() {
@@ -44,7 +46,7 @@ CBatchProc::~CBatchProc() {
   }
 }
 
-bool CBatchProc::Start(std::function<void()> body) {
+bool CBatchProc::Start(CBatchRun* owner) {
   if (m_hThread.joinable()) return false;
   m_bStopRequested = 0;
   m_hStopEvent.Reset();
@@ -52,13 +54,18 @@ bool CBatchProc::Start(std::function<void()> body) {
     std::lock_guard<std::mutex> lock(m_doneMutex);
     m_done = false;
   }
-  m_hThread = std::thread([this, body = std::move(body)] {
-    body();
-    std::lock_guard<std::mutex> lock(m_doneMutex);
-    m_done = true;
-    m_doneCond.notify_all();
-  });
+  m_hThread = std::thread(BatchThreadProc, static_cast<void*>(owner));
   return true;
+}
+
+unsigned CBatchProc::BatchThreadProc(void* owner) {
+  CBatchRun* run = static_cast<CBatchRun*>(owner);
+  run->ThreadMain();
+  CBatchProc& proc = *run;
+  std::lock_guard<std::mutex> lock(proc.m_doneMutex);
+  proc.m_done = true;
+  proc.m_doneCond.notify_all();
+  return 0;
 }
 
 bool CBatchProc::IsRunning(unsigned ms) { return !m_hStopEvent.Wait(ms); }

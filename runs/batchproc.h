@@ -6,9 +6,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
+
+class CBatchRun;
 
 // A manual-reset event: stays signalled until reset.
 class CManualEvent {
@@ -51,9 +52,11 @@ public:
   CBatchProc(const CBatchProc&) = delete;
   CBatchProc& operator=(const CBatchProc&) = delete;
 
-  // Clears the request, resets the stop event and runs body on a new thread.
-  // False when a worker is already running.
-  bool Start(std::function<void()> body);
+  // Clears the request, resets the stop event and starts BatchThreadProc on a
+  // new thread with the owner. False when a worker is already running.
+  bool Start(CBatchRun* owner);
+  // The worker thread: the owner's ThreadMain; then the thread ends with 0.
+  static unsigned BatchThreadProc(void* owner);
   // True unless the stop event becomes signalled within ms milliseconds.
   bool IsRunning(unsigned ms);
   // Requests the stop; with wait, waits for the worker to end, at most 7000 ms.

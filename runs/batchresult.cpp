@@ -128,6 +128,7 @@ BatchFields SplitBatchRecord(const std::string& line) {
     fields.push_back(line.substr(start, i - start));
   }
   BatchFields f;
+  f.fieldCount = static_cast<int>(fields.size());
   auto field = [&](size_t k) -> const std::string* {
     return k < fields.size() && fields[k][0] != '*' ? &fields[k] : nullptr;
   };

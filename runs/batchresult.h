@@ -9,6 +9,7 @@
 
 // The fields of one record line as read, before any default is taken.
 struct BatchFields {
+  int fieldCount = 0;  // fields read, at most twelve
   std::string id;  // at most 14 characters; "---" when missing
   bool idMissing = true;
   int fam = 0, blk = 0, age = 0;

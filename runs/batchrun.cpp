@@ -21,6 +21,7 @@
 #include "runs/resultcommon.h"
 
 int g_nBatchLineCount = 0;
+char g_szBatchLine[kBatchLineSize] = {};
 
 namespace {
 
@@ -82,7 +83,7 @@ CBatchRun::CBatchRun(CWnd* parent) : CDialog(IDD, parent) {
   g_strMessage.clear();
   OnClicked(IDC_START, [this] { OnStart(); });
   OnClicked(IDC_STOP, [this] { OnStop(); });
-  OnClicked(IDC_SPREADSHEET, [this] { m_bSpreadsheetBox = IsDlgButtonChecked(IDC_SPREADSHEET); });
+  OnClicked(IDC_SPREADSHEET, [this] { m_bSpreadsheetBox = m_btnSpreadsheet.GetCheck(); });
   OnClicked(IDC_POSTED, [this] { TakePostedMessages(); });
   OnNotify(IDC_GSD, plat::EN_CHANGE, [this] { OnChangeGsd(); });
 }
@@ -104,6 +105,11 @@ bool CBatchRun::OnInitDialog() {
 }
 
 void CBatchRun::DoDataExchange(CDataExchange* pDX) {
+  DDX_Control(pDX, IDC_PERCENT, m_stcPercent);
+  DDX_Control(pDX, IDC_FILE, m_stcFile);
+  DDX_Control(pDX, IDC_PROGRESS, m_progress);
+  DDX_Control(pDX, IDC_START, m_btnStart);
+  DDX_Control(pDX, IDC_SPREADSHEET, m_btnSpreadsheet);
   DDX_Text(pDX, IDC_GSD, m_dGsd);
   DDX_Text(pDX, IDC_CUTOFF, m_fCutoff);
   DDX_Text(pDX, IDC_RESULTNAME, m_strResultName);
@@ -158,13 +164,13 @@ void CBatchRun::OnStart() {
     g_strMessage.clear();
     return;
   }
-  if (HasWindow()) m_bSpreadsheetBox = IsDlgButtonChecked(IDC_SPREADSHEET);
-  EnableControl(IDC_START, false);
+  if (HasWindow()) m_bSpreadsheetBox = m_btnSpreadsheet.GetCheck();
+  m_btnStart.EnableWindow(false);
   EnableControl(IDCANCEL, false);
   EnableControl(IDC_STOP, true);
   m_posted.Clear();
   m_bEnding = false;
-  Start([this] { ThreadMain(); });
+  Start(this);
 }
 
 void CBatchRun::OnStop() { Stop(0); }
@@ -185,14 +191,14 @@ void CBatchRun::OnCancel() {
 
 int CBatchRun::OnProgress(unsigned long percent, long fileIndex) {
   if (percent <= 199) {
-    SetDlgItemText(IDC_PROGRESS, std::to_string(percent));
-    SetDlgItemText(IDC_PERCENT, std::to_string(percent) + "%  Completed");
+    m_progress.SetPos(static_cast<int>(percent));
+    m_stcPercent.SetWindowText(std::to_string(percent) + "%  Completed");
   }
   if (fileIndex >= 0 && fileIndex < static_cast<long>(m_arrFiles.size())) {
     char buf[400];
     std::snprintf(buf, sizeof(buf), "%s : %ld of %zu", m_arrFiles[static_cast<size_t>(fileIndex)].c_str(),
                   fileIndex + 1, m_arrFiles.size());
-    SetDlgItemText(IDC_FILE, buf);
+    m_stcFile.SetWindowText(buf);
   }
   return 1;
 }
@@ -322,7 +328,7 @@ constexpr size_t kChunkRecords = 16;
 int CBatchRun::RunBatch() {
   const std::string textPath = AppValues().m_strOutputDir + m_strTextName;
   m_bResultsWritten = false;
-  BeginRewrite(m_textFile, textPath, modeWrite);
+  BeginRewrite(*m_pTextFile, textPath, modeWrite);
   std::string refusal = plat::TakeRefusal();  // the text's, before another write clears it
   bool noticeShown = false;
   bool failed = false;    // a result that could not be written, or inputs that could not be read
@@ -340,7 +346,7 @@ int CBatchRun::RunBatch() {
   for (size_t i = 0; i < m_arrFiles.size() && !failed; ++i) {
     if (!IsRunning(0)) break;
     const std::string inputPath = AppValues().m_strInputDir + m_arrFiles[i];
-    if (!m_inputFile.Open(inputPath)) {
+    if (!m_pInputFile->Open(inputPath)) {
       plat::MessageBox("Error: Can't open batch file:\n" + inputPath, std::string(), plat::MB_OK | plat::MB_ICONERROR);
       break;
     }
@@ -363,7 +369,7 @@ int CBatchRun::RunBatch() {
       }
       m_bSheetThisFile = true;
     }
-    g_nBatchLineCount = m_inputFile.CountLineBreaks();
+    g_nBatchLineCount = m_pInputFile->CountLineBreaks();
     m_posted.Post(WM_BATCH_PROGRESS, 0, static_cast<long>(i));
     Clock::time_point tick = Clock::now();
     long lastPercent = -1;
@@ -376,18 +382,25 @@ int CBatchRun::RunBatch() {
     int counted = 0;
     std::deque<std::shared_ptr<BatchChunk>> inFlight;
     std::string line;
+    int fieldCounter = 0, age = 0;
     while (!ended) {
       // Keep the workers busy: read and prepare records ahead of the writing.
       while (!inputEnd && inFlight.size() < maxInFlight) {
         auto chunk = std::make_shared<BatchChunk>();
         bool tooLong = false;
         while (chunk->jobs.size() < kChunkRecords) {
-          if (!m_inputFile.ReadLine(line, kBatchLineLimit, &tooLong)) {
+          if (!m_pInputFile->ReadLine(line, kBatchLineLimit, &tooLong)) {
             inputEnd = true;
             break;
           }
+          // The record ends at a NUL, as a C string does.
+          const size_t length = std::min({line.find('\0'), line.size(), kBatchLineLimit});
+          std::memcpy(g_szBatchLine, line.data(), length);
+          g_szBatchLine[length] = '\0';
           chunk->jobs.emplace_back();
-          PrepareRecord(line, tooLong, chunk->jobs.back());
+          fieldCounter = 1;
+          age = -1;
+          ParseRecord(&fieldCounter, &age, g_szBatchLine, chunk->jobs.back(), tooLong);
           if (chunk->jobs.back().inputsFailed) {  // no record can run after it
             inputEnd = true;
             break;
@@ -449,7 +462,7 @@ int CBatchRun::RunBatch() {
           }
           tick = Clock::now();
         }
-        if (!m_textFile.good() || (m_bSheetThisFile && !m_outFile.good())) failed = ended = true;
+        if (!m_pTextFile->good() || (m_bSheetThisFile && !m_outFile.good())) failed = ended = true;
         if (ended) break;
       }
     }
@@ -457,27 +470,27 @@ int CBatchRun::RunBatch() {
       for (auto& c : inFlight) c->dropped = true;  // the workers leave them at the next record
       workers->DropWaiting();
     }
-    if (m_inputFile.Failed()) failed = true;  // the rest of the file could not be read
-    m_textFile << BatchTextEnd(high);
+    if (m_pInputFile->Failed()) failed = true;  // the rest of the file could not be read
+    *m_pTextFile << BatchTextEnd(high);
     if (m_bSheetThisFile) m_outFile << BatchSheetEnd();
-    m_inputFile.Close();
-    if (!m_textFile.good() || (m_bSheetThisFile && !m_outFile.good())) failed = true;
+    m_pInputFile->Close();
+    if (!m_pTextFile->good() || (m_bSheetThisFile && !m_outFile.good())) failed = true;
     if (ended) break;
   }
   workers.reset();
-  m_inputFile.Close();
+  m_pInputFile->Close();
   m_bQuietModelErrors = false;
   // The results replace the earlier ones together, and only when every one
   // is written whole; a batch that wrote nothing leaves them as they were.
-  m_textFile.flush();
+  m_pTextFile->flush();
   if (m_outFile.is_open()) m_outFile.flush();
-  bool written = anyBlock && !reported && m_textFile.is_open() && m_textFile.good() && (!m_outFile.is_open() || m_outFile.good());
+  bool written = anyBlock && !reported && m_pTextFile->is_open() && m_pTextFile->good() && (!m_outFile.is_open() || m_outFile.good());
   if (written) {
     CRewriteSet set;
     if (!m_outFile.is_open()) set.Retire(AppValues().m_strOutputDir + m_strTabName);
-    written = set.Keep(m_textFile) && (!m_outFile.is_open() || set.Keep(m_outFile)) && set.Commit();
+    written = set.Keep(*m_pTextFile) && (!m_outFile.is_open() || set.Keep(m_outFile)) && set.Commit();
   }
-  m_textFile.close();  // discards what was not finished
+  m_pTextFile->close();  // discards what was not finished
   m_outFile.close();
   if (refusal.empty()) refusal = plat::TakeRefusal();
   if (failed || (anyBlock && !written && !reported))
@@ -489,14 +502,15 @@ int CBatchRun::RunBatch() {
 }
 
 void CBatchRun::WriteRow(const BatchJob& job, const std::string& textPred, const std::string& sheetPred) {
-  m_textFile << "\n" << job.rowText << textPred;
+  *m_pTextFile << "\n" << job.rowText << textPred;
   if (m_bSheetThisFile) m_outFile << "\n" << job.rowSheet << sheetPred;
 }
 
-void CBatchRun::PrepareRecord(const std::string& rawLine, bool tooLong, BatchJob& job) {
-  // The record ends at a NUL, as a C string does.
-  const BatchFields f = SplitBatchRecord(rawLine.substr(0, rawLine.find('\0')));
+int CBatchRun::ParseRecord(int* fieldCounter, int* age, char* line, BatchJob& job, bool tooLong) {
+  const BatchFields f = SplitBatchRecord(line);
+  *fieldCounter += f.fieldCount;
   job.age = f.ageMissing ? -1 : f.age;
+  *age = job.age;
   const int year = BatchAgeYear(f.ageMissing ? 0 : f.age);
 
   // Values the inputs fill in must have been read, or the row would claim them.
@@ -520,9 +534,9 @@ void CBatchRun::PrepareRecord(const std::string& rawLine, bool tooLong, BatchJob
   if (readOk && c.runnable && !m_media.HasRead()) readOk = m_media.Read(*this);
   if (!readOk) {
     job.inputsFailed = true;
-    return;
+    return 0;
   }
-  if (!c.runnable) return;
+  if (!c.runnable) return 0;
   BatchRecordValues v;
   v.soil = c.soil;
   v.dust = c.dust;
@@ -535,16 +549,17 @@ void CBatchRun::PrepareRecord(const std::string& rawLine, bool tooLong, BatchJob
   v.absDustPercent = AsGiFileText(f.missing[kAbsDust] ? d.absDust : f.value[kAbsDust]);
   job.inputs = m_media.At(v);
   job.run = true;
+  return 1;
 }
 
 int CBatchRun::WriteTextHeader(int fileIndex) {
-  if (!m_inputFile.IsOpen() || !m_textFile.is_open()) {
+  if (!m_pInputFile->IsOpen() || !m_pTextFile->is_open()) {
     plat::MessageBox(FolderError());
     return 0;
   }
   std::string skipped;
-  for (int k = 0; k < 3; ++k) m_inputFile.ReadLine(skipped, 162);
-  m_textFile << BatchTextHeader(HeaderValues(*this, m_arrFiles[static_cast<size_t>(fileIndex)]));
+  for (int k = 0; k < 3; ++k) m_pInputFile->ReadLine(skipped, 162);
+  *m_pTextFile << BatchTextHeader(HeaderValues(*this, m_arrFiles[static_cast<size_t>(fileIndex)]));
   return 1;
 }
 

@@ -5,18 +5,23 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/basecomp.h"
 #include "inputs/runinputs.h"
 #include "platform/core/dialog.h"
+#include "platform/core/dlgcontrols.h"
 #include "platform/core/textfile.h"
 #include "runs/batchproc.h"
 #include "runs/batchresult.h"
 
-// The record lines of the current input file; the worker alone uses it.
+// The record lines of the current input file, and the record being parsed;
+// the worker alone uses them.
 extern int g_nBatchLineCount;
+constexpr size_t kBatchLineSize = kBatchLineLimit + 1;
+extern char g_szBatchLine[kBatchLineSize];
 
 // One record on its way through the batch: its columns up to PBB, whether it
 // runs, and what the model made of it.
@@ -73,9 +78,12 @@ public:
   // The worker.
   int RunBatch();
   void ThreadMain();
-  // Reads a record line into a job: its columns, and for a record to run, its
-  // model inputs. The media are read at the first record that needs them.
-  void PrepareRecord(const std::string& line, bool tooLong, BatchJob& job);
+  // Parses one record line into a job: its columns, and for a record to run,
+  // its model inputs (the media are read at the first record that needs them).
+  // fieldCounter advances by the fields read; age is the record's AGE (-1 when
+  // missing). A line too long to be a record is a record error. 1 for a
+  // record to run, 0 for a record error.
+  int ParseRecord(int* fieldCounter, int* age, char* line, BatchJob& job, bool tooLong = false);
   int WriteTextHeader(int fileIndex);
   int WriteSpreadsheetHeader(int fileIndex);
   // Writes the record's columns up to PBB and its PRED columns.
@@ -90,6 +98,11 @@ public:
   std::vector<std::string> m_arrFiles;
   // The spreadsheet check box as the worker reads it (set on the UI thread).
   std::atomic<int> m_bSpreadsheetBox{0};
+  CButton m_btnStart;
+  CButton m_btnSpreadsheet;
+  CProgressCtrl m_progress;
+  CStatic m_stcPercent;  // the percentage of the current file
+  CStatic m_stcFile;     // the current file and its place in the list
   // Threads the records are computed on; 0: one per core. The results are
   // the same on any number.
   int m_nWorkers = 0;
@@ -97,8 +110,9 @@ public:
   // Whether the last run's results replaced the earlier ones (none is opened otherwise).
   bool m_bResultsWritten = false;
 
-  BatchLineReader m_inputFile;
-  plat::CTextOutFile m_textFile;
+  // The batch input file being read and the text result.
+  std::unique_ptr<BatchLineReader> m_pInputFile = std::make_unique<BatchLineReader>();
+  std::unique_ptr<plat::CTextOutFile> m_pTextFile = std::make_unique<plat::CTextOutFile>();
   CBatchMessageQueue m_posted;
 
 private:

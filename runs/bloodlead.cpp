@@ -1,6 +1,7 @@
 #include "runs/bloodlead.h"
 
 #include <cmath>
+#include <locale>
 #include <cstdio>
 
 #include "engine/appshell.h"
@@ -72,7 +73,12 @@ bool CBloodLead::OnInitDialog() {
 }
 
 void CBloodLead::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, IDC_SPREADSHEET, m_bSpreadsheet);
+  DDX_Control(pDX, IDC_SPREADSHEET, m_btnSpreadsheet);
+  DDX_Control(pDX, IDC_RUN, m_btnRun);
+  if (pDX->m_bSaveAndValidate)
+    m_bSpreadsheet = m_btnSpreadsheet.GetCheck() == 1;
+  else
+    m_btnSpreadsheet.SetCheck(m_bSpreadsheet);
   DDX_Text(pDX, IDC_START, m_fStartValue);
   DDX_Text(pDX, IDC_END, m_fEndValue);
   DDX_CBString(pDX, IDC_MEDIUM, m_strMedium);
@@ -153,6 +159,10 @@ int CBloodLead::RunSweep() {
       return 0;
     }
     m_SweepPoints[i] = SweepPoint{m_fSweepValue, m_fAgeRangePbB};
+    if (!AppendGraphPoint(i)) {
+      RestoreSweepMedium();
+      return 0;
+    }
   }
   RestoreSweepMedium();
   // Every file of the sweep is written whole before any earlier one is replaced.
@@ -160,7 +170,7 @@ int CBloodLead::RunSweep() {
   const bool toFile = m_strOutputToFile == "Yes";
   const bool sheet = toFile && m_bSpreadsheet;
   if (!sheet) results.Retire(ResultPath(".tab"));
-  if (!WriteGraphFile(m_nRuns, &results) || !WriteTextResults(m_nRuns, toFile ? 1 : 0, &results) ||
+  if (!WriteGraphFile(&results) || !WriteTextResults(m_nRuns, toFile ? 1 : 0, &results) ||
       (sheet && !WriteSpreadsheet(m_nRuns, &results)) || !results.Commit())
     return 0;
   if (sheet) plat::MessageBox(g_szSpreadsheetNotice);
@@ -175,12 +185,22 @@ std::string CBloodLead::TextResultPath(int toResultFile) const {
   return AppValues().m_strOutputDir + (toResultFile ? m_strResultName + ".txt" : m_strScratchName + ".tmp");
 }
 
-int CBloodLead::WriteGraphFile(int runs, CRewriteSet* set) {
+int CBloodLead::AppendGraphPoint(int run) {
+  if (run == 0) {
+    m_graphData.str(std::string());
+    m_graphData.clear();
+    m_graphData.imbue(std::locale::classic());
+    m_graphData << m_nMedium << "\n" << m_nAgeRange;
+  }
+  // No line end after the last number: the reader takes every line as a value.
+  m_graphData << "\n" << m_SweepPoints[run].conc << "\n" << m_SweepPoints[run].pbb;
+  return m_graphData.good() ? 1 : 0;
+}
+
+int CBloodLead::WriteGraphFile(CRewriteSet* set) {
   if (!runsteps::OpenResultFile(*this, ResultPath(".lin"), false, "Cannot open the Blood vs. Media graph file!"))
     return 0;
-  m_outFile << m_nMedium << "\n" << m_nAgeRange;
-  // No line end after the last number: the reader takes every line as a value.
-  for (int i = 0; i < runs; ++i) m_outFile << "\n" << m_SweepPoints[i].conc << "\n" << m_SweepPoints[i].pbb;
+  m_outFile << m_graphData.str();
   return CloseWritten(*this, kGraphWriteError, set) ? 1 : 0;
 }
 
@@ -266,11 +286,7 @@ void CBloodLead::ShowResult(int showAs, const std::string& comment) {
 CPbResult::CPbResult(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_TEXT, [this] { OnShowText(); });
   OnClicked(IDC_GRAPH, [this] { OnShowGraph(); });
-  OnClicked(IDC_INFO, [] {
-    plat::MessageBox("The comment allows the user to add descriptive \ninformation that will be displayed on the "
-                     "graph.\nThe comment may be up to 30 characters in length.\n",
-                     "Comment", plat::MB_OK);
-  });
+  OnClicked(IDC_INFO, [this] { OnInfoComment(); });
   OnNotify(IDC_COMMENT, plat::EN_CHANGE, [this] { OnChangeComment(); });
 }
 
@@ -303,6 +319,12 @@ void CPbResult::OnShowText() {
 void CPbResult::OnShowGraph() {
   m_nShowAs = 1;
   EnableComment(true);
+}
+
+void CPbResult::OnInfoComment() {
+  plat::MessageBox("The comment allows the user to add descriptive \ninformation that will be displayed on the "
+                   "graph.\nThe comment may be up to 30 characters in length.\n",
+                   "Comment", plat::MB_OK);
 }
 
 void CPbResult::OnChangeComment() {

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "engine/basecomp.h"
 #include "platform/core/dialog.h"
+#include "platform/core/dlgcontrols.h"
 
 // The lists the layout fills (code page 1252, in list order).
 constexpr int kBloodLeadMediumItems = 4;
@@ -55,8 +57,12 @@ public:
   // g_strMessage. Marks the inputs changed where a value is off its default.
   int CheckRunInputs();
   int RunSweep();
+  // Step run of the sweep onto the line graph's data (the first step begins
+  // it with the medium and the age range); the graph file writes it whole.
+  int AppendGraphPoint(int run);
   // Each file alone, or, given a set, into the set the sweep replaces together.
-  int WriteGraphFile(int runs, CRewriteSet* set = nullptr);
+  // The line graph's data as the sweep's steps appended it.
+  int WriteGraphFile(CRewriteSet* set = nullptr);
   int WriteTextResults(int runs, int toResultFile, CRewriteSet* set = nullptr);
   int WriteSpreadsheet(int runs, CRewriteSet* set = nullptr);
   int WriteSpreadsheetHeader();
@@ -67,7 +73,9 @@ public:
   std::string ResultPath(const char* extension) const;
   std::string TextResultPath(int toResultFile) const;
 
-  int m_bSpreadsheet = 0;
+  int m_bSpreadsheet = 0;  // the spreadsheet check box, as the exchange read it
+  CButton m_btnSpreadsheet;
+  CButton m_btnRun;
   float m_fStartValue = 0;
   float m_fEndValue = 1000;
   std::string m_strMedium = "Soil (mg/kg)";
@@ -79,6 +87,8 @@ public:
 
 private:
   int WriteGraphComment(const std::string& comment);
+
+  std::ostringstream m_graphData;  // the line graph file's text, step by step
 };
 
 // "Show Results As....": the text or the line graph with a comment.
@@ -92,6 +102,8 @@ public:
   void OnShowText();
   void OnShowGraph();
   void OnChangeComment();
+  // The "?" beside the comment.
+  void OnInfoComment();
 
   int m_nShowAs = 0;  // 0 text, 1 line graph
   std::string m_strComment;

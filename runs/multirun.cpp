@@ -65,7 +65,12 @@ bool CMultiRun::OnInitDialog() {
 }
 
 void CMultiRun::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, IDC_SPREADSHEET, m_bSpreadsheet);
+  DDX_Control(pDX, IDC_SPREADSHEET, m_btnSpreadsheet);
+  DDX_Control(pDX, IDC_RUN, m_btnRun);
+  if (pDX->m_bSaveAndValidate)
+    m_bSpreadsheet = m_btnSpreadsheet.GetCheck() == 1;
+  else
+    m_btnSpreadsheet.SetCheck(m_bSpreadsheet);
   DDX_CBString(pDX, IDC_MEDIUM, m_strMedium);
   DDX_CBString(pDX, IDC_OVERLAY, m_strOverlay);
   DDX_CBString(pDX, IDC_SUMMARY, m_strSummary);
@@ -348,9 +353,11 @@ int CMultiRun::WriteTextBloodLead(int /*run*/) {
 // ---- spreadsheet result ----
 
 int CMultiRun::WriteSpreadsheetOutput(int run) {
-  return (run != 0 || WriteSpreadsheetHeader(m_sheetFile)) && m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) &&
+  return (run != 0 || WriteSpreadsheetHeader()) && m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) &&
          WriteSpreadsheetInputs(run) && WriteSpreadsheetBloodLead(run);
 }
+
+int CMultiRun::WriteSpreadsheetHeader() { return ::WriteSpreadsheetHeader(m_sheetFile); }
 
 int CMultiRun::WriteSpreadsheetInputs(int run) {
   std::ostream& o = m_sheetFile;

@@ -14,6 +14,7 @@
 #include "engine/basecomp.h"
 #include "inputs/air.h"
 #include "platform/core/dialog.h"
+#include "platform/core/dlgcontrols.h"
 
 // The concentrations collected for the overlay list during one sweep: the count
 // so far and the array of one value per step (none outside a sweep).
@@ -74,9 +75,13 @@ public:
   // One step into the open text, spreadsheet and overlay files.
   BOOL WriteRunOutput(int run) override;
   int WriteSpreadsheetOutput(int run);
+  // The spreadsheet result's header, into the spreadsheet being written.
+  int WriteSpreadsheetHeader();
   int WriteOverlayFiles(int run);
 
-  int m_bSpreadsheet = 0;
+  int m_bSpreadsheet = 0;  // the spreadsheet check box, as the exchange read it
+  CButton m_btnSpreadsheet;
+  CButton m_btnRun;
   std::string m_strMedium = "Soil (mg/kg)";
   std::string m_strOverlay = "Yes";
   std::string m_strSummary = "Yes";

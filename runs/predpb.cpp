@@ -128,13 +128,15 @@ int CPredPb::WriteTextFile(CRewriteSet* set) {
   return CloseWritten(*this, kTextWriteError, set) ? 1 : 0;
 }
 
+int CPredPb::WriteSpreadsheetHeader() { return ::WriteSpreadsheetHeader(*this); }
+
 int CPredPb::WriteSpreadsheet(CRewriteSet* set) {
   const std::string path = ResultPath(".tab");
   const bool create = m_nRuns == 0 || !FileExists(path);
   if (!runsteps::OpenResultFile(*this, path, !create,
                                 "Cannot open the output file for\ngeometric mean PbB in spreadsheet format!"))
     return 0;
-  if (create && !::WriteSpreadsheetHeader(*this)) {
+  if (create && !WriteSpreadsheetHeader()) {
     CloseAfterFailure(*this);
     return 0;
   }

@@ -48,6 +48,7 @@ public:
   int WriteTextResult() override { return WriteTextFile(nullptr); }
   int WriteTextFile(CRewriteSet* set);
   int WriteSpreadsheet(CRewriteSet* set = nullptr);
+  int WriteSpreadsheetHeader();
   BOOL ShowTextResult() override;
 
   std::string ResultPath(const char* extension) const;

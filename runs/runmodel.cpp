@@ -58,7 +58,12 @@ bool CRunModel::OnInitDialog() {
 }
 
 void CRunModel::DoDataExchange(CDataExchange* pDX) {
-  DDX_Check(pDX, IDC_SPREADSHEET, m_bSpreadsheet);
+  DDX_Control(pDX, IDC_SPREADSHEET, m_btnSpreadsheet);
+  DDX_Control(pDX, IDC_RUN, m_btnRun);
+  if (pDX->m_bSaveAndValidate)
+    m_bSpreadsheet = m_btnSpreadsheet.GetCheck() == 1;
+  else
+    m_btnSpreadsheet.SetCheck(m_bSpreadsheet);
   DDX_CBString(pDX, IDC_TIMESTEP, m_strTimeStep);
   DDX_Text(pDX, IDC_RESULTNAME, m_strResultName);
 }
@@ -232,7 +237,7 @@ int CRunModel::WriteTextResults() {
 
 int CRunModel::WriteSpreadsheetFile(CRewriteSet* set) {
   if (!CreateOutputFile(ResultPath(".tab"))) return 0;
-  const bool ok = m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) && WriteSpreadsheetHeader(*this) &&
+  const bool ok = m_pAir->ReadData(m_nAirSource, m_fAirConcByYear) && WriteSpreadsheetHeader() &&
                   WriteSpreadsheetInputs() && WriteSpreadsheetResults();
   if (!ok) {
     m_outFile.close();  // an unfinished rewrite keeps nothing
@@ -281,11 +286,19 @@ int CRunModel::WriteSpreadsheetResults() {
   return SectionOk(*this, "I/O Error:\n\tUnable to Write Run Model Text Result to Spreadsheet Format File");
 }
 
+int CRunModel::WriteSpreadsheetHeader() { return ::WriteSpreadsheetHeader(*this); }
+
 CResult::CResult(CWnd* parent) : CDialog(IDD, parent) {
-  OnClicked(IDC_TEXT, [this] { m_nShowAs = 0; });
-  OnClicked(IDC_DISTRIBUTION, [this] { m_nShowAs = 1; });
-  OnClicked(IDC_DENSITY, [this] { m_nShowAs = 2; });
+  OnClicked(IDC_TEXT, [this] { OnDisplayText(); });
+  OnClicked(IDC_DISTRIBUTION, [this] { OnDistributionCurve(); });
+  OnClicked(IDC_DENSITY, [this] { OnDensityCurve(); });
 }
+
+void CResult::OnDisplayText() { m_nShowAs = 0; }
+
+void CResult::OnDistributionCurve() { m_nShowAs = 1; }
+
+void CResult::OnDensityCurve() { m_nShowAs = 2; }
 
 void CResult::SetCenterRect(int left, int top, int right, int bottom) { m_rcCenter = plat::Rect{left, top, right, bottom}; }
 

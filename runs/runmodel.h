@@ -10,6 +10,7 @@
 #include "engine/basecomp.h"
 #include "inputs/air.h"
 #include "platform/core/dialog.h"
+#include "platform/core/dlgcontrols.h"
 
 // The time-step list: the labels of codes 1 to 11 (the list shows 1 to 10).
 constexpr int kTimeStepCodes = 11;
@@ -54,8 +55,11 @@ public:
   int WriteTextFile(CRewriteSet* set);
   int WriteGraphFile(CRewriteSet* set = nullptr);
   int WriteSpreadsheetFile(CRewriteSet* set = nullptr);
+  int WriteSpreadsheetHeader();
 
-  int m_bSpreadsheet = 0;  // the spreadsheet check box
+  int m_bSpreadsheet = 0;  // the spreadsheet check box, as the exchange read it
+  CButton m_btnSpreadsheet;
+  CButton m_btnRun;
   std::string m_strTimeStep = "1 - Every 4 Hours (6 times a day)";
   std::string m_strResultName = "RunModel";
   std::unique_ptr<CAir> m_pAir;
@@ -84,6 +88,10 @@ public:
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
   void OnCancel() override;
+  // The three radios: the choice counts at once.
+  void OnDisplayText();
+  void OnDistributionCurve();
+  void OnDensityCurve();
 
   int m_nShowAs = 0;  // 0 text, 1 distribution, 2 density, -1 cancelled
   plat::Rect m_rcCenter{-1, -1, -1, -1};

@@ -285,6 +285,33 @@ void CDialog::SetDlgItemText(int id, const std::string& text) {
 
 std::string CDialog::GetDlgItemText(int id) const { return m_window ? m_window->GetText(id) : std::string(); }
 
+void CDialog::OnReflectCtlColor(int id, std::function<bool(plat::StaticLook&)> handler) {
+  m_reflectCtlColor[id] = std::move(handler);
+}
+
+void CDialog::OnReflectSetCursor(int id, std::function<bool()> handler) { m_reflectSetCursor[id] = std::move(handler); }
+
+void CDialog::OnReflectPaint(int id, std::function<void(plat::IPaintDC&)> handler) {
+  m_reflectPaint[id] = std::move(handler);
+}
+
+bool CDialog::WindowCtlColorStatic(int id, plat::StaticLook& look) {
+  const auto it = m_reflectCtlColor.find(id);
+  return it != m_reflectCtlColor.end() && it->second(look);
+}
+
+bool CDialog::WindowSetCursor(int id) {
+  const auto it = m_reflectSetCursor.find(id);
+  return it != m_reflectSetCursor.end() && it->second();
+}
+
+bool CDialog::WindowPaintControl(int id, plat::IPaintDC& dc) {
+  const auto it = m_reflectPaint.find(id);
+  if (it == m_reflectPaint.end()) return false;
+  it->second(dc);
+  return true;
+}
+
 void CDialog::EnableControl(int id, bool enable) {
   if (m_window) m_window->Enable(id, enable);
 }

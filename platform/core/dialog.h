@@ -86,8 +86,10 @@ public:
   virtual void DoDataExchange(CDataExchange*) {}
   virtual void OnOK();
   virtual void OnCancel();
-  // The help key over a control (id) or over nothing (0). A dialog without
-  // help of its own gives the framework's.
+  // The help key over a control (id) or over nothing (0) reaches OnHelpInfo;
+  // its default goes on to OnHelpKey, and a dialog without help of its own
+  // gives the framework's.
+  virtual void OnHelpInfo(int id) { OnHelpKey(id); }
   virtual void OnHelpKey(int /*id*/) { ShowFrameworkHelp(); }
   // The framework's help, which the main window's help key gives too; the
   // application installs it (until then there is none).
@@ -95,6 +97,9 @@ public:
   static void ShowFrameworkHelp();
   // Just before the window goes away.
   virtual void OnDestroy() {}
+  // The background of an edit (type: plat::CTLCOLOR_EDIT, or CTLCOLOR_STATIC
+  // for one disabled or read-only): 0xRRGGBB, or -1, the framework's default.
+  virtual int OnCtlColor(int /*id*/, int /*type*/) { return -1; }
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
   CWnd* GetParent() const { return m_pParentWnd; }
@@ -120,6 +125,11 @@ public:
 
   // Handlers by control id and notification.
   void OnNotify(int id, int notification, std::function<void()> handler);
+  // What a control attached to the dialog answers for itself: its look as it
+  // is drawn, the cursor over it, its painting.
+  void OnReflectCtlColor(int id, std::function<bool(plat::StaticLook&)> handler);
+  void OnReflectSetCursor(int id, std::function<bool()> handler);
+  void OnReflectPaint(int id, std::function<void(plat::IPaintDC&)> handler);
   void OnClicked(int id, std::function<void()> handler) {
     OnNotify(id, plat::BN_CLICKED, std::move(handler));
   }
@@ -134,8 +144,15 @@ protected:
 private:
   bool WindowInit() override;
   void WindowNotify(int id, int notification) override;
-  void WindowHelp(int id) override { OnHelpKey(id); }
+  void WindowHelp(int id) override { OnHelpInfo(id); }
+  int WindowCtlColor(int id, int type) override { return OnCtlColor(id, type); }
+  bool WindowCtlColorStatic(int id, plat::StaticLook& look) override;
+  bool WindowSetCursor(int id) override;
+  bool WindowPaintControl(int id, plat::IPaintDC& dc) override;
 
   std::map<std::pair<int, int>, std::function<void()>> m_handlers;
+  std::map<int, std::function<bool(plat::StaticLook&)>> m_reflectCtlColor;
+  std::map<int, std::function<bool()>> m_reflectSetCursor;
+  std::map<int, std::function<void(plat::IPaintDC&)>> m_reflectPaint;
   bool m_modal = false;
 };

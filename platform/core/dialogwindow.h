@@ -18,16 +18,56 @@ enum Notification : int {
   CBN_SETFOCUS = 3,
 };
 
+// What a control's colour is asked for: an edit the user can type in asks as
+// an edit, a disabled or read-only one as a static.
+enum CtlColorType : int {
+  CTLCOLOR_MSGBOX = 0,
+  CTLCOLOR_EDIT = 1,
+  CTLCOLOR_STATIC = 6,
+};
+
 struct FontSpec {
   int height = 0;  // negative: character height in pixels
   int weight = 400;
   std::string face;
+  bool underline = false;
 };
 
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+};
+
+// How a static that draws its own look is drawn, as its colour handler says:
+// the window fills in whether it shows text and its current font.
+struct StaticLook {
+  bool textStatic = true;
+  FontSpec font;
+  int textColour = -1;  // 0xRRGGBB; -1 the usual
+  bool transparent = false;
+};
+
+enum CursorKind : int { kArrowCursor = 0, kHandCursor = 1 };
+
+// Drawing on a control that paints itself; colours are 0xRRGGBB.
+class IPaintDC {
+public:
+  virtual ~IPaintDC() = default;
+  virtual Rect GetClientRect() = 0;
+  // The control's text without its mnemonic marks.
+  virtual std::string GetWindowText() = 0;
+  virtual bool IsWindowEnabled() = 0;
+  // Width and height of text in one line of the control's font.
+  virtual void GetTextExtent(const std::string& text, int& width, int& height) = 0;
+  // The background the control's parent gives a button.
+  virtual int GetParentButtonColour() = 0;
+  virtual int GetTextColour(bool enabled) = 0;
+  // Top and left edges in one colour, bottom and right in the other.
+  virtual void Draw3dRect(const Rect& rect, int topLeft, int bottomRight) = 0;
+  virtual void FillSolidRect(const Rect& rect, int rgb) = 0;
+  // Centred on one line.
+  virtual void DrawText(const Rect& rect, const std::string& text, int rgb) = 0;
 };
 
 // What a window reports back to its dialog.
@@ -42,6 +82,15 @@ public:
   virtual void WindowNotify(int id, int notification) = 0;
   // The help key; id of the control that has the focus, or 0.
   virtual void WindowHelp(int id) = 0;
+  // The background an edit is drawn on, asked whenever the window shows and
+  // whenever the edit is enabled or disabled: 0xRRGGBB, or -1 for the default.
+  virtual int WindowCtlColor(int /*id*/, int /*type*/) { return -1; }
+  // A static that draws its own look, asked as it is drawn; false: the usual look.
+  virtual bool WindowCtlColorStatic(int /*id*/, StaticLook& /*look*/) { return false; }
+  // The mouse over a control; true when its handler set the cursor.
+  virtual bool WindowSetCursor(int /*id*/) { return false; }
+  // A control that paints itself; false when nothing painted it.
+  virtual bool WindowPaintControl(int /*id*/, IPaintDC& /*dc*/) { return false; }
 };
 
 class IDialogWindow {
@@ -71,12 +120,14 @@ public:
   virtual void SetBackground(int id, int rgb) = 0;
   virtual void SetFocus(int id) = 0;
   virtual void SetFont(int id, const FontSpec& font) = 0;
-  // A static shown as a hyperlink: underlined in the colour, hand cursor, and
-  // clicks reported as BN_CLICKED. A static without text keeps its look.
+  // A static shown as a hyperlink in the colour: its look is asked of its
+  // dialog now and as it is drawn (WindowCtlColorStatic), the cursor over it
+  // too (WindowSetCursor), and clicks are reported as BN_CLICKED.
   virtual void SetLinkStyle(int id, int rgb) = 0;
-  // A group box drawn with an etched three-line frame and its caption in a
-  // box on the top edge; disabled, only a grey caption.
+  // A group box its dialog paints (through WindowPaintControl).
   virtual void SetCustomGroupStyle(int id) = 0;
+  // The cursor shown while the mouse is over the control.
+  virtual void SetCursor(int /*id*/, int /*cursor*/) {}
 
   // Lists and combo boxes. The selection is what the user or the dialog chose,
   // nothing else (not the row a list marks when it gets the focus); filling a

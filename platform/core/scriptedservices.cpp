@@ -190,15 +190,15 @@ void ScriptedServices::QueueCommentAnswer(std::optional<std::string> comment) {
   m_commentAnswers.push_back(std::move(comment));
 }
 
-bool ScriptedServices::PromptComment(std::string& comment) {
+IServices::CommentAnswer ScriptedServices::PromptComment(std::string& comment) {
   std::lock_guard lock(m_mutex);
   Add("PromptComment");
-  if (m_commentAnswers.empty()) return false;
+  if (m_commentAnswers.empty()) return CommentAnswer::kCancelled;
   std::optional<std::string> answer = std::move(m_commentAnswers.front());
   m_commentAnswers.pop_front();
-  if (!answer) return false;
+  if (!answer) return CommentAnswer::kCancelled;
   comment = *answer;
-  return true;
+  return CommentAnswer::kGiven;
 }
 
 void ScriptedServices::Beep() {

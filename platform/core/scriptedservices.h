@@ -63,7 +63,8 @@ public:
   bool DeleteProfileSection(const std::string& section) override;
   bool DeleteProfileValue(const std::string& section, const std::string& name) override;
   std::string ModuleFolder() override;
-  bool PromptComment(std::string& comment) override;
+  // A queued text is given for the caller to append.
+  CommentAnswer PromptComment(std::string& comment) override;
   void Beep() override;
 
 private:

@@ -67,7 +67,7 @@ public:
     return true;
   }
   std::string ModuleFolder() override { return std::string(); }
-  bool PromptComment(std::string&) override { return false; }
+  CommentAnswer PromptComment(std::string&) override { return CommentAnswer::kCancelled; }
 
 private:
   std::mutex m_mutex;

@@ -78,9 +78,15 @@ public:
   // The executable's folder, with a trailing separator; empty when unknown.
   virtual std::string ModuleFolder() = 0;
 
-  // Asks for the comment on a change of a default ("Add Comments"). True with
-  // the text the user confirmed (never empty); false when cancelled.
-  virtual bool PromptComment(std::string& comment) = 0;
+  // How the comment prompt ended.
+  enum class CommentAnswer {
+    kCancelled,
+    kGiven,        // the confirmed text (never empty) is in comment, for the caller to append
+    kRecorded,     // the comment dialog appended it to the comment file in its own OK
+    kNotRecorded,  // confirmed, but the dialog could not append it, and said so
+  };
+  // Asks for the comment on a change of a default ("Add Comments").
+  virtual CommentAnswer PromptComment(std::string& comment) = 0;
 
   // The default beep.
   virtual void Beep() {}

@@ -82,7 +82,7 @@ void QtDialogWindow::Wire() {
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
       connect(e, &QLineEdit::textChanged, this, [this, id] { m_events.WindowNotify(id, EN_CHANGE); });
       connect(e, &QLineEdit::editingFinished, this, [this, id] { m_events.WindowNotify(id, EN_KILLFOCUS); });
-      e->installEventFilter(this);  // focus gained
+      e->installEventFilter(this);  // focus gained, enabled or disabled
     } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
       connect(t, &QPlainTextEdit::textChanged, this, [this, id] { m_events.WindowNotify(id, EN_CHANGE); });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -189,7 +189,22 @@ void QtDialogWindow::ShowWindow(bool show) {
   setVisible(show);
 }
 
+void QtDialogWindow::ApplyCtlColor(QLineEdit* edit, int id) {
+  const int type = edit->isEnabled() && !edit->isReadOnly() ? CTLCOLOR_EDIT : CTLCOLOR_STATIC;
+  const int rgb = m_events.WindowCtlColor(id, type);
+  if (rgb < 0) {
+    if (m_colouredEdits.remove(edit)) edit->setPalette(QPalette());
+    return;
+  }
+  QPalette p = edit->palette();
+  p.setColor(QPalette::Base, QColor::fromRgb(static_cast<QRgb>(rgb)));
+  edit->setPalette(p);
+  m_colouredEdits.insert(edit);
+}
+
 void QtDialogWindow::showEvent(QShowEvent* event) {
+  for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
+    if (auto* e = qobject_cast<QLineEdit*>(it.value())) ApplyCtlColor(e, it.key());
   QDialog::showEvent(event);
   if (!m_centreWhenFramed || !windowHandle()) return;
   // The frame is known only once the window manager has put it on; until then
@@ -325,21 +340,50 @@ void QtDialogWindow::SetFont(int id, const FontSpec& spec) {
   w->setFont(f);
 }
 
-void QtDialogWindow::SetLinkStyle(int id, int rgb) {
+void QtDialogWindow::SetLinkStyle(int id, int /*rgb*/) {
   auto* label = qobject_cast<QLabel*>(Control(id));
   if (!label) return;
-  label->setCursor(Qt::PointingHandCursor);
   if (!m_links.contains(label)) {
     m_links.insert(label, id);
     label->installEventFilter(this);
   }
-  if (label->text().isEmpty()) return;  // a picture keeps its look
-  QFont f = label->font();
-  f.setUnderline(true);
-  label->setFont(f);
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, QColor::fromRgb(static_cast<QRgb>(rgb)));
-  label->setPalette(p);
+  // The mouse may be over it already; its cursor is asked as it comes in.
+  if (label->underMouse()) m_events.WindowSetCursor(id);
+  ApplyStaticLook(label);
+}
+
+void QtDialogWindow::ApplyStaticLook(QLabel* label) {
+  StaticLook look;
+  look.textStatic = !label->text().isEmpty();  // a picture keeps its look
+  const QFont current = label->font();
+  look.font.face = ToCp1252(current.family());
+  look.font.height = current.pixelSize() > 0 ? -current.pixelSize() : 0;
+  look.font.weight = current.bold() ? 700 : 400;
+  look.font.underline = current.underline();
+  if (!m_events.WindowCtlColorStatic(m_links.value(label), look)) return;
+  if (current.underline() != look.font.underline) {
+    QFont f = current;
+    f.setUnderline(look.font.underline);
+    label->setFont(f);
+  }
+  if (look.textColour >= 0) {
+    const QColor colour = QColor::fromRgb(static_cast<QRgb>(look.textColour));
+    if (label->palette().color(QPalette::WindowText) != colour) {
+      QPalette p = label->palette();
+      p.setColor(QPalette::WindowText, colour);
+      label->setPalette(p);
+    }
+  }
+  if (look.transparent) label->setAutoFillBackground(false);
+}
+
+void QtDialogWindow::SetCursor(int id, int cursor) {
+  if (QWidget* w = Control(id)) {
+    if (cursor == kHandCursor)
+      w->setCursor(Qt::PointingHandCursor);
+    else
+      w->unsetCursor();
+  }
 }
 
 void QtDialogWindow::SetCustomGroupStyle(int id) {
@@ -352,37 +396,53 @@ void QtDialogWindow::SetCustomGroupStyle(int id) {
 
 namespace {
 
-// Etched three-line frame with the caption in a box on the top edge.
-void PaintCustomGroup(QGroupBox* group) {
-  QPainter painter(group);
-  const QFontMetrics fm(group->font());
-  QString caption = group->title();
-  caption.remove(QLatin1Char('&'));
-  const QSize text = caption.isEmpty() ? QSize(0, fm.height()) : fm.size(Qt::TextSingleLine, caption);
-  const int h = text.height() / 2;
-  QRect frame = group->rect();
-  frame.setTop(frame.top() + h);
-  const QRect captionBox(10, 0, text.width(), text.height());
-
-  if (group->isEnabled()) {
-    auto box = [&painter](QRect r, QColor topLeft, QColor bottomRight) {
-      painter.setPen(topLeft);
-      painter.drawLine(r.topLeft(), r.topRight());
-      painter.drawLine(r.topLeft(), r.bottomLeft());
-      painter.setPen(bottomRight);
-      painter.drawLine(r.bottomLeft(), r.bottomRight());
-      painter.drawLine(r.topRight(), r.bottomRight());
-    };
-    box(frame, Qt::white, Qt::black);
-    box(frame.adjusted(1, 1, -1, -1), QColor(192, 192, 192), QColor(192, 192, 192));
-    box(frame.adjusted(2, 2, -2, -2), Qt::black, Qt::white);
+// Drawing on a group box for its dialog's paint handler.
+class GroupPaintDC final : public IPaintDC {
+public:
+  explicit GroupPaintDC(QGroupBox* group) : m_group(group), m_painter(group), m_metrics(group->font()) {}
+  Rect GetClientRect() override {
+    const QRect r = m_group->rect();
+    return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   }
-  if (caption.isEmpty()) return;
-  painter.fillRect(captionBox, group->palette().color(QPalette::Window));
-  painter.setPen(group->palette().color(group->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                        QPalette::WindowText));
-  painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, caption);
-}
+  std::string GetWindowText() override {
+    QString caption = m_group->title();
+    caption.remove(QLatin1Char('&'));
+    return ToCp1252(caption);
+  }
+  bool IsWindowEnabled() override { return m_group->isEnabled(); }
+  void GetTextExtent(const std::string& text, int& width, int& height) override {
+    const QSize size = m_metrics.size(Qt::TextSingleLine, FromCp1252(text));
+    width = size.width();
+    height = size.height();
+  }
+  int GetParentButtonColour() override { return Rgb(m_group->palette().color(QPalette::Window)); }
+  int GetTextColour(bool enabled) override {
+    return Rgb(m_group->palette().color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  }
+  void Draw3dRect(const Rect& rect, int topLeft, int bottomRight) override {
+    const QRect r(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
+    m_painter.setPen(Colour(topLeft));
+    m_painter.drawLine(r.topLeft(), r.topRight());
+    m_painter.drawLine(r.topLeft(), r.bottomLeft());
+    m_painter.setPen(Colour(bottomRight));
+    m_painter.drawLine(r.bottomLeft(), r.bottomRight());
+    m_painter.drawLine(r.topRight(), r.bottomRight());
+  }
+  void FillSolidRect(const Rect& rect, int rgb) override { m_painter.fillRect(ToQRect(rect), Colour(rgb)); }
+  void DrawText(const Rect& rect, const std::string& text, int rgb) override {
+    m_painter.setPen(Colour(rgb));
+    m_painter.drawText(ToQRect(rect), Qt::AlignCenter | Qt::TextSingleLine, FromCp1252(text));
+  }
+
+private:
+  static QColor Colour(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+  static int Rgb(const QColor& c) { return static_cast<int>(c.rgb() & 0xFFFFFF); }
+  static QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+  QGroupBox* m_group;
+  QPainter m_painter;
+  QFontMetrics m_metrics;
+};
 
 }  // namespace
 
@@ -451,10 +511,17 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
       else if (qobject_cast<QComboBox*>(w)) m_events.WindowNotify(ControlId(w), CBN_SETFOCUS);
     }
   }
+  if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ReadOnlyChange) {
+    if (auto* e = qobject_cast<QLineEdit*>(watched); e && m_controls.value(ControlId(e)) == e)
+      ApplyCtlColor(e, ControlId(e));
+  }
   if (event->type() == QEvent::Paint && m_customGroups.contains(watched)) {
-    PaintCustomGroup(static_cast<QGroupBox*>(watched));
+    GroupPaintDC dc(static_cast<QGroupBox*>(watched));
+    m_events.WindowPaintControl(m_customGroups.value(watched), dc);
     return true;
   }
+  if (event->type() == QEvent::Paint && m_links.contains(watched)) ApplyStaticLook(static_cast<QLabel*>(watched));
+  if (event->type() == QEvent::Enter && m_links.contains(watched)) m_events.WindowSetCursor(m_links.value(watched));
   return QDialog::eventFilter(watched, event);
 }
 

@@ -66,6 +66,7 @@ public:
   void SetFont(int id, const FontSpec& font) override;
   void SetLinkStyle(int id, int rgb) override;
   void SetCustomGroupStyle(int id) override;
+  void SetCursor(int id, int cursor) override;
   void ResetContent(int id) override;
   int AddString(int id, const std::string& text) override;
   int GetCount(int id) override;
@@ -92,11 +93,16 @@ private:
   // A window manager cuts a title wider than its window: a top-level window
   // is made wide enough for its title.
   void FitTitle();
+  // The edit's background as its dialog's colour handler answers for it.
+  void ApplyCtlColor(QLineEdit* edit, int id);
+  // A hyperlink's font and colour as its handler answers for it.
+  void ApplyStaticLook(QLabel* label);
 
   IDialogEvents& m_events;
   QHash<QObject*, int> m_links;         // hyperlink statics and their ids
   QHash<QObject*, int> m_customGroups;  // group boxes drawn by us
   QHash<int, QWidget*> m_controls;
+  QSet<QWidget*> m_colouredEdits;  // edits on the background their dialog asked for
   bool m_child;
   bool m_settingLists = false;  // the dialog fills or selects: no notification
   QSet<int> m_selChangePending;

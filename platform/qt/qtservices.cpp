@@ -375,9 +375,9 @@ void QtServices::WaitForTypingPause() {
   qApp->removeEventFilter(&watch);
 }
 
-bool QtServices::PromptComment(std::string& comment) {
+IServices::CommentAnswer QtServices::PromptComment(std::string& comment) {
   CursorPause arrow;
-  return m_commentPrompt ? m_commentPrompt(comment) : false;
+  return m_commentPrompt ? m_commentPrompt(comment) : CommentAnswer::kCancelled;
 }
 
 std::string QtServices::ModuleFolder() {

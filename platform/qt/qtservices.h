@@ -40,14 +40,14 @@ public:
   std::string RefusedProfileFile(std::string& what) override;
   std::string ModuleFolder() override;
   // Shows the comment dialog the application set; false when none is set.
-  bool PromptComment(std::string& comment) override;
+  CommentAnswer PromptComment(std::string& comment) override;
   void Beep() override;
   void WaitForTypingPause() override;
 
-  void SetCommentPrompt(std::function<bool(std::string&)> prompt) { m_commentPrompt = std::move(prompt); }
+  void SetCommentPrompt(std::function<CommentAnswer(std::string&)> prompt) { m_commentPrompt = std::move(prompt); }
 
 private:
-  std::function<bool(std::string&)> m_commentPrompt;
+  std::function<CommentAnswer(std::string&)> m_commentPrompt;
 };
 
 // "Desc (*.x)|*.x|All Files (*.*)|*.*||" as Qt's "Desc (*.x);;All Files (*.*)".

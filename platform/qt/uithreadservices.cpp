@@ -94,8 +94,8 @@ std::string UiThreadServices::ModuleFolder() {
   return result;
 }
 
-bool UiThreadServices::PromptComment(std::string& comment) {
-  bool result = false;
+IServices::CommentAnswer UiThreadServices::PromptComment(std::string& comment) {
+  CommentAnswer result = CommentAnswer::kCancelled;
   OnUiThread([&] { result = m_inner.PromptComment(comment); });
   return result;
 }

@@ -29,7 +29,7 @@ public:
                           const std::string& value) override;
   std::string RefusedProfileFile(std::string& what) override;
   std::string ModuleFolder() override;
-  bool PromptComment(std::string& comment) override;
+  CommentAnswer PromptComment(std::string& comment) override;
   void Beep() override;
   void WaitForTypingPause() override;
 

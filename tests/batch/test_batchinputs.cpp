@@ -89,7 +89,9 @@ TEST(BatchInputs, BitEqualToAFullReadForEveryDefaultedField) {
     for (const char* record : records) {
       SCOPED_TRACE(std::string(record) + (working ? " (working files)" : " (defaults)"));
       BatchJob job;
-      run.PrepareRecord(record, false, job);
+      std::string line = record;
+      int fields = 1, age = -1;
+      run.ParseRecord(&fields, &age, line.data(), job);
       ASSERT_TRUE(job.run);
       ASSERT_FALSE(job.inputsFailed);
       const ModelInputs full = FullRead(SplitBatchRecord(record), folder);

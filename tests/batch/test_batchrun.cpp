@@ -615,7 +615,7 @@ TEST(BatchThreads, ProgressMovesAndStopEndsAFileOfRecordErrors) {
   run.m_arrFiles = {"errors.dat"};
   run.m_nWorkers = 4;
   ASSERT_EQ(run.ValidateInputs(), 1);
-  run.Start([&run] { run.RunBatch(); });
+  run.Start(&run);
   long progress = 0;
   bool ended = false;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);

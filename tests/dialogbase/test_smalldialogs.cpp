@@ -1,20 +1,35 @@
 #include <gtest/gtest.h>
 
+#include "engine/appvalues.h"
+#include "engine/genbase.h"
 #include "inputs/comment.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/fakewindow.h"
 #include "platform/core/scriptedservices.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
 struct Fixture {
+  Fixture() { AppValues().SetProgramDir(folder.Root().string()); }
+  ~Fixture() { AppValues() = saved; }
+  TempFolder folder;  // the program folder, which holds the comment file
+  CAppValues saved = AppValues();
   plat::ScriptedServices services;
   plat::ScopedServices scope{services};
   plat::FakeWindowFactory factory;
   plat::ScopedWindowFactory windows{factory};
 };
+
+// Services whose comment prompt is the program's own dialog.
+class DialogCommentServices : public plat::ScriptedServices {
+public:
+  CommentAnswer PromptComment(std::string& comment) override { return PromptCommentDialog(comment); }
+};
+
+struct Medium : CGenBase {};
 
 TEST(CommentDialog, EmptyCommentIsRefusedThenTheTextIsReturned) {
   Fixture f;
@@ -27,6 +42,8 @@ TEST(CommentDialog, EmptyCommentIsRefusedThenTheTextIsReturned) {
   std::string text;
   EXPECT_TRUE(RunCommentDialog(text));
   EXPECT_EQ(text, "Site data\nfrom the 2019 survey");
+  // The OK appends the comment itself.
+  EXPECT_EQ(f.folder.Read("comment.tmp"), "\r\nSite data\r\nfrom the 2019 survey");
   const auto calls = f.services.Calls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text, "Please enter comments to the input value change(s) you made");
@@ -36,6 +53,32 @@ TEST(CommentDialog, EmptyCommentIsRefusedThenTheTextIsReturned) {
   text = "kept";
   EXPECT_FALSE(RunCommentDialog(text));
   EXPECT_EQ(text, "kept");
+  EXPECT_EQ(f.folder.Read("comment.tmp"), "\r\nSite data\r\nfrom the 2019 survey");
+}
+
+// A change's comment given in the dialog is in the file once, after its title,
+// and a cancelled one leaves the title alone.
+TEST(CommentDialog, TheDialogsCommentFollowsItsTitleOnce) {
+  Fixture f;
+  DialogCommentServices services;
+  plat::ScopedServices scope{services};
+  Medium medium;
+  f.factory.QueueScript(CComment::IDD, [](plat::FakeDialogWindow& w) {
+    w.Type(CComment::IDC_COMMENT, "A");
+    w.Click(1);
+  });
+  EXPECT_EQ(medium.AddComment("Air Data"), 1);
+  f.factory.QueueScript(CComment::IDD, [](plat::FakeDialogWindow& w) { w.Click(2); });
+  medium.m_bChanged = 1;
+  EXPECT_EQ(medium.AddComment("Diet Data"), 0);
+  EXPECT_EQ(medium.m_bChanged, 0);
+  f.factory.QueueScript(CComment::IDD, [](plat::FakeDialogWindow& w) {
+    w.Type(CComment::IDC_COMMENT, "B");
+    w.Click(1);
+  });
+  EXPECT_EQ(medium.AddComment("Run the Model"), 1);
+  EXPECT_EQ(f.folder.Read("comment.tmp"), "\r\n# Air Data\r\nA\r\n# Diet Data\r\n# Run the Model\r\nB");
+  EXPECT_TRUE(services.MessageTexts().empty());
 }
 
 // The result files are code page 1252: a text bound for them with a character
@@ -90,6 +133,23 @@ TEST(ResultTexts, CharactersTheResultFilesCannotHoldAreRefusedByName) {
   EXPECT_TRUE(RunCommentDialog(text));
   EXPECT_EQ(text, "Survey \x80 5");
   EXPECT_EQ(f.services.MessageTexts().size(), 1u);
+}
+
+// The help key over a control opens its help; over none, the framework's.
+TEST(UserAgeDialog, HelpKeyOverNothingGivesTheFrameworksHelp) {
+  Fixture f;
+  int framework = 0;
+  CDialog::SetFrameworkHelp([&framework] { ++framework; });
+  CUserAge dlg;
+  f.factory.QueueScript(CUserAge::IDD, [&](plat::FakeDialogWindow& w) {
+    w.PressHelp(CUserAge::IDC_LOW);
+    EXPECT_EQ(framework, 0);
+    w.PressHelp(0);
+    EXPECT_EQ(framework, 1);
+    w.Click(2);
+  });
+  dlg.DoModal();
+  CDialog::SetFrameworkHelp(nullptr);
 }
 
 TEST(UserAgeDialog, OpensAt12And48AndChecksTheRange) {

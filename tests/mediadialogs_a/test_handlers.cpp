@@ -7,6 +7,9 @@
 #include "inputs/air.h"
 #include "inputs/diet.h"
 #include "inputs/gibio.h"
+#include "inputs/maternal.h"
+#include "inputs/multi.h"
+#include "inputs/other.h"
 #include "inputs/water.h"
 #include "tests/mediadialogs_a/driver.h"
 
@@ -370,6 +373,9 @@ TEST(AirDietWaterGi, HelpButtonsAndHelpKeyOpenTheHelpPage) {
       {103, 1329, [] { CDiet d; d.DoModal(); }},
       {104, 1343, [] { CWater d; d.DoModal(); }},
       {108, 1401, [] { CGiBio d; d.DoModal(); }},
+      {158, 1377, [] { CMulti d; d.DoModal(); }},
+      {105, 1382, [] { CMaternal d; d.DoModal(); }},
+      {106, 1384, [] { COther d; d.DoModal(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templateId);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "inputs/controls.h"
 #include "platform/core/dialog.h"
 #include "platform/core/scriptedservices.h"
 #include "platform/qt/qtdialogwindow.h"
@@ -297,6 +299,74 @@ TEST(QtDialog, UnknownTemplateCannotBeShown) {
   Fixture f;
   CDialog d(424242);
   EXPECT_EQ(d.DoModal(), -1);
+}
+
+constexpr unsigned kControlsTemplate = 9101;
+
+class ControlsDialog : public CDialog {
+public:
+  ControlsDialog() : CDialog(kControlsTemplate) {
+    plat::RegisterDialogTemplate(kControlsTemplate, [](QDialog& d) {
+      d.setWindowTitle("Controls");
+      auto* grid = new QGridLayout(&d);
+      grid->addWidget(plat::MakeLabel(&d, "https://guidance.example/lead", 1473), 0, 0);
+      QGroupBox* group = plat::MakeGroup(&d, "GI Values", 1352);
+      group->setFixedSize(160, 60);
+      grid->addWidget(group, 1, 0);
+      QGroupBox* untitled = plat::MakeGroup(&d, "", 1353);
+      untitled->setFixedSize(160, 60);
+      grid->addWidget(untitled, 2, 0);
+      grid->addWidget(plat::MakeButton(&d, "&OK", 1), 3, 0);
+    });
+  }
+  bool OnInitDialog() override {
+    m_link.SubclassDlgItem(1473, this);
+    m_group.SubclassDlgItem(1352, this);
+    m_untitled.SubclassDlgItem(1353, this);
+    return true;
+  }
+  CStaticLink m_link;
+  CCustomGroupBox m_group, m_untitled;
+};
+
+// The hyperlink is drawn, and its cursor set, as its own handlers answer the
+// window; the group boxes are painted by theirs: an etched frame half a caption
+// line down, none when disabled.
+TEST(QtDialog, LinkAndGroupBoxesAreDrawnByTheirHandlers) {
+  Fixture f;
+  ControlsDialog d;
+  WhenShown([&d](plat::QtDialogWindow& w) {
+    auto* link = qobject_cast<QLabel*>(w.Control(1473));
+    EXPECT_TRUE(link->font().underline());
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(d.m_link.m_bFontMade);
+    EXPECT_TRUE(d.m_link.m_font.underline);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(link, &enter);
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+
+    for (int id : {1352, 1353}) {
+      auto* group = qobject_cast<QGroupBox*>(w.Control(id));
+      const int h = group->fontMetrics().height() / 2;
+      const QImage image = group->grab().toImage();
+      EXPECT_EQ(image.pixelColor(0, h), QColor(Qt::white)) << id;
+      EXPECT_EQ(image.pixelColor(1, h + 1), QColor(192, 192, 192)) << id;
+      EXPECT_EQ(image.pixelColor(2, h + 2), QColor(Qt::black)) << id;
+      EXPECT_EQ(image.pixelColor(159, 59), QColor(Qt::black)) << id;
+    }
+    d.EnableControl(1352, false);
+    auto* group = qobject_cast<QGroupBox*>(w.Control(1352));
+    const QImage disabled = group->grab().toImage();
+    const int h = group->fontMetrics().height() / 2;
+    EXPECT_NE(disabled.pixelColor(0, h), QColor(Qt::white));
+    EXPECT_NE(disabled.pixelColor(159, 59), QColor(Qt::black));
+    w.reject();
+  });
+  d.DoModal();
+  ASSERT_FALSE(f.services.Calls().empty());
+  EXPECT_EQ(f.services.Calls().back().kind, "ShellOpen");
 }
 
 }  // namespace
