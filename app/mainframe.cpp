@@ -256,10 +256,7 @@ bool CMainFrame::ChildCommand(int id, bool run) {
     return true;
   }
   if (auto* graph = qobject_cast<CGraphView*>(child->widget()); graph && id == ID_FILE_PRINT) {
-    if (run) {
-      QPrintDialog dialog(&Printer(), this);
-      if (dialog.exec() == QDialog::Accepted) graph->Print(Printer());
-    }
+    if (run) graph->OnFilePrint(Printer(), this);
     return true;
   }
   return child->Document()->HasCommand(id) && (!run || child->Document()->OnCommand(id));

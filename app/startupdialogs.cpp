@@ -70,11 +70,6 @@ void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
   SetDlgItemText(IDC_VERSION, shown);
 }
 
-void ShowAboutBox(const std::string& versionText) {
-  CAboutDlg about;
-  about.m_strVersionText = versionText;
-  about.DoModal();
-}
 
 // --- Splash
 
@@ -120,10 +115,15 @@ CSplashWnd::CSplashWnd(QWidget* frame, const QPixmap& bitmap)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setCursor(Qt::ArrowCursor);
   setFixedSize(m_bitmap.size());
+  OnCreate();
+}
+
+int CSplashWnd::OnCreate() {
   m_timer.start(kShowMs, Qt::PreciseTimer, this);  // a coarse timer may fire 5% early
   // A window manager maximizes the frame after it is shown, so the splash
   // follows the frame until it closes.
   if (m_frame) m_frame->installEventFilter(this);
+  return 0;
 }
 
 void CSplashWnd::CentreOverFrame() {
@@ -153,7 +153,9 @@ bool CSplashWnd::ShowSplashScreen(const StartupWizard& wizard, QWidget* frame, i
   return true;
 }
 
-void CSplashWnd::paintEvent(QPaintEvent*) {
+void CSplashWnd::paintEvent(QPaintEvent*) { OnPaint(); }
+
+void CSplashWnd::OnPaint() {
   QPainter p(this);
   p.drawPixmap(0, 0, m_bitmap);
 }
@@ -173,10 +175,12 @@ void CSplashWnd::CloseAndRunDialogs() {
   if (m_frame) m_frame->removeEventFilter(this);
   g_pSplashWnd = nullptr;
   hide();
-  deleteLater();
+  PostNcDestroy();
   if (m_frame) m_frame->update();
   RunStartupDialogs();
 }
+
+void CSplashWnd::PostNcDestroy() { deleteLater(); }
 
 bool CSplashWnd::PreTranslateAppMessage(QObject*, QEvent* event) {
   if (!g_pSplashWnd) return false;

@@ -59,8 +59,6 @@ public:
   std::string m_strVersionText = "VARDOwin32\nLead Model Version 2\nBuild 1";
 };
 
-// The About box with the application's version text.
-void ShowAboutBox(const std::string& versionText);
 
 // The hidden beginner wizard host as the start-up dialogs use it. An empty
 // call does nothing (no wizard).
@@ -88,11 +86,16 @@ public:
   static QPixmap LoadSplashBitmap();
 
   ~CSplashWnd() override;
+  // The window's creation: the five-second timer starts.
+  int OnCreate();
+  void OnPaint();
   void OnTimer();
   bool TimerActive() const { return m_timer.isActive(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // The window is gone: the object goes after it.
+  void PostNcDestroy();
   void timerEvent(QTimerEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -32,6 +32,13 @@ struct StartupHooks {
   std::function<void()> destroyWizardWindow;   // their advanced path, once the soil/dust dialog closed
 };
 
+// The state a command's update handler gives its menu item.
+struct CCmdUI {
+  int m_nID = 0;
+  bool m_bChecked = false;
+  void SetCheck(int check) { m_bChecked = check != 0; }
+};
+
 class CVARDOwinApp : public QObject, public CGenBase, public IAppShell, public ICommandTarget {
   Q_OBJECT
 public:
@@ -72,11 +79,18 @@ public:
   // Ctrl+N: the default inputs, after a question. (Ctrl+S saves the inputs as File > Save does.)
   void OnFileNew();
   void OnToggleStartupPrompt();
+  // The start-up prompt's check mark: set while the prompt is shown at start.
+  void OnUpdateToggleStartupPrompt(CCmdUI* pCmdUI) const;
   void OnSelectRunMode();
+  void OnAppAbout();
+  // Every working file rewritten from its default; a failed write ends the program.
+  void OnResetParameters();
   // A new beginner wizard in place of the old one, shown.
   void OnStartBeginnerWizard();
   // A Graph menu command: the graph type, then a file of that kind from Output.
   void OnOpenGraph(int type, const char* extension);
+  // A graph file of the extension from Output, shown as the graph request asks.
+  void ChooseGraphFile(const char* extension);
   // Chooses a result file of the extension and offers to rename it.
   void RenameOutputFile(const char* extension);
 

@@ -27,3 +27,15 @@ bool CCustomGroupBox::SubclassDlgItem(int id, CDialog* parent) {
   parent->Window()->SetCustomGroupStyle(id);
   return true;
 }
+
+int CButton::GetCheck() const { return m_parent ? m_parent->IsDlgButtonChecked(m_id) : 0; }
+
+void CButton::SetCheck(int state) {
+  if (m_parent) m_parent->CheckDlgButton(m_id, state);
+}
+
+void DDX_Control(CDataExchange* pDX, int id, CButton& button) {
+  if (button.m_parent || !pDX->m_pDlgWnd->HasControl(id)) return;
+  button.m_parent = pDX->m_pDlgWnd;
+  button.m_id = id;
+}

@@ -29,3 +29,19 @@ class CCustomGroupBox {
 public:
   bool SubclassDlgItem(int id, CDialog* parent);
 };
+
+// A button of a dialog held as a member: bound to its control by the data
+// exchange, it reads and sets the control's check. Unbound, it reads as unchecked.
+class CButton {
+public:
+  int GetCheck() const;
+  void SetCheck(int state);
+
+private:
+  friend void DDX_Control(CDataExchange* pDX, int id, CButton& button);
+  CDialog* m_parent = nullptr;
+  int m_id = 0;
+};
+
+// Binds the member to the dialog's control (when the dialog has it).
+void DDX_Control(CDataExchange* pDX, int id, CButton& button);

@@ -640,7 +640,7 @@ TEST_F(RealWindows, Screenshots) {
   } shots[] = {
       {"Disclaimer", "disclaimer.png", [] { CDisclm().DoModal(); }},
       {"Choose User Mode", "usermode.png", [] { CUserMode().DoModal(); }},
-      {"About VARDO Lead Model ", "about.png", [] { ShowAboutBox("VARDOwin32\nLead Model Version 2\nBuild 1"); }},
+      {"About VARDO Lead Model ", "about.png", [] { CAboutDlg().DoModal(); }},
   };
   for (const auto& shot : shots) {
     WhenModal(shot.title, [&](plat::QtDialogWindow& w) {

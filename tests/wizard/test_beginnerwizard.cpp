@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/beginnerwizard.h"
 #include "engine/appshell.h"
@@ -48,7 +49,7 @@ struct Wizard {
 
 TEST(BeginnerWizard, PagesInOrderWithTheirTexts) {
   Wizard w;
-  CBeginnerWizzard host;
+  CBeginnerWizzard host(&w.shell.frame);
   ASSERT_TRUE(host.CreateHost());
   ASSERT_TRUE(host.ShowWizard());
   EXPECT_EQ(w.shell.frame.bars, std::vector<bool>{false});
@@ -88,7 +89,7 @@ TEST(BeginnerWizard, PagesInOrderWithTheirTexts) {
 
 TEST(BeginnerWizard, GuidanceLinkShowsWithTheGiPageAndOpensItsAddress) {
   Wizard w;
-  CBeginnerWizzard host;
+  CBeginnerWizzard host(&w.shell.frame);
   ASSERT_TRUE(host.CreateHost());
   host.ShowWizard();
   CMasterDlg& sheet = *host.m_pMasterDlg;
@@ -139,7 +140,7 @@ TEST(GiNote, TheLinkShowsAndOpensTheGuidanceAddress) {
 
 TEST(BeginnerWizard, ResetAllAsksForANewWizardAndKeepsTheBarsHidden) {
   Wizard w;
-  CBeginnerWizzard host;
+  CBeginnerWizzard host(&w.shell.frame);
   ASSERT_TRUE(host.CreateHost());
   host.ShowWizard();
   CMasterDlg& sheet = *host.m_pMasterDlg;
@@ -151,18 +152,46 @@ TEST(BeginnerWizard, ResetAllAsksForANewWizardAndKeepsTheBarsHidden) {
   EXPECT_EQ(w.shell.frame.bars, std::vector<bool>{false});
 }
 
-TEST(BeginnerWizard, EndWizardShowsTheBarsAgain) {
-  Wizard w;
-  CBeginnerWizzard host;
-  ASSERT_TRUE(host.CreateHost());
-  host.ShowWizard();
-  host.m_pMasterDlg->OnCancel();
-  EXPECT_EQ(w.shell.frame.bars, (std::vector<bool>{false, true}));
+// The wizard's start hides the bars before the frame is minimized and
+// restored; "End Wizard" shows them first, then the frame, then closes the
+// pages; "Finish" closes the pages first. A page that refuses to close leaves
+// its window.
+TEST(BeginnerWizard, StartAndEndMinimizeAndRestoreTheFrameInTheirOrder) {
+  for (const bool finish : {false, true}) {
+    SCOPED_TRACE(finish ? "Finish" : "End Wizard");
+    Wizard w;
+    CBeginnerWizzard host(&w.shell.frame);
+    ASSERT_TRUE(host.CreateHost());
+    ASSERT_TRUE(host.ShowWizard());
+    EXPECT_EQ(w.shell.frame.steps, (std::vector<std::string>{"bars hidden", "minimized", "restored"}));
+    CMasterDlg& sheet = *host.m_pMasterDlg;
+    ASSERT_TRUE(sheet.m_pBlankPage->HasWindow());
+    w.shell.frame.steps.clear();
+    bool pageGoneFirst = false;
+    struct Watch : IMainFrame {
+      IMainFrame* inner;
+      std::function<void()> first;
+      void ShowControlBars(bool show) override {
+        if (first) first(), first = nullptr;
+        inner->ShowControlBars(show);
+      }
+      void ShowMinimized() override { inner->ShowMinimized(); }
+      void Restore() override { inner->Restore(); }
+    } watch;
+    watch.inner = &w.shell.frame;
+    watch.first = [&] { pageGoneFirst = !sheet.m_pBlankPage->HasWindow(); };
+    sheet.m_pMainFrame = &watch;
+    if (finish) sheet.OnFinish();
+    else sheet.OnCancel();
+    EXPECT_EQ(w.shell.frame.steps, (std::vector<std::string>{"bars shown", "minimized", "restored"}));
+    EXPECT_EQ(pageGoneFirst, finish);
+    EXPECT_FALSE(sheet.m_pBlankPage->HasWindow());
+  }
 }
 
 TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
   Wizard w;
-  CBeginnerWizzard host;
+  CBeginnerWizzard host(&w.shell.frame);
   ASSERT_TRUE(host.CreateHost());
   host.ShowWizard();
   CMasterDlg& sheet = *host.m_pMasterDlg;
@@ -185,8 +214,9 @@ TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
   EXPECT_EQ(w.shell.opened[0], w.folder.Path("Output/Beginner.txt"));
   // The run shows the bars, then the frame minimized and restored, then ends the
   // wizard (which shows the bars again) and opens the result.
-  EXPECT_EQ(w.shell.frame.steps, (std::vector<std::string>{"bars hidden", "bars shown", "minimized", "restored",
-                                                            "bars shown", "opened Beginner.txt"}));
+  EXPECT_EQ(w.shell.frame.steps,
+            (std::vector<std::string>{"bars hidden", "minimized", "restored", "bars shown", "minimized", "restored",
+                                      "bars shown", "minimized", "restored", "opened Beginner.txt"}));
   EXPECT_NE(sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION).find("three alternatives for risk calculation"),
             std::string::npos);
 }
