@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QTimerEvent>
 
+#include "app/beginnerwizard.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "inputs/soil2.h"
@@ -18,7 +19,7 @@ const char* const kReportsSite = "https://www.example.org/vardo/problem-reports/
 int g_nSplashStartupMode = 0;
 int g_bSplashEnabled = 0;
 CSplashWnd* g_pSplashWnd = nullptr;
-StartupWizard g_splashWizard;
+CBeginnerWizzard* g_pSplashWizard = nullptr;
 
 // --- Disclaimer
 
@@ -139,8 +140,8 @@ CSplashWnd::~CSplashWnd() {
   if (g_pSplashWnd == this) g_pSplashWnd = nullptr;
 }
 
-bool CSplashWnd::ShowSplashScreen(const StartupWizard& wizard, QWidget* frame, int startupMode) {
-  g_splashWizard = wizard;
+bool CSplashWnd::ShowSplashScreen(CBeginnerWizzard* wizard, QWidget* frame, int startupMode) {
+  g_pSplashWizard = wizard;
   g_nSplashStartupMode = startupMode;
   if (!g_bSplashEnabled || g_pSplashWnd) return false;
   const QPixmap bitmap = LoadSplashBitmap();
@@ -219,9 +220,9 @@ void CSplashWnd::RunStartupDialogs() {
       CSoil2 soil;
       soil.DoModal();
     }
-    if (g_splashWizard.destroyWindow) g_splashWizard.destroyWindow();
-  } else if (g_splashWizard.showWizard) {
-    g_splashWizard.showWizard();
+    if (g_pSplashWizard) g_pSplashWizard->DestroyWindow();
+  } else if (g_pSplashWizard) {
+    g_pSplashWizard->ShowWizard();
   }
   if (theApp) theApp->m_nStartupUserMode = g_nSplashStartupMode;
 }
@@ -230,14 +231,8 @@ void InstallStartupHooks(CVARDOwinApp& app) {
   CVARDOwinApp* a = &app;
   app.m_hooks.showSplash = [a] {
     CSplashWnd::EnableSplashScreen(true);
-    // Through the hooks at the time of use, so a wizard installed later is found.
-    StartupWizard wizard{[a] {
-                           if (a->m_hooks.showBeginnerWizard) a->m_hooks.showBeginnerWizard();
-                         },
-                         [a] {
-                           if (a->m_hooks.destroyWizardWindow) a->m_hooks.destroyWizardWindow();
-                         }};
-    return CSplashWnd::ShowSplashScreen(wizard, a->m_pMainFrame, a->m_nStartupUserMode);
+    // The wizard host start-up has just created (none without the wizard's hooks).
+    return CSplashWnd::ShowSplashScreen(a->m_pBeginnerWizard.get(), a->m_pMainFrame, a->m_nStartupUserMode);
   };
   app.m_hooks.runStartupDialogs = &CSplashWnd::RunStartupDialogs;
   app.m_hooks.splashTakesEvent = &CSplashWnd::PreTranslateAppMessage;

@@ -14,6 +14,7 @@
 #include "platform/core/dialog.h"
 
 class CVARDOwinApp;
+class CBeginnerWizzard;
 
 // The support addresses the disclaimer shows. Neutral placeholders until the
 // sponsoring agency's real addresses are known.
@@ -60,13 +61,6 @@ public:
 };
 
 
-// The hidden beginner wizard host as the start-up dialogs use it. An empty
-// call does nothing (no wizard).
-struct StartupWizard {
-  std::function<void()> showWizard;     // beginner path: the modeless wizard
-  std::function<void()> destroyWindow;  // advanced path: the host's window goes, the object stays
-};
-
 class CSplashWnd : public QWidget {
 public:
   enum { IDB_SPLASH = 1195, kWidth = 468, kHeight = 324, kShowMs = 5000 };
@@ -75,11 +69,13 @@ public:
   // Remembers the wizard and the start-up mode, then shows the splash over the
   // frame. False when no splash is shown (disabled, already up, or it could
   // not be made): the caller runs the start-up dialogs at once.
-  static bool ShowSplashScreen(const StartupWizard& wizard, QWidget* frame, int startupMode);
+  static bool ShowSplashScreen(CBeginnerWizzard* wizard, QWidget* frame, int startupMode);
   // True when the event closed the splash (a key or mouse-button press for
   // any window while the splash is up); the event then goes no further.
   static bool PreTranslateAppMessage(QObject* watched, QEvent* event);
-  // Disclaimer, then the soil/dust dialog or the user-mode choice.
+  // Disclaimer, then the soil/dust dialog or the user-mode choice: the
+  // beginner path shows the hidden wizard, the advanced path destroys its
+  // window (the object stays).
   static void RunStartupDialogs();
 
   // The picture: drawn, not loaded.
@@ -114,7 +110,8 @@ private:
 extern int g_nSplashStartupMode;
 extern int g_bSplashEnabled;
 extern CSplashWnd* g_pSplashWnd;
-extern StartupWizard g_splashWizard;
+// The hidden wizard host the start-up dialogs show or destroy; none without one.
+extern CBeginnerWizzard* g_pSplashWizard;
 
 // Fills the application's start-up hooks with the splash and these dialogs.
 void InstallStartupHooks(CVARDOwinApp& app);

@@ -536,12 +536,6 @@ void InstallWizardHooks(CVARDOwinApp& app) {
     a->m_pBeginnerWizard = std::make_unique<CBeginnerWizzard>(a->m_pMainFrame);
     a->m_pBeginnerWizard->CreateHost();
   };
-  app.m_hooks.showBeginnerWizard = [a] {
-    if (a->m_pBeginnerWizard) a->m_pBeginnerWizard->ShowWizard();
-  };
-  app.m_hooks.destroyWizardWindow = [a] {
-    if (a->m_pBeginnerWizard) a->m_pBeginnerWizard->DestroyWindow();
-  };
   app.m_hooks.rebuildWizardIfAsked = [a] {
     if (!a->m_pBeginnerWizard || !a->m_pBeginnerWizard->m_nRestart) return;
     a->m_pBeginnerWizard->m_nRestart = 0;

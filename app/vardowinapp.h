@@ -28,8 +28,6 @@ struct StartupHooks {
   std::function<void()> runStartupDialogs;     // when the splash closes, or at once without one
   std::function<bool(QObject*, QEvent*)> splashTakesEvent;  // true: the event closed the splash
   std::function<void()> rebuildWizardIfAsked;  // after "Reset All" in the wizard
-  std::function<void()> showBeginnerWizard;    // the start-up dialogs' beginner path
-  std::function<void()> destroyWizardWindow;   // their advanced path, once the soil/dust dialog closed
 };
 
 // The state a command's update handler gives its menu item.
