@@ -22,6 +22,7 @@ class CBlankDialog : public CNewWizPage {
 public:
   enum { IDD = 1214 };
   CBlankDialog() : CNewWizPage(IDD) {}
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CNewWizPage::PreSubclassWindow(); }
   void OnReset() override { EndDialog(3); }
 };
 
@@ -29,6 +30,7 @@ class CCalculateBeginner : public CNewWizPage {
 public:
   enum { IDD = 1209, IDC_RISK = 1272, IDC_PRG = 1276 };
   explicit CCalculateBeginner(CMasterDlg* sheet) : CNewWizPage(IDD), m_pSheet(sheet) {}
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CNewWizPage::PreSubclassWindow(); }
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
   void OnOK() override;

@@ -221,4 +221,55 @@ TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
             std::string::npos);
 }
 
+// A page is made a disabled child of the sheet as its window is attached, and
+// a medium page puts its corner 200 left of the sheet's right edge and 50
+// above its bottom as it initialises; the sheet enables the page it activates.
+TEST(BeginnerWizard, PagesAttachAsDisabledChildrenAndMediumPagesGoToTheSheetsCorner) {
+  Wizard w;
+  CBeginnerWizzard host(&w.shell.frame);
+  ASSERT_TRUE(host.CreateHost());
+  CMasterDlg& sheet = *host.m_pMasterDlg;
+  sheet.Window()->MoveWindow(100, 50);
+  const plat::Rect frame = sheet.Window()->GetWindowRect();
+  CBlankDialog blank;
+  CCalculateBeginner calculate(&sheet);
+  CAirBeginner air;
+  CDietBeginner diet;
+  CWaterBeginner water;
+  CGiBioBeginner gibio;
+  CSoil2Beginner soil(&sheet, CSoil2Beginner::kOutdoorSoilPage);
+  const struct {
+    CNewWizPage* page;
+    unsigned id;
+    bool medium;
+  } cases[] = {{&blank, 1214, false}, {&calculate, 1209, false}, {&air, 101, true}, {&diet, 103, true},
+               {&water, 104, true},   {&gibio, 108, true},       {&soil, 156, true}};
+  const unsigned templateStyle = CDialog::WS_POPUP | CDialog::WS_CAPTION | CDialog::WS_SYSMENU | CDialog::DS_MODALFRAME;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    c.page->m_pWizard = &sheet;
+    ASSERT_TRUE(c.page->Create(c.id, &sheet));
+    EXPECT_EQ(c.page->GetStyle(), (templateStyle & 0x3777FFFFu) | 0x48080000u);
+    EXPECT_EQ(c.page->GetStyle() & (CDialog::WS_POPUP | CDialog::WS_CHILD | CDialog::WS_DISABLED),
+              CDialog::WS_CHILD | CDialog::WS_DISABLED);
+    auto* window = dynamic_cast<plat::FakeDialogWindow*>(c.page->Window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsWindowEnabled());
+    const plat::Rect at = window->GetWindowRect();
+    if (c.medium) {
+      EXPECT_EQ(at.left, frame.right - 200);
+      EXPECT_EQ(at.top, frame.bottom - 50);
+    } else {
+      EXPECT_EQ(at.left, 0);
+      EXPECT_EQ(at.top, 0);
+    }
+    c.page->m_bCreated = 1;
+    ASSERT_TRUE(sheet.ActivatePage(c.page));
+    EXPECT_TRUE(window->IsWindowEnabled());
+    EXPECT_EQ(c.page->GetStyle() & CDialog::WS_DISABLED, 0u);
+  }
+  sheet.DeactivatePage();
+  for (const auto& c : cases) c.page->DestroyWindow();
+}
+
 }  // namespace
