@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextLayout>
 
@@ -718,13 +717,6 @@ QImage CGraphView::Render(QSize size) {
 
 // --- Printing
 
-bool CGraphView::DoPreparePrinting(CPrintInfo* pInfo) {
-  if (pInfo->m_bDirect) return true;
-  QPrintDialog dialog(pInfo->m_pPrinter, pInfo->m_pDialogParent);
-  dialog.setMinMax(pInfo->m_nMinPage, pInfo->m_nMaxPage);
-  return dialog.exec() == QDialog::Accepted;
-}
-
 bool CGraphView::OnPreparePrinting(CPrintInfo* pInfo) {
   auto* data = new CPrintData;
   pInfo->m_lpUserData = data;
@@ -736,7 +728,7 @@ bool CGraphView::OnPreparePrinting(CPrintInfo* pInfo) {
   data->m_nPagesDown = static_cast<int>(std::ceil(page.Height() / 900.0));
   pInfo->SetMinPage(1);
   pInfo->SetMaxPage(data->m_nPagesAcross * data->m_nPagesDown);
-  return DoPreparePrinting(pInfo);
+  return pInfo->DoPreparePrinting();
 }
 
 void CGraphView::OnBeginPrinting(CGraphDC*, CPrintInfo*) {}

@@ -59,18 +59,6 @@ struct PlotLayout {
 // units and its font.
 class CGraphDC;
 
-// One print job: the printer, whether to ask the user first, the pages, and
-// the view's data for the job.
-struct CPrintInfo {
-  QPrinter* m_pPrinter = nullptr;
-  QWidget* m_pDialogParent = nullptr;
-  bool m_bDirect = false;  // printed without the print dialog
-  int m_nMinPage = 1, m_nMaxPage = 1, m_nCurPage = 1;
-  void* m_lpUserData = nullptr;
-  void SetMinPage(int page) { m_nMinPage = page; }
-  void SetMaxPage(int page) { m_nMaxPage = page; }
-};
-
 // The graph view's record of one print job.
 class CPrintData {
 public:
@@ -145,8 +133,6 @@ public:
 private:
   friend class GraphCanvas;
   void OnInitialUpdate();
-  // The print dialog (none for a direct job); false when the user cancelled.
-  bool DoPreparePrinting(CPrintInfo* pInfo);
   // The framework's print loop: prepare, begin, each page, end.
   void PrintJob(CPrintInfo* pInfo);
   // One drawing on a painter at the screen's mapping, laid out in size.
