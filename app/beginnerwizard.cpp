@@ -24,14 +24,15 @@ std::string PanelText(std::initializer_list<const char*> paragraphs) {
   return text;
 }
 
-void ShowFrameBars(bool show) {
-  if (IMainFrame* frame = AppShell().MainFrame()) frame->ShowControlBars(show);
-}
-
 const char kGuide[] = "Consult the VARDO Model User Guide for more detailed information.";
 const char kNotChanged[] = "Ingestion rates are not typically changed unless site-specific information is available.";
 
 }  // namespace
+
+void CCalculateBeginner::DoDataExchange(CDataExchange* pDX) {
+  CNewWizPage::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_RISK, m_btnRisk);
+}
 
 bool CCalculateBeginner::OnInitDialog() {
   CNewWizPage::OnInitDialog();
@@ -47,14 +48,14 @@ void CCalculateBeginner::OnOK() {
     const plat::Rect panel = m_pSheet->Window()->GetControlRect(CNewWizDialog::IDC_DESCRIPTION);
     rect = plat::Rect{sheet.left + panel.left + panel.right, sheet.top, sheet.right, sheet.bottom};
   }
-  if (IsDlgButtonChecked(IDC_RISK)) {
+  if (m_btnRisk.GetCheck()) {
     m_pSheet->SetPanelText(PanelText({"If users choose Calculate Risk this screen is first.",
                                       "Users have the option to name the output file and format the output file to "
                                       "be input into a spreadsheet.",
                                       kGuide}));
     CRunModelBeginner run(rect.left, rect.top, rect.right, rect.bottom);
     run.m_pSheet = m_pSheet;
-    run.m_pMainFrame = AppShell().MainFrame();
+    run.m_pMainFrame = m_pMainFrame;
     run.DoModal();
     return;
   }
@@ -81,6 +82,7 @@ bool CMasterDlg::OnInitDialog() {
   m_pDietPage = std::make_unique<CDietBeginner>();
   m_pGiBioPage = std::make_unique<CGiBioBeginner>();
   m_pCalculatePage = std::make_unique<CCalculateBeginner>(this);
+  m_pCalculatePage->m_pMainFrame = m_pMainFrame;
 
   // The link under the text panel: the bioavailability guidance, shown only
   // with the GI page, whose text points to it.
@@ -148,14 +150,21 @@ bool CMasterDlg::OnInitDialog() {
   return CNewWizDialog::OnInitDialog();
 }
 
+void CMasterDlg::RestoreFrame() {
+  if (!m_pMainFrame) return;
+  m_pMainFrame->ShowControlBars(true);
+  m_pMainFrame->ShowMinimized();
+  m_pMainFrame->Restore();
+}
+
 void CMasterDlg::OnCancel() {
-  ShowFrameBars(true);
+  RestoreFrame();
   CNewWizDialog::OnCancel();
 }
 
-void CMasterDlg::OnWizardFinish() {
+void CMasterDlg::OnFinish() {
   CNewWizDialog::OnWizardFinish();
-  ShowFrameBars(true);
+  RestoreFrame();
 }
 
 void CMasterDlg::OnWizardBack() {
@@ -192,12 +201,17 @@ bool CBeginnerWizzard::CreateHost() { return CreateModeless(nullptr); }
 
 bool CBeginnerWizzard::OnInitDialog() {
   m_pMasterDlg = std::make_unique<CMasterDlg>(&m_nRestart, this);
+  m_pMasterDlg->m_pMainFrame = m_pMainFrame;
   m_pMasterDlg->CreateModeless(this);
   return false;
 }
 
 bool CBeginnerWizzard::ShowWizard() {
-  ShowFrameBars(false);
+  if (m_pMainFrame) {
+    m_pMainFrame->ShowControlBars(false);
+    m_pMainFrame->ShowMinimized();
+    m_pMainFrame->Restore();
+  }
   if (m_pMasterDlg && m_pMasterDlg->Window()) m_pMasterDlg->Window()->ShowWindow(true);
   return true;
 }

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "inputs/controls.h"
+#include "platform/core/dlgcontrols.h"
 #include "inputs/wizard.h"
 
+class IMainFrame;
 class CMasterDlg;
 class CSoil2Beginner;
 class CAirBeginner;
@@ -21,6 +23,7 @@ class CBlankDialog : public CNewWizPage {
 public:
   enum { IDD = 1214 };
   CBlankDialog() : CNewWizPage(IDD) {}
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CNewWizPage::PreSubclassWindow(); }
   void OnReset() override { EndDialog(3); }
 };
 
@@ -28,6 +31,8 @@ class CCalculateBeginner : public CNewWizPage {
 public:
   enum { IDD = 1209, IDC_RISK = 1272, IDC_PRG = 1276 };
   explicit CCalculateBeginner(CMasterDlg* sheet) : CNewWizPage(IDD), m_pSheet(sheet) {}
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CNewWizPage::PreSubclassWindow(); }
+  void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override {}
@@ -39,6 +44,9 @@ public:
   // Back only goes back: a run or search starts from the page's own OK.
   int OnWizardBack() override { return 0; }
 
+  // The "Calculate Risk" button.
+  CButton m_btnRisk;
+  IMainFrame* m_pMainFrame = nullptr;
   CMasterDlg* m_pSheet;
 };
 
@@ -50,7 +58,9 @@ public:
 
   bool OnInitDialog() override;
   void OnCancel() override;
-  void OnWizardFinish() override;
+  // "Finish" (never shown): the sheet's finish, then the frame as "End Wizard" leaves it.
+  void OnFinish();
+  void OnWizardFinish() override { OnFinish(); }
   void OnResetAll() override;
   void OnWizardBack() override;
   void OnWizardNext() override;
@@ -60,6 +70,10 @@ public:
   // The text panel's text.
   void SetPanelText(const std::string& text) { SetDlgItemText(IDC_DESCRIPTION, text); }
 
+  // The frame's bars back, the frame minimized and restored, as the wizard ends.
+  void RestoreFrame();
+
+  IMainFrame* m_pMainFrame = nullptr;
   int* m_pRestartFlag;
   CStaticLink m_link;
   std::unique_ptr<CBlankDialog> m_pBlankPage;
@@ -74,7 +88,8 @@ public:
 class CBeginnerWizzard : public CDialog {
 public:
   enum { IDD = 1208 };
-  CBeginnerWizzard() : CDialog(IDD) {}
+  explicit CBeginnerWizzard(IMainFrame* mainFrame, CWnd* parent = nullptr)
+      : CDialog(IDD, parent), m_pMainFrame(mainFrame) {}
   ~CBeginnerWizzard() override;
 
   // Builds the hidden host and, with it, the hidden sheet; false on failure.
@@ -84,6 +99,7 @@ public:
   // Hides the frame's bars and shows the sheet.
   bool ShowWizard();
 
+  IMainFrame* m_pMainFrame;
   std::unique_ptr<CMasterDlg> m_pMasterDlg;
   int m_nRestart = 0;
 };

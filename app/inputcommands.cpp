@@ -72,16 +72,18 @@ const ResetStep kResetSteps[] = {
     {"Multi", "Multiple Source Analysis", ResetMedium<CMulti>},
 };
 
+}  // namespace
+
 // "Reset All Parameters": every working file rewritten from its default; a
 // failed write ends the program. A medium whose defaults cannot be read is
 // not reset: it keeps its working file, and the message names it instead of
 // reporting success.
-void ResetAllParameters() {
+void CVARDOwinApp::OnResetParameters() {
   // Each working file goes aside before the purge, so that a medium whose
   // defaults cannot be read keeps it.
   std::vector<std::string> aside;
   for (const ResetStep& step : kResetSteps) aside.push_back(CGenBase::SetAside(WorkingFilePath(step.medium)));
-  if (theApp) theApp->DeleteTempFiles();
+  DeleteTempFiles();
   g_strMessage.clear();
   bool failed = false;
   std::string notReset;
@@ -121,8 +123,6 @@ void ResetAllParameters() {
   plat::MessageBox("Parameters have been reset to default values!");
 }
 
-}  // namespace
-
 bool RunInputCommand(int id) {
   switch (id) {
     // One case per command, e.g.: case ID_AIR_DATA: case ID_TB_AIR: ShowModal<CAir>(); return true;
@@ -133,7 +133,6 @@ bool RunInputCommand(int id) {
     case ID_SOIL_DATA: case ID_TB_SOIL: ShowModal<CSoil2>(); return true;
     case ID_MATERNAL_DATA: case ID_TB_MATERNAL: ShowModal<CMaternal>(); return true;
     case ID_OTHER_DATA: case ID_TB_OTHER: ShowAlternateSource(); return true;
-    case ID_RESET_PARAMETERS: case ID_TB_RESET: ResetAllParameters(); return true;
     default: return false;
   }
 }
@@ -149,7 +148,6 @@ bool HasInputCommand(int id) {
     case ID_SOIL_DATA: case ID_TB_SOIL:
     case ID_MATERNAL_DATA: case ID_TB_MATERNAL:
     case ID_OTHER_DATA: case ID_TB_OTHER:
-    case ID_RESET_PARAMETERS: case ID_TB_RESET:
       return true;
     default: return false;
   }

@@ -242,10 +242,7 @@ bool CMainFrame::ChildCommand(int id, bool run) {
   if (!child) return false;
   auto* view = qobject_cast<CRichTextView*>(child->widget());
   if (id == ID_FILE_PRINT && view) {
-    if (run) {
-      QPrintDialog dialog(&Printer(), this);
-      if (dialog.exec() == QDialog::Accepted) view->Print(Printer());
-    }
+    if (run) view->OnFilePrint(Printer(), this);
     return true;
   }
   if (auto* large = qobject_cast<CLargeTextView*>(child->widget()); large && id == ID_FILE_PRINT) {
@@ -256,10 +253,7 @@ bool CMainFrame::ChildCommand(int id, bool run) {
     return true;
   }
   if (auto* graph = qobject_cast<CGraphView*>(child->widget()); graph && id == ID_FILE_PRINT) {
-    if (run) {
-      QPrintDialog dialog(&Printer(), this);
-      if (dialog.exec() == QDialog::Accepted) graph->Print(Printer());
-    }
+    if (run) graph->OnFilePrint(Printer(), this);
     return true;
   }
   return child->Document()->HasCommand(id) && (!run || child->Document()->OnCommand(id));

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QTimerEvent>
 
+#include "app/beginnerwizard.h"
 #include "app/vardowinapp.h"
 #include "engine/appshell.h"
 #include "inputs/soil2.h"
@@ -19,7 +20,7 @@ const char* const kReportsSite = "https://www.example.org/vardo/problem-reports/
 int g_nSplashStartupMode = 0;
 int g_bSplashEnabled = 0;
 CSplashWnd* g_pSplashWnd = nullptr;
-StartupWizard g_splashWizard;
+CBeginnerWizzard* g_pSplashWizard = nullptr;
 
 // --- Disclaimer
 
@@ -71,11 +72,6 @@ void CAboutDlg::DoDataExchange(CDataExchange* pDX) {
   SetDlgItemText(IDC_VERSION, shown);
 }
 
-void ShowAboutBox(const std::string& versionText) {
-  CAboutDlg about;
-  about.m_strVersionText = versionText;
-  about.DoModal();
-}
 
 // --- Splash
 
@@ -121,10 +117,15 @@ CSplashWnd::CSplashWnd(QWidget* frame, const QPixmap& bitmap)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setCursor(Qt::ArrowCursor);
   setFixedSize(m_bitmap.size());
+  OnCreate();
+}
+
+int CSplashWnd::OnCreate() {
   m_timer.start(kShowMs, Qt::PreciseTimer, this);  // a coarse timer may fire 5% early
   // A window manager maximizes the frame after it is shown, so the splash
   // follows the frame until it closes.
   if (m_frame) m_frame->installEventFilter(this);
+  return 0;
 }
 
 void CSplashWnd::CentreOverFrame() {
@@ -143,8 +144,8 @@ CSplashWnd::~CSplashWnd() {
   plat::ShowRepeatedBoxesOnce(false);
 }
 
-bool CSplashWnd::ShowSplashScreen(const StartupWizard& wizard, QWidget* frame, int startupMode) {
-  g_splashWizard = wizard;
+bool CSplashWnd::ShowSplashScreen(CBeginnerWizzard* wizard, QWidget* frame, int startupMode) {
+  g_pSplashWizard = wizard;
   g_nSplashStartupMode = startupMode;
   if (!g_bSplashEnabled || g_pSplashWnd) return false;
   const QPixmap bitmap = LoadSplashBitmap();
@@ -157,7 +158,9 @@ bool CSplashWnd::ShowSplashScreen(const StartupWizard& wizard, QWidget* frame, i
   return true;
 }
 
-void CSplashWnd::paintEvent(QPaintEvent*) {
+void CSplashWnd::paintEvent(QPaintEvent*) { OnPaint(); }
+
+void CSplashWnd::OnPaint() {
   QPainter p(this);
   p.drawPixmap(0, 0, m_bitmap);
 }
@@ -177,10 +180,12 @@ void CSplashWnd::CloseAndRunDialogs() {
   if (m_frame) m_frame->removeEventFilter(this);
   g_pSplashWnd = nullptr;
   hide();
-  deleteLater();
+  PostNcDestroy();
   if (m_frame) m_frame->update();
   RunStartupDialogs();
 }
+
+void CSplashWnd::PostNcDestroy() { deleteLater(); }
 
 bool CSplashWnd::PreTranslateAppMessage(QObject*, QEvent* event) {
   if (!g_pSplashWnd) return false;
@@ -219,9 +224,9 @@ void CSplashWnd::RunStartupDialogs() {
       CSoil2 soil;
       soil.DoModal();
     }
-    if (g_splashWizard.destroyWindow) g_splashWizard.destroyWindow();
-  } else if (g_splashWizard.showWizard) {
-    g_splashWizard.showWizard();
+    if (g_pSplashWizard) g_pSplashWizard->DestroyWindow();
+  } else if (g_pSplashWizard) {
+    g_pSplashWizard->ShowWizard();
   }
   if (theApp) theApp->m_nStartupUserMode = g_nSplashStartupMode;
   plat::ShowRepeatedBoxesOnce(false);
@@ -231,14 +236,8 @@ void InstallStartupHooks(CVARDOwinApp& app) {
   CVARDOwinApp* a = &app;
   app.m_hooks.showSplash = [a] {
     CSplashWnd::EnableSplashScreen(true);
-    // Through the hooks at the time of use, so a wizard installed later is found.
-    StartupWizard wizard{[a] {
-                           if (a->m_hooks.showBeginnerWizard) a->m_hooks.showBeginnerWizard();
-                         },
-                         [a] {
-                           if (a->m_hooks.destroyWizardWindow) a->m_hooks.destroyWizardWindow();
-                         }};
-    return CSplashWnd::ShowSplashScreen(wizard, a->m_pMainFrame, a->m_nStartupUserMode);
+    // The wizard host start-up has just created (none without the wizard's hooks).
+    return CSplashWnd::ShowSplashScreen(a->m_pBeginnerWizard.get(), a->m_pMainFrame, a->m_nStartupUserMode);
   };
   app.m_hooks.runStartupDialogs = &CSplashWnd::RunStartupDialogs;
   app.m_hooks.splashTakesEvent = &CSplashWnd::PreTranslateAppMessage;

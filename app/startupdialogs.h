@@ -14,6 +14,7 @@
 #include "platform/core/dialog.h"
 
 class CVARDOwinApp;
+class CBeginnerWizzard;
 
 // The support addresses the disclaimer shows. Neutral placeholders until the
 // sponsoring agency's real addresses are known.
@@ -59,15 +60,6 @@ public:
   std::string m_strVersionText = "VARDOwin32\nLead Model Version 2\nBuild 1";
 };
 
-// The About box with the application's version text.
-void ShowAboutBox(const std::string& versionText);
-
-// The hidden beginner wizard host as the start-up dialogs use it. An empty
-// call does nothing (no wizard).
-struct StartupWizard {
-  std::function<void()> showWizard;     // beginner path: the modeless wizard
-  std::function<void()> destroyWindow;  // advanced path: the host's window goes, the object stays
-};
 
 class CSplashWnd : public QWidget {
 public:
@@ -77,22 +69,29 @@ public:
   // Remembers the wizard and the start-up mode, then shows the splash over the
   // frame. False when no splash is shown (disabled, already up, or it could
   // not be made): the caller runs the start-up dialogs at once.
-  static bool ShowSplashScreen(const StartupWizard& wizard, QWidget* frame, int startupMode);
+  static bool ShowSplashScreen(CBeginnerWizzard* wizard, QWidget* frame, int startupMode);
   // True when the event closed the splash (a key or mouse-button press for
   // any window while the splash is up); the event then goes no further.
   static bool PreTranslateAppMessage(QObject* watched, QEvent* event);
-  // Disclaimer, then the soil/dust dialog or the user-mode choice.
+  // Disclaimer, then the soil/dust dialog or the user-mode choice: the
+  // beginner path shows the hidden wizard, the advanced path destroys its
+  // window (the object stays).
   static void RunStartupDialogs();
 
   // The picture: drawn, not loaded.
   static QPixmap LoadSplashBitmap();
 
   ~CSplashWnd() override;
+  // The window's creation: the five-second timer starts.
+  int OnCreate();
+  void OnPaint();
   void OnTimer();
   bool TimerActive() const { return m_timer.isActive(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // The window is gone: the object goes after it.
+  void PostNcDestroy();
   void timerEvent(QTimerEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,7 +110,8 @@ private:
 extern int g_nSplashStartupMode;
 extern int g_bSplashEnabled;
 extern CSplashWnd* g_pSplashWnd;
-extern StartupWizard g_splashWizard;
+// The hidden wizard host the start-up dialogs show or destroy; none without one.
+extern CBeginnerWizzard* g_pSplashWizard;
 
 // Fills the application's start-up hooks with the splash and these dialogs.
 void InstallStartupHooks(CVARDOwinApp& app);

@@ -374,10 +374,18 @@ void CVARDOwinApp::OnFileNew() {
   // the default inputs; a key is easily hit, so it asks before losing them.
   if (plat::MessageBox("Reset all input parameters to their default values?", std::string(),
                        plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES)
-    OnCommand(ID_RESET_PARAMETERS);
+    OnResetParameters();
 }
 
 void CVARDOwinApp::OnToggleStartupPrompt() { m_nStartupUserMode = m_nStartupUserMode == 0 ? 1 : 0; }
+
+void CVARDOwinApp::OnUpdateToggleStartupPrompt(CCmdUI* pCmdUI) const { pCmdUI->SetCheck(m_nStartupUserMode == 0); }
+
+void CVARDOwinApp::OnAppAbout() {
+  CAboutDlg about;
+  about.m_strVersionText = m_strVersionText;
+  about.DoModal();
+}
 
 bool CVARDOwinApp::OnCommand(int id) {
   if (RunInputCommand(id) || RunComputationCommand(id)) return true;
@@ -394,7 +402,9 @@ bool CVARDOwinApp::OnCommand(int id) {
     case ID_FILE_NEW: OnFileNew(); return true;
     case ID_TOGGLE_STARTUP_PROMPT: OnToggleStartupPrompt(); return true;
     case ID_SELECT_RUN_MODE: OnSelectRunMode(); return true;
-    case ID_APP_ABOUT: ShowAboutBox(m_strVersionText); return true;
+    case ID_APP_ABOUT: OnAppAbout(); return true;
+    case ID_RESET_PARAMETERS:
+    case ID_TB_RESET: OnResetParameters(); return true;
     case ID_BEGINNER_WIZARD: OnStartBeginnerWizard(); return true;
     case ID_LOAD_INPUT_SET:
     case ID_TB_LOAD: OnLoadInput(); return true;
@@ -438,6 +448,8 @@ bool CVARDOwinApp::HasCommand(int id) const {
     case ID_TOGGLE_STARTUP_PROMPT:
     case ID_SELECT_RUN_MODE:
     case ID_APP_ABOUT:
+    case ID_RESET_PARAMETERS:
+    case ID_TB_RESET:
     case ID_BEGINNER_WIZARD:
     case ID_LOAD_INPUT_SET:
     case ID_TB_LOAD:
@@ -460,7 +472,10 @@ bool CVARDOwinApp::HasCommand(int id) const {
 }
 
 bool CVARDOwinApp::IsCommandChecked(int id) const {
-  return id == ID_TOGGLE_STARTUP_PROMPT && m_nStartupUserMode == 0;
+  if (id != ID_TOGGLE_STARTUP_PROMPT) return false;
+  CCmdUI state{id};
+  OnUpdateToggleStartupPrompt(&state);
+  return state.m_bChecked;
 }
 
 void CVARDOwinApp::OnSaveInput() { SaveInputSet(*this, [this] { return WriteInputSet(); }); }
@@ -489,6 +504,10 @@ void CVARDOwinApp::RenameOutputFile(const char* extension) {
 void CVARDOwinApp::OnOpenGraph(int type, const char* extension) {
   g_nGraphType = type;
   g_bNewGraph = 0;
+  ChooseGraphFile(extension);
+}
+
+void CVARDOwinApp::ChooseGraphFile(const char* extension) {
   std::string path;
   if (!BrowseForFile(path, extension, 1, AppValues().m_strOutputDir)) {
     if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
@@ -505,7 +524,7 @@ void CVARDOwinApp::OnOpenGraph(int type, const char* extension) {
 
 void CVARDOwinApp::OnStartBeginnerWizard() {
   m_pBeginnerWizard.reset();
-  m_pBeginnerWizard = std::make_unique<CBeginnerWizzard>();
+  m_pBeginnerWizard = std::make_unique<CBeginnerWizzard>(m_pMainFrame);
   if (m_pBeginnerWizard->CreateHost()) m_pBeginnerWizard->ShowWizard();
 }
 
@@ -528,14 +547,8 @@ void CVARDOwinApp::OnSelectRunMode() {
 void InstallWizardHooks(CVARDOwinApp& app) {
   CVARDOwinApp* a = &app;
   app.m_hooks.createBeginnerWizard = [a] {
-    a->m_pBeginnerWizard = std::make_unique<CBeginnerWizzard>();
+    a->m_pBeginnerWizard = std::make_unique<CBeginnerWizzard>(a->m_pMainFrame);
     a->m_pBeginnerWizard->CreateHost();
-  };
-  app.m_hooks.showBeginnerWizard = [a] {
-    if (a->m_pBeginnerWizard) a->m_pBeginnerWizard->ShowWizard();
-  };
-  app.m_hooks.destroyWizardWindow = [a] {
-    if (a->m_pBeginnerWizard) a->m_pBeginnerWizard->DestroyWindow();
   };
   app.m_hooks.rebuildWizardIfAsked = [a] {
     if (!a->m_pBeginnerWizard || !a->m_pBeginnerWizard->m_nRestart) return;

@@ -28,8 +28,13 @@ struct StartupHooks {
   std::function<void()> runStartupDialogs;     // when the splash closes, or at once without one
   std::function<bool(QObject*, QEvent*)> splashTakesEvent;  // true: the event closed the splash
   std::function<void()> rebuildWizardIfAsked;  // after "Reset All" in the wizard
-  std::function<void()> showBeginnerWizard;    // the start-up dialogs' beginner path
-  std::function<void()> destroyWizardWindow;   // their advanced path, once the soil/dust dialog closed
+};
+
+// The state a command's update handler gives its menu item.
+struct CCmdUI {
+  int m_nID = 0;
+  bool m_bChecked = false;
+  void SetCheck(int check) { m_bChecked = check != 0; }
 };
 
 class CVARDOwinApp : public QObject, public CGenBase, public IAppShell, public ICommandTarget {
@@ -72,11 +77,18 @@ public:
   // Ctrl+N: the default inputs, after a question. (Ctrl+S saves the inputs as File > Save does.)
   void OnFileNew();
   void OnToggleStartupPrompt();
+  // The start-up prompt's check mark: set while the prompt is shown at start.
+  void OnUpdateToggleStartupPrompt(CCmdUI* pCmdUI) const;
   void OnSelectRunMode();
+  void OnAppAbout();
+  // Every working file rewritten from its default; a failed write ends the program.
+  void OnResetParameters();
   // A new beginner wizard in place of the old one, shown.
   void OnStartBeginnerWizard();
   // A Graph menu command: the graph type, then a file of that kind from Output.
   void OnOpenGraph(int type, const char* extension);
+  // A graph file of the extension from Output, shown as the graph request asks.
+  void ChooseGraphFile(const char* extension);
   // Chooses a result file of the extension and offers to rename it.
   void RenameOutputFile(const char* extension);
   // Saved input sets: File > Save and Parameter Input > Save ask for a path and

@@ -344,6 +344,7 @@ void CAir::OnHelpVentilation() {
 
 bool CAirBeginner::OnInitDialog() {
   CAir::OnInitDialog();
+  MoveToParentCorner();
   for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET, IDC_INDOOR, IDC_INDOOR_LABEL})
     EnableControl(id, false);
   return true;

@@ -103,5 +103,6 @@ private:
 class CAirBeginner : public CAir {
 public:
   explicit CAirBeginner(CWnd* parent = nullptr) : CAir(parent) {}
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CAir::PreSubclassWindow(); }
   bool OnInitDialog() override;
 };

@@ -291,6 +291,7 @@ void CDiet::OnHelpButton() { steps::ShowHelpTopic(2); }
 
 bool CDietBeginner::OnInitDialog() {
   CDiet::OnInitDialog();
+  MoveToParentCorner();
   for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET, IDC_GIBIO, IDC_GIBIO_LABEL})
     EnableControl(id, false);
   m_groupGiBio.SubclassDlgItem(IDC_GIBIO_GROUP, this);

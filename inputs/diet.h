@@ -73,6 +73,7 @@ private:
 class CDietBeginner : public CDiet {
 public:
   explicit CDietBeginner(CWnd* parent = nullptr) : CDiet(parent) {}
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CDiet::PreSubclassWindow(); }
   bool OnInitDialog() override;
 
   CCustomGroupBox m_groupGiBio;

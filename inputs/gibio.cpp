@@ -174,6 +174,7 @@ void CGiBio::OnInfoMedia() {
 bool CGiBioBeginner::OnInitDialog() {
   // Only the dialog's own initialization: the page shows no information note.
   CDialog::OnInitDialog();
+  MoveToParentCorner();
   m_link.SubclassDlgItem(GIBIODisclaimer::IDC_LINK, this);
   for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET}) EnableControl(id, false);
   CheckDlgButton(IDC_ADVANCED_NO, 1);

@@ -70,6 +70,7 @@ public:
 class CGiBioBeginner : public CGiBio {
 public:
   explicit CGiBioBeginner(CWnd* parent = nullptr) : CGiBio(parent) {}
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CGiBio::PreSubclassWindow(); }
   bool OnInitDialog() override;
 
   CStaticLink m_link;

@@ -727,6 +727,7 @@ CSoil2Beginner::CSoil2Beginner(CWnd* parent, int pageMode) : CSoil2(parent), m_n
 
 bool CSoil2Beginner::OnInitDialog() {
   const bool ok = CSoil2::OnInitDialog();
+  MoveToParentCorner();
   std::vector<int> disabled = {IDOK,           IDCANCEL, IDC_RESET,      IDC_WEIGHTING_LABEL,
                                IDC_WEIGHTING, IDC_GIBIO, IDC_GIBIO_LABEL};
   if (m_nPageMode == kOutdoorSoilPage)

@@ -185,6 +185,7 @@ public:
   enum { kOutdoorSoilPage = 0, kIndoorDustPage = 1 };
   CSoil2Beginner(CWnd* parent, int pageMode);
 
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CSoil2::PreSubclassWindow(); }
   bool OnInitDialog() override;
   void OnSetActive() override;
 

@@ -77,6 +77,7 @@ private:
 class CWaterBeginner : public CWater {
 public:
   explicit CWaterBeginner(CWnd* parent = nullptr) : CWater(parent) {}
+  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CWater::PreSubclassWindow(); }
   bool OnInitDialog() override;
 
   CCustomGroupBox m_groupGiBio;

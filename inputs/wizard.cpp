@@ -33,6 +33,12 @@ BOOL CNewWizPage::OnWizardFinish() {
 
 void CNewWizPage::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
 
+void CNewWizPage::MoveToParentCorner() {
+  if (!m_pWizard || !m_pWizard->Window() || !Window()) return;
+  const plat::Rect parent = m_pWizard->Window()->GetWindowRect();
+  Window()->MoveWindow(parent.right - 200, parent.bottom - 50);
+}
+
 bool CNewWizPage::OnInitDialog() {
   CDialog::OnInitDialog();
   m_fontTitle = plat::FontSpec{-16, 700, "MS Sans Serif"};
@@ -74,9 +80,9 @@ CNewWizPage* CNewWizDialog::GetActivePage() const {
 
 BOOL CNewWizDialog::ActivatePage(CNewWizPage* page) {
   if (!page->m_bCreated) {
+    page->m_pWizard = this;  // the page's parent window while it initialises
     if (!page->Create(page->m_nDialogID, this)) return 0;
     page->m_bCreated = 1;
-    page->m_pWizard = this;
     if (!page->OnCreatePage()) return 0;
   }
   if (!DeactivatePage()) return 0;
@@ -86,7 +92,7 @@ BOOL CNewWizDialog::ActivatePage(CNewWizPage* page) {
     const plat::Rect size = page->Window()->GetWindowRect();
     page->Window()->MoveWindow(holder.left + (holder.Width() - size.Width()) / 2,
                                holder.top + (holder.Height() - size.Height()) / 2);
-    page->Window()->EnableWindow(true);
+    page->EnableWindow(true);
   }
   SetDlgItemText(IDC_DESCRIPTION, page->m_strDescription);
   if (page->Window()) page->Window()->ShowWindow(true);

@@ -10,6 +10,11 @@
 
 class CNewWizDialog;
 
+// A beginner page's style: pop-up, child, disabled, border and system-menu
+// bits cleared, then child, disabled and system menu set, so the page lies in
+// the sheet, off until the sheet activates it.
+constexpr unsigned BeginnerPageStyle(unsigned style) { return (style & 0x3777FFFFu) | 0x48080000u; }
+
 class CNewWizPage : public CDialog {
 public:
   explicit CNewWizPage(UINT templateId, CWnd* parent = nullptr);
@@ -36,6 +41,10 @@ public:
 
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
+  // A beginner page's place as it initialises: its top-left corner 200 left
+  // of the sheet's right edge and 50 above its bottom (the sheet then centres
+  // the page it activates in its placeholder).
+  void MoveToParentCorner();
 
   // Bold 16-pixel title font and white background the pages draw with.
   plat::FontSpec m_fontTitle;

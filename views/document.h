@@ -9,6 +9,22 @@
 #include <string>
 
 class CTableFrm;
+class QPrinter;
+class QWidget;
+
+// One print job: the printer, whether to ask the user first, the pages, and
+// the view's data for the job.
+struct CPrintInfo {
+  QPrinter* m_pPrinter = nullptr;
+  QWidget* m_pDialogParent = nullptr;
+  bool m_bDirect = false;  // printed without the print dialog
+  int m_nMinPage = 1, m_nMaxPage = 1, m_nCurPage = 1;
+  void* m_lpUserData = nullptr;
+  void SetMinPage(int page) { m_nMinPage = page; }
+  void SetMaxPage(int page) { m_nMaxPage = page; }
+  // The print dialog (none for a direct job); false when the user cancelled.
+  bool DoPreparePrinting();
+};
 
 class CDocument : public QObject {
   Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "platform/core/cp1252.h"
 
+#include "platform/core/archive.h"
 #include "platform/core/boundedread.h"
 #include "platform/core/filemove.h"
 
@@ -513,4 +514,19 @@ BOOL CGraphDoc::SaveModified() {
 
   plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName + SpreadsheetRenamedNote(set));
   return 1;
+}
+
+void CGraphDoc::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<std::int32_t>(m_nArchiveValue) << static_cast<std::uint16_t>(m_nArchiveFlag & 0xFFFF)
+       << static_cast<std::int32_t>(m_sizeExtent[0]) << static_cast<std::int32_t>(m_sizeExtent[1]);
+    return;
+  }
+  std::int32_t value = 0, cx = 0, cy = 0;
+  std::uint16_t flag = 0;
+  ar >> value >> flag >> cx >> cy;
+  m_nArchiveValue = value;
+  m_nArchiveFlag = flag;
+  m_sizeExtent[0] = cx;
+  m_sizeExtent[1] = cy;
 }

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/basecomp.h"
+#include "platform/core/dialogwindow.h"
 #include "views/probcurve.h"
+
+class CArchive;
 
 constexpr int kMaxOverlayRuns = 7;
 constexpr int kMaxLinePoints = 15;
@@ -36,6 +39,12 @@ public:
   void AccumulateCurve();
   void ComputeCutoffProbability();
   void ComputePercentAbove();
+
+  // The document's archived values: the value, the flag's low 16 bits and the
+  // extent, in that order.
+  void Serialize(CArchive& ar);
+  // The page the graph is printed on: one page.
+  plat::Rect GetPageRect() const { return plat::Rect{0, 0, 1, 1}; }
 
   // Whether the window may close: a graph under a default result name in the
   // Output folder offers to rename it with its companion files first.

@@ -48,18 +48,37 @@ QString Format3(const char* label, double v) {
   return QString::fromLatin1(buf);
 }
 
+}  // namespace
+
 // A drawing in logical units: y up, positions mapped to the device here so
 // that text stays upright. Without a painter it only measures.
-class Drawer {
+class CGraphDC {
 public:
-  Drawer(QPainter* painter, QPaintDevice* device, double scale, QPointF origin, const QFont& font,
-         std::vector<graph::DrawnText>& texts)
-      : m_p(painter), m_device(device), m_scale(scale), m_origin(origin), m_font(font), m_metrics(font, device), m_texts(texts) {
+  CGraphDC(QPainter* painter, QPaintDevice* device, bool printing, std::vector<graph::DrawnText>& texts)
+      : m_p(painter), m_device(device), m_bPrinting(printing), m_texts(texts) {
+    if (m_p) m_p->setRenderHint(QPainter::Antialiasing, false);
+  }
+
+  // The mapping: device pixels per logical unit and the device point of logical (0, 0).
+  void SetMapping(double scale, QPointF origin) {
+    m_scale = scale;
+    m_origin = origin;
+  }
+  double Scale() const { return m_scale; }
+  QPointF Origin() const { return m_origin; }
+  bool IsPrinting() const { return m_bPrinting; }
+  QPaintDevice* Device() const { return m_device; }
+
+  // Selects the font; returns the one it replaces.
+  QFont SelectFont(const QFont& font) {
+    const QFont previous = m_font;
+    m_font = font;
+    m_metrics = QFontMetricsF(font, m_device);
     if (m_p) {
       m_p->setFont(font);
-      m_p->setRenderHint(QPainter::Antialiasing, false);
       SetPen(false);
     }
+    return previous;
   }
 
   QPointF Map(double x, double y) const { return {m_origin.x() + x * m_scale, m_origin.y() - y * m_scale}; }
@@ -121,6 +140,11 @@ public:
 
   // Extent of everything drawn, logical.
   double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
+  // The room the layout fills: the window's, or the page's while printing.
+  QSize m_room;
+  // The layout of the drawing in progress and the width it was laid out in.
+  graph::PlotLayout m_layout;
+  int m_width = 0;
 
 private:
   void Extend(double x, double y) {
@@ -132,14 +156,17 @@ private:
 
   QPainter* m_p;
   QPaintDevice* m_device;
-  double m_scale;
+  bool m_bPrinting;
+  double m_scale = 1.0;
   QPointF m_origin;
   QFont m_font;
-  QFontMetricsF m_metrics;
+  QFontMetricsF m_metrics{QFont()};
   std::vector<graph::DrawnText>& m_texts;
   int m_align = Qt::AlignLeft;
   QPoint m_at;
 };
+
+namespace {
 
 QFont ScreenFont(double scale) {
   // About the height of the screen's system font: 16 pixels at 96 dots per inch.
@@ -157,338 +184,58 @@ QFont PrintFont(double scale) {
   return f;
 }
 
-// One drawing of a document: the shared machinery and the three graphs.
-class GraphPainter {
-public:
-  GraphPainter(Drawer& d, const CGraphDoc& doc, QSize room, graph::PlotLayout& layout)
-      : d(d), doc(doc), m_room(room), L(layout), m_type(doc.m_nGraphType) {}
+// The texts and pieces the three graphs share.
 
-  // Data maxima; returns the number of data points.
-  int ComputeDataMaxima(int& xMax, int& yMax) const {
-    xMax = yMax = 0;
-    int count = 0;
-    switch (m_type) {
-      case 1:
-        count = std::clamp(doc.m_nLinePoints, 0, kMaxLinePoints);
-        for (int i = 0; i < count; ++i) {
-          xMax = std::max(xMax, Trunc(doc.m_fLineConc[i]));
-          yMax = std::max(yMax, Trunc(doc.m_fLinePbB[i]));
-        }
-        break;
-      case 2:
-      case 3:
-        for (int k = 0; k < probcurve::kPoints; ++k) {
-          xMax = std::max(xMax, Trunc(doc.m_fCurveX[k]));
-          if (m_type == 3) yMax = std::max(yMax, Trunc(100.0 * doc.m_fDensity[k]));
-        }
-        if (m_type == 2) yMax = 100;
-        count = probcurve::kPoints;
-        break;
-      case 4:
-      case 5:
-        for (int r = 0; r < Runs(); ++r) {
-          for (int k = 1; k < probcurve::kPoints; ++k) {
-            const double x = doc.m_fRunCurveX[r][k];
-            if (m_type == 4) {
-              xMax = std::max(xMax, Trunc(x));
-            } else {
-              const double y = 100.0 * doc.m_fRunDensity[r][k];
-              if (Trunc(x) >= xMax) xMax = Trunc(std::ceil(x));
-              if (Trunc(y) >= yMax) yMax = Trunc(std::ceil(y));
-            }
-          }
-          count += probcurve::kPoints;
-        }
-        if (m_type == 4) yMax = 100;
-        break;
-      default:
-        break;
+int Row(const CGraphDC& d, int n) { return d.m_layout.oy - n * d.m_layout.ch; }
+
+QString RunModeLine() {
+  return QString::fromLatin1(g_nRunMode == 1 ? "Run Mode = Site Risk Assessment" : "Run Mode = Research");
+}
+QString CommentLine(const CGraphDoc& doc) {
+  return doc.m_strComment.empty() ? QString() : Q("Comment = " + doc.m_strComment);
+}
+QString CutoffText(const CGraphDoc& doc) { return Format3("Cutoff = ", doc.m_fCutoff) + Q("  \xB5g/dl"); }
+QString GsdText(const CGraphDoc& doc) { return Format3("GSD = ", doc.m_fGSD); }
+
+// The lines of a text column from firstRow on, each wrapped to the width of
+// the graph so that all of it shows (the comment, a user's age range);
+// returns the rows the column takes beyond one a line.
+int Column(CGraphDC& d, int x, int firstRow, const QStringList& items) {
+  int row = firstRow;
+  for (const QString& item : items) {
+    if (item.isEmpty()) {
+      d.Text(x, Row(d, row++), item);
+      continue;
     }
-    return count;
+    for (const QString& line : d.Wrap(item, d.m_width - d.m_layout.cw - x)) d.Text(x, Row(d, row++), line);
   }
+  return row - firstRow - static_cast<int>(items.size());
+}
 
-  void ComputeLayout(int nx, int ny) {
-    const int cw = d.CharWidth(), ch = d.CharHeight();
-    int W = 5 * cw * (nx + 2), H = ch * (ny + 3);
-    W = std::max(W, m_room.width());
-    H = std::max(H, m_room.height());
-    m_width = W;
-    L.nx = nx;
-    L.ny = ny;
-    L.cw = cw;
-    L.ch = ch;
-    L.sx = (W - 15 * cw) / nx;
-    const double gsd = doc.m_fGSD;
-    if (m_type == 5 || (m_type == 3 && gsd < 1.3)) L.sy = (H - 8 * ch) / (3 * ny);
-    else if (m_type == 3 && gsd > 1.3) L.sy = 2 * (H - 8 * ch) / (3 * ny);
-    else if (m_type == 2) L.sy = (H - 12 * ch) / ny;
-    else L.sy = (H - 9 * ch) / ny;
-    L.sy = std::max(1, L.sy);
-    L.sx = std::max(1, L.sx);
-    L.ox = 15 * cw / 2;
-    L.oy = -3 * ch / 2 - L.sy * ny - 30;
-  }
+void PrecisionNote(CGraphDC& d, int x, int row) {
+  d.Text(x, Row(d, row), QString::fromLatin1(kPrecisionNote[0]));
+  d.Text(x, Row(d, row + 1), QString::fromLatin1(kPrecisionNote[1]));
+}
 
-  void DrawAxes(int nx, int ny) {
-    const int x0 = L.ox, y0 = L.oy, dx = L.sx, dy = L.sy;
-    d.SetPen(true);
-    d.Line(x0, y0, x0, y0 + dy * ny);
-    d.Line(x0, y0, x0 + dx * nx, y0);
-    const int ty = std::max(1, dx / 30);
-    for (int j = 0; j <= ny; ++j) d.Line(x0 - ty, y0 + j * dy, x0 + ty + 1, y0 + j * dy);
-    const int tx = std::max(1, dy / 30);
-    for (int i = 0; i <= nx; ++i) d.Line(x0 + i * dx, y0 - tx, x0 + i * dx, y0 + tx + 1);
-  }
+void Warning(CGraphDC& d, int x, int firstRow) {
+  for (int i = 0; i < 5; ++i) d.Text(x, Row(d, firstRow + i), Q(AppValues().m_szHighPbBWarning[i]));
+}
 
-  void DrawAxisLabels(int dv, int count, bool vertical) {
-    const int x0 = L.ox, y0 = L.oy, dx = L.sx, dy = L.sy, ch = L.ch;
-    const int m = std::max(2, (vertical ? dx : dy) / 30);
-    d.SetAlign(vertical ? Qt::AlignRight : Qt::AlignHCenter);
-    const int every = m_type == 5 ? 10 : 5;
-    for (int i = 0; i < count; ++i) {
-      const QString label = QString::number(static_cast<long long>(i) * dv);
-      if (vertical) {
-        if (i % every == 0) d.Text(x0 - 2 * m, y0 + i * dy + ch / 2, label);
-      } else {
-        d.Text(x0 + i * dx, y0 - ch / 2, label);
-      }
-    }
-  }
+// A curve point: x and value (percent) to logical units.
+QPoint CurvePoint(const CGraphDC& d, double x, double value) {
+  const graph::PlotLayout& L = d.m_layout;
+  return {Trunc(x * L.sx) / L.xStep + L.ox, L.oy + Trunc(value * L.sy) / L.yStep};
+}
 
-  int Row(int n) const { return L.oy - n * L.ch; }
+void CutoffLine(CGraphDC& d, const CGraphDoc& doc, int nY) {
+  const graph::PlotLayout& L = d.m_layout;
+  d.SetPen(false);
+  const int x =
+      Trunc(doc.m_fCutoff / static_cast<float>(L.xStep) * static_cast<float>(L.sx) + static_cast<float>(L.ox));
+  d.Line(x, L.oy, x, L.oy + nY * L.sy);
+}
 
-  QString RunModeLine() const {
-    return QString::fromLatin1(g_nRunMode == 1 ? "Run Mode = Site Risk Assessment" : "Run Mode = Research");
-  }
-  QString CommentLine() const { return doc.m_strComment.empty() ? QString() : Q("Comment = " + doc.m_strComment); }
-  // The lines of a text column from firstRow on, each wrapped to the width of
-  // the graph so that all of it shows (the comment, a user's age range);
-  // returns the rows the column takes beyond one a line.
-  int Column(int x, int firstRow, const QStringList& items) {
-    int row = firstRow;
-    for (const QString& item : items) {
-      if (item.isEmpty()) {
-        d.Text(x, Row(row++), item);
-        continue;
-      }
-      for (const QString& line : d.Wrap(item, m_width - L.cw - x)) d.Text(x, Row(row++), line);
-    }
-    return row - firstRow - static_cast<int>(items.size());
-  }
-  QString CutoffText() const { return Format3("Cutoff = ", doc.m_fCutoff) + Q("  \xB5g/dl"); }
-  QString GsdText() const { return Format3("GSD = ", doc.m_fGSD); }
-
-  void PrecisionNote(int x, int row) {
-    d.Text(x, Row(row), QString::fromLatin1(kPrecisionNote[0]));
-    d.Text(x, Row(row + 1), QString::fromLatin1(kPrecisionNote[1]));
-  }
-
-  void Warning(int x, int firstRow) {
-    for (int i = 0; i < 5; ++i) d.Text(x, Row(firstRow + i), Q(AppValues().m_szHighPbBWarning[i]));
-  }
-
-  // A curve point: x and value (percent) to logical units.
-  QPoint CurvePoint(double x, double value) const {
-    return {Trunc(x * L.sx) / L.xStep + L.ox, L.oy + Trunc(value * L.sy) / L.yStep};
-  }
-
-  void DrawLineGraph(int xMax, int yMax) {
-    L.xStep = graph::ChooseTickStep(xMax, 12);
-    L.yStep = graph::ChooseTickStep(yMax, 10);
-    ComputeLayout(12, 10);
-    DrawAxes(12, 10);
-    DrawAxisLabels(L.yStep, 11, true);
-    d.Text(L.ox + 7 * L.sx / 2, L.oy + 10 * L.sy + 3 * L.ch / 2, Q("Blood Pb Level(\xB5g/dL)"));
-    DrawAxisLabels(L.xStep, 13, false);
-    d.SetPen(true);
-    const int n = std::clamp(doc.m_nLinePoints, 0, kMaxLinePoints);
-    auto point = [&](int i) {
-      const float sx = static_cast<float>(L.sx), sy = static_cast<float>(L.sy);
-      return QPoint(Trunc(doc.m_fLineConc[i] * sx / static_cast<float>(L.xStep) + static_cast<float>(L.ox)),
-                    Trunc(doc.m_fLinePbB[i] * sy / static_cast<float>(L.yStep) + static_cast<float>(L.oy)));
-    };
-    if (n > 0) d.MoveTo(point(0).x(), point(0).y());
-    for (int i = 1; i < n; ++i) {
-      const QPoint p = point(i);
-      d.LineTo(p.x(), p.y());
-      d.Text(p.x(), p.y() + L.ch / 2, QStringLiteral("*"));
-    }
-    if (!doc.m_bLabelsSet) return;
-    static const std::pair<const char*, const char*> kTitles[] = {
-        {"SOIL", "SOIL Pb Conc (mg/kg)"},       {"DUST", "DUST Pb Conc (mg/kg)"},
-        {"WATER", "WATER Pb Conc (\xB5g/L)"},   {"AIR", "AIR Pb Conc (\xB5g/m\xB3)"},
-        {"DIET", "DIET Pb Conc (\xB5g/day)"}};
-    QString title;
-    for (const auto& [word, text] : kTitles)
-      if (doc.m_strMediumLabel == word) title = Q(text);
-    d.Text(L.ox + 6 * L.sx, Row(2), title);
-    d.SetAlign(Qt::AlignLeft);
-    const int more = Column(L.ox, 4, {Q("Age = " + doc.m_strAgeLabel), RunModeLine(), CommentLine()});
-    d.Text(L.ox, Row(8 + more), QString::fromLatin1(kValidityNote));
-    PrecisionNote(L.ox, 9 + more);
-    // Below the notes rather than across them, centred like the other
-    // graphs' so that the lines stay on the page.
-    if (yMax > 30) {
-      d.SetAlign(Qt::AlignHCenter);
-      Warning(L.ox + 6 * L.sx, 12 + more);
-    }
-  }
-
-  void DrawSingleCurveGraph(int xMax, int yMax) {
-    const bool percent = m_type == 2;
-    const int nY = percent ? 20 : (static_cast<double>(doc.m_fGSD) >= 1.3 ? 25 : 50);
-    L.xStep = graph::ChooseTickStep(xMax, 12);
-    L.yStep = graph::ChooseTickStep(yMax, nY);
-    ComputeLayout(12, nY);
-    DrawAxes(12, nY);
-    DrawAxisLabels(L.yStep, nY + 1, true);
-    const int titleY = L.oy + nY * L.sy + 3 * L.ch / 2;
-    if (percent) d.Text(L.ox + 8 * L.ch, titleY, QStringLiteral("Prob. Distribution (%)"));
-    else d.Text(Trunc(L.ox + 8.75 * L.ch), titleY, QStringLiteral("Prob. Density (Blood Pb)"));
-    DrawAxisLabels(L.xStep, 13, false);
-    d.Text(L.ox + 6 * L.sx, Row(2), Q("Blood Pb Conc (\xB5g/dL)"));
-    CutoffLine(nY);
-
-    d.SetAlign(Qt::AlignLeft);
-    const int right = L.ox + 9 * L.sx, left = L.ox + L.ch;
-    // The notes across the width go below the whole column.
-    const int more = Column(right, 4, {Q("Age Range = " + doc.m_strAgeLabel), QString(), RunModeLine(), CommentLine()});
-    d.Text(left, Row(4), CutoffText());
-    d.Text(left, Row(5), Format3("Geo Mean = ", doc.m_fAgeRangePbB));
-    d.Text(left, Row(6), GsdText());
-    if (percent) {
-      d.Text(left, Row(7), Format3("% Above = ", doc.m_fPercentAbove));
-      d.Text(left, Row(9 + more), QString::fromLatin1(kValidityNote));
-      PrecisionNote(left, 10 + more);
-    } else {
-      d.Text(left, Row(7), Format3("% Above = ", 100.0f * doc.m_fProbAbove));
-      d.Text(left, Row(8), Format3("% Below = ", 100.0f * doc.m_fProbBelow));
-      d.Text(left, Row(10 + more), QString::fromLatin1(kValidityNote));
-      PrecisionNote(left, 11 + more);
-    }
-
-    d.SetAlign(Qt::AlignHCenter);
-    d.SetPen(true);
-    for (int k = 0; k < probcurve::kPoints; ++k) {
-      const double value = percent ? 100.0 - 100.0 * doc.m_fCumulative[k] : 100.0 * doc.m_fDensity[k];
-      const QPoint p = CurvePoint(doc.m_fCurveX[k], value);
-      if (k == 0) d.MoveTo(p.x(), p.y());
-      else d.LineTo(p.x(), p.y());
-    }
-    // Below the notes rather than across them.
-    if (graph::ShowsWarning(doc)) Warning(L.ox + 6 * L.sx, (percent ? 13 : 14) + more);
-  }
-
-  void DrawMultipleCurvesGraph(int xMax, int yMax) {
-    const bool percent = m_type == 4;
-    std::vector<float> conc;
-    const bool listOpen = doc.ReadConcentrationList(conc);
-    const int nX = 10;
-    const int nY = percent ? 20 : (static_cast<double>(doc.m_fGSD) > 1.3 ? 50 : 100);
-    L.xStep = graph::ChooseTickStep(xMax, nX);
-    L.yStep = graph::ChooseTickStep(yMax, nY);
-    ComputeLayout(nX, nY);
-    DrawAxes(nX, nY);
-    DrawAxisLabels(L.yStep, nY + 1, true);
-    const int titleY = L.oy + nY * L.sy + 3 * L.ch / 2;
-    if (percent) d.Text(L.ox + 15 * L.ch, titleY, QStringLiteral("Prob. Distribution for Multiple Runs (%)"));
-    else d.Text(L.ox + 16 * L.ch, titleY, QStringLiteral("Prob. Density for Multiple Runs (Blood Pb)"));
-    DrawAxisLabels(L.xStep, 11, false);
-    d.Text(L.ox + 5 * L.sx, Row(2), Q("Blood Pb Conc (\xB5g/dL)"));
-
-    d.SetAlign(Qt::AlignLeft);
-    const int right = L.ox + 7 * L.sx, left = L.ox + L.ch, ch = L.ch;
-    // The run table and the notes go below the whole column.
-    const int more = Column(right, 4, {Q("Media Choice = " + doc.m_strMediumLabel), Q("Age Range = " + doc.m_strAgeLabel),
-                                       RunModeLine(), CommentLine()});
-    d.Text(left, Row(4), CutoffText());
-    d.Text(left, Row(5), GsdText());
-    CutoffLine(nY);
-
-    const int head = Row(8 + more);
-    d.Text(L.ox + ch, head, QStringLiteral("Run #"));
-    if (percent) {
-      d.Text(L.ox + 5 * ch, head, QStringLiteral(" % Above "));
-      if (listOpen) d.Text(L.ox + 11 * ch, head, QStringLiteral("Concentration"));
-    } else {
-      d.Text(L.ox + 5 * ch, head, QStringLiteral("% Above"));
-      d.Text(L.ox + 10 * ch, head, QStringLiteral("% Below"));
-      if (listOpen) d.Text(L.ox + 15 * ch, head, QStringLiteral("Concentration"));
-    }
-    d.SetAlign(Qt::AlignHCenter);
-    const int runs = Runs();
-    for (int r = 0; r < runs; ++r) {
-      d.SetPen(true);
-      const float* xs = doc.m_fRunCurveX[r];
-      auto value = [&](int k) {
-        return percent ? 100.0 - 100.0 * doc.m_fRunCumulative[r][k] : 100.0 * doc.m_fRunDensity[r][k];
-      };
-      QPoint p = CurvePoint(xs[1], value(1));
-      d.MoveTo(p.x(), p.y());
-      for (int k = 1; k < probcurve::kPoints; ++k) {
-        p = CurvePoint(xs[k], value(k));
-        d.LineTo(p.x(), p.y());
-      }
-      const QString number = QString::number(r + 1);
-      const int at = percent ? 40 : 50;
-      p = CurvePoint(xs[at], value(at));
-      d.Text(p.x() + (percent ? ch / 3 : 0), p.y(), number);
-
-      const int row = Row(9 + more + r);
-      d.Text(L.ox + 2 * ch, row, number);
-      const QString c = listOpen && r < static_cast<int>(conc.size()) ? Format3("", conc[static_cast<size_t>(r)])
-                                                                         : QString();
-      if (percent) {
-        d.Text(L.ox + 7 * ch, row, Format3("", doc.m_fRunPercentAbove[r]));
-        d.Text(L.ox + 13 * ch, row, c);
-      } else {
-        d.Text(L.ox + 7 * ch, row, Format3("", 100.0f * doc.m_fRunProbAbove[r]));
-        d.Text(L.ox + 12 * ch, row, Format3("", 100.0f * doc.m_fRunProbBelow[r]));
-        d.Text(L.ox + 18 * ch, row, c);
-      }
-    }
-    d.Text(L.ox + 31 * ch, Row(runs + 11 + more), QString::fromLatin1(kValidityNote));
-    PrecisionNote(L.ox + 31 * ch + 96, runs + 12 + more);
-    // Below the notes rather than across them.
-    if (graph::ShowsWarning(doc)) Warning(L.ox + 5 * L.sx, runs + 15 + more);
-  }
-
-  void CutoffLine(int nY) {
-    d.SetPen(false);
-    const int x = Trunc(doc.m_fCutoff / static_cast<float>(L.xStep) * static_cast<float>(L.sx) +
-                        static_cast<float>(L.ox));
-    d.Line(x, L.oy, x, L.oy + nY * L.sy);
-  }
-
-  void Draw() {
-    int xMax = 0, yMax = 0;
-    const int count = ComputeDataMaxima(xMax, yMax);
-    m_count = count;
-    if (m_type < 1 || m_type > 5) {
-      d.Text(100, -100, QStringLiteral("No graph type has been specified!"));
-      return;
-    }
-    if (count <= 1) {
-      d.Text(100, -100, QStringLiteral("No Selection"));
-      return;
-    }
-    if (m_type == 1) DrawLineGraph(xMax, yMax);
-    else if (m_type <= 3) DrawSingleCurveGraph(xMax, yMax);
-    else DrawMultipleCurvesGraph(xMax, yMax);
-  }
-
-  int m_count = 0;
-
-private:
-  int Runs() const { return std::clamp(doc.m_nRunCount, 0, kMaxOverlayRuns); }
-
-  Drawer& d;
-  const CGraphDoc& doc;
-  QSize m_room;
-  graph::PlotLayout& L;
-  int m_type;
-  int m_width = 0;  // the width laid out in, logical
-};
+int Runs(const CGraphDoc& doc) { return std::clamp(doc.m_nRunCount, 0, kMaxOverlayRuns); }
 
 }  // namespace
 
@@ -498,15 +245,15 @@ IGraphFrameHost* SetGraphFrameHost(IGraphFrameHost* host) {
   return previous;
 }
 
-namespace graph {
-
-int ChooseTickStep(int range, int intervals) {
+int CGraphView::ChooseTickStep(int range, int intervals) {
   if (range <= 0 || intervals <= 0) return 1;
   const long long q = (static_cast<long long>(range) + intervals - 1) / intervals;
   for (int i = 1; kTickSteps[i] != 0; ++i)
     if (kTickSteps[i] >= q) return kTickSteps[i];
   return 2500;
 }
+
+namespace graph {
 
 bool ShowsWarning(const CGraphDoc& doc) {
   switch (doc.m_nGraphType) {
@@ -555,28 +302,350 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    // The x-axis scale enlarges the drawing; the layout fills the window at it.
-    const double zoom = m_view->ScreenZoom();
-    const double scale = zoom * logicalDpiX() / 100.0;
-    const QSize room = m_view->FitRoom(this, scale, ScreenFont(scale), (QSizeF(size()) / zoom).toSize(),
-                                       static_cast<int>(height() / scale));
-    m_view->Draw(painter, scale, QPointF(0, 0), room, false);
+    m_view->Paint(painter, size());
   }
 
 private:
   CGraphView* m_view;
 };
 
-QSize CGraphView::FitRoom(QPaintDevice* device, double scale, const QFont& font, QSize room, int height) const {
+// --- The shared machinery
+
+void CGraphView::ComputeDataMaxima(const CGraphDoc* pDoc, int* xMax, int* yMax) {
+  const CGraphDoc& doc = *pDoc;
+  const int type = doc.m_nGraphType;
+  *xMax = *yMax = 0;
+  int count = 0;
+  switch (type) {
+    case 1:
+      count = std::clamp(doc.m_nLinePoints, 0, kMaxLinePoints);
+      for (int i = 0; i < count; ++i) {
+        *xMax = std::max(*xMax, Trunc(doc.m_fLineConc[i]));
+        *yMax = std::max(*yMax, Trunc(doc.m_fLinePbB[i]));
+      }
+      break;
+    case 2:
+    case 3:
+      for (int k = 0; k < probcurve::kPoints; ++k) {
+        *xMax = std::max(*xMax, Trunc(doc.m_fCurveX[k]));
+        if (type == 3) *yMax = std::max(*yMax, Trunc(100.0 * doc.m_fDensity[k]));
+      }
+      if (type == 2) *yMax = 100;
+      count = probcurve::kPoints;
+      break;
+    case 4:
+    case 5:
+      for (int r = 0; r < Runs(doc); ++r) {
+        for (int k = 1; k < probcurve::kPoints; ++k) {
+          const double x = doc.m_fRunCurveX[r][k];
+          if (type == 4) {
+            *xMax = std::max(*xMax, Trunc(x));
+          } else {
+            const double y = 100.0 * doc.m_fRunDensity[r][k];
+            if (Trunc(x) >= *xMax) *xMax = Trunc(std::ceil(x));
+            if (Trunc(y) >= *yMax) *yMax = Trunc(std::ceil(y));
+          }
+        }
+        count += probcurve::kPoints;
+      }
+      if (type == 4) *yMax = 100;
+      break;
+    default:
+      break;
+  }
+  m_nPointCount = count;
+}
+
+int CGraphView::ComputeLayout(CGraphDC* pDC, int nx, int ny, QSize* size, QSize* step, QPoint* origin) {
+  const CGraphDoc& doc = m_doc->Graph();
+  const int type = doc.m_nGraphType;
+  const int cw = pDC->CharWidth(), ch = pDC->CharHeight();
+  int W = 5 * cw * (nx + 2), H = ch * (ny + 3);
+  W = std::max(W, pDC->m_room.width());
+  H = std::max(H, pDC->m_room.height());
+  int sx = (W - 15 * cw) / nx, sy;
+  const double gsd = doc.m_fGSD;
+  if (type == 5 || (type == 3 && gsd < 1.3)) sy = (H - 8 * ch) / (3 * ny);
+  else if (type == 3 && gsd > 1.3) sy = 2 * (H - 8 * ch) / (3 * ny);
+  else if (type == 2) sy = (H - 12 * ch) / ny;
+  else sy = (H - 9 * ch) / ny;
+  sy = std::max(1, sy);
+  sx = std::max(1, sx);
+  *size = QSize(W, H);
+  *step = QSize(sx, sy);
+  *origin = QPoint(15 * cw / 2, -3 * ch / 2 - sy * ny - 30);
+  return ch;
+}
+
+void CGraphView::Layout(CGraphDC* pDC, int nx, int ny) {
+  QSize size, step;
+  QPoint origin;
+  graph::PlotLayout& L = pDC->m_layout;
+  L.ch = ComputeLayout(pDC, nx, ny, &size, &step, &origin);
+  L.cw = pDC->CharWidth();
+  L.nx = nx;
+  L.ny = ny;
+  L.sx = step.width();
+  L.sy = step.height();
+  L.ox = origin.x();
+  L.oy = origin.y();
+  pDC->m_width = size.width();
+}
+
+void CGraphView::DrawAxes(CGraphDC* pDC, int x0, int y0, int dx, int dy, int nx, int ny, int flags) {
+  pDC->SetPen(true);
+  pDC->Line(x0, y0, x0, y0 + dy * ny);
+  pDC->Line(x0, y0, x0 + dx * nx, y0);
+  if (flags & 1) {
+    const int t = std::max(1, dx / 30);
+    for (int j = 0; j <= ny; ++j) pDC->Line(x0 - t, y0 + j * dy, x0 + t + 1, y0 + j * dy);
+  }
+  if (flags & 2) {
+    const int t = std::max(1, dy / 30);
+    for (int i = 0; i <= nx; ++i) pDC->Line(x0 + i * dx, y0 - t, x0 + i * dx, y0 + t + 1);
+  }
+}
+
+void CGraphView::DrawAxisLabels(CGraphDC* pDC, int x0, int y0, int dx, int dy, int first, int dv, int count,
+                                int charHeight, bool vertical) {
+  const int m = std::max(2, (vertical ? dx : dy) / 30);
+  pDC->SetAlign(vertical ? Qt::AlignRight : Qt::AlignHCenter);
+  const int every = m_doc->Graph().m_nGraphType == 5 ? 10 : 5;
+  for (int i = 0; i < count; ++i) {
+    const QString label = QString::number(first + static_cast<long long>(i) * dv);
+    if (vertical) {
+      if (i % every == 0) pDC->Text(x0 - 2 * m, y0 + i * dy + charHeight / 2, label);
+    } else {
+      pDC->Text(x0 + i * dx, y0 - charHeight / 2, label);
+    }
+  }
+}
+
+// --- The three graphs
+
+void CGraphView::DrawLineGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
+  CGraphDC& d = *pDC;
+  const CGraphDoc& doc = *pDoc;
+  graph::PlotLayout& L = d.m_layout;
+  int xMax = 0, yMax = 0;
+  ComputeDataMaxima(pDoc, &xMax, &yMax);
+  L.xStep = ChooseTickStep(xMax, 12);
+  L.yStep = ChooseTickStep(yMax, 10);
+  Layout(pDC, 12, 10);
+  DrawAxes(pDC, L.ox, L.oy, L.sx, L.sy, 12, 10, 3);
+  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.yStep, 11, L.ch, true);
+  d.Text(L.ox + 7 * L.sx / 2, L.oy + 10 * L.sy + 3 * L.ch / 2, Q("Blood Pb Level(\xB5g/dL)"));
+  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.xStep, 13, L.ch, false);
+  d.SetPen(true);
+  const int n = std::clamp(doc.m_nLinePoints, 0, kMaxLinePoints);
+  auto point = [&](int i) {
+    const float sx = static_cast<float>(L.sx), sy = static_cast<float>(L.sy);
+    return QPoint(Trunc(doc.m_fLineConc[i] * sx / static_cast<float>(L.xStep) + static_cast<float>(L.ox)),
+                  Trunc(doc.m_fLinePbB[i] * sy / static_cast<float>(L.yStep) + static_cast<float>(L.oy)));
+  };
+  if (n > 0) d.MoveTo(point(0).x(), point(0).y());
+  for (int i = 1; i < n; ++i) {
+    const QPoint p = point(i);
+    d.LineTo(p.x(), p.y());
+    d.Text(p.x(), p.y() + L.ch / 2, QStringLiteral("*"));
+  }
+  if (!doc.m_bLabelsSet) return;
+  static const std::pair<const char*, const char*> kTitles[] = {
+      {"SOIL", "SOIL Pb Conc (mg/kg)"},     {"DUST", "DUST Pb Conc (mg/kg)"},
+      {"WATER", "WATER Pb Conc (\xB5g/L)"}, {"AIR", "AIR Pb Conc (\xB5g/m\xB3)"},
+      {"DIET", "DIET Pb Conc (\xB5g/day)"}};
+  QString title;
+  for (const auto& [word, text] : kTitles)
+    if (doc.m_strMediumLabel == word) title = Q(text);
+  d.Text(L.ox + 6 * L.sx, Row(d, 2), title);
+  d.SetAlign(Qt::AlignLeft);
+  const int more = Column(d, L.ox, 4, {Q("Age = " + doc.m_strAgeLabel), RunModeLine(), CommentLine(doc)});
+  d.Text(L.ox, Row(d, 8 + more), QString::fromLatin1(kValidityNote));
+  PrecisionNote(d, L.ox, 9 + more);
+  // Below the notes rather than across them, centred like the other
+  // graphs' so that the lines stay on the page.
+  if (yMax > 30) {
+    d.SetAlign(Qt::AlignHCenter);
+    Warning(d, L.ox + 6 * L.sx, 12 + more);
+  }
+}
+
+void CGraphView::DrawSingleCurveGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
+  CGraphDC& d = *pDC;
+  const CGraphDoc& doc = *pDoc;
+  graph::PlotLayout& L = d.m_layout;
+  int xMax = 0, yMax = 0;
+  ComputeDataMaxima(pDoc, &xMax, &yMax);
+  const bool percent = doc.m_nGraphType == 2;
+  const int nY = percent ? 20 : (static_cast<double>(doc.m_fGSD) >= 1.3 ? 25 : 50);
+  L.xStep = ChooseTickStep(xMax, 12);
+  L.yStep = ChooseTickStep(yMax, nY);
+  Layout(pDC, 12, nY);
+  DrawAxes(pDC, L.ox, L.oy, L.sx, L.sy, 12, nY, 3);
+  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.yStep, nY + 1, L.ch, true);
+  const int titleY = L.oy + nY * L.sy + 3 * L.ch / 2;
+  if (percent) d.Text(L.ox + 8 * L.ch, titleY, QStringLiteral("Prob. Distribution (%)"));
+  else d.Text(Trunc(L.ox + 8.75 * L.ch), titleY, QStringLiteral("Prob. Density (Blood Pb)"));
+  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.xStep, 13, L.ch, false);
+  d.Text(L.ox + 6 * L.sx, Row(d, 2), Q("Blood Pb Conc (\xB5g/dL)"));
+  CutoffLine(d, doc, nY);
+
+  d.SetAlign(Qt::AlignLeft);
+  const int right = L.ox + 9 * L.sx, left = L.ox + L.ch;
+  // The notes across the width go below the whole column.
+  const int more =
+      Column(d, right, 4, {Q("Age Range = " + doc.m_strAgeLabel), QString(), RunModeLine(), CommentLine(doc)});
+  d.Text(left, Row(d, 4), CutoffText(doc));
+  d.Text(left, Row(d, 5), Format3("Geo Mean = ", doc.m_fAgeRangePbB));
+  d.Text(left, Row(d, 6), GsdText(doc));
+  if (percent) {
+    d.Text(left, Row(d, 7), Format3("% Above = ", doc.m_fPercentAbove));
+    d.Text(left, Row(d, 9 + more), QString::fromLatin1(kValidityNote));
+    PrecisionNote(d, left, 10 + more);
+  } else {
+    d.Text(left, Row(d, 7), Format3("% Above = ", 100.0f * doc.m_fProbAbove));
+    d.Text(left, Row(d, 8), Format3("% Below = ", 100.0f * doc.m_fProbBelow));
+    d.Text(left, Row(d, 10 + more), QString::fromLatin1(kValidityNote));
+    PrecisionNote(d, left, 11 + more);
+  }
+
+  d.SetAlign(Qt::AlignHCenter);
+  d.SetPen(true);
+  for (int k = 0; k < probcurve::kPoints; ++k) {
+    const double value = percent ? 100.0 - 100.0 * doc.m_fCumulative[k] : 100.0 * doc.m_fDensity[k];
+    const QPoint p = CurvePoint(d, doc.m_fCurveX[k], value);
+    if (k == 0) d.MoveTo(p.x(), p.y());
+    else d.LineTo(p.x(), p.y());
+  }
+  // Below the notes rather than across them.
+  if (graph::ShowsWarning(doc)) Warning(d, L.ox + 6 * L.sx, (percent ? 13 : 14) + more);
+}
+
+void CGraphView::DrawMultipleCurvesGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
+  CGraphDC& d = *pDC;
+  const CGraphDoc& doc = *pDoc;
+  graph::PlotLayout& L = d.m_layout;
+  const bool percent = doc.m_nGraphType == 4;
+  std::vector<float> conc;
+  const bool listOpen = doc.ReadConcentrationList(conc);
+  int xMax = 0, yMax = 0;
+  ComputeDataMaxima(pDoc, &xMax, &yMax);
+  const int nX = 10;
+  const int nY = percent ? 20 : (static_cast<double>(doc.m_fGSD) > 1.3 ? 50 : 100);
+  L.xStep = ChooseTickStep(xMax, nX);
+  L.yStep = ChooseTickStep(yMax, nY);
+  Layout(pDC, nX, nY);
+  DrawAxes(pDC, L.ox, L.oy, L.sx, L.sy, nX, nY, 3);
+  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.yStep, nY + 1, L.ch, true);
+  const int titleY = L.oy + nY * L.sy + 3 * L.ch / 2;
+  if (percent) d.Text(L.ox + 15 * L.ch, titleY, QStringLiteral("Prob. Distribution for Multiple Runs (%)"));
+  else d.Text(L.ox + 16 * L.ch, titleY, QStringLiteral("Prob. Density for Multiple Runs (Blood Pb)"));
+  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.xStep, 11, L.ch, false);
+  d.Text(L.ox + 5 * L.sx, Row(d, 2), Q("Blood Pb Conc (\xB5g/dL)"));
+
+  d.SetAlign(Qt::AlignLeft);
+  const int right = L.ox + 7 * L.sx, left = L.ox + L.ch, ch = L.ch;
+  // The run table and the notes go below the whole column.
+  const int more = Column(d, right, 4, {Q("Media Choice = " + doc.m_strMediumLabel), Q("Age Range = " + doc.m_strAgeLabel),
+                                        RunModeLine(), CommentLine(doc)});
+  d.Text(left, Row(d, 4), CutoffText(doc));
+  d.Text(left, Row(d, 5), GsdText(doc));
+  CutoffLine(d, doc, nY);
+
+  const int head = Row(d, 8 + more);
+  d.Text(L.ox + ch, head, QStringLiteral("Run #"));
+  if (percent) {
+    d.Text(L.ox + 5 * ch, head, QStringLiteral(" % Above "));
+    if (listOpen) d.Text(L.ox + 11 * ch, head, QStringLiteral("Concentration"));
+  } else {
+    d.Text(L.ox + 5 * ch, head, QStringLiteral("% Above"));
+    d.Text(L.ox + 10 * ch, head, QStringLiteral("% Below"));
+    if (listOpen) d.Text(L.ox + 15 * ch, head, QStringLiteral("Concentration"));
+  }
+  d.SetAlign(Qt::AlignHCenter);
+  const int runs = Runs(doc);
+  for (int r = 0; r < runs; ++r) {
+    d.SetPen(true);
+    const float* xs = doc.m_fRunCurveX[r];
+    auto value = [&](int k) {
+      return percent ? 100.0 - 100.0 * doc.m_fRunCumulative[r][k] : 100.0 * doc.m_fRunDensity[r][k];
+    };
+    QPoint p = CurvePoint(d, xs[1], value(1));
+    d.MoveTo(p.x(), p.y());
+    for (int k = 1; k < probcurve::kPoints; ++k) {
+      p = CurvePoint(d, xs[k], value(k));
+      d.LineTo(p.x(), p.y());
+    }
+    const QString number = QString::number(r + 1);
+    const int at = percent ? 40 : 50;
+    p = CurvePoint(d, xs[at], value(at));
+    d.Text(p.x() + (percent ? ch / 3 : 0), p.y(), number);
+
+    const int row = Row(d, 9 + more + r);
+    d.Text(L.ox + 2 * ch, row, number);
+    const QString c =
+        listOpen && r < static_cast<int>(conc.size()) ? Format3("", conc[static_cast<size_t>(r)]) : QString();
+    if (percent) {
+      d.Text(L.ox + 7 * ch, row, Format3("", doc.m_fRunPercentAbove[r]));
+      d.Text(L.ox + 13 * ch, row, c);
+    } else {
+      d.Text(L.ox + 7 * ch, row, Format3("", 100.0f * doc.m_fRunProbAbove[r]));
+      d.Text(L.ox + 12 * ch, row, Format3("", 100.0f * doc.m_fRunProbBelow[r]));
+      d.Text(L.ox + 18 * ch, row, c);
+    }
+  }
+  d.Text(L.ox + 31 * ch, Row(d, runs + 11 + more), QString::fromLatin1(kValidityNote));
+  PrecisionNote(d, L.ox + 31 * ch + 96, runs + 12 + more);
+  // Below the notes rather than across them.
+  if (graph::ShowsWarning(doc)) Warning(d, L.ox + 5 * L.sx, runs + 15 + more);
+}
+
+// --- The view
+
+void CGraphView::OnPrepareDC(CGraphDC* pDC, CPrintInfo* pInfo) {
+  // Zoom 1 on paper; on the screen the curve options' x-axis scale.
+  m_fZoom = pInfo ? 1.0f : ScreenZoom();
+  const double dpi = pDC->Device() ? pDC->Device()->logicalDpiX() : 96.0;
+  pDC->SetMapping(m_fZoom * dpi / 100.0, QPointF(0, 0));
+  if (!pDC->IsPrinting()) pDC->SelectFont(ScreenFont(pDC->Scale()));
+  const QString title = Q(m_doc->Graph().Title());
+  m_doc->SetTitle(title);
+  setWindowTitle(title);
+}
+
+void CGraphView::OnDraw(CGraphDC* pDC) {
+  // Printed in the bold serif face, the context's own font back afterwards.
+  QFont previous;
+  if (pDC->IsPrinting()) previous = pDC->SelectFont(PrintFont(pDC->Scale()));
+  const CGraphDoc* doc = &m_doc->Graph();
+  const int type = doc->m_nGraphType;
+  if (type < 1 || type > 5) {
+    pDC->Text(100, -100, QStringLiteral("No graph type has been specified!"));
+  } else if (m_nPointCount <= 1) {
+    pDC->Text(100, -100, QStringLiteral("No Selection"));
+  } else if (type == 1) {
+    DrawLineGraph(pDC, doc);
+  } else if (type <= 3) {
+    DrawSingleCurveGraph(pDC, doc);
+  } else {
+    DrawMultipleCurvesGraph(pDC, doc);
+  }
+  if (pDC->IsPrinting()) pDC->SelectFont(previous);
+}
+
+void CGraphView::OnUpdate() { m_canvas->update(); }
+
+QSize CGraphView::FitRoom(QPaintDevice* device, double scale, bool printing, QSize room, int height) {
   // The plot grows with the room; the rows below it must still fit. The
   // plot shrinks slower than its room, in whole grid steps: take off what
   // still overflows until nothing does.
   for (int pass = 0; pass < 64 && room.height() > 0; ++pass) {
     std::vector<graph::DrawnText> texts;
-    Drawer probe(nullptr, device, scale, QPointF(0, 0), font, texts);
-    graph::PlotLayout layout;
-    GraphPainter g(probe, m_doc->Graph(), room, layout);
-    g.Draw();
+    CGraphDC probe(nullptr, device, printing, texts);
+    probe.SetMapping(scale, QPointF(0, 0));
+    probe.SelectFont(printing ? PrintFont(scale) : ScreenFont(scale));
+    probe.m_room = room;
+    OnDraw(&probe);
     const int overflow = static_cast<int>(std::ceil(-probe.m_bottom)) - height;
     if (overflow <= 0) break;
     room.setHeight(std::max(0, room.height() - overflow));
@@ -589,15 +658,22 @@ CGraphView::CGraphView(CGraphFrameDoc* doc, QWidget* parent)
   setWidget(m_canvas);
   setWidgetResizable(true);
   setBackgroundRole(QPalette::Base);
-  if (g_host) {
-    m_bToolBarWasVisible = g_host->IsToolBarVisible();
-    g_host->ShowToolBar(false);
-  }
-  UpdateContentSize();
+  OnInitialUpdate();
 }
 
 CGraphView::~CGraphView() {
   if (m_bToolBarWasVisible && g_host) g_host->ShowToolBar(true);
+}
+
+void CGraphView::OnInitialUpdate() {
+  if (g_host) {
+    m_bToolBarWasVisible = g_host->IsToolBarVisible();
+    g_host->ShowToolBar(false);
+  }
+  int xMax = 0, yMax = 0;
+  ComputeDataMaxima(&m_doc->Graph(), &xMax, &yMax);
+  UpdateContentSize();
+  OnUpdate();
 }
 
 float CGraphView::ScreenZoom() const {
@@ -607,25 +683,26 @@ float CGraphView::ScreenZoom() const {
 
 void CGraphView::UpdateContentSize() {
   // The least room the graph needs at its scale; a larger window lays it out larger.
-  const double scale = ScreenZoom() * m_canvas->logicalDpiX() / 100.0;
   std::vector<graph::DrawnText> texts;
-  Drawer d(nullptr, m_canvas, scale, QPointF(0, 0), ScreenFont(scale), texts);
-  graph::PlotLayout layout;
-  GraphPainter g(d, m_doc->Graph(), QSize(0, 0), layout);
-  g.Draw();
+  CGraphDC d(nullptr, m_canvas, false, texts);
+  OnPrepareDC(&d);
+  d.m_room = QSize(0, 0);
+  OnDraw(&d);
+  const double scale = d.Scale();
   const int w = static_cast<int>(std::ceil(d.m_right * scale)) + 20;
   const int h = static_cast<int>(std::ceil(-d.m_bottom * scale)) + 20;
   m_canvas->setMinimumSize(std::min(w, 4000), std::min(h, 4000));
 }
 
-void CGraphView::Draw(QPainter& painter, double scale, QPointF origin, QSize room, bool printing) {
-  const CGraphDoc& doc = m_doc->Graph();
-  m_fZoom = printing ? 1.0f : ScreenZoom();
+void CGraphView::Paint(QPainter& painter, QSize size) {
+  // The x-axis scale enlarges the drawing; the layout fills the window at it.
   m_texts.clear();
-  Drawer d(&painter, painter.device(), scale, origin, printing ? PrintFont(scale) : ScreenFont(scale), m_texts);
-  GraphPainter g(d, doc, room, m_layout);
-  g.Draw();
-  m_nPointCount = g.m_count;
+  CGraphDC d(&painter, painter.device(), false, m_texts);
+  OnPrepareDC(&d);
+  d.m_room = FitRoom(painter.device(), d.Scale(), false, (QSizeF(size) / m_fZoom).toSize(),
+                     static_cast<int>(size.height() / d.Scale()));
+  OnDraw(&d);
+  m_layout = d.m_layout;
 }
 
 QImage CGraphView::Render(QSize size) {
@@ -634,35 +711,88 @@ QImage CGraphView::Render(QSize size) {
   image.setDotsPerMeterY(3780);
   image.fill(Qt::white);
   QPainter painter(&image);
-  const double zoom = ScreenZoom();
-  const double scale = zoom * 96.0 / 100.0;
-  const QSize room =
-      FitRoom(&image, scale, ScreenFont(scale), (QSizeF(size) / zoom).toSize(), static_cast<int>(size.height() / scale));
-  Draw(painter, scale, QPointF(0, 0), room, false);
+  Paint(painter, size);
   return image;
 }
 
-void CGraphView::Print(QPrinter& printer) {
-  QPainter painter(&printer);
-  if (!painter.isActive()) return;
-  const double scale = printer.resolution() / 1440.0;  // twips
-  const int type = m_doc->Graph().m_nGraphType;
-  const QPoint originTw(800, type == 5 ? 800 : 1200);
-  const QPointF origin(originTw.x() * scale, originTw.y() * scale);
+// --- Printing
+
+bool CGraphView::OnPreparePrinting(CPrintInfo* pInfo) {
+  auto* data = new CPrintData;
+  pInfo->m_lpUserData = data;
+  const plat::Rect page = m_doc->Graph().GetPageRect();
+  data->m_nPageLeft = page.left;
+  data->m_nPageBottom = page.bottom;
+  data->m_strTitle = m_doc->Title();
+  data->m_nPagesAcross = static_cast<int>(std::ceil(page.Width() / 600.0));
+  data->m_nPagesDown = static_cast<int>(std::ceil(page.Height() / 900.0));
+  pInfo->SetMinPage(1);
+  pInfo->SetMaxPage(data->m_nPagesAcross * data->m_nPagesDown);
+  return pInfo->DoPreparePrinting();
+}
+
+void CGraphView::OnBeginPrinting(CGraphDC*, CPrintInfo*) {}
+
+void CGraphView::OnPrint(CGraphDC* pDC, CPrintInfo* pInfo) {
+  // Twips, from an origin that leaves the page's margin; a multiple-run
+  // density graph starts higher.
+  QPrinter& printer = *pInfo->m_pPrinter;
+  const double scale = printer.resolution() / 1440.0;
+  const QPoint originTw(800, m_doc->Graph().m_nGraphType == 5 ? 800 : 1200);
+  pDC->SetMapping(scale, QPointF(originTw.x() * scale, originTw.y() * scale));
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   const int pageW = static_cast<int>(page.width() / scale), pageH = static_cast<int>(page.height() / scale);
-  const QFont font = PrintFont(scale);
 
-  // Lay the graph out in the page, below and right of the origin, so that it
-  // fits on one page at any printer resolution.
+  // Laid out in the page, below and right of the origin, so that it fits on
+  // one page at any printer resolution.
   const int available = pageH - originTw.y() - 200;
-  const QSize room = FitRoom(&printer, scale, font, QSize(pageW - 2 * originTw.x(), available), available);
+  const QSize room = FitRoom(&printer, scale, true, QSize(pageW - 2 * originTw.x(), available), available);
 
-  std::vector<graph::DrawnText> header;
-  Drawer d(&painter, &printer, scale, origin, font, header);
-  d.Text(200, 2 * d.CharHeight(), QStringLiteral("VARDO ") + m_doc->Title());
-  Draw(painter, scale, origin, room, true);
-  m_texts.insert(m_texts.begin(), header.begin(), header.end());
+  // The header in the printed face, then the graph.
+  const QFont previous = pDC->SelectFont(PrintFont(scale));
+  pDC->Text(200, 2 * pDC->CharHeight(), QStringLiteral("VARDO ") + m_doc->Title());
+  pDC->SelectFont(previous);
+  pDC->m_room = room;
+  OnDraw(pDC);
+  m_layout = pDC->m_layout;
+}
+
+void CGraphView::OnEndPrinting(CGraphDC*, CPrintInfo* pInfo) {
+  delete static_cast<CPrintData*>(pInfo->m_lpUserData);
+  pInfo->m_lpUserData = nullptr;
+}
+
+void CGraphView::PrintJob(CPrintInfo* pInfo) {
+  if (!OnPreparePrinting(pInfo)) {
+    OnEndPrinting(nullptr, pInfo);
+    return;
+  }
+  QPainter painter(pInfo->m_pPrinter);
+  m_texts.clear();
+  CGraphDC dc(&painter, pInfo->m_pPrinter, true, m_texts);
+  if (painter.isActive()) {
+    OnBeginPrinting(&dc, pInfo);
+    for (pInfo->m_nCurPage = pInfo->m_nMinPage; pInfo->m_nCurPage <= pInfo->m_nMaxPage; ++pInfo->m_nCurPage) {
+      if (pInfo->m_nCurPage > pInfo->m_nMinPage) pInfo->m_pPrinter->newPage();
+      OnPrepareDC(&dc, pInfo);
+      OnPrint(&dc, pInfo);
+    }
+  }
+  OnEndPrinting(&dc, pInfo);
+}
+
+void CGraphView::Print(QPrinter& printer) {
+  CPrintInfo info;
+  info.m_pPrinter = &printer;
+  info.m_bDirect = true;
+  PrintJob(&info);
+}
+
+void CGraphView::OnFilePrint(QPrinter& printer, QWidget* dialogParent) {
+  CPrintInfo info;
+  info.m_pPrinter = &printer;
+  info.m_pDialogParent = dialogParent;
+  PrintJob(&info);
 }
 
 CTableFrm* OpenGraphDocument(const std::string&) {

@@ -32,8 +32,6 @@ IGraphFrameHost* SetGraphFrameHost(IGraphFrameHost* host);
 
 namespace graph {
 
-// The smallest allowed axis step that covers range in the given intervals.
-int ChooseTickStep(int range, int intervals);
 // Whether a graph shows the high-blood-lead warning lines.
 bool ShowsWarning(const CGraphDoc& doc);
 
@@ -56,6 +54,20 @@ struct PlotLayout {
 
 }  // namespace graph
 
+// What the graph is drawn on: a painter on the screen, an image or a printer
+// page, or nothing when a drawing is only measured; its mapping from logical
+// units and its font.
+class CGraphDC;
+
+// The graph view's record of one print job.
+class CPrintData {
+public:
+  virtual ~CPrintData() = default;
+  int m_nPagesAcross = 0, m_nPagesDown = 0;
+  int m_nPageLeft = 0, m_nPageBottom = 0;
+  QString m_strTitle;
+};
+
 // The document side of a graph window: owns the graph document.
 class CGraphFrameDoc : public CDocument {
   Q_OBJECT
@@ -64,6 +76,7 @@ public:
   ~CGraphFrameDoc() override;
   bool SaveModified() override;
   CGraphDoc& Graph() const { return *m_graph; }
+  void SetTitle(const QString& title) { m_title = title; }
 
 private:
   std::unique_ptr<CGraphDoc> m_graph;
@@ -78,8 +91,36 @@ public:
   CGraphFrameDoc* GetDocument() const { return m_doc; }
   // Draws the graph into an image of this size, as on a screen of 96 dots per inch.
   QImage Render(QSize size);
-  // Prints the graph on one page, headed "VARDO " and the window title.
+  // Prints the graph on one page, headed "VARDO " and the window title,
+  // without asking (the print command asks first: OnFilePrint).
   void Print(QPrinter& printer);
+  // The print command: the print dialog, then the job.
+  void OnFilePrint(QPrinter& printer, QWidget* dialogParent);
+
+  // The smallest allowed axis step that covers range in the given intervals.
+  static int ChooseTickStep(int range, int intervals);
+
+  // The drawing, in logical units on a prepared device context.
+  void OnPrepareDC(CGraphDC* pDC, CPrintInfo* pInfo = nullptr);
+  void OnDraw(CGraphDC* pDC);
+  // Data maxima of the document's graph; also the number of its points.
+  void ComputeDataMaxima(const CGraphDoc* pDoc, int* xMax, int* yMax);
+  // The plot layout for nx by ny intervals; returns the character height.
+  int ComputeLayout(CGraphDC* pDC, int nx, int ny, QSize* size, QSize* step, QPoint* origin);
+  void DrawAxes(CGraphDC* pDC, int x0, int y0, int dx, int dy, int nx, int ny, int flags);
+  void DrawAxisLabels(CGraphDC* pDC, int x0, int y0, int dx, int dy, int first, int dv, int count, int charHeight,
+                      bool vertical);
+  void DrawLineGraph(CGraphDC* pDC, const CGraphDoc* pDoc);
+  void DrawSingleCurveGraph(CGraphDC* pDC, const CGraphDoc* pDoc);
+  void DrawMultipleCurvesGraph(CGraphDC* pDC, const CGraphDoc* pDoc);
+  // The document changed: drawn again whole.
+  void OnUpdate();
+
+  // Printing, in the framework's order for each job.
+  bool OnPreparePrinting(CPrintInfo* pInfo);
+  void OnBeginPrinting(CGraphDC* pDC, CPrintInfo* pInfo);
+  void OnPrint(CGraphDC* pDC, CPrintInfo* pInfo);
+  void OnEndPrinting(CGraphDC* pDC, CPrintInfo* pInfo);
 
   // What the last drawing laid out and wrote.
   const graph::PlotLayout& LastLayout() const { return m_layout; }
@@ -91,14 +132,18 @@ public:
 
 private:
   friend class GraphCanvas;
-  // One drawing on painter: scale is device pixels per logical unit, origin
-  // the device point of logical (0, 0), room the size to lay out in.
-  void Draw(QPainter& painter, double scale, QPointF origin, QSize room, bool printing);
+  void OnInitialUpdate();
+  // The framework's print loop: prepare, begin, each page, end.
+  void PrintJob(CPrintInfo* pInfo);
+  // One drawing on a painter at the screen's mapping, laid out in size.
+  void Paint(QPainter& painter, QSize size);
   void UpdateContentSize();
   // The x-axis scale of the curve options on the screen (1 for a line graph).
   float ScreenZoom() const;
   // The room to lay out in so that everything drawn stays within height.
-  QSize FitRoom(QPaintDevice* device, double scale, const QFont& font, QSize room, int height) const;
+  QSize FitRoom(QPaintDevice* device, double scale, bool printing, QSize room, int height);
+  // The layout of the drawing in progress, from ComputeLayout.
+  void Layout(CGraphDC* pDC, int nx, int ny);
 
   CGraphFrameDoc* m_doc;
   QWidget* m_canvas;

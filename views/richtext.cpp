@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPlainTextDocumentLayout>
 #include <QPrinter>
 #include <QScrollBar>
@@ -211,15 +212,64 @@ bool CRichTextDoc::SaveModified() {
   return false;
 }
 
+bool CPrintInfo::DoPreparePrinting() {
+  if (m_bDirect) return true;
+  QPrintDialog dialog(m_pPrinter, m_pDialogParent);
+  dialog.setMinMax(m_nMinPage, m_nMaxPage);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 CRichTextView::CRichTextView(CRichTextDoc* doc, QWidget* parent) : QPlainTextEdit(parent), m_doc(doc) {
-  setDocument(doc->Text());
+  PreCreateWindow();
+  OnInitialUpdate();
+}
+
+bool CRichTextView::PreCreateWindow() {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  return true;
+}
+
+void CRichTextView::OnInitialUpdate() {
+  setDocument(m_doc->Text());
+  setFont(m_doc->Text()->defaultFont());
+  OnUpdate();
+}
+
+void CRichTextView::OnUpdate() {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  setLineWrapMode(QPlainTextEdit::NoWrap);
-  setFont(doc->Text()->defaultFont());
+}
+
+int CRichTextView::OnProtected() { return 1; }
+
+void CRichTextView::keyPressEvent(QKeyEvent* event) {
+  // Keys that would change the text are refused here; moving, selecting and
+  // copying go on as the text view handles them.
+  const bool changes = event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
+                       event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+                       event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace ||
+                       (!event->text().isEmpty() && event->text().at(0).isPrint() &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)));
+  if (changes && OnProtected()) {
+    event->ignore();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void CRichTextView::insertFromMimeData(const QMimeData* source) {
+  if (OnProtected()) return;
+  QPlainTextEdit::insertFromMimeData(source);
 }
 
 void CRichTextView::Print(QPrinter& printer) { PrintPlainText(m_doc->Text()->toPlainText(), font(), printer); }
+
+void CRichTextView::OnFilePrint(QPrinter& printer, QWidget* dialogParent) {
+  CPrintInfo info;
+  info.m_pPrinter = &printer;
+  info.m_pDialogParent = dialogParent;
+  if (OnPreparePrinting(&info)) Print(printer);
+}
 
 CLargeTextView::CLargeTextView(CRichTextDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_doc(doc) {
   setFont(doc->Text()->defaultFont());
@@ -469,9 +519,14 @@ TextPrintLayout PrintTextLines(int count, const TextColumns& columns, const QFon
 }
 
 CTableFrm::CTableFrm(std::unique_ptr<CDocument> doc, QWidget* view) : m_doc(std::move(doc)) {
-  setAttribute(Qt::WA_DeleteOnClose);
+  PreCreateWindow();
   setWidget(view);
   setWindowTitle(m_doc->Title());
+}
+
+bool CTableFrm::PreCreateWindow() {
+  setAttribute(Qt::WA_DeleteOnClose);
+  return true;
 }
 
 CTableFrm::~CTableFrm() {

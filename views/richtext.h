@@ -95,6 +95,22 @@ public:
   CRichTextDoc* GetDocument() const { return m_doc; }
   // Prints the whole text with half-inch margins on every side (PrintPlainText).
   void Print(QPrinter& printer);
+  // The print command: the print dialog, then the text.
+  void OnFilePrint(QPrinter& printer, QWidget* dialogParent);
+  bool OnPreparePrinting(CPrintInfo* pInfo) { return pInfo->DoPreparePrinting(); }
+
+  // The view's window: lines run on unwrapped, scrolled sideways.
+  bool PreCreateWindow();
+  // The document's text shown, then made unchangeable (OnUpdate).
+  void OnInitialUpdate();
+  // The text is read-only; it can be selected and copied.
+  void OnUpdate();
+  // A change of the text was attempted (typing, pasting, dropping): refused.
+  int OnProtected();
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
 private:
   CRichTextDoc* m_doc;
@@ -165,6 +181,8 @@ public:
   ~CTableFrm() override;
 
   CDocument* Document() const { return m_doc.get(); }
+  // The child window goes with its close: its document and view are freed.
+  bool PreCreateWindow();
 
 protected:
   void closeEvent(QCloseEvent* event) override;

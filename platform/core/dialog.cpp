@@ -197,6 +197,7 @@ int CDialog::DoModal() {
   plat::IDialogWindow* parent = m_pParentWnd ? m_pParentWnd->Window() : nullptr;
   m_window = factory->CreateDialogWindow(m_nIDTemplate, *this, parent, false);
   if (!m_window) return -1;
+  PreSubclassWindow();
   m_modal = true;
   m_nModalResult = m_window->RunModal();
   m_modal = false;
@@ -211,6 +212,7 @@ bool CDialog::Create(UINT templateId, CWnd* parent) {
   m_nIDTemplate = templateId;
   m_window = factory->CreateDialogWindow(templateId, *this, parent ? parent->Window() : nullptr, true);
   if (!m_window) return false;
+  PreSubclassWindow();
   WindowInit();  // a page initialises when its window is built; it is shown later
   return true;
 }
@@ -220,6 +222,7 @@ bool CDialog::CreateModeless(CWnd* parent) {
   if (!factory) return false;
   m_window = factory->CreateDialogWindow(m_nIDTemplate, *this, parent ? parent->Window() : nullptr, false);
   if (!m_window) return false;
+  PreSubclassWindow();
   WindowInit();
   return true;
 }
@@ -256,6 +259,11 @@ void CDialog::OnOK() {
 }
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::SetStyle(unsigned style) {
+  m_dwStyle = style;
+  if (m_window) m_window->EnableWindow((style & WS_DISABLED) == 0);
+}
 
 bool CDialog::WindowInit() {
   UpdateData(false);

@@ -100,6 +100,21 @@ public:
   // The background of an edit (type: plat::CTLCOLOR_EDIT, or CTLCOLOR_STATIC
   // for one disabled or read-only): 0xRRGGBB, or -1, the framework's default.
   virtual int OnCtlColor(int /*id*/, int /*type*/) { return -1; }
+  // The window is built and about to be attached to this object, before its
+  // initialisation: a dialog may change its style here.
+  virtual void PreSubclassWindow() {}
+
+  // Window style bits; a window starts with its template's: a pop-up dialog
+  // frame with a caption and a system menu.
+  enum : unsigned {
+    WS_POPUP = 0x80000000u, WS_CHILD = 0x40000000u, WS_DISABLED = 0x08000000u, WS_CAPTION = 0x00C00000u,
+    WS_SYSMENU = 0x00080000u, DS_MODALFRAME = 0x00000080u
+  };
+  unsigned GetStyle() const { return m_dwStyle; }
+  // Sets the style; the disabled bit takes effect on the window at once.
+  void SetStyle(unsigned style);
+  // Enables or disables the window, its style following.
+  void EnableWindow(bool enable) { SetStyle(enable ? m_dwStyle & ~WS_DISABLED : m_dwStyle | WS_DISABLED); }
 
   UINT GetTemplateId() const { return m_nIDTemplate; }
   CWnd* GetParent() const { return m_pParentWnd; }
@@ -140,6 +155,7 @@ public:
 protected:
   UINT m_nIDTemplate;
   CWnd* m_pParentWnd;
+  unsigned m_dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 private:
   bool WindowInit() override;

@@ -43,6 +43,7 @@ public:
   void ShowWindow(bool show) override { m_shown = show; }
   bool IsWindowVisible() override { return m_shown; }
   void EnableWindow(bool enable) override { m_enabled = enable; }
+  bool IsWindowEnabled() const { return m_enabled; }
   bool HasControl(int id) override { return m_known.empty() || m_known.count(id) > 0 || id == 0; }
   // An edit whose text the program changes tells its dialog (EN_CHANGE), as a
   // real edit does; no other control has a handler for that notification.

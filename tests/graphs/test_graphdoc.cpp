@@ -9,6 +9,7 @@
 #include "engine/appvalues.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
+#include "platform/core/archive.h"
 #include "platform/core/cp1252.h"
 #include "tests/graphs/graphfixture.h"
 #include "views/graphdoc.h"
@@ -636,6 +637,37 @@ TEST(GraphRename, OnlyDefaultNamesInTheOutputFolderAreOffered) {
   f.folder.Services().QueueMessageBoxAnswer(plat::IDNO);
   EXPECT_TRUE(doc.SaveModified());
   EXPECT_EQ(f.Messages(), std::vector<std::string>{"Do you want to rename the result file?"});
+}
+
+// The archive holds the value, the flag's low 16 bits and the extent, in that
+// order; a short one is refused whole.
+TEST(GraphArchive, StoresAndLoadsItsThreeValuesInOrder) {
+  GraphFixture f;
+  f.Request(2, "x");
+  CGraphDoc doc;
+  doc.m_nArchiveValue = 5;
+  doc.m_nArchiveFlag = 0x12345;
+  std::string bytes;
+  CArchive out(bytes, CArchive::store);
+  doc.Serialize(out);
+  EXPECT_EQ(bytes, std::string("\x05\0\0\0\x45\x23\xA0\x0F\0\0\xA0\x0F\0\0", 14));
+
+  CGraphDoc back;
+  back.m_nArchiveFlag = 0;
+  back.m_sizeExtent[0] = back.m_sizeExtent[1] = 0;
+  CArchive in(bytes, CArchive::load);
+  back.Serialize(in);
+  EXPECT_EQ(back.m_nArchiveValue, 5);
+  EXPECT_EQ(back.m_nArchiveFlag, 0x2345);
+  EXPECT_EQ(back.m_sizeExtent[0], 4000);
+  EXPECT_EQ(back.m_sizeExtent[1], 4000);
+
+  std::string shortBytes = bytes.substr(0, 13);
+  CArchive cut(shortBytes, CArchive::load);
+  CGraphDoc untouched;
+  EXPECT_THROW(untouched.Serialize(cut), CArchiveException);
+  EXPECT_EQ(untouched.m_nArchiveValue, 0);
+  EXPECT_EQ(untouched.m_sizeExtent[1], 4000);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <QPrintDialog>
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,7 +28,7 @@ TEST(GraphAxes, TickStepTable) {
   struct Case { int range, intervals, step; };
   const Case cases[] = {{0, 12, 1},   {0, 100, 1},  {12, 12, 1},  {13, 12, 2},     {100, 20, 5},
                         {241, 12, 25}, {121, 1, 125}, {1601, 1, 2000}, {30001, 12, 2500}, {1001, 10, 110}};
-  for (const Case& c : cases) EXPECT_EQ(graph::ChooseTickStep(c.range, c.intervals), c.step) << c.range;
+  for (const Case& c : cases) EXPECT_EQ(CGraphView::ChooseTickStep(c.range, c.intervals), c.step) << c.range;
 }
 
 TEST(GraphWarning, ThresholdsPerGraphKind) {
@@ -350,6 +352,50 @@ TEST(GraphPrint, EveryGraphPrintsOnOnePage) {
   }
 }
 
+// The job's record holds the document's one page and title from preparing to
+// the end of printing; the print command asks first, and a cancelled dialog
+// prints nothing.
+TEST(GraphPrint, JobRecordLastsTheJobAndTheDialogComesFirst) {
+  OpenGraph f;
+  WriteSingle(f, 12);
+  CGraphView* view = f.Open(2, f.folder.Path("Output/RunModel.grf"));
+  ASSERT_TRUE(view);
+  QPrinter printer(QPrinter::HighResolution);
+  CPrintInfo info;
+  info.m_pPrinter = &printer;
+  info.m_bDirect = true;
+  ASSERT_TRUE(view->OnPreparePrinting(&info));
+  const auto* data = static_cast<const CPrintData*>(info.m_lpUserData);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->m_nPagesAcross, 1);
+  EXPECT_EQ(data->m_nPagesDown, 1);
+  EXPECT_EQ(data->m_nPageLeft, 0);
+  EXPECT_EQ(data->m_nPageBottom, 1);
+  EXPECT_EQ(data->m_strTitle, f.frame->windowTitle());
+  EXPECT_EQ(info.m_nMinPage, 1);
+  EXPECT_EQ(info.m_nMaxPage, 1);
+  view->OnEndPrinting(nullptr, &info);
+  EXPECT_EQ(info.m_lpUserData, nullptr);
+
+  for (const bool accept : {false, true}) {
+    const QString pdf = QString::fromStdString(f.folder.Path(accept ? "printed.pdf" : "cancelled.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      asked = dialog != nullptr;
+      if (!dialog) return;
+      if (accept) dialog->accept();
+      else dialog->reject();
+    });
+    view->OnFilePrint(printer, nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(QFile::exists(pdf), accept);
+  }
+  EXPECT_EQ(PdfPages(QString::fromStdString(f.folder.Path("printed.pdf"))), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -359,3 +405,4 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
+

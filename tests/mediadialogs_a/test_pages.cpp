@@ -57,6 +57,8 @@ void WithPage(CNewWizPage& page, std::function<void(plat::QtDialogWindow&)> chec
     auto* w = dynamic_cast<plat::QtDialogWindow*>(page.Window());
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isWindow());  // a child of the host
+    EXPECT_FALSE(w->isEnabled());  // off until a sheet activates it, which enables it
+    page.EnableWindow(true);
     page.Window()->ShowWindow(true);
     check(*w);
     page.DestroyWindow();

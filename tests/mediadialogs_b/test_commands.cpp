@@ -57,7 +57,7 @@ TEST(ResetAllParameters, PurgesAndRewritesEveryWorkingFileFromItsDefault) {
   f.Write("comment.tmp", "\r\n# Air Data\r\nwhy");
   f.Write("VARDOwin.tmp", "x");
   g_fMsaAverageDust = 7;
-  EXPECT_TRUE(RunInputCommand(ID_TB_RESET));
+  EXPECT_TRUE(app.OnCommand(ID_TB_RESET));
   for (const char* m : kMediumNames) EXPECT_EQ(f.Read(std::string(m) + ".tmp"), ShippedDefault(m)) << m;
   EXPECT_FALSE(f.Exists("comment.tmp"));
   EXPECT_FALSE(f.Exists("VARDOwin.tmp"));
@@ -79,7 +79,7 @@ TEST(ResetAllParameters, AMediumWhoseDefaultsCannotBeReadIsNamedAndKeepsItsValue
     if (working) f.Write("Diet.tmp", diet);
     f.Write("Maternal.tmp", Lines(2, {"7"}));
     g_fMsaAverageDust = 7;
-    EXPECT_TRUE(RunInputCommand(ID_RESET_PARAMETERS));
+    EXPECT_TRUE(app.OnCommand(ID_RESET_PARAMETERS));
     EXPECT_EQ(f.Services().MessageTexts(),
               (std::vector<std::string>{"I/O Error: \n\tUnable Read from Diet Input File!\n\n" +
                                             f.Path("Input/Diet.inp") +
@@ -108,7 +108,7 @@ TEST(ResetAllParameters, AWorkingFileThatCannotBeWrittenEndsTheProgramWithCodeMi
   CVARDOwinApp app;
   // A folder in the place of "Water.tmp": neither removed nor written, even as root.
   std::filesystem::create_directories(f.Path("Water.tmp/kept"));
-  QTimer::singleShot(0, [] { RunInputCommand(ID_RESET_PARAMETERS); });
+  QTimer::singleShot(0, [&app] { app.OnCommand(ID_RESET_PARAMETERS); });
   QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });  // never hang
   EXPECT_EQ(QCoreApplication::exec(), -2);
   const auto [title, text] = f.LastMessage();

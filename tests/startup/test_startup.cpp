@@ -26,6 +26,7 @@
 
 #include "app/mainframe.h"
 #include "app/modedialog.h"
+#include "app/beginnerwizard.h"
 #include "app/startupdialogs.h"
 #include "engine/runmode.h"
 #include "inputs/air.h"
@@ -58,16 +59,16 @@ struct UserModeAnswer {
 };
 
 // The application started with the splash and the start-up dialogs, on
-// scripted dialog windows; every dialog and wizard call lands in m_events.
+// scripted dialog windows; every dialog lands in m_events, and Events() adds
+// what became of the hidden beginner wizard.
 class Startup : public ::testing::Test {
 protected:
   void SetUp() override {
     m_folder.Services().SetModuleFolder(m_folder.Path(""));
     InstallStartupHooks(m_app);
-    m_app.m_hooks.showBeginnerWizard = [this] { m_events.push_back("wizard shown"); };
-    m_app.m_hooks.destroyWizardWindow = [this] { m_events.push_back("wizard window destroyed"); };
+    InstallWizardHooks(m_app);
     Record(CDisclm::IDD, "disclaimer", [](FakeDialogWindow& w) { w.Click(1); });
-    Record(156, "soil/dust", {});
+    Record(156, "soil/dust", [this](FakeDialogWindow&) { NoteEarlyWizardEnd(); });
   }
   void TearDown() override {
     // No test leaves a splash behind for the next.
@@ -90,6 +91,19 @@ protected:
     });
   }
   bool Start() { return m_app.InitInstance({}) != 0; }
+  // The wizard's window must outlive the soil/dust dialog.
+  void NoteEarlyWizardEnd() {
+    if (m_app.m_pBeginnerWizard && !m_app.m_pBeginnerWizard->HasWindow()) m_events.push_back("wizard window gone");
+  }
+  std::vector<std::string> Events() const {
+    std::vector<std::string> events = m_events;
+    if (const CBeginnerWizzard* w = m_app.m_pBeginnerWizard.get()) {
+      if (!w->HasWindow()) events.push_back("wizard window destroyed");
+      else if (w->m_pMasterDlg->Window() && w->m_pMasterDlg->Window()->IsWindowVisible())
+        events.push_back("wizard shown");
+    }
+    return events;
+  }
 
   ProgramFolder m_folder;
   plat::FakeWindowFactory m_windows;
@@ -122,7 +136,10 @@ TEST_F(Startup, DialogsFollowTheStartupModeAndTheUsersChoice) {
     plat::ScopedWindowFactory scope(windows);
     m_events.clear();
     windows.QueueScript(CDisclm::IDD, [this](FakeDialogWindow& w) { m_events.push_back("disclaimer"), w.Click(1); });
-    windows.QueueScript(156, [this](FakeDialogWindow&) { m_events.push_back("soil/dust"); });
+    windows.QueueScript(156, [this](FakeDialogWindow&) {
+      m_events.push_back("soil/dust");
+      NoteEarlyWizardEnd();
+    });
     windows.QueueScript(CUserMode::IDD, [this, c](FakeDialogWindow& w) {
       m_events.push_back("user mode");
       w.At(CUserMode::IDC_BEGINNER).check = c.answer.mode == 0;
@@ -131,12 +148,15 @@ TEST_F(Startup, DialogsFollowTheStartupModeAndTheUsersChoice) {
       w.Click(1);
     });
     m_app.m_nStartupUserMode = -7;
-    StartupWizard wizard{m_app.m_hooks.showBeginnerWizard, m_app.m_hooks.destroyWizardWindow};
+    m_app.m_pBeginnerWizard = std::make_unique<CBeginnerWizzard>(nullptr);
+    ASSERT_TRUE(m_app.m_pBeginnerWizard->CreateHost());
     CSplashWnd::EnableSplashScreen(false);
-    EXPECT_FALSE(CSplashWnd::ShowSplashScreen(wizard, nullptr, c.startupMode));
+    EXPECT_FALSE(CSplashWnd::ShowSplashScreen(m_app.m_pBeginnerWizard.get(), nullptr, c.startupMode));
+    EXPECT_EQ(g_pSplashWizard, m_app.m_pBeginnerWizard.get());
     EXPECT_EQ(g_pSplashWnd, nullptr);
     CSplashWnd::RunStartupDialogs();
-    EXPECT_EQ(m_events, c.events);
+    EXPECT_EQ(Events(), c.events);
+    m_app.m_pBeginnerWizard.reset();
     EXPECT_EQ(m_app.m_nStartupUserMode, c.modeAfter);
   }
 }
@@ -144,7 +164,7 @@ TEST_F(Startup, DialogsFollowTheStartupModeAndTheUsersChoice) {
 TEST_F(Startup, WithoutASplashTheDialogsRunInsideStartUpBeforeTheUserInformation) {
   m_app.m_hooks.showSplash = [this] {
     CSplashWnd::EnableSplashScreen(false);
-    return CSplashWnd::ShowSplashScreen({}, m_app.m_pMainFrame, m_app.m_nStartupUserMode);
+    return CSplashWnd::ShowSplashScreen(nullptr, m_app.m_pMainFrame, m_app.m_nStartupUserMode);
   };
   bool userInfoYet = true;
   m_windows.TakeScript(CDisclm::IDD);
@@ -155,7 +175,8 @@ TEST_F(Startup, WithoutASplashTheDialogsRunInsideStartUpBeforeTheUserInformation
   AnswerUserMode({1, 0});
   ASSERT_TRUE(Start());
   EXPECT_FALSE(userInfoYet);
-  EXPECT_EQ(m_windows.Built(), (std::vector<unsigned>{102, 1201, 156}));
+  // The hidden wizard (host, sheet, welcome page) first, then the dialogs.
+  EXPECT_EQ(m_windows.Built(), (std::vector<unsigned>{1208, 1212, 1214, 102, 1201, 156}));
 }
 
 // An unreadable default file is met by every reader at start-up (the dialogs,
@@ -288,7 +309,7 @@ TEST_F(Startup, AcceleratorsDoNotFireWhileTheSplashTakesTheKey) {
   EXPECT_EQ(g_pSplashWnd, nullptr);
   EXPECT_EQ(fired, 0);
   EXPECT_EQ(probe.keys, 0);
-  EXPECT_EQ(m_events, (std::vector<std::string>{"disclaimer", "user mode", "wizard shown"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"disclaimer", "user mode", "wizard shown"}));
   QTest::keyClick(&probe, Qt::Key_F5);
   EXPECT_EQ(fired, 1);
 }
@@ -318,7 +339,7 @@ TEST_F(Startup, AfterFiveSecondsTheSplashClosesByItself) {
   g_pSplashWnd->installEventFilter(&closed);
   QTRY_VERIFY_WITH_TIMEOUT(g_pSplashWnd == nullptr, 60000);
   EXPECT_GE(closed.hiddenAt, CSplashWnd::kShowMs - 50);
-  EXPECT_EQ(m_events, (std::vector<std::string>{"disclaimer", "user mode", "soil/dust", "wizard window destroyed"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"disclaimer", "user mode", "soil/dust", "wizard window destroyed"}));
 }
 
 TEST_F(Startup, AlwaysAdvancedReachesTheNextStartWhateverClosedTheSplash) {
@@ -672,7 +693,7 @@ TEST_F(RealWindows, Screenshots) {
   } shots[] = {
       {"Disclaimer", "disclaimer.png", [] { CDisclm().DoModal(); }},
       {"Choose User Mode", "usermode.png", [] { CUserMode().DoModal(); }},
-      {"About VARDO Lead Model ", "about.png", [] { ShowAboutBox("VARDOwin32\nLead Model Version 2\nBuild 1"); }},
+      {"About VARDO Lead Model ", "about.png", [] { CAboutDlg().DoModal(); }},
   };
   for (const auto& shot : shots) {
     WhenModal(shot.title, [&](plat::QtDialogWindow& w) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/beginnerwizard.h"
 #include "engine/appshell.h"
@@ -48,7 +49,7 @@ struct Wizard {
 
 TEST(BeginnerWizard, PagesInOrderWithTheirTexts) {
   Wizard w;
-  CBeginnerWizzard host;
+  CBeginnerWizzard host(&w.shell.frame);
   ASSERT_TRUE(host.CreateHost());
   ASSERT_TRUE(host.ShowWizard());
   EXPECT_EQ(w.shell.frame.bars, std::vector<bool>{false});
@@ -88,7 +89,7 @@ TEST(BeginnerWizard, PagesInOrderWithTheirTexts) {
 
 TEST(BeginnerWizard, GuidanceLinkShowsWithTheGiPageAndOpensItsAddress) {
   Wizard w;
-  CBeginnerWizzard host;
+  CBeginnerWizzard host(&w.shell.frame);
   ASSERT_TRUE(host.CreateHost());
   host.ShowWizard();
   CMasterDlg& sheet = *host.m_pMasterDlg;
@@ -139,7 +140,7 @@ TEST(GiNote, TheLinkShowsAndOpensTheGuidanceAddress) {
 
 TEST(BeginnerWizard, ResetAllAsksForANewWizardAndKeepsTheBarsHidden) {
   Wizard w;
-  CBeginnerWizzard host;
+  CBeginnerWizzard host(&w.shell.frame);
   ASSERT_TRUE(host.CreateHost());
   host.ShowWizard();
   CMasterDlg& sheet = *host.m_pMasterDlg;
@@ -151,18 +152,46 @@ TEST(BeginnerWizard, ResetAllAsksForANewWizardAndKeepsTheBarsHidden) {
   EXPECT_EQ(w.shell.frame.bars, std::vector<bool>{false});
 }
 
-TEST(BeginnerWizard, EndWizardShowsTheBarsAgain) {
-  Wizard w;
-  CBeginnerWizzard host;
-  ASSERT_TRUE(host.CreateHost());
-  host.ShowWizard();
-  host.m_pMasterDlg->OnCancel();
-  EXPECT_EQ(w.shell.frame.bars, (std::vector<bool>{false, true}));
+// The wizard's start hides the bars before the frame is minimized and
+// restored; "End Wizard" shows them first, then the frame, then closes the
+// pages; "Finish" closes the pages first. A page that refuses to close leaves
+// its window.
+TEST(BeginnerWizard, StartAndEndMinimizeAndRestoreTheFrameInTheirOrder) {
+  for (const bool finish : {false, true}) {
+    SCOPED_TRACE(finish ? "Finish" : "End Wizard");
+    Wizard w;
+    CBeginnerWizzard host(&w.shell.frame);
+    ASSERT_TRUE(host.CreateHost());
+    ASSERT_TRUE(host.ShowWizard());
+    EXPECT_EQ(w.shell.frame.steps, (std::vector<std::string>{"bars hidden", "minimized", "restored"}));
+    CMasterDlg& sheet = *host.m_pMasterDlg;
+    ASSERT_TRUE(sheet.m_pBlankPage->HasWindow());
+    w.shell.frame.steps.clear();
+    bool pageGoneFirst = false;
+    struct Watch : IMainFrame {
+      IMainFrame* inner;
+      std::function<void()> first;
+      void ShowControlBars(bool show) override {
+        if (first) first(), first = nullptr;
+        inner->ShowControlBars(show);
+      }
+      void ShowMinimized() override { inner->ShowMinimized(); }
+      void Restore() override { inner->Restore(); }
+    } watch;
+    watch.inner = &w.shell.frame;
+    watch.first = [&] { pageGoneFirst = !sheet.m_pBlankPage->HasWindow(); };
+    sheet.m_pMainFrame = &watch;
+    if (finish) sheet.OnFinish();
+    else sheet.OnCancel();
+    EXPECT_EQ(w.shell.frame.steps, (std::vector<std::string>{"bars shown", "minimized", "restored"}));
+    EXPECT_EQ(pageGoneFirst, finish);
+    EXPECT_FALSE(sheet.m_pBlankPage->HasWindow());
+  }
 }
 
 TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
   Wizard w;
-  CBeginnerWizzard host;
+  CBeginnerWizzard host(&w.shell.frame);
   ASSERT_TRUE(host.CreateHost());
   host.ShowWizard();
   CMasterDlg& sheet = *host.m_pMasterDlg;
@@ -185,10 +214,62 @@ TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
   EXPECT_EQ(w.shell.opened[0], w.folder.Path("Output/Beginner.txt"));
   // The run shows the bars, then the frame minimized and restored, then ends the
   // wizard (which shows the bars again) and opens the result.
-  EXPECT_EQ(w.shell.frame.steps, (std::vector<std::string>{"bars hidden", "bars shown", "minimized", "restored",
-                                                            "bars shown", "opened Beginner.txt"}));
+  EXPECT_EQ(w.shell.frame.steps,
+            (std::vector<std::string>{"bars hidden", "minimized", "restored", "bars shown", "minimized", "restored",
+                                      "bars shown", "minimized", "restored", "opened Beginner.txt"}));
   EXPECT_NE(sheet.GetDlgItemText(CNewWizDialog::IDC_DESCRIPTION).find("three alternatives for risk calculation"),
             std::string::npos);
+}
+
+// A page is made a disabled child of the sheet as its window is attached, and
+// a medium page puts its corner 200 left of the sheet's right edge and 50
+// above its bottom as it initialises; the sheet enables the page it activates.
+TEST(BeginnerWizard, PagesAttachAsDisabledChildrenAndMediumPagesGoToTheSheetsCorner) {
+  Wizard w;
+  CBeginnerWizzard host(&w.shell.frame);
+  ASSERT_TRUE(host.CreateHost());
+  CMasterDlg& sheet = *host.m_pMasterDlg;
+  sheet.Window()->MoveWindow(100, 50);
+  const plat::Rect frame = sheet.Window()->GetWindowRect();
+  CBlankDialog blank;
+  CCalculateBeginner calculate(&sheet);
+  CAirBeginner air;
+  CDietBeginner diet;
+  CWaterBeginner water;
+  CGiBioBeginner gibio;
+  CSoil2Beginner soil(&sheet, CSoil2Beginner::kOutdoorSoilPage);
+  const struct {
+    CNewWizPage* page;
+    unsigned id;
+    bool medium;
+  } cases[] = {{&blank, 1214, false}, {&calculate, 1209, false}, {&air, 101, true}, {&diet, 103, true},
+               {&water, 104, true},   {&gibio, 108, true},       {&soil, 156, true}};
+  const unsigned templateStyle = CDialog::WS_POPUP | CDialog::WS_CAPTION | CDialog::WS_SYSMENU | CDialog::DS_MODALFRAME;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    c.page->m_pWizard = &sheet;
+    ASSERT_TRUE(c.page->Create(c.id, &sheet));
+    EXPECT_EQ(c.page->GetStyle(), (templateStyle & 0x3777FFFFu) | 0x48080000u);
+    EXPECT_EQ(c.page->GetStyle() & (CDialog::WS_POPUP | CDialog::WS_CHILD | CDialog::WS_DISABLED),
+              CDialog::WS_CHILD | CDialog::WS_DISABLED);
+    auto* window = dynamic_cast<plat::FakeDialogWindow*>(c.page->Window());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsWindowEnabled());
+    const plat::Rect at = window->GetWindowRect();
+    if (c.medium) {
+      EXPECT_EQ(at.left, frame.right - 200);
+      EXPECT_EQ(at.top, frame.bottom - 50);
+    } else {
+      EXPECT_EQ(at.left, 0);
+      EXPECT_EQ(at.top, 0);
+    }
+    c.page->m_bCreated = 1;
+    ASSERT_TRUE(sheet.ActivatePage(c.page));
+    EXPECT_TRUE(window->IsWindowEnabled());
+    EXPECT_EQ(c.page->GetStyle() & CDialog::WS_DISABLED, 0u);
+  }
+  sheet.DeactivatePage();
+  for (const auto& c : cases) c.page->DestroyWindow();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The beginner wizard on a virtual screen under a window manager, with the user's
-// keys sent to the main window while the wizard hides its bars. The program runs
+// The beginner wizard on a virtual screen under a window manager: the frame is
+// minimized and restored as the wizard starts and ends, and the user's keys go
+// to the main window while the wizard hides its bars. The program runs
 // as a process of its own (this program with --child) on the test's display and
 // reports one line per check.
 #include <gtest/gtest.h>
@@ -39,6 +40,20 @@ bool SendKeys(const QStringList& keys) {
   return true;
 }
 
+// Whether the frame was minimized, and whether its menu bar was hidden then.
+struct StateLog : QObject {
+  bool minimized = false;
+  bool barsHiddenWhenMinimized = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* frame = qobject_cast<CMainFrame*>(watched);
+    if (frame && event->type() == QEvent::WindowStateChange && frame->isMinimized()) {
+      minimized = true;
+      barsHiddenWhenMinimized = frame->MenuBar().isHidden();
+    }
+    return false;
+  }
+};
+
 int RunChild(int argc, char** argv) {
   QApplication qapp(argc, argv);
   std::string out;
@@ -54,12 +69,22 @@ int RunChild(int argc, char** argv) {
     app.InitInstance({});
     CMainFrame& frame = *app.m_pMainFrame;
     (void)QTest::qWaitForWindowExposed(&frame);
+    (void)QTest::qWaitFor([&frame] { return frame.isMaximized(); }, 3000);
+    // The frame's states as the window system reports them.
+    StateLog states;
+    frame.installEventFilter(&states);
+    auto minimizedAndBack = [&] {
+      return states.minimized &&
+             QTest::qWaitFor([&frame] { return frame.isVisible() && !frame.isMinimized() && frame.isMaximized(); },
+                             3000);
+    };
     app.OnCommand(res::ID_BEGINNER_WIZARD);
     auto* sheet = dynamic_cast<plat::QtDialogWindow*>(app.m_pBeginnerWizard->m_pMasterDlg->Window());
     note("wizard shown", sheet && QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 3000));
     note("menu bar hidden", frame.MenuBar().isHidden());
+    note("frame minimized and restored maximized as the wizard starts", minimizedAndBack());
+    note("bars hidden before the frame was minimized", states.barsHiddenWhenMinimized);
     // The user brings the main window to the front, the wizard still open.
-    QTest::qWait(500);  // the frame is minimized and restored as the wizard starts
     frame.activateWindow();
     note("frame active", QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 3000));
 
@@ -85,9 +110,12 @@ int RunChild(int argc, char** argv) {
     SendKeys({QStringLiteral("alt")});  // and a title would be lit
     watch.stop();
 
+    states.minimized = false;
     qobject_cast<QAbstractButton*>(sheet->Control(CDialog::IDCANCEL))->click();  // End Wizard
     CMenuBar& bar = frame.MenuBar();
     note("menu bar shown after End Wizard", !bar.isHidden());
+    note("frame minimized and restored maximized as the wizard ends", minimizedAndBack());
+    note("bars shown before the frame was minimized", !states.barsHiddenWhenMinimized);
     bool lit = bar.TrackingState() != kTrackNone;
     for (int i = 0; i < bar.ItemCount(); ++i) lit = lit || (bar.Item(i)->state & (kMbHot | kMbPressed));
     note("a title lit after End Wizard", lit);
@@ -100,7 +128,7 @@ int RunChild(int argc, char** argv) {
 
 // ------------------------------------------------------------------ the parent
 
-TEST(WizardOnADesktop, HiddenMenuBarTakesNoKeys) {
+TEST(WizardOnADesktop, FrameMinimizedAndRestoredAndHiddenMenuBarTakesNoKeys) {
   PrivateDesktop desktop;
   if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
   if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
@@ -109,9 +137,13 @@ TEST(WizardOnADesktop, HiddenMenuBarTakesNoKeys) {
   const std::optional<std::string> ran = RunChildProgram({QStringLiteral("--child")}, home.path(), desktop.Display());
   ASSERT_TRUE(ran);
   const std::string& report = *ran;
-  for (const char* line : {"wizard shown: yes", "menu bar hidden: yes", "frame active: yes",
+  for (const char* line : {"wizard shown: yes", "menu bar hidden: yes",
+                           "frame minimized and restored maximized as the wizard starts: yes",
+                           "bars hidden before the frame was minimized: yes", "frame active: yes",
                            "a menu opened by Alt+C: no", "a menu or dialog opened by Alt, P, Enter: no",
-                           "menu bar shown after End Wizard: yes", "a title lit after End Wizard: no"})
+                           "menu bar shown after End Wizard: yes",
+                           "frame minimized and restored maximized as the wizard ends: yes",
+                           "bars shown before the frame was minimized: yes", "a title lit after End Wizard: no"})
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
 
