@@ -228,13 +228,23 @@ std::optional<CCoolMenuManager::ToolbarResource> Toolbar(int id, QRgb face) {
   const int images = static_cast<int>(std::count_if(toolbar.commands.begin(), toolbar.commands.end(),
                                                     [](int command) { return command != ID_SEPARATOR; }));
   const QSize size = toolbar.imageSize;
-  toolbar.strip = QImage(size.width() * images, size.height(), QImage::Format_ARGB32);
-  toolbar.strip.fill(face);
-  QPainter painter(&toolbar.strip);
-  int slot = 0;
-  for (int command : toolbar.commands)
-    if (command != ID_SEPARATOR)
-      ToolbarIcon(command).paint(&painter, QRect(QPoint(slot++ * size.width(), 0), size));
+  QImage drawn(size.width() * images, size.height(), QImage::Format_ARGB32);
+  drawn.fill(Qt::transparent);
+  {
+    QPainter painter(&drawn);
+    int slot = 0;
+    for (int command : toolbar.commands)
+      if (command != ID_SEPARATOR)
+        ToolbarIcon(command).paint(&painter, QRect(QPoint(slot++ * size.width(), 0), size));
+  }
+  // A bitmap has no partial cover: a pixel is the image's or the face, so that
+  // the mask leaves no fringe of the face's colour around the drawing.
+  toolbar.strip = QImage(drawn.size(), QImage::Format_RGB32);
+  for (int y = 0; y < drawn.height(); ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    auto* to = reinterpret_cast<QRgb*>(toolbar.strip.scanLine(y));
+    for (int x = 0; x < drawn.width(); ++x) to[x] = qAlpha(from[x]) < 128 ? face : (from[x] | 0xFF000000u);
+  }
   return toolbar;
 }
 
