@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QAction>
 #include <QApplication>
+#include <QPalette>
 
 #include "appicon/appicon.h"
 #include "platform/core/scriptedservices.h"
@@ -188,6 +189,25 @@ TEST(ToolkitFrames, MultipleDocumentFrameTabStripAndStatusBar) {
   frame.MdiTabbed()->UpdateWindows();
   QTRY_VERIFY(frame.MdiTabbed()->isVisible());
   EXPECT_EQ(frame.MdiClient()->geometry().top(), withTabs);
+}
+
+// A change of the system's colours asks the theme library again, even when the
+// flag read from the profile said visual styles were on.
+TEST(ToolkitFrames, ColourChangeAsksForTheThemeAgain) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  CGuiMDIFrame frame;
+  g_bThemeActive = 1;
+  // (Qt tells the widgets once the event loop runs: the notice is sent here.)
+  const QPalette system = QApplication::palette();
+  QPalette changed = system;
+  changed.setColor(QPalette::Button, QColor(201, 202, 203));
+  QApplication::setPalette(changed);
+  QEvent notice(QEvent::ApplicationPaletteChange);
+  QApplication::sendEvent(&frame, &notice);
+  QApplication::setPalette(system);
+  EXPECT_EQ(g_bThemeActive, CUxThemeApi().IsAppThemed());
+  g_bThemeActive = 0;
 }
 
 // Docking set up: the frame holds its edge dock bars, which the layout takes
