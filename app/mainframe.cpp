@@ -55,6 +55,11 @@ CMainFrame::~CMainFrame() {
 
 QAction* CMainFrame::MakeAction(int id, const QString& text) {
   auto* action = new QAction(text, this);
+  BindAction(action, id);
+  return action;
+}
+
+void CMainFrame::BindAction(QAction* action, int id) {
   action->setProperty(kCommandId, id);
   const CommandText strings = CommandString(id);
   action->setStatusTip(ToQ(strings.prompt));
@@ -64,12 +69,15 @@ QAction* CMainFrame::MakeAction(int id, const QString& text) {
     UpdateCommandUI();
   });
   m_actions.push_back(action);
-  return action;
 }
 
 bool CMainFrame::LoadFrame() {
   PreCreateWindow();
   setWindowTitle(QString::fromLatin1(kFrameTitle));
+  return OnCreate() == 0;
+}
+
+int CMainFrame::OnCreate() {
   m_mdi = MdiClient();
   m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -109,18 +117,16 @@ bool CMainFrame::LoadFrame() {
   }
 
   m_nMenuResource = IDR_MAINFRAME;
-  if (InitMenuBar(m_roots[IDR_MAINFRAME], IDR_MAINFRAME) != 0) return false;
-  InitToolBar(QStringLiteral("VARDO Model ToolBar"), QSize(kToolButtonWidth, kToolButtonHeight));
+  InitMenuBar(m_roots[IDR_MAINFRAME], IDR_MAINFRAME);
+  SetToolbarSource(&ToolbarBitmap);
+  InitToolBar(IDR_TOOLBAR);
   m_toolBar = &ToolBarWnd();
   m_toolBar->setObjectName(QStringLiteral("toolbar1180"));
-  for (int id : ToolbarButtons()) {
-    if (id == ID_SEPARATOR) {
-      m_toolBar->addSeparator();
-      continue;
-    }
-    QAction* action = MakeAction(id, ToQ(CommandString(id).tooltip).trimmed());
-    action->setIcon(ToolbarIcon(id));
-    m_toolBar->addAction(action);
+  for (QAction* action : m_toolBar->actions()) {
+    const int id = action->property(kCommandId).toInt();
+    if (id == ID_SEPARATOR) continue;
+    action->setText(ToQ(CommandString(id).tooltip).trimmed());
+    BindAction(action, id);
   }
   SetGraphFrameHost(this);
 
@@ -149,15 +155,15 @@ bool CMainFrame::LoadFrame() {
 
   // Status bar: the prompt pane stretches; then two spare panes, the three key
   // locks and an empty last pane.
-  QStatusBar* bar = statusBar();
-  bar->setSizeGripEnabled(true);
+  m_wndStatusBar = statusBar();
+  m_wndStatusBar->setSizeGripEnabled(true);
   m_prompt = new QLabel(tr("Ready"));
   m_prompt->setMinimumWidth(0);
-  bar->addWidget(m_prompt, 1);
-  auto pane = [bar](int width) {
+  m_wndStatusBar->addWidget(m_prompt, 1);
+  auto pane = [this](int width) {
     auto* label = new QLabel;
     label->setFixedWidth(width);
-    bar->addPermanentWidget(label);
+    m_wndStatusBar->addPermanentWidget(label);
     return label;
   };
   pane(250);
@@ -171,6 +177,8 @@ bool CMainFrame::LoadFrame() {
     m_indicators[id] = label;
   }
   pane(0);
+  // Its caption when it floats.
+  m_toolBar->setWindowTitle(QStringLiteral("VARDO Model ToolBar"));
 
   // The docking layout lies inside the status bar; the menu bar, then the toolbar,
   // each in a row of the top edge dock bar.
@@ -187,7 +195,8 @@ bool CMainFrame::LoadFrame() {
   UpdateLockPanes();
   SetMenuResource(IDR_MAINFRAME);
   UpdateCommandUI();
-  return true;
+  DockArea()->RecalcLayout();
+  return 0;
 }
 
 CTableFrm* CMainFrame::ActiveChild() const {
@@ -371,13 +380,17 @@ QPrinter& CMainFrame::Printer() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  // Each document is asked; one that stays open keeps the program running.
-  m_mdi->closeAllSubWindows();
-  if (!m_mdi->subWindowList().isEmpty()) {
+  if (!OnClose()) {
     event->ignore();
     return;
   }
   CGuiMDIFrame::closeEvent(event);  // saves the placement and the bars
+}
+
+bool CMainFrame::OnClose() {
+  // Each document is asked; one that stays open keeps the program running.
+  m_mdi->closeAllSubWindows();
+  return m_mdi->subWindowList().isEmpty();
 }
 
 void CMainFrame::UpdateLockPanes() {
@@ -429,11 +442,16 @@ void CMainFrame::OpenFileDelayed(const std::string& name) {
 }
 
 void CMainFrame::timerEvent(QTimerEvent* event) {
-  if (!m_nTimerId || event->timerId() != m_nTimerId) return CGuiMDIFrame::timerEvent(event);
+  if (!OnTimer(event->timerId())) CGuiMDIFrame::timerEvent(event);
+}
+
+bool CMainFrame::OnTimer(int id) {
+  if (!m_nTimerId || id != m_nTimerId) return false;
   killTimer(m_nTimerId);
   m_nTimerId = 0;
   const std::string name = std::exchange(m_strFileToOpen, std::string());
   if (!name.empty()) OpenFileNow(name);
+  return true;
 }
 
 void CMainFrame::OpenFileNow(const std::string& name) {

@@ -17,6 +17,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QPrinter;
+class QStatusBar;
 class CTableFrm;
 
 // Where commands go after the active child and the frame: the application.
@@ -34,7 +35,8 @@ public:
   explicit CMainFrame(ICommandTarget* app);
   ~CMainFrame() override;
 
-  // Builds the bars and the status bar; false when the frame cannot be made.
+  // Places the frame from the profile and creates it (OnCreate); false when the
+  // frame cannot be made.
   bool LoadFrame();
 
   QMdiArea* MdiArea() const { return m_mdi; }
@@ -77,6 +79,14 @@ public:
   bool DelayedOpenPending() const { return m_nTimerId != 0; }
 
 protected:
+  // Builds the bars, the status bar and the docking layout: 0, or -1 when the
+  // frame cannot be made.
+  int OnCreate();
+  // Every document is asked to close; false when one stays open, which keeps
+  // the frame.
+  bool OnClose();
+  // The delayed open's timer; false for any other timer.
+  bool OnTimer(int id);
   void closeEvent(QCloseEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +94,8 @@ protected:
 
 private:
   QAction* MakeAction(int id, const QString& text);
+  // Routes an action to its command, with the command's prompt and tip.
+  void BindAction(QAction* action, int id);
   void SetMenuResource(int resourceId);
   void OnChildActivated(QMdiSubWindow* child);
   void UpdateFrameTitle();
@@ -106,5 +118,6 @@ private:
   std::unique_ptr<QPrinter> m_printer;
   bool m_bLockStateRead = false;
   std::string m_strFileToOpen;
-  int m_nTimerId = 0;  // the delayed open's timer (801 while armed)
+  int m_nTimerId = 0;  // the delayed open's timer while armed
+  QStatusBar* m_wndStatusBar = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "app/toolbarimages.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -216,17 +218,38 @@ QIcon ToolbarIcon(int id) {
   return QIcon(pixmap);
 }
 
-std::optional<CCoolMenuManager::ToolbarResource> ToolbarResource(int id) {
+namespace {
+
+std::optional<CCoolMenuManager::ToolbarResource> Toolbar(int id, QRgb face) {
   if (id != IDR_TOOLBAR) return std::nullopt;
   CCoolMenuManager::ToolbarResource toolbar;
   toolbar.imageSize = QSize(kToolButtonWidth, kToolButtonHeight);
-  for (int command : ToolbarButtons())
-    if (command != ID_SEPARATOR) toolbar.commands.push_back(command);
+  toolbar.commands = ToolbarButtons();
+  const int images = static_cast<int>(std::count_if(toolbar.commands.begin(), toolbar.commands.end(),
+                                                    [](int command) { return command != ID_SEPARATOR; }));
   const QSize size = toolbar.imageSize;
-  toolbar.strip = QImage(size.width() * static_cast<int>(toolbar.commands.size()), size.height(), QImage::Format_ARGB32);
-  toolbar.strip.fill(QColor(255, 0, 255));
-  QPainter painter(&toolbar.strip);
-  for (size_t i = 0; i < toolbar.commands.size(); ++i)
-    ToolbarIcon(toolbar.commands[i]).paint(&painter, QRect(QPoint(static_cast<int>(i) * size.width(), 0), size));
+  QImage drawn(size.width() * images, size.height(), QImage::Format_ARGB32);
+  drawn.fill(Qt::transparent);
+  {
+    QPainter painter(&drawn);
+    int slot = 0;
+    for (int command : toolbar.commands)
+      if (command != ID_SEPARATOR)
+        ToolbarIcon(command).paint(&painter, QRect(QPoint(slot++ * size.width(), 0), size));
+  }
+  // A bitmap has no partial cover: a pixel is the image's or the face, so that
+  // the mask leaves no fringe of the face's colour around the drawing.
+  toolbar.strip = QImage(drawn.size(), QImage::Format_RGB32);
+  for (int y = 0; y < drawn.height(); ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    auto* to = reinterpret_cast<QRgb*>(toolbar.strip.scanLine(y));
+    for (int x = 0; x < drawn.width(); ++x) to[x] = qAlpha(from[x]) < 128 ? face : (from[x] | 0xFF000000u);
+  }
   return toolbar;
 }
+
+}  // namespace
+
+std::optional<CCoolMenuManager::ToolbarResource> ToolbarResource(int id) { return Toolbar(id, qRgb(255, 0, 255)); }
+
+std::optional<CCoolMenuManager::ToolbarResource> ToolbarBitmap(int id) { return Toolbar(id, qRgb(192, 192, 192)); }

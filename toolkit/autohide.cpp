@@ -235,12 +235,6 @@ void CDockButton::mouseMoveEvent(QMouseEvent* event) {
   OpenOrClose();
 }
 
-void CDockButton::mousePressEvent(QMouseEvent* event) {
-  QWidget::mousePressEvent(event);
-  if (event->button() != Qt::LeftButton || m_timer.isActive() || !m_hPane || !window()->isEnabled()) return;
-  OpenOrClose();
-}
-
 void CDockButton::OpenOrClose() {
   QWidget* pane = m_hPane->PaneWidget();
   if (pane && pane->isVisible()) {

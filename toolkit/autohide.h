@@ -101,9 +101,9 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // Moving over the button opens or closes its pane, only while the application's
+  // window is the active one; a click does nothing of it.
   void mouseMoveEvent(QMouseEvent* event) override;
-  // A click does what hovering does, also while the frame is not the active window.
-  void mousePressEvent(QMouseEvent* event) override;
 
 private:
   void OpenOrClose();

@@ -28,7 +28,7 @@ public:
   // The background colour value that fills nothing.
   static QColor HollowBackground() { return QColor(5, 0, 0); }
 
-  void SetData(int glyph, const QString& toolTip) { m_nGlyph = glyph; m_strToolTip = toolTip; }
+  void SetData(int glyph, const QString& toolTip) { m_nGlyph = glyph; m_pszToolTip = toolTip; }
   bool LoadGlyphs(int bitmapId, int imageWidth, int grow, QRgb transparent) {
     return m_ImageList.Create(bitmapId, imageWidth, grow, transparent);
   }
@@ -36,7 +36,7 @@ public:
   void SetEnabled(bool on) { m_bEnabled = on; }
 
   int Glyph() const { return m_nGlyph; }
-  const QString& ToolTip() const { return m_strToolTip; }
+  const QString& ToolTip() const { return m_pszToolTip; }
   bool IsImageListMode() const { return m_bImageListMode; }
   bool IsEnabled() const { return m_bEnabled; }
   const CGuiImageList& ImageList() const { return m_ImageList; }
@@ -48,7 +48,7 @@ public:
 
 private:
   int m_nGlyph = 0;
-  QString m_strToolTip;
+  QString m_pszToolTip;
   CGuiImageList m_ImageList;
   bool m_bImageListMode = false;
   bool m_bEnabled = true;

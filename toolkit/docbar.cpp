@@ -381,7 +381,10 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
 
 void CGuiDockBarBase::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
+  if (IsEdge())
+    DoPaint(painter);
+  else
+    painter.fillRect(rect(), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
 }
 
 void CGuiDockBarBase::changeEvent(QEvent* event) {
@@ -415,6 +418,10 @@ bool CGuiDocBarExten::LayOutHere(CGuiBar* bar) {
       return false;
     }
   return true;
+}
+
+void CGuiDocBarExtenEx::DoPaint(QPainter& painter) {
+  painter.fillRect(rect(), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
 }
 
 bool CGuiDocBarExtenEx::LayOutHere(CGuiBar* bar) {

@@ -9,6 +9,8 @@
 #include <QVector>
 #include <QWidget>
 
+class QPainter;
+
 class CGuiDockContext;
 class CGuiDockBarBase;
 class CGuiDockToolBarEx;
@@ -176,7 +178,10 @@ protected:
   // Edge dock bars push docking panes out, and start rows with the menu bar.
   virtual bool LayOutHere(CGuiBar*) { return true; }
   virtual bool MustStartRow(const CGuiBar*) const { return false; }
+  // The background is the face colour of the visual style; an edge dock bar
+  // paints it in DoPaint, a standard one as its background.
   void paintEvent(QPaintEvent* event) override;
+  virtual void DoPaint(QPainter&) {}
   void changeEvent(QEvent* event) override;
   // A docked bar shown or hidden changes the frame's layout.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -226,6 +231,7 @@ public:
 protected:
   int WrapMargin(int) const override { return IsHorzDock() ? kCxBorder2 : kCyBorder2; }
   bool LayOutHere(CGuiBar* bar) override;
+  void DoPaint(QPainter& painter) override;
   bool MustStartRow(const CGuiBar* bar) const override {
     return bar->BarId() == kGuiMenuBarId;
   }

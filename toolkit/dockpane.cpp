@@ -65,10 +65,6 @@ CGuiControlBar::CGuiControlBar(int id, QWidget* parent) : CGuiBar(id, parent) {
   setCursor(Qt::ArrowCursor);
   setMouseTracking(true);
   m_clrFace = GuiDrawLayer::GetFaceColor(g_nVisualStyle);
-  m_btnClose.SetData(6, "Close");
-  m_btnAutoHide.SetData(12, "Auto Hide");
-  m_btnClose.LoadGlyphs(1192, 9, 10, qRgb(255, 0, 255));
-  m_btnAutoHide.LoadGlyphs(1192, 9, 15, qRgb(255, 0, 255));
   m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this] { OnUpdateCmdUI(); });
   m_slide.setInterval(kPaneSlideMs);
   connect(&m_slide, &QTimer::timeout, this, &CGuiControlBar::SlideTick);
@@ -89,9 +85,17 @@ bool CGuiControlBar::Create(const QString& title, unsigned style, IGuiDockFrame*
   SetBarStyle((style & 0x40D7FF) | 0x2800);
   setParent(frameWidget);
   setGeometry(QRect());
-  EnableDocking(DockStyle(), frame);  // the drag context, unless there is one
+  OnCreate();
   setVisible((style & 0x10000000) != 0);
   return true;
+}
+
+void CGuiControlBar::OnCreate() {
+  EnableDocking(DockStyle(), m_pFrame);  // the drag context, unless there is one
+  m_btnClose.SetData(6, "Close");
+  m_btnAutoHide.SetData(12, "Auto Hide");
+  m_btnClose.LoadGlyphs(1192, 9, 10, qRgb(255, 0, 255));
+  m_btnAutoHide.LoadGlyphs(1192, 9, 15, qRgb(255, 0, 255));
 }
 
 // ------------------------------------------------------------------------------ state
@@ -125,14 +129,27 @@ void CGuiControlBar::SetThickness(int thickness) {
 }
 
 QVector<CGuiControlBar*> CGuiControlBar::RowPanes() const {
+  int first = -1, last = -1;
+  if (!FindRow(first, last)) return {const_cast<CGuiControlBar*>(this)};
+  return PanesOf(first, last);
+}
+
+bool CGuiControlBar::FindRow(int& first, int& last) const {
   CGuiDockBarBase* dock = DockBar();
-  if (!dock || IsFloating()) return {const_cast<CGuiControlBar*>(this)};
+  if (!dock || IsFloating()) return false;
   const QVector<CGuiBar*>& entries = dock->Entries();
-  int first = entries.indexOf(const_cast<CGuiControlBar*>(this));
-  if (first < 0) return {const_cast<CGuiControlBar*>(this)};
+  first = entries.indexOf(const_cast<CGuiControlBar*>(this));
+  if (first < 0) return false;
   while (first > 0 && entries[first - 1]) --first;
+  last = first;
+  while (last + 1 < entries.size() && entries[last + 1]) ++last;
+  return true;
+}
+
+QVector<CGuiControlBar*> CGuiControlBar::PanesOf(int first, int last) const {
+  const QVector<CGuiBar*>& entries = DockBar()->Entries();
   QVector<CGuiControlBar*> row;
-  for (int i = first; i < entries.size() && entries[i]; ++i)
+  for (int i = first; i <= last && i < entries.size(); ++i)
     if (auto* pane = qobject_cast<CGuiControlBar*>(entries[i]); pane && GuiBarIsVisible(pane)) row.push_back(pane);
   return row;
 }
@@ -196,8 +213,8 @@ QSize CGuiControlBar::CalcFixedLayout(bool stretch, bool horz) {
 
   int extent = horz ? dock->width() : dock->height();
   if (extent <= 0 && m_pFrame) extent = horz ? m_pFrame->ClientArea().width() : m_pFrame->ClientArea().height();
-  if (extent > 0) {
-    const QVector<CGuiControlBar*> row = RowPanes();
+  if (extent > 0 && FindRow(m_nRowFirst, m_nRowLast)) {
+    const QVector<CGuiControlBar*> row = PanesOf(m_nRowFirst, m_nRowLast);
     const int thickness = MaxThicknessOfRow(row);
     for (CGuiControlBar* pane : row) pane->SetThickness(thickness);
     if (row.size() == 1) {
@@ -277,8 +294,10 @@ QRect CGuiControlBar::CaptionRect() const {
   return QRect(QPoint(4, 3), QPoint(right - 1, bottom - 1));
 }
 
-QRect CGuiControlBar::CloseButtonRect() const { return QRect(width() - 20, 6, 13, 13); }
-QRect CGuiControlBar::AutoHideButtonRect() const { return QRect(width() - 34, 6, 13, 13); }
+void CGuiControlBar::PlaceCaptionButtons() const {
+  m_rcCloseBtn = QRect(width() - 20, 6, 13, 13);
+  m_rcAutoHideBtn = QRect(width() - 34, 6, 13, 13);
+}
 
 int CGuiControlBar::HitTest(const QPoint& local) const {
   const bool hasCaption = !IsFloating() || m_bAutoHide;
@@ -370,8 +389,9 @@ void CGuiControlBar::DrawCaption(QPainter& painter) {
   painter.drawText(QRect(area.left() + 8, 6, area.width(), area.height()), Qt::AlignLeft | Qt::AlignTop, FittedTitle());
 
   const bool alternate = active && m_nStyle != kGuiStyleGradient;
-  m_btnClose.m_rcButton = CloseButtonRect();
-  m_btnAutoHide.m_rcButton = AutoHideButtonRect();
+  PlaceCaptionButtons();
+  m_btnClose.m_rcButton = m_rcCloseBtn;
+  m_btnAutoHide.m_rcButton = m_rcAutoHideBtn;
   m_btnClose.Paint(painter, m_nCloseState, m_btnClose.m_rcButton, CGuiCaptionButton::HollowBackground(), alternate);
   m_btnAutoHide.Paint(painter, m_nAutoHideState, m_btnAutoHide.m_rcButton, CGuiCaptionButton::HollowBackground(), alternate);
 }
@@ -383,9 +403,19 @@ void CGuiControlBar::paintEvent(QPaintEvent*) {
 }
 
 void CGuiControlBar::resizeEvent(QResizeEvent* event) {
-  if (DockBar() && !DockBar()->IsEdge()) m_nLastDockBarID = DockBar()->DockId();
+  OnWindowPosChanged();
   LayoutContent();
   CGuiBar::resizeEvent(event);
+}
+
+void CGuiControlBar::moveEvent(QMoveEvent* event) {
+  OnWindowPosChanged();
+  CGuiBar::moveEvent(event);
+}
+
+void CGuiControlBar::OnWindowPosChanged() {
+  m_nDockBarID = DockBarId();
+  if (m_nDockBarID != kPaneFloatingId && !DockBar()->IsEdge()) m_nLastDockBarID = m_nDockBarID;
 }
 
 void CGuiControlBar::childEvent(QChildEvent* event) {
@@ -718,7 +748,7 @@ void CGuiControlBar::EndSplitter(const QPoint& globalPos) {
       setGeometry(AutoHidePanelRect(size));
       return;
     }
-    const int thickness = std::max(Thickness() + grow, kPaneMinSize);
+    const int thickness = std::max(Thickness() + grow, m_nMinSize);
     for (CGuiControlBar* pane : RowPanes()) pane->SetThickness(thickness);
   } else if (!m_bAutoHide) {
     // The length comes from the neighbours on the moved side, nearest first.
@@ -735,13 +765,13 @@ void CGuiControlBar::EndSplitter(const QPoint& globalPos) {
     if (grow > 0) {
       int taken = 0;
       for (CGuiControlBar* n : neighbours) {
-        const int give = std::clamp(n->Length() - kPaneMinSize, 0, grow - taken);
+        const int give = std::clamp(n->Length() - m_nMinSize, 0, grow - taken);
         n->SetLength(n->Length() - give);
         taken += give;
       }
       grow = taken;
     } else {
-      grow = std::max(grow, kPaneMinSize - Length());
+      grow = std::max(grow, m_nMinSize - Length());
       neighbours.front()->SetLength(neighbours.front()->Length() - grow);
     }
     SetLength(Length() + grow);

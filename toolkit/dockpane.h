@@ -93,8 +93,8 @@ public:
   QMargins NonClientMargins() const;
   QRect ClientRect() const { return rect().marginsRemoved(NonClientMargins()); }
   QRect CaptionRect() const;
-  QRect CloseButtonRect() const;
-  QRect AutoHideButtonRect() const;
+  QRect CloseButtonRect() const { return PlaceCaptionButtons(), m_rcCloseBtn; }
+  QRect AutoHideButtonRect() const { return PlaceCaptionButtons(), m_rcAutoHideBtn; }
   int HitTest(const QPoint& local) const;
   // Title cut with "..." to fit the caption less 30 pixels.
   QString FittedTitle() const;
@@ -131,9 +131,12 @@ signals:
 
 protected:
   virtual void DrawCaption(QPainter& painter);
+  // The window made: the drag context, unless the pane has one, and the caption buttons.
+  virtual void OnCreate();
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void childEvent(QChildEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -149,6 +152,15 @@ private:
   bool Vertical() const;  // docked on the left or right, or auto-hidden there
   unsigned Side() const;  // alignment bit, the auto-hide side while auto-hidden
   int MaxThicknessOfRow(const QVector<CGuiControlBar*>& row) const;
+  // The index range of the pane's row among its dock bar's entries; false when
+  // the pane lies in no dock bar.
+  bool FindRow(int& first, int& last) const;
+  QVector<CGuiControlBar*> PanesOf(int first, int last) const;  // the visible ones
+  // The window's place changed: which dock bar holds the pane now.
+  void OnWindowPosChanged();
+  // At the caption's right end, for the width the pane has now (a hidden pane
+  // gets no resize events).
+  void PlaceCaptionButtons() const;
   void LayoutContent();
   void SetButtonStates(int close, int autoHide);
   void DrawTracker(bool show);
@@ -159,15 +171,19 @@ private:
   IGuiDockFrame* m_pFrame = nullptr;
   QString m_strTitle;
   int m_nCaptionHeight = 20;
+  int m_nDockBarID = kPaneFloatingId;
   int m_nLastDockBarID = 0;
   QSize m_sizeFloatSaved{200, 100};
   QSize m_sizeHorzSaved, m_sizeVertSaved;
+  int m_nMinSize = kPaneMinSize;  // the least length or thickness a splitter leaves
+  int m_nRowFirst = -1, m_nRowLast = -1;
   QRect m_rcSplitter;
   QPoint m_ptSplitterStart;
   int m_nHitTest = 0;
   bool m_bTracking = false;
   QPointer<QWidget> m_pTracker;
   CGuiCaptionButton m_btnClose, m_btnAutoHide;
+  mutable QRect m_rcCloseBtn, m_rcAutoHideBtn;
   int m_nCloseState = 0;
   int m_nAutoHideState = 0;
   QColor m_clrFace;

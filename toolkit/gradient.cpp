@@ -26,10 +26,9 @@ QColor HotBase(int style) {
 }  // namespace
 
 void CGradient::Bands(bool horizontal, int r1, int g1, int b1, int r2, int g2, int b2) {
-  m_image = QImage(std::max(m_cx, 0), std::max(m_cy, 0), QImage::Format_RGB32);
-  m_bPrepared = true;
-  if (m_image.isNull()) return;  // nothing to paint at zero size
-  m_image.fill(Qt::black);
+  m_pMemDC = std::make_unique<QImage>(std::max(m_cx, 0), std::max(m_cy, 0), QImage::Format_RGB32);
+  if (m_pMemDC->isNull()) return;  // nothing to paint at zero size
+  m_pMemDC->fill(Qt::black);
   // Channels as unsigned 32-bit values in double precision; the start is colour 1
   // for vertical bands and colour 2 for horizontal ones.
   auto u = [](int v) { return static_cast<double>(static_cast<std::uint32_t>(v)); };
@@ -39,7 +38,7 @@ void CGradient::Bands(bool horizontal, int r1, int g1, int b1, int r2, int g2, i
   double step[3];
   for (int c = 0; c < 3; ++c) step[c] = (end[c] - start[c]) / 256.0;
 
-  QPainter painter(&m_image);
+  QPainter painter(m_pMemDC.get());
   for (int i = 0; i < 256; ++i) {
     auto channel = [&](int c) { return static_cast<int>(static_cast<std::int64_t>(start[c]) & 0xFF); };
     const QColor colour(channel(0), channel(1), channel(2));
@@ -147,9 +146,14 @@ void CGradient::PrepareSelected(int style, const QColor& colour) {
 
 void CGradient::Draw(QPainter& painter, int x, int y, int sx, int sy, int width, int height,
                      QPainter::CompositionMode mode) const {
-  if (m_image.isNull()) return;
+  if (!m_pMemDC || m_pMemDC->isNull()) return;
   const QPainter::CompositionMode before = painter.compositionMode();
   painter.setCompositionMode(mode);
-  painter.drawImage(QRect(x, y, width, height), m_image, QRect(sx, sy, width, height));
+  painter.drawImage(QRect(x, y, width, height), *m_pMemDC, QRect(sx, sy, width, height));
   painter.setCompositionMode(before);
+}
+
+const QImage& CGradient::Image() const {
+  static const QImage none;
+  return m_pMemDC ? *m_pMemDC : none;
 }

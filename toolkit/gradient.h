@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSize>
 
+#include <memory>
+
 class CGradient {
 public:
   explicit CGradient(int width = 0, int height = 0) : m_cx(width), m_cy(height) {}
@@ -42,16 +44,16 @@ public:
     Draw(painter, target.x(), target.y(), 0, 0, target.width(), target.height());
   }
 
-  bool IsPrepared() const { return m_bPrepared; }
-  const QImage& Image() const { return m_image; }
+  bool IsPrepared() const { return m_pMemDC != nullptr; }
+  const QImage& Image() const;
 
 private:
   // From the colour plus 10, less 30, at the top to the colour plus 10.
   void PrepareUpToColour(const QColor& colour);
   void Bands(bool horizontal, int r1, int g1, int b1, int r2, int g2, int b2);
 
-  QImage m_image;  // null until the first preparation
-  bool m_bPrepared = false;
+  // The prepared bands, painted once and copied from; null until the first preparation.
+  std::unique_ptr<QImage> m_pMemDC;
   int m_cx;
   int m_cy;
 };

@@ -32,25 +32,42 @@ CGuiDockArea::CGuiDockArea(QWidget* parent) : QWidget(parent) {
 
 void CGuiDockArea::EnableDocking(unsigned withoutStandard) {
   if (IsDockingEnabled()) return;
-  const bool sizingBorder = HasSizingBorder(window());
-  for (unsigned side : kSides) m_edge.push_back(new CGuiDocBarExtenEx(this, GuiDockSideStyle(side), int(side), this));
+  const bool sizingBorder = StripsHaveSizingBorder();
+  for (unsigned side : kSides) AddEdgeDockBar(new CGuiDocBarExtenEx(this, GuiDockSideStyle(side), int(side), this));
   for (unsigned side : kSides) {
     auto* strip = new CGuiDockToolBarEx;
     strip->Create(this, side, sizingBorder);
-    strip->installEventFilter(this);
-    m_autoHide.push_back(strip);
+    AddAutoHideStrip(strip);
   }
   for (unsigned side : kSides) {
     auto* strip = new CGuiDockToolBar;
     strip->Create(this, side, sizingBorder);
-    m_side.push_back(strip);
+    AddSideStrip(strip);
   }
   const int ids[4] = {kDockBarIdTop, kDockBarIdBottom, kDockBarIdLeft, kDockBarIdRight};
   for (int i = 0; i < 4; ++i)
     if (!(withoutStandard & kSides[i]))
-      m_standard.push_back(new CGuiDocBarExten(this, GuiDockSideStyle(kSides[i]), ids[i], this));
-  for (CGuiDockBarBase* dockBar : m_edge + m_standard) dockBar->show();
+      AddStandardDockBar(new CGuiDocBarExten(this, GuiDockSideStyle(kSides[i]), ids[i], this));
   RecalcLayout();
+}
+
+bool CGuiDockArea::StripsHaveSizingBorder() const { return HasSizingBorder(window()); }
+
+void CGuiDockArea::AddEdgeDockBar(CGuiDockBarBase* dockBar) {
+  m_edge.push_back(dockBar);
+  dockBar->show();
+}
+
+void CGuiDockArea::AddAutoHideStrip(CGuiDockToolBarEx* strip) {
+  strip->installEventFilter(this);
+  m_autoHide.push_back(strip);
+}
+
+void CGuiDockArea::AddSideStrip(CGuiDockToolBar* strip) { m_side.push_back(strip); }
+
+void CGuiDockArea::AddStandardDockBar(CGuiDockBarBase* dockBar) {
+  m_standard.push_back(dockBar);
+  dockBar->show();
 }
 
 void CGuiDockArea::ReplaceStandardDockBar(CGuiDockBarBase* dockBar) {

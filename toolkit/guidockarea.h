@@ -30,6 +30,15 @@ public:
   // Creates the dock bars and strips in layout order, once; sides named in
   // withoutStandard get no standard dock bar.
   void EnableDocking(unsigned withoutStandard = 0);
+  // The pieces a frame creates itself, added in the order of their creation,
+  // which is the layout's from the outside in (edge dock bars, auto-hide strips,
+  // side strips, standard dock bars); the dock area lays them out from then on.
+  void AddEdgeDockBar(CGuiDockBarBase* dockBar);
+  void AddAutoHideStrip(CGuiDockToolBarEx* strip);
+  void AddSideStrip(CGuiDockToolBar* strip);
+  void AddStandardDockBar(CGuiDockBarBase* dockBar);
+  // Whether a window of the frame takes its strips' sizing-border style.
+  bool StripsHaveSizingBorder() const;
   bool IsDockingEnabled() const { return !m_edge.isEmpty(); }
   void SetClient(QWidget* client);
   QWidget* Client() const { return m_client; }

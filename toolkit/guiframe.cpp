@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
@@ -18,6 +20,7 @@
 #include "platform/core/services.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/menus.h"
+#include "toolkit/autohide.h"
 #include "toolkit/colors.h"
 #include "toolkit/dockpane.h"
 #include "toolkit/dragtracker.h"
@@ -77,9 +80,9 @@ QPoint ComeBackPlace(QRect frame, QSize saved) {
 
 CGuiFrameBase::CGuiFrameBase(const char* sectionFormat, QWidget* parent)
     : QMainWindow(parent),
-      m_strProfileName(ProfileNameOf(QCoreApplication::applicationName())),
-      m_sectionFormat(sectionFormat),
       m_dockArea(new CGuiDockArea(this)),
+      m_sectionFormat(sectionFormat),
+      m_strProfileName(ProfileNameOf(QCoreApplication::applicationName())),
       m_wndMenuBar(new CMenuBar(m_dockArea, kGuiMenuBarId)),
       m_wndToolBar(new CGuiToolBarWnd(QString(), m_dockArea, kGuiToolBarId)) {
   setCentralWidget(m_dockArea);
@@ -281,16 +284,73 @@ int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {
   return 0;
 }
 
-int CGuiFrameBase::InitToolBar(const QString& title, QSize iconSize, int id) {
+int CGuiFrameBase::InitToolBar(int resourceId, int id) {
   m_wndToolBar->SetBarId(id);
   m_wndToolBar->setProperty("controlId", id);
-  m_wndToolBar->setWindowTitle(title);
-  m_wndToolBar->setIconSize(iconSize);
+  const std::optional<CCoolMenuManager::ToolbarResource> toolbar =
+      m_toolbarSource ? m_toolbarSource(resourceId) : std::nullopt;
+  if (!toolbar || toolbar->imageSize.isEmpty()) return -1;
+  // The images, made transparent where the bitmap shows light grey.
+  const QSize size = toolbar->imageSize;
+  const QImage bitmap = toolbar->strip.convertToFormat(QImage::Format_ARGB32);
+  const QRgb mask = qRgb(192, 192, 192);
+  m_wndToolBar->setIconSize(size);
+  int image = 0;
+  for (int command : toolbar->commands) {
+    if (command == 0) {
+      m_wndToolBar->addSeparator();
+      continue;
+    }
+    QImage face = bitmap.copy(image++ * size.width(), 0, size.width(), size.height());
+    for (int y = 0; y < face.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
+      for (int x = 0; x < face.width(); ++x)
+        if ((line[x] & 0xFFFFFF) == (mask & 0xFFFFFF)) line[x] = 0;
+    }
+    auto* action = new QAction(QIcon(QPixmap::fromImage(face)), QString(), this);
+    action->setProperty("commandId", command);
+    m_wndToolBar->addAction(action);
+  }
   return 0;
 }
 
 void CGuiFrameBase::EnableDocking() {
-  m_dockArea->EnableDocking();
+  if (m_dockArea->IsDockingEnabled()) return;
+  const bool sizingBorder = m_dockArea->StripsHaveSizingBorder();
+  // Creation order is layout order, from the frame's edge inwards.
+  const auto edge = [this](unsigned side) {
+    auto* dockBar = new CGuiDocBarExtenEx(m_dockArea, GuiDockSideStyle(side), int(side), m_dockArea);
+    m_dockArea->AddEdgeDockBar(dockBar);
+    return dockBar;
+  };
+  m_pDockBarTop = edge(kCbrsAlignTop);
+  m_pDockBarBottom = edge(kCbrsAlignBottom);
+  m_pDockBarLeft = edge(kCbrsAlignLeft);
+  m_pDockBarRight = edge(kCbrsAlignRight);
+  const auto autoHide = [this, sizingBorder](unsigned side) {
+    auto* strip = new CGuiDockToolBarEx;
+    strip->Create(m_dockArea, side, sizingBorder);
+    m_dockArea->AddAutoHideStrip(strip);
+    return strip;
+  };
+  m_wndAutoHideTop = autoHide(kCbrsAlignTop);
+  m_wndAutoHideBottom = autoHide(kCbrsAlignBottom);
+  m_wndAutoHideLeft = autoHide(kCbrsAlignLeft);
+  m_wndAutoHideRight = autoHide(kCbrsAlignRight);
+  const auto side = [this, sizingBorder](unsigned align) {
+    auto* strip = new CGuiDockToolBar;
+    strip->Create(m_dockArea, align, sizingBorder);
+    m_dockArea->AddSideStrip(strip);
+    return strip;
+  };
+  m_wndSideTop = side(kCbrsAlignTop);
+  m_wndSideBottom = side(kCbrsAlignBottom);
+  m_wndSideLeft = side(kCbrsAlignLeft);
+  m_wndSideRight = side(kCbrsAlignRight);
+  for (const auto& [align, id] : {std::pair{kCbrsAlignTop, kDockBarIdTop}, std::pair{kCbrsAlignBottom, kDockBarIdBottom},
+                                  std::pair{kCbrsAlignLeft, kDockBarIdLeft}, std::pair{kCbrsAlignRight, kDockBarIdRight}})
+    m_dockArea->AddStandardDockBar(new CGuiDocBarExten(m_dockArea, GuiDockSideStyle(align), id, m_dockArea));
+  m_dockArea->RecalcLayout();
   for (CGuiBar* bar : {static_cast<CGuiBar*>(m_wndMenuBar), static_cast<CGuiBar*>(m_wndToolBar)})
     bar->EnableDocking(kCbrsAlignAny, m_dockArea);
 }
@@ -386,11 +446,14 @@ bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
 void CGuiFrameBase::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) FitToFrame();
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
-    g_bThemeActive = CUxThemeApi().IsAppThemed();  // asked again after a colour change
-    m_dockArea->RecalcLayout();
-    m_dockArea->update();
-  }
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    OnSysColorChange();
+}
+
+void CGuiFrameBase::OnSysColorChange() {
+  g_bThemeActive = CUxThemeApi().IsAppThemed();
+  m_dockArea->RecalcLayout();
+  m_dockArea->update();
 }
 
 void CGuiFrameBase::moveEvent(QMoveEvent* event) {
@@ -459,7 +522,7 @@ CGuiMDIFrame::CGuiMDIFrame(QWidget* parent) : CGuiFrameBase("%sMain", parent), m
 
 CGuiMDIFrame::~CGuiMDIFrame() {
   // Children activate as the window goes; neither the tab strip nor the menus must hear of it.
-  if (m_MdiTabbed) disconnect(m_client, nullptr, m_MdiTabbed, nullptr);
+  if (m_wndMDITabs) disconnect(m_client, nullptr, m_wndMDITabs, nullptr);
   disconnect(m_client, nullptr, this, nullptr);
 }
 
@@ -471,19 +534,19 @@ void CGuiMDIFrame::MDISetMenu(QMenu* frameMenu, QMenu* windowMenu) {
 void CGuiMDIFrame::OnUpdateFrameMenu(QMdiSubWindow*) { MDISetMenu(DefaultMenu()); }
 
 bool CGuiMDIFrame::InitMDITabbed() {
-  if (m_MdiTabbed) return true;
+  if (m_wndMDITabs) return true;
   // A new strip resets the toolkit style; the frame's, read from the profile, stays.
   const int style = g_nVisualStyle;
-  m_MdiTabbed = new CGuiMDITabbed(DockArea());
+  m_wndMDITabs = new CGuiMDITabbed(DockArea());
   g_nVisualStyle = style;
-  m_MdiTabbed->SetStyle(Style());
-  m_MdiTabbed->setProperty("controlId", 819);
-  m_MdiTabbed->SetMdiArea(m_client);
-  m_MdiTabbed->show();
-  DockArea()->SetTabStrip(m_MdiTabbed);
+  m_wndMDITabs->SetStyle(Style());
+  m_wndMDITabs->setProperty("controlId", 819);
+  m_wndMDITabs->SetMdiArea(m_client);
+  m_wndMDITabs->show();
+  DockArea()->SetTabStrip(m_wndMDITabs);
   MenuBar().SetSuppressMDIUpdate(true);
-  connect(m_client, &QMdiArea::subWindowActivated, m_MdiTabbed, [this] {
-    m_MdiTabbed->UpdateWindows();
+  connect(m_client, &QMdiArea::subWindowActivated, m_wndMDITabs, [this] {
+    m_wndMDITabs->UpdateWindows();
     DockArea()->RecalcLayout();
   });
   return true;
@@ -504,11 +567,11 @@ unsigned CGuiMDIFrame::CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBa
 }
 
 void CGuiMDIFrame::OnUpdateFrameTitle() {
-  if (m_MdiTabbed) m_MdiTabbed->UpdateWindows();
+  if (m_wndMDITabs) m_wndMDITabs->UpdateWindows();
 }
 
 void CGuiMDIFrame::SetStyle(int style) {
-  if (m_MdiTabbed) m_MdiTabbed->SetStyle(style);
+  if (m_wndMDITabs) m_wndMDITabs->SetStyle(style);
   CGuiFrameBase::SetStyle(style);
 }
 

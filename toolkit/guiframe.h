@@ -16,6 +16,8 @@
 #include "toolkit/menubar.h"
 #include "toolkit/newmenu.h"
 
+class CGuiDockToolBar;
+class CGuiDockToolBarEx;
 class CGuiMDITabbed;
 class CGuiStatusBar;
 class QMdiArea;
@@ -62,15 +64,23 @@ public:
   // menu object loaded with the same resource, and the cool menu manager on the frame;
   // -1 without a menu.
   int InitMenuBar(QMenu* menu, int resourceId);
-  // The flat toolbar (id 0xE800 unless given); the caller adds its buttons.
-  int InitToolBar(const QString& title, QSize iconSize, int id = kGuiToolBarId);
-  // The docking layout around the client window; once.
+  // Where toolbar resources are found by id: the buttons' command ids (0 a
+  // separator) and their images in a strip, light grey where the face shows.
+  // The cool menu manager takes its menu images from the same resources.
+  using ToolbarSource = CCoolMenuManager::ToolbarSource;
+  void SetToolbarSource(ToolbarSource source) { m_toolbarSource = std::move(source); }
+  // The flat toolbar (id 0xE800 unless given) with the buttons and images of the
+  // toolbar resource; -1 when there is no such resource.
+  int InitToolBar(int resourceId, int id = kGuiToolBarId);
+  // The docking layout around the client window: the edge dock bars, auto-hide
+  // strips, side strips and standard dock bars, in that order; once.
   virtual void EnableDocking();
   CGuiDockArea* DockArea() const { return m_dockArea; }
-  CGuiDockBarBase* DockBarTop() const { return m_dockArea->EdgeDockBar(kCbrsAlignTop); }
-  CGuiDockBarBase* DockBarBottom() const { return m_dockArea->EdgeDockBar(kCbrsAlignBottom); }
-  CGuiDockBarBase* DockBarLeft() const { return m_dockArea->EdgeDockBar(kCbrsAlignLeft); }
-  CGuiDockBarBase* DockBarRight() const { return m_dockArea->EdgeDockBar(kCbrsAlignRight); }
+  // Null until EnableDocking.
+  CGuiDockBarBase* DockBarTop() const { return m_pDockBarTop; }
+  CGuiDockBarBase* DockBarBottom() const { return m_pDockBarBottom; }
+  CGuiDockBarBase* DockBarLeft() const { return m_pDockBarLeft; }
+  CGuiDockBarBase* DockBarRight() const { return m_pDockBarRight; }
 
   CMenuBar& MenuBar() { return *m_wndMenuBar; }
   // The menu the menu bar was made with.
@@ -108,6 +118,8 @@ protected:
   // Keys go to the menu bar ahead of the accelerators.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // After a change of the system's colours: the theme flag is asked again.
+  void OnSysColorChange();
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -116,16 +128,32 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  QString m_strProfileName;
+  CGuiDockArea* m_dockArea;  // lays out what the frame docks, around the client window
   const char* m_sectionFormat;
-  CGuiDockArea* m_dockArea;
-  CMenuBar* m_wndMenuBar;
   QPointer<QMenu> m_pMenuDefault;
-  CGuiToolBarWnd* m_wndToolBar;
+  ToolbarSource m_toolbarSource;
+
+  QString m_strProfileName;
   CCoolMenuManager m_CoolMenuManager;
-  CNewMenu m_NewMenu;
+  CMenuBar* m_wndMenuBar;
   CGuiStatusBar* m_wndGuiStatusBar = nullptr;
+  CGuiToolBarWnd* m_wndToolBar;
+  CNewMenu m_NewMenu;
   int m_nStyle = 0x8001;
+  // Created by EnableDocking; the dock area's children from then on.
+  CGuiDockToolBar* m_wndSideLeft = nullptr;
+  CGuiDockToolBar* m_wndSideTop = nullptr;
+  CGuiDockToolBar* m_wndSideBottom = nullptr;
+  CGuiDockToolBar* m_wndSideRight = nullptr;
+  CGuiDockBarBase* m_pDockBarTop = nullptr;
+  CGuiDockBarBase* m_pDockBarLeft = nullptr;
+  CGuiDockBarBase* m_pDockBarRight = nullptr;
+  CGuiDockBarBase* m_pDockBarBottom = nullptr;
+  CGuiDockToolBarEx* m_wndAutoHideLeft = nullptr;
+  CGuiDockToolBarEx* m_wndAutoHideTop = nullptr;
+  CGuiDockToolBarEx* m_wndAutoHideBottom = nullptr;
+  CGuiDockToolBarEx* m_wndAutoHideRight = nullptr;
+
   bool m_bUnsaved = false;  // shown since the last save
   // The placement is the whole window's. The window manager's frame is known
   // only once it framed the window: then the window is fitted to the placed
@@ -155,7 +183,7 @@ public:
   // The tab strip over the MDI client (id 819); the menu bar then leaves the
   // maximized child's buttons alone. True when the strip exists.
   bool InitMDITabbed();
-  CGuiMDITabbed* MdiTabbed() const { return m_MdiTabbed; }
+  CGuiMDITabbed* MdiTabbed() const { return m_wndMDITabs; }
   // The frame's own docking-target test (the single-document frame has none): the
   // first visible dock bar sharing an alignment bit with dockStyle whose screen
   // rectangle (an empty side counting as one pixel) meets rect; the common style
@@ -177,8 +205,8 @@ protected:
   void OnUpdateFrameTitle();
 
 private:
+  CGuiMDITabbed* m_wndMDITabs = nullptr;
   QMdiArea* m_client;
-  CGuiMDITabbed* m_MdiTabbed = nullptr;
 };
 
 class CGuiFrameWnd : public CGuiFrameBase {
@@ -196,9 +224,7 @@ public:
   bool LoadFrame(int resourceId);
   int HelpId() const { return m_nIDHelp; }
   // The flat toolbar under the resource's id.
-  int InitToolBar(int resourceId, const QString& title, QSize iconSize) {
-    return CGuiFrameBase::InitToolBar(title, iconSize, resourceId);
-  }
+  int InitToolBar(int resourceId) { return CGuiFrameBase::InitToolBar(resourceId, resourceId); }
   // A status bar made later takes the style too.
   int InitStatusBar(const unsigned* ids, int count);
   // The toolkit status bar in place of a tab strip.

@@ -47,7 +47,7 @@ void CGuiMDITabbed::UpdateWindows() {
 void CGuiMDITabbed::FollowUp() {
   UpdateWindows();
   m_timer.stop();
-  if (isVisible() != (m_nTabs > 0)) emit RecalcLayoutRequested();
+  if (isVisible() != (m_nTabs > 0)) RecalcParentFrame();
 }
 
 QRect CGuiMDITabbed::PlaceInClient(const QRect& client, bool mainWindowVisible) {
@@ -65,7 +65,7 @@ void CGuiMDITabbed::OnCommand(int id) {
   if (id != kGuiTabCloseCommand) return CGuiTabbed::OnCommand(id);
   if (QWidget* window = GetTabWnd(m_nSel)) window->close();
   UpdateWindows();
-  if (m_nSel == 0) emit RecalcLayoutRequested();
+  if (m_nSel == 0) RecalcParentFrame();
 }
 
 void CGuiMDITabbed::paintEvent(QPaintEvent* event) {

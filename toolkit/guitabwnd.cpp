@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "toolkit/guidockarea.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "toolkit/gradient.h"
 #include "toolkit/guicombobox.h"
@@ -152,7 +153,7 @@ void CGuiTabWnd::SetTabText(int index, const QString& text) {
   if (tab.strText == text) return;
   tab.strText = text;
   RecalLayout();
-  emit RecalcLayoutRequested();
+  RecalcParentFrame();
 }
 
 void CGuiTabWnd::SetTabMenu(int menuId, int index) {
@@ -478,4 +479,13 @@ void CGuiTabbed::DrawTabs(QPainter& painter) {
     painter.drawPolyline(shape.constData(), 4);
     DrawTabContent(painter, i, r);
   }
+}
+
+void CGuiTabWnd::RecalcParentFrame() {
+  emit RecalcLayoutRequested();
+  for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+    if (auto* frame = qobject_cast<CGuiDockArea*>(parent)) {
+      frame->RecalcLayout();
+      return;
+    }
 }

@@ -83,13 +83,15 @@ public:
   QMenu* ContextMenu() const { return m_contextMenu; }
 
   virtual void RecalLayout();
+  // Has the frame the strip lies in lay out again (and tells of it).
+  void RecalcParentFrame();
 
   // The text as it fits the width, cut and ended with "..." when too wide.
   static QString CutText(const QFontMetrics& metrics, const QString& text, int width);
 
 signals:
   void Command(int id);
-  void RecalcLayoutRequested();  // the frame should lay out again
+  void RecalcLayoutRequested();  // the frame lays out again
 
 protected:
   void paintEvent(QPaintEvent* event) override;

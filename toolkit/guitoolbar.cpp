@@ -305,14 +305,18 @@ void CGuiToolBarWnd::Relayout() {
 }
 
 QSize CGuiToolBarWnd::CalcFixedLayout(bool stretch, bool horz) {
-  QSize size = Layout(32767, !horz, false, false);
-  if (stretch) (horz ? size.rwidth() : size.rheight()) = 32767;
-  return size;
+  return CalcLayout((stretch ? kLmStretch : 0u) | (horz ? kLmHorzDock : kLmVertDock), -1);
 }
 
-QSize CGuiToolBarWnd::CalcDynamicLayout(int length, unsigned mode) {
-  if ((mode & (kLmHorzDock | kLmVertDock)) && !(mode & kLmMruWidth))
-    return CalcFixedLayout((mode & kLmStretch) != 0, (mode & kLmHorzDock) != 0);
+QSize CGuiToolBarWnd::CalcDynamicLayout(int length, unsigned mode) { return CalcLayout(mode, length); }
+
+QSize CGuiToolBarWnd::CalcLayout(unsigned mode, int length) {
+  if ((mode & (kLmHorzDock | kLmVertDock)) && !(mode & kLmMruWidth)) {
+    const bool horz = (mode & kLmHorzDock) != 0;
+    QSize size = Layout(32767, !horz, false, false);
+    if (mode & kLmStretch) (horz ? size.rwidth() : size.rheight()) = 32767;
+    return size;
+  }
   const QMargins m = Margins(false, true);
   const int inset = m.left() + m.right();
   int wrap = 32767;

@@ -57,6 +57,9 @@ public:
 
   QSize CalcFixedLayout(bool stretch, bool horz) override;
   QSize CalcDynamicLayout(int length, unsigned mode) override;
+  // Both end here: the bar's size for a layout mode (docked, floating to a
+  // length, at the last width), the buttons placed when the mode commits.
+  QSize CalcLayout(unsigned mode, int length);
   QSize sizeHint() const override;
 
   static constexpr int kGripperExtent = 9;

@@ -192,6 +192,8 @@ void CGuiToolButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void CGuiToolButton::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
-    m_clColor = GuiDrawLayer::LightFaceTint();
+    OnSysColorChange();
   QAbstractButton::changeEvent(event);
 }
+
+void CGuiToolButton::OnSysColorChange() { m_clColor = GuiDrawLayer::LightFaceTint(); }

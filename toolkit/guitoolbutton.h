@@ -60,6 +60,8 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The system's colours changed: the colour is the light face tint again.
+  void OnSysColorChange();
 
 private:
   void HotTick();

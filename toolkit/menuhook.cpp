@@ -33,6 +33,7 @@ bool g_bMenuSystemDropShadow = false;
 namespace {
 
 constexpr const char* kSavedMargins = "OldMenuMargins";
+constexpr const char* kWatchedForDestruction = "MenuHookWatched";
 
 QRect s_pressedTitle;
 bool s_pressedVertical = false;
@@ -291,33 +292,13 @@ class CNewMenuHook::Filter : public QObject {
 public:
   explicit Filter(CNewMenuHook& hook) : QObject(qApp), m_hook(hook) {}
 
+  // The hook sees every event of the application first; a hooked popup's
+  // events then go through the hook's own handling and on to the popup.
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* menu = qobject_cast<QMenu*>(watched);
     if (!menu) return false;
-    switch (event->type()) {
-      case QEvent::Polish:
-        Style(menu);  // before the first sizing, so the insets count from the start
-        break;
-      case QEvent::Show:
-        m_hook.SubclassMenuWindow(menu, true);
-        break;
-      case QEvent::Hide:
-      case QEvent::Destroy:
-        m_hook.UnsubclassMenuWindow(menu);
-        break;
-      case QEvent::Move:
-        if (CMenuHookData* data = m_hook.HookData(menu))
-          if (menu->pos() != QPoint(0, 0)) data->lastPos = menu->pos();
-        break;
-      case QEvent::KeyPress:
-        if (CMenuHookData* data = m_hook.HookData(menu)) {
-          if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) data->flags |= 0x04;
-          data->lastKeyPos = QCursor::pos();
-        }
-        break;
-      default: break;
-    }
-    return false;
+    m_hook.CallWndProcHook(menu, event);
+    return m_hook.HookData(menu) && m_hook.MenuWindowProc(menu, event);
   }
 
   // Gives a menu the popup style and the current theme's insets, once.
@@ -335,10 +316,11 @@ private:
   CNewMenuHook& m_hook;
 };
 
-CNewMenuHook& CNewMenuHook::Instance() {
-  static CNewMenuHook hook;
-  return hook;
-}
+// Built with the program's static objects; the filter goes on the application
+// as soon as there is one.
+CNewMenuHook g_NewMenuHook;
+
+CNewMenuHook& CNewMenuHook::Instance() { return g_NewMenuHook; }
 
 CNewMenuHook::CNewMenuHook() {
   const bool shadow = g_bMenuSystemDropShadow;
@@ -453,7 +435,38 @@ QStyle* CNewMenuHook::PopupStyle() const {
   return m_style;
 }
 
-bool CNewMenuHook::SubclassMenuWindow(QWidget* window, bool noticedLate) {
+void CNewMenuHook::CallWndProcHook(QWidget* window, QEvent* event) {
+  // A popup is noticed as it is set up (its polish, once per menu) or, when that
+  // went unseen (a menu polished before the hook was there, or one opening again
+  // after it was hidden), by its own show.
+  if (event->type() == QEvent::Polish || event->type() == QEvent::Show)
+    SubclassMenuWindow(window, event->type() == QEvent::Show);
+}
+
+bool CNewMenuHook::MenuWindowProc(QMenu* menu, QEvent* event) {
+  CMenuHookData* data = HookData(menu);
+  if (!data) return false;
+  switch (event->type()) {
+    case QEvent::Show:
+      ShowMenuWindow(menu, *data);
+      break;
+    case QEvent::Hide:
+    case QEvent::Destroy:
+      UnsubclassMenuWindow(menu);
+      break;
+    case QEvent::Move:
+      if (menu->pos() != QPoint(0, 0)) data->lastPos = menu->pos();
+      break;
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) data->flags |= 0x04;
+      data->lastKeyPos = QCursor::pos();
+      break;
+    default: break;
+  }
+  return false;  // the popup handles every event as well
+}
+
+bool CNewMenuHook::SubclassMenuWindow(QWidget* window, bool noticedAtShow) {
   auto* menu = qobject_cast<QMenu*>(window);
   if (!menu) return false;
   if (m_data.count(window)) {
@@ -461,11 +474,23 @@ bool CNewMenuHook::SubclassMenuWindow(QWidget* window, bool noticedLate) {
     return false;
   }
   // A menu polished before the hook existed gets the style now and is resized to it.
-  if (m_filter && m_filter->Style(menu)) menu->adjustSize();
+  if (m_filter && m_filter->Style(menu) && noticedAtShow) menu->adjustSize();
   CMenuHookData data;
-  data.flags = noticedLate ? 0 : 0x01;
+  data.flags = noticedAtShow ? 0x01 : 0;
   data.menu = s_pendingMenu;
   s_pendingMenu = nullptr;
+  if (m_pCurrent) m_pCurrent->OnInitWindow(menu, data);
+  m_data.emplace(window, data);
+  // A menu set up but never shown is destroyed without being hidden: its record goes with it.
+  if (!menu->property(kWatchedForDestruction).toBool()) {
+    menu->setProperty(kWatchedForDestruction, true);
+    QObject::connect(menu, &QObject::destroyed, m_filter.get(),
+                     [this, key = static_cast<const QWidget*>(menu)] { m_data.erase(key); });
+  }
+  return true;
+}
+
+void CNewMenuHook::ShowMenuWindow(QMenu* menu, CMenuHookData& data) {
   if (!s_pressedTitle.isNull()) {
     const QScreen* screen = menu->screen();
     const QRect desk = screen ? screen->geometry() : QRect();
@@ -478,15 +503,12 @@ bool CNewMenuHook::SubclassMenuWindow(QWidget* window, bool noticedLate) {
     s_pressedTitle = QRect();  // later popups and submenus get complete borders
   }
   if (m_pCurrent) {
-    m_pCurrent->OnInitWindow(menu, data);
     const QRect geo = m_pCurrent->OnWindowPosChanging(menu->geometry());
     if (geo != menu->geometry()) menu->setGeometry(geo);
   }
   data.lastPos = menu->pos();
   // What is under the popup, for the drawn shadow.
   if (m_pCurrent && m_pCurrent->DrawsBorder() && !m_pCurrent->SystemDropShadow()) data.under = UnderPopup(menu);
-  m_data.emplace(window, data);
-  return true;
 }
 
 void CNewMenuHook::UnsubclassMenuWindow(QWidget* window) {

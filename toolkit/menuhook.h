@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAction;
+class QEvent;
 class QMenu;
 class QPainter;
 class QStyle;
@@ -55,7 +56,9 @@ public:
 // One record per shown popup.
 struct CMenuHookData {
   QPoint lastPos;        // screen position from the last move with non-zero x or y
-  int flags = 0;         // 0x02 theme changed the frame, 0x04 closed with Esc
+  // 0x01 noticed by its show, not as it was set up; 0x02 theme changed the
+  // frame; 0x04 closed with Esc
+  int flags = 0;
   bool redraw = true;
   QMenu* menu = nullptr; // the owner-drawn menu object, when one opened the popup
   QRect titleGap;        // the pressed menu-bar title this popup joins (screen), or null
@@ -119,7 +122,7 @@ public:
 
 class CNewMenuHook {
 public:
-  // The process-wide hook, made on first use: six themes, theme 2 current, the
+  // The process-wide hook, g_NewMenuHook: six themes, theme 2 current, the
   // filter installed on the application (when it is built, if it does not exist yet).
   static CNewMenuHook& Instance();
   ~CNewMenuHook();
@@ -144,8 +147,16 @@ public:
   // The owner-drawn menu object whose popup shows next.
   static void SetPendingMenu(QMenu* menu);
 
-  // Puts the popup style on a menu and records it (false for non-menus).
-  bool SubclassMenuWindow(QWidget* window, bool noticedLate);
+  // Every event of the application, before it is delivered: a popup is hooked
+  // as it is set up (its polish) or else when it shows.
+  void CallWndProcHook(QWidget* window, QEvent* event);
+  // The events of a hooked popup: its show takes the theme's frame, its hiding
+  // ends the record; it keeps its position and the last key. The popup gets
+  // every event as well (false).
+  bool MenuWindowProc(QMenu* menu, QEvent* event);
+  // Puts the popup style on a menu and records it (false for non-menus and one
+  // recorded already); noticedAtShow marks the record.
+  bool SubclassMenuWindow(QWidget* window, bool noticedAtShow);
   void UnsubclassMenuWindow(QWidget* window);
   CMenuHookData* HookData(const QWidget* window);
   int HookedCount() const { return static_cast<int>(m_data.size()); }
@@ -156,8 +167,11 @@ public:
   // when the screen cannot be read.
   static QImage UnderPopup(const QWidget* popup);
 
-private:
   CNewMenuHook();
+
+private:
+  // As the popup shows: the joined title's gap, the theme's geometry, what is under it.
+  void ShowMenuWindow(QMenu* menu, CMenuHookData& data);
   static void InstallOnApplication();
   // Puts the filter on the application; shows the last error and throws
   // std::bad_alloc when it cannot go there.
@@ -173,3 +187,6 @@ private:
   std::unique_ptr<Filter> m_filter;
   QStyle* m_style = nullptr;  // owned, made on first use
 };
+
+// The one hook of the program, built with its static objects.
+extern CNewMenuHook g_NewMenuHook;

@@ -11,6 +11,7 @@
 
 #include "resources/menus.h"
 #include "toolkit/colors.h"
+#include "toolkit/glyphs.h"
 
 namespace {
 
@@ -130,32 +131,24 @@ void Title(QPainter& painter, const QRect& rect, const CNewMenuItemData& data) {
 
 CNewMenu::~CNewMenu() { DestroyMenu(); }
 
-bool CNewMenu::LoadMenu(int id) {
+bool CNewMenu::LoadMenu(int id) { return LoadMenuFromResource(id); }
+
+bool CNewMenu::LoadMenuFromResource(int id) {
   const std::vector<res::MenuItem>& popups = res::Menu(id);
   if (popups.empty()) return false;
   DestroyMenu();
   std::function<void(CNewMenu&, const std::vector<res::MenuItem>&)> fill = [&](CNewMenu& menu,
                                                                                 const std::vector<res::MenuItem>& items) {
     for (const res::MenuItem& item : items) {
-      CNewMenuItemData data;
-      data.text = QString::fromStdString(item.text);
-      data.id = item.id;
-      data.menuFlags = item.IsSeparator() ? 0x900 : 0x100;  // owner-drawn (separator)
+      const QString text = QString::fromStdString(item.text);
       if (item.IsPopup()) {
         auto sub = std::make_unique<CNewMenu>();
-        sub->m_menu = std::make_unique<QMenu>(data.text);
-        sub->m_pParent = &menu;
+        sub->m_menu = std::make_unique<QMenu>(text);
         fill(*sub, item.items);
-        data.action = menu.m_menu->addMenu(sub->m_menu.get());
-        sub->Watch();
-        menu.m_subMenus.push_back(std::move(sub));
-      } else if (item.IsSeparator()) {
-        data.action = menu.m_menu->addSeparator();
+        menu.AppendItem(text, kMenuPopup, 0, std::move(sub));
       } else {
-        data.action = menu.m_menu->addAction(data.text);
-        data.action->setData(item.id);
+        menu.AppendItem(text, item.IsSeparator() ? kMenuSeparator : 0, item.id);
       }
-      menu.m_items.push_back(data);
     }
   };
   m_menu = std::make_unique<QMenu>();
@@ -164,6 +157,72 @@ bool CNewMenu::LoadMenu(int id) {
   CNewMenuHook::Instance().AddPainter(this);
   return true;
 }
+
+bool CNewMenu::AttachMenuTree(QMenu* menu) {
+  if (!menu) return false;
+  DestroyMenu();
+  // Owned here alone: no parent deletes a menu a second time.
+  menu->setParent(nullptr, menu->windowFlags());
+  m_menu.reset(menu);
+  std::function<void(CNewMenu&)> wrap = [&](CNewMenu& owner) {
+    for (QAction* action : owner.m_menu->actions()) {
+      CNewMenuItemData data;
+      data.text = action->text();
+      data.action = action;
+      if (QMenu* popup = action->menu()) {
+        auto sub = std::make_unique<CNewMenu>();
+        popup->setParent(nullptr, popup->windowFlags());
+        sub->m_menu.reset(popup);
+        sub->m_pParent = &owner;
+        wrap(*sub);
+        sub->Watch();
+        owner.m_subMenus.push_back(std::move(sub));
+        data.menuFlags = 0x100;
+      } else {
+        data.id = action->data().toInt();
+        data.menuFlags = action->isSeparator() ? 0x900 : 0x100;
+      }
+      owner.m_items.push_back(data);
+    }
+  };
+  wrap(*this);
+  Watch();
+  CNewMenuHook::Instance().AddPainter(this);
+  return true;
+}
+
+bool CNewMenu::AppendItem(const QString& text, int flags, int id, std::unique_ptr<CNewMenu> popup, int bitmapId) {
+  if (!m_menu) return false;
+  CNewMenuItemData data;
+  data.text = text;
+  data.id = id;
+  // Owner-drawn: a separator (no id) as the separator type, keeping a menu break.
+  const bool separator = (flags & kMenuSeparator) || (!popup && id == 0);
+  data.menuFlags = separator ? (0x900 | (flags & 0x400)) : ((flags & ~kMenuPopup) | 0x100);
+  if (popup) {
+    popup->m_pParent = this;
+    data.action = m_menu->addMenu(popup->m_menu.get());
+    popup->Watch();
+    m_subMenus.push_back(std::move(popup));
+  } else if (separator) {
+    data.action = m_menu->addSeparator();
+  } else {
+    data.action = m_menu->addAction(text);
+    data.action->setData(id);
+  }
+  if (bitmapId >= 0) {
+    data.bitmapId = bitmapId;
+    const QImage bitmap = GuiToolkitBitmap(bitmapId);
+    data.image = bitmap.isNull() ? QImage() : bitmap.copy(0, 0, kImageSize.width(), kImageSize.height());
+    data.imageIndex = bitmap.isNull() ? -1 : 0;
+  }
+  m_items.push_back(data);
+  return true;
+}
+
+int CNewMenu::GetThemeId() { return CNewMenuHook::Instance().GetThemeId(); }
+
+bool CNewMenu::SelectTheme(int id) { return CNewMenuHook::Instance().SelectTheme(id); }
 
 void CNewMenu::Watch() {
   QMenu* menu = m_menu.get();

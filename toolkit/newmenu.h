@@ -3,6 +3,7 @@
 // painters, and its popups tell it when they open and close.
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,7 @@ struct CNewMenuItemData {
   int id = 0;
   int imageIndex = -1;
   int bitmapId = -1;
+  QImage image;               // the item's bitmap at the menu's image size, when it has one
   QAction* action = nullptr;  // the item in the menu
 };
 
@@ -44,8 +46,24 @@ public:
   CNewMenu(const CNewMenu&) = delete;
   CNewMenu& operator=(const CNewMenu&) = delete;
 
+  // Item flags of AppendItem beyond the menu's own.
+  static constexpr int kMenuSeparator = 0x800;
+  static constexpr int kMenuPopup = 0x10;
+  static constexpr QSize kImageSize{16, 15};
+
   // Builds the menu from the menu resource; false when there is none.
   virtual bool LoadMenu(int id);
+  virtual bool LoadMenuFromResource(int id);
+  // Takes over an existing menu (owning it from then on) and its submenus,
+  // each wrapped as an owner-drawn menu; the items' data comes from the menu.
+  virtual bool AttachMenuTree(QMenu* menu);
+  // One item at the end: owner-drawn (a separator as the separator type), a
+  // popup taken over as a submenu, and the bitmap's image when one is named.
+  bool AppendItem(const QString& text, int flags, int id, std::unique_ptr<CNewMenu> popup = nullptr,
+                  int bitmapId = -1);
+  // The current menu theme of every popup.
+  static int GetThemeId();
+  static bool SelectTheme(int id);
   virtual void DestroyMenu();
   QMenu* Menu() const { return m_menu.get(); }
   const std::vector<CNewMenuItemData>& Items() const { return m_items; }

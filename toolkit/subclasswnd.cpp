@@ -9,12 +9,13 @@ namespace {
 thread_local CSubclassWnd::Message t_current;
 }  // namespace
 
-// The one shared filter and the map from each watched widget to its newest
-// object. UI thread only; only the creation is guarded (a function-local static).
-class SubclassChain final : public QObject {
+// The map from each watched widget to its newest object, and the one filter all
+// watched widgets share. UI thread only; only the creation is guarded (a
+// function-local static).
+class CSubclassWndMap final : public QObject {
 public:
-  static SubclassChain& Instance() {
-    static SubclassChain chain;
+  static CSubclassWndMap& Instance() {
+    static CSubclassWndMap chain;
     return chain;
   }
 
@@ -27,9 +28,11 @@ public:
     auto it = m_map.find(window);
     if (it != m_map.end()) {
       hook.m_pNext = it->first;
+      hook.m_pOldWndProc = it->first->m_pOldWndProc;
       it->first = &hook;
     } else {
       hook.m_pNext = nullptr;
+      hook.m_pOldWndProc = &CSubclassWnd::PassToWindow;
       Entry entry{&hook, {}};
       // The chain lets go of the widget before the widget's own destruction
       // goes further, as it would before a window's last message.
@@ -64,6 +67,7 @@ public:
     }
     hook.m_hWnd = nullptr;
     hook.m_pNext = nullptr;
+    hook.m_pOldWndProc = nullptr;
   }
 
 protected:
@@ -101,13 +105,18 @@ CSubclassWnd::~CSubclassWnd() {
 
 bool CSubclassWnd::HookWindow(QWidget* window) {
   if (m_hWnd == window) return true;
-  if (m_hWnd) SubclassChain::Instance().Unhook(*this);
-  if (window) SubclassChain::Instance().Hook(*this, window);
+  if (m_hWnd) CSubclassWndMap::Instance().Unhook(*this);
+  if (window) CSubclassWndMap::Instance().Hook(*this, window);
   return true;
 }
 
 bool CSubclassWnd::WindowProc(QEvent* event) {
   if (m_pNext) return m_pNext->WindowProc(event);
+  return m_pOldWndProc ? m_pOldWndProc(m_hWnd, event) : false;
+}
+
+bool CSubclassWnd::PassToWindow(QWidget*, QEvent* event) {
+  // Qt delivers it there once the chain has returned.
   if (t_current.event == event) t_current.passedOn = true;
   return false;
 }
@@ -119,5 +128,5 @@ bool CSubclassWnd::CallDefault() {
 CSubclassWnd::Message CSubclassWnd::CurrentMessage() { return t_current; }
 
 bool CSubclassWnd::IsWatched(const QWidget* window) {
-  return SubclassChain::Instance().First(window) != nullptr;
+  return CSubclassWndMap::Instance().First(window) != nullptr;
 }

@@ -45,8 +45,14 @@ public:
   static bool IsWatched(const QWidget* window);
 
 private:
-  friend class SubclassChain;
+  friend class CSubclassWndMap;
+
+  // What the widget had before its chain: its earlier filters and its own handler.
+  using WndProc = bool (*)(QWidget* window, QEvent* event);
+  static bool PassToWindow(QWidget* window, QEvent* event);
 
   QWidget* m_hWnd = nullptr;
+  // The same for every object of a widget's chain; null while unhooked.
+  WndProc m_pOldWndProc = nullptr;
   CSubclassWnd* m_pNext = nullptr;  // the object that hooked this widget before this one
 };

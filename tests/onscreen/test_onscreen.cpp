@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,6 +51,7 @@
 #include "runs/runmodel.h"
 #include "tests/inputs/media_fixture.h"
 #include "views/richtext.h"
+#include "tests/support/guitestframe.h"
 #include "tests/support/privatedesktop.h"
 
 namespace {
@@ -475,6 +477,65 @@ std::string EndKeyOnOpening(CVARDOwinApp& app, const std::string& outputDir) {
   return out;
 }
 
+// An auto-hidden pane's strip button, with the pointer of the X server: moving
+// over it while another window is active opens nothing, nor does the click that
+// makes the frame active; a move over it while the frame is active opens the pane.
+std::string DockButtonHover() {
+  std::string out;
+  GuiTestFrame frame(0, QSize(600, 400));
+  frame.setWindowTitle(QStringLiteral("Docking frame"));
+  auto* pane = new CGuiControlBar(7004);
+  pane->Create(QStringLiteral("Output"), 0x10000000 | kCbrsSizeDynamic, &frame);
+  (new QLabel(QStringLiteral("Output"), pane))->show();
+  frame.Standard(kCbrsAlignLeft)->DockControlBar(pane);
+  pane->SetAutoHide(true);
+  frame.move(100, 100);
+  frame.show();
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("Other window"));
+  other.setGeometry(800, 100, 300, 200);
+  other.show();
+  CDockButton* button = frame.AutoHide(kCbrsAlignLeft)->Buttons().value(0);
+  if (!button) return "no dock button\n";
+  int presses = 0, releases = 0;
+  struct Counter : QObject {
+    int& presses;
+    int& releases;
+    Counter(int& p, int& r) : presses(p), releases(r) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::MouseButtonPress) ++presses;
+      if (event->type() == QEvent::MouseButtonRelease) ++releases;
+      return false;
+    }
+  } counter(presses, releases);
+  button->installEventFilter(&counter);
+  WithUser([&](User& user) {
+    user.WaitFor([&] { return frame.isVisible() && other.isVisible() && !frame.windowHandle()->frameMargins().isNull(); });
+    user.xdo.MoveTo(user.Ui([&] { return other.mapToGlobal(other.rect().center()); }));
+    user.xdo.Click();
+    const bool otherActive = user.WaitFor([&] { return QApplication::activeWindow() == &other; });
+    out += std::string("other window active: ") + (otherActive ? "yes\n" : "no\n");
+    // Over the button and across it, the frame not active.
+    const QPoint at = user.Ui([&] { return button->mapToGlobal(QPoint(4, 8)); });
+    user.xdo.MoveTo(at);
+    user.xdo.MoveTo(at + QPoint(0, 6));
+    user.WaitFor([&] { return button->underMouse(); }, 40);
+    out += std::string("opened while another window is active: ") +
+           (user.Ui([&] { return button->m_bHover || pane->isVisible(); }) ? "yes\n" : "no\n");
+    // The click that activates the frame, the pointer still.
+    user.xdo.Click();
+    const bool clicked = user.WaitFor([&] { return releases > 0 && QApplication::activeWindow() == &frame; });
+    out += std::string("click reached the button, frame active: ") + (clicked && presses > 0 ? "yes\n" : "no\n");
+    out += std::string("opened by the click: ") +
+           (user.Ui([&] { return button->m_bHover || pane->isVisible(); }) ? "yes\n" : "no\n");
+    // A move over it now opens the pane.
+    user.xdo.MoveTo(at + QPoint(0, 12));
+    out += std::string("opened by moving over it: ") +
+           (user.WaitFor([&] { return button->m_bHover && pane->isVisible(); }) ? "yes\n" : "no\n");
+  });
+  return out;
+}
+
 int RunChild(int argc, char** argv) {
   QApplication qapp(argc, argv);
   const std::string step = argv[2];
@@ -487,6 +548,8 @@ int RunChild(int argc, char** argv) {
   std::string out;
   if (step == "dialog") {
     out = RefuseInDialog();
+  } else if (step == "dockbutton") {
+    out = DockButtonHover();
   } else {
     CVARDOwinApp app;
     InstallWizardHooks(app);
@@ -601,6 +664,16 @@ TEST_F(OnScreen, WindowsArePlacedFrameAndAll) {
             "saved maximized: left 10 top 10 right 600 bottom 400 \n"
             "frame at 10,10 size 590x390\n"
             "saved normal: left 10 top 10 right 600 bottom 400 \n");
+}
+
+// An auto-hidden pane opens on the pointer's move over its strip button, and
+// only while the frame is the active window: never on a click.
+TEST_F(OnScreen, DockButtonOpensItsPaneOnMovesWhileTheFrameIsActive) {
+  EXPECT_EQ(Run("dockbutton"), "other window active: yes\n"
+                               "opened while another window is active: no\n"
+                               "click reached the button, frame active: yes\n"
+                               "opened by the click: no\n"
+                               "opened by moving over it: yes\n");
 }
 
 // A text result has the keyboard as soon as it opens, whether it was read whole

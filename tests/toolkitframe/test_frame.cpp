@@ -79,6 +79,8 @@ TEST(ToolkitFrame, AutoHiddenPaneReopensFromItsStripButton) {
   GuiTestFrame frame;
   frame.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  frame.activateWindow();
+  if (!QTest::qWaitForWindowActive(&frame)) GTEST_SKIP() << "no active window on this platform";
   CGuiControlBar* pane = MakePane(frame, 7004, "Output");
   pane->m_sizeVert = QSize(150, 200);
   frame.Standard(kCbrsAlignLeft)->DockControlBar(pane);
@@ -96,9 +98,12 @@ TEST(ToolkitFrame, AutoHiddenPaneReopensFromItsStripButton) {
   EXPECT_EQ(strip->geometry().width(), kGuiAutoHideStripSize);
   EXPECT_LT(frame.Central().width(), central.width() + 150);  // the pane's room went to the strip
 
-  // Opening: a fifth of the thickness per step, ending at the full thickness.
+  // Opening, as the pointer moves over the button: a fifth of the thickness per
+  // step, ending at the full thickness.
   QVector<int> widths;
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(button, &move);
   EXPECT_TRUE(pane->isVisible());
   EXPECT_EQ(pane->SlideStep(), 30);
   while (pane->IsSliding()) {

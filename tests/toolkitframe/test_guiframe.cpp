@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QGuiApplication>
@@ -15,9 +16,11 @@
 #include <QTimer>
 #include <QAction>
 #include <QApplication>
+#include <QPalette>
 
 #include "appicon/appicon.h"
 #include "platform/core/scriptedservices.h"
+#include "toolkit/autohide.h"
 #include "toolkit/colors.h"
 #include "toolkit/guiframe.h"
 #include "toolkit/guimditabbed.h"
@@ -167,6 +170,74 @@ TEST(ToolkitFrames, MultipleDocumentFrameTabStripAndStatusBar) {
   QTRY_COMPARE(frame.MdiTabbed()->GetCount(), 1);
   frame.DockArea()->RecalcLayout();
   EXPECT_GT(frame.MdiClient()->geometry().top(), frame.MdiTabbed()->geometry().top());
+
+  // The last window closed from the strip's Close button: the strip asks for a
+  // layout, and the frame gives the client area its room back.
+  const int withTabs = frame.MdiClient()->geometry().top();
+  frame.MdiTabbed()->OnCommand(kGuiTabCloseCommand);
+  QTRY_VERIFY(frame.MdiTabbed()->isHidden());
+  EXPECT_EQ(frame.MdiClient()->geometry().top(), withTabs - kGuiMdiTabHeight);
+
+  // A window that gets its title after it was activated gets its tab in a later
+  // pass, whose follow-up has the frame lay out again: the strip shows.
+  auto* later = frame.MdiClient()->addSubWindow(new QLabel("later"));
+  later->show();
+  frame.MdiClient()->setActiveSubWindow(later);
+  QApplication::processEvents();
+  ASSERT_TRUE(frame.MdiTabbed()->isHidden());
+  later->setWindowTitle("Later");
+  frame.MdiTabbed()->UpdateWindows();
+  QTRY_VERIFY(frame.MdiTabbed()->isVisible());
+  EXPECT_EQ(frame.MdiClient()->geometry().top(), withTabs);
+}
+
+// A change of the system's colours asks the theme library again, even when the
+// flag read from the profile said visual styles were on.
+TEST(ToolkitFrames, ColourChangeAsksForTheThemeAgain) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  CGuiMDIFrame frame;
+  g_bThemeActive = 1;
+  // (Qt tells the widgets once the event loop runs: the notice is sent here.)
+  const QPalette system = QApplication::palette();
+  QPalette changed = system;
+  changed.setColor(QPalette::Button, QColor(201, 202, 203));
+  QApplication::setPalette(changed);
+  QEvent notice(QEvent::ApplicationPaletteChange);
+  QApplication::sendEvent(&frame, &notice);
+  QApplication::setPalette(system);
+  EXPECT_EQ(g_bThemeActive, CUxThemeApi().IsAppThemed());
+  g_bThemeActive = 0;
+}
+
+// Docking set up: the frame holds its edge dock bars, which the layout takes
+// first (outermost), the standard dock bars last.
+TEST(ToolkitFrames, EnableDockingMakesTheLayoutInItsOrder) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  CGuiMDIFrame frame;
+  EXPECT_EQ(frame.DockBarTop(), nullptr);
+  frame.EnableDocking();
+  frame.EnableDocking();  // once
+  CGuiDockArea* area = frame.DockArea();
+  const struct {
+    CGuiDockBarBase* dockBar;
+    unsigned align;
+  } edges[] = {{frame.DockBarTop(), kCbrsAlignTop},
+               {frame.DockBarBottom(), kCbrsAlignBottom},
+               {frame.DockBarLeft(), kCbrsAlignLeft},
+               {frame.DockBarRight(), kCbrsAlignRight}};
+  for (const auto& e : edges) {
+    ASSERT_NE(e.dockBar, nullptr) << e.align;
+    EXPECT_EQ(e.dockBar, area->EdgeDockBar(e.align));
+    EXPECT_EQ(e.dockBar->DockId(), int(e.align));
+    EXPECT_NE(area->AutoHideStrip(e.align), nullptr);
+    EXPECT_NE(area->SideStrip(e.align), nullptr);
+  }
+  ASSERT_EQ(area->DockBars().size(), 8);
+  EXPECT_EQ(area->DockBars()[4]->DockId(), kDockBarIdTop);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(area->DockBars()[i], edges[i].dockBar);
+  for (int i = 4; i < 8; ++i) EXPECT_FALSE(area->DockBars()[i]->IsEdge());
 }
 
 // Both frames save themselves: when they are closed, and when a shown frame goes
@@ -273,9 +344,37 @@ TEST(ToolkitFrames, SingleDocumentFrameLoadsItsResource) {
   QTest::keyClick(&frame, Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(commands, (std::vector<int>{res::ID_FILE_PRINT, res::ID_EDIT_PASTE}));
 
-  ASSERT_EQ(frame.InitToolBar(res::IDR_TOOLBAR, QStringLiteral("Bar"), QSize(16, 16)), 0);
+  // Without the toolbar resource there is no toolbar to load.
+  EXPECT_EQ(frame.InitToolBar(res::IDR_TOOLBAR), -1);
+  frame.SetToolbarSource([](int id) -> std::optional<CCoolMenuManager::ToolbarResource> {
+    if (id != res::IDR_TOOLBAR) return std::nullopt;
+    // Two 16 x 15 images on light grey, each with a dark mark at (3, 4).
+    QImage strip(32, 15, QImage::Format_RGB32);
+    strip.fill(qRgb(192, 192, 192));
+    strip.setPixel(3, 4, qRgb(10, 20, 30));
+    strip.setPixel(19, 4, qRgb(30, 20, 10));
+    return CCoolMenuManager::ToolbarResource{strip, QSize(16, 15), {res::ID_FILE_PRINT, 0, res::ID_APP_EXIT}};
+  });
+  EXPECT_EQ(frame.InitToolBar(4711), -1);
+  ASSERT_EQ(frame.InitToolBar(res::IDR_TOOLBAR), 0);
   EXPECT_EQ(frame.ToolBarWnd().BarId(), res::IDR_TOOLBAR);
   EXPECT_EQ(frame.ControlBar(res::IDR_TOOLBAR), &frame.ToolBarWnd());
+  EXPECT_EQ(frame.ToolBarWnd().iconSize(), QSize(16, 15));
+  const QList<QAction*> buttons = frame.ToolBarWnd().actions();
+  ASSERT_EQ(buttons.size(), 3);
+  EXPECT_TRUE(buttons[1]->isSeparator());
+  // The light grey is the mask: transparent there, the marks kept, each image its own.
+  const struct {
+    int button;
+    QRgb mark;
+  } images[] = {{0, qRgb(10, 20, 30)}, {2, qRgb(30, 20, 10)}};
+  for (const auto& i : images) {
+    EXPECT_EQ(buttons[i.button]->property("commandId").toInt(), i.button == 0 ? res::ID_FILE_PRINT : res::ID_APP_EXIT);
+    const QImage image = buttons[i.button]->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(16, 15));
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(image.pixel(3, 4), i.mark | 0xFF000000u);
+  }
 }
 
 // The style switch asks the theme flag again and reaches every part: the tab strip

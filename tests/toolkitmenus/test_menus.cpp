@@ -226,12 +226,16 @@ TEST_F(ToolkitMenus, LettersSelectTheNextOfSeveralOrRunTheOnlyOne) {
   EXPECT_EQ(m_manager.OnMenuChar(m_file, QChar('p')), (3 << 16) | print);
 }
 
+// A popup is noticed as it is set up, and again by its show each later time it
+// opens (flag 0x01); its record goes when it hides.
 TEST_F(ToolkitMenus, EveryShownPopupGetsARecordThatGoesWhenItHides) {
   CNewMenuHook& hook = CNewMenuHook::Instance();
+  EXPECT_EQ(&hook, &g_NewMenuHook);
   EXPECT_EQ(hook.GetThemeId(), 2);
   for (int i = 0; i < 2; ++i) {
     Open();
     ASSERT_NE(hook.HookData(m_file), nullptr);
+    EXPECT_EQ(hook.HookData(m_file)->flags & 0x01, i == 0 ? 0 : 0x01) << i;
     EXPECT_EQ(m_file->contentsMargins(), QMargins(2, 2, 5, 6));
     QTest::keyClick(m_file, Qt::Key_Escape);
     QApplication::processEvents();
@@ -240,6 +244,17 @@ TEST_F(ToolkitMenus, EveryShownPopupGetsARecordThatGoesWhenItHides) {
   QWidget plain(nullptr, Qt::ToolTip);
   EXPECT_FALSE(hook.SubclassMenuWindow(&plain, false));
   EXPECT_EQ(hook.HookData(&plain), nullptr);
+
+  // A menu set up and destroyed without ever showing leaves no record behind.
+  const int before = hook.HookedCount();
+  {
+    QMenu unshown;
+    unshown.addAction(QStringLiteral("One"));
+    unshown.ensurePolished();
+    ASSERT_NE(hook.HookData(&unshown), nullptr);
+    EXPECT_EQ(hook.HookData(&unshown)->flags & 0x01, 0);
+  }
+  EXPECT_EQ(hook.HookedCount(), before);
 }
 
 TEST_F(ToolkitMenus, FramesShadowsAndTitleGap) {
@@ -364,6 +379,49 @@ TEST(ToolkitMenuHook, LastErrorBoxShowsTheSystemsText) {
     EXPECT_EQ(calls[0].flags, unsigned(plat::MB_ICONINFORMATION));
   }
   errno = 0;
+}
+
+// An existing menu taken over: every submenu wrapped, the items' data from the
+// menu; items appended later are owner-drawn, a separator as the separator type.
+// The menu's theme is the popups' theme.
+TEST(ToolkitNewMenu, AttachesAMenuTreeAndAppendsItems) {
+  auto* root = new QMenu;
+  QMenu* file = root->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&Open"))->setData(ID_FILE_OPEN);
+  file->addSeparator();
+  file->addMenu(QStringLiteral("&Recent"))->addAction(QStringLiteral("One"))->setData(4711);
+  CNewMenu menu;
+  ASSERT_TRUE(menu.AttachMenuTree(root));
+  EXPECT_EQ(menu.Menu(), root);
+  ASSERT_EQ(menu.SubMenus().size(), 1u);
+  CNewMenu* sub = menu.SubMenus()[0].get();
+  EXPECT_EQ(sub->Menu(), file);
+  EXPECT_EQ(sub->Parent(), &menu);
+  ASSERT_EQ(sub->Items().size(), 3u);
+  EXPECT_EQ(sub->Items()[0].id, ID_FILE_OPEN);
+  EXPECT_EQ(sub->Items()[0].menuFlags, 0x100);
+  EXPECT_EQ(sub->Items()[1].menuFlags, 0x900);
+  ASSERT_EQ(sub->SubMenus().size(), 1u);
+  EXPECT_EQ(sub->SubMenus()[0]->Items()[0].id, 4711);
+
+  ASSERT_TRUE(sub->AppendItem(QStringLiteral("E&xit"), 0, ID_APP_EXIT));
+  ASSERT_TRUE(sub->AppendItem(QString(), 0x400, 0));
+  EXPECT_EQ(sub->Items()[3].menuFlags, 0x100);
+  EXPECT_EQ(sub->Items()[3].action, file->actions()[3]);
+  EXPECT_EQ(file->actions()[3]->data().toInt(), ID_APP_EXIT);
+  EXPECT_EQ(sub->Items()[4].menuFlags, 0x900 | 0x400);
+  EXPECT_TRUE(file->actions()[4]->isSeparator());
+  // A bitmap that does not load gives no image.
+  ASSERT_TRUE(sub->AppendItem(QStringLiteral("Help"), 0, ID_HELP, nullptr, 4711));
+  EXPECT_EQ(sub->Items()[5].imageIndex, -1);
+
+  EXPECT_EQ(CNewMenu::GetThemeId(), 2);
+  ASSERT_TRUE(CNewMenu::SelectTheme(3));
+  EXPECT_EQ(CNewMenuHook::Instance().CurrentTheme()->Id(), 3);
+  EXPECT_FALSE(CNewMenu::SelectTheme(9));
+  CNewMenu::SelectTheme(2);
+  menu.DestroyMenu();
+  EXPECT_EQ(menu.Menu(), nullptr);
 }
 
 TEST(ToolkitNewMenu, LoadsTheFrameMenuAsOwnItems) {

@@ -10,6 +10,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/guitabwnd.h"
+#include "tests/support/guitestframe.h"
 
 namespace {
 
@@ -204,6 +205,21 @@ TEST_F(TabWndTest, ChangedTextAsksForLayoutOnce) {
   strip->SetTabText(pages[1], "Deux");
   EXPECT_EQ(layout.count(), 1);
   EXPECT_EQ(strip->Tab(1).strText, "Deux");
+}
+
+// The request reaches the frame the strip lies in: it lays out again, and its
+// client window is back in its place.
+TEST(TabWndInFrame, ChangedTextLaysTheFrameOut) {
+  GuiTestFrame frame;
+  auto* client = new QWidget;
+  frame.SetClient(client);
+  const QRect placed = client->geometry();
+  ASSERT_FALSE(placed.isEmpty());
+  auto* tabs = new CGuiTabWnd(&frame);
+  tabs->AddTab(new QWidget, QStringLiteral("One"));
+  client->setGeometry(0, 0, 1, 1);
+  tabs->SetTabText(0, QStringLiteral("Two"));
+  EXPECT_EQ(client->geometry(), placed);
 }
 
 }  // namespace

@@ -126,3 +126,16 @@ TEST_F(ToolButtonTest, NoHoverWhenDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change of the system's colours takes the button back to the light face tint,
+// whatever colour it was given.
+TEST_F(ToolButtonTest, ColourChangeRestoresTheLightFaceTint) {
+  button->SetColor(QColor(Qt::red));
+  QEvent change(QEvent::PaletteChange);  // as Qt tells a widget whose colours changed
+  QApplication::sendEvent(button, &change);
+  EXPECT_EQ(button->Color(), GuiDrawLayer::LightFaceTint());
+}
+
+}  // namespace
