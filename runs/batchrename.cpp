@@ -95,9 +95,9 @@ void CBatchRename::OnOK() {
     plat::FileMove failed = set.moves.front();
     if (const int err = MoveResultSet(set, nullptr, &failed, s_pfnMoveFile)) {
       char buf[2048];
-      std::snprintf(buf, sizeof buf, "Can not rename file '%s' to '%s'. Error #%d\n\nNo file has been renamed.",
-                    failed.from.c_str(), failed.to.c_str(), err);
-      plat::MessageBox(buf);
+      std::snprintf(buf, sizeof buf, "Can not rename file '%s' to '%s'. Error #%d", failed.from.c_str(),
+                    failed.to.c_str(), err);
+      plat::MessageBox(std::string(buf) + MoveFailureCause() + "\n\nNo file has been renamed.");
       return;
     }
   }

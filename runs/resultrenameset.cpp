@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/sharedfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -80,4 +81,9 @@ ResultRenameSet BuildResultRenameSet(const plat::FileMove& result) {
 
 int MoveResultSet(const ResultRenameSet& set, size_t* failed, plat::FileMove* failedRename, plat::RenameFn renameOne) {
   return plat::MoveFileSet(set.moves, set.replaced, failed, failedRename, renameOne);
+}
+
+std::string MoveFailureCause() {
+  const std::string cause = plat::TakeCause();
+  return cause.empty() ? std::string() : "\n\n" + cause;
 }

@@ -30,3 +30,6 @@ ResultRenameSet BuildResultRenameSet(const plat::FileMove& result);
 // journalled move (plat::MoveFileSet); 0 or an errno, as MoveFileSet reports it.
 int MoveResultSet(const ResultRenameSet& set, size_t* failed = nullptr, plat::FileMove* failedRename = nullptr,
                   plat::RenameFn renameOne = plat::RenameNoReplace);
+// What stopped a failed move beyond its error number (another user's file in
+// the way), as lines to add to the message; empty when nothing was noted.
+std::string MoveFailureCause();

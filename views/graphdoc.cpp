@@ -508,7 +508,7 @@ BOOL CGraphDoc::SaveModified() {
   plat::FileMove failed;
   if (const int err = MoveResultSet(set, nullptr, &failed, s_pfnMoveFile)) {
     plat::MessageBox("Unable to rename the file\n\t" + failed.from + "\nto\n\t" + failed.to + "\n\n" +
-                     std::strerror(err) + "\n\nNo file has been renamed.");
+                     std::strerror(err) + MoveFailureCause() + "\n\nNo file has been renamed.");
     return 0;
   }
 

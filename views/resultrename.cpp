@@ -155,10 +155,11 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
   plat::FileMove failedRename;
   if (const int err = MoveResultSet(set, &failedAt, &failedRename)) {
     if (failedAt >= set.moves.size()) {
-      plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", failedRename.from, std::string(), err));
+      plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", failedRename.from, std::string(), err) +
+                       MoveFailureCause());
     } else {
       const plat::FileMove& m = set.moves[failedAt];
-      plat::MessageBox(Printf(kRenameError, m.from, m.to, err) + "\n\nNo file has been renamed.");
+      plat::MessageBox(Printf(kRenameError, m.from, m.to, err) + MoveFailureCause() + "\n\nNo file has been renamed.");
     }
     return 0;
   }

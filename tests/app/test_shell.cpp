@@ -541,19 +541,19 @@ TEST_F(Shell, ASecondCopyOnTheSameFolderTouchesNothingAndStops) {
 }
 
 // A crash during a rewrite leaves its hidden temporary file; start-up removes
-// those of the program and Output folders, and nothing else.
+// those of the program, Output and Input folders, and nothing else.
 TEST_F(Shell, StartUpRemovesTheTemporaryFilesOfUnfinishedRewrites) {
   const std::string gone = "999999999";  // beyond any process id
   const std::string own = std::to_string(QCoreApplication::applicationPid());
   const std::vector<std::string> leftovers = {".Air.tmp." + gone + "-0.part", ".comment.tmp." + own + "-3.part",
                                               "Output/.RunModel.txt." + gone + "-12.part",
-                                              "Output/.Site 1.grf." + gone + "-1.part"};
+                                              "Output/.Site 1.grf." + gone + "-1.part",
+                                              "Input/.Site.svd." + gone + "-0.part"};
   const std::vector<std::string> kept = {
       ".Air.tmp.1-0.part",                        // of a running process (another program's writer)
       "Air.tmp." + gone + "-0.part",              // not hidden
       ".Air.tmp.part", ".Air.tmp." + gone + ".part", ".notes.txt",
       "Output/.RunModel.txt." + gone + "-1.part.txt",
-      "Input/.Site.svd." + gone + "-0.part",      // another folder
       "Output/RunModel.txt"};
   for (const std::string& name : leftovers) m_folder.Write(name, "half");
   for (const std::string& name : kept) m_folder.Write(name, "keep");

@@ -307,7 +307,9 @@ TEST(PredPbFiles, FailedWritesAreReportedWithTheFolderMessage) {
                                       "I/O Error:\n\nUnable to write Finding Blood Pb results to folder " +
                                           AppValues().m_strOutputDir +
                                           "\n\nPlease check the folder permissions, or check with your System "
-                                          "Administrator."}));
+                                          "Administrator.\n\nThe file\n '" +
+                                          folder.Path("Output/PredPb.txt") +
+                                          "'\ncould not be written (No such file or directory)."}));
   EXPECT_FALSE(fake.viewEnabled);
   EXPECT_EQ(fake.shown, "");
   EXPECT_EQ(fake.dialog.m_nRuns, 0);

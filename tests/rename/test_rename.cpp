@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 
 #include <cerrno>
 #include <filesystem>
@@ -218,6 +220,24 @@ TEST(Rename, AFailurePartWayLeavesBothResultsWholeAndIsReported) {
   EXPECT_EQ(texts.back(), "Can not rename file '" + f.P("S.grf") + "' to '" + f.P("R.grf") + "'. Error #" +
                               std::to_string(EACCES) + "\n\nNo file has been renamed.");
   for (const std::string& t : texts) EXPECT_EQ(t.find("successfully"), std::string::npos) << t;
+}
+
+// In an Output folder every user may write to, another user's file of the new
+// result's name is neither replaced nor set aside: the rename fails, and says
+// whose file stopped it.
+TEST(Rename, AnotherUsersFileOfTheNewNameStopsTheRenameAndIsNamed) {
+  RenameFixture f;
+  fs::permissions(f.folder.Path("Output"), fs::perms::all | fs::perms::sticky_bit);
+  f.Make("a.txt");
+  f.Make("b.tab");
+  ASSERT_EQ(::lchown(f.P("b.tab").c_str(), 65534, 65534), 0);  // nobody's
+  f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
+  EXPECT_TRUE(f.Rename("a.txt", "b.txt"));
+  const std::string box = f.folder.Services().MessageTexts().back();
+  EXPECT_EQ(box.find("Can not rename file '"), 0u) << box;
+  EXPECT_NE(box.find(f.P("b.tab") + "'\nbelongs to another user"), std::string::npos) << box;
+  EXPECT_NE(box.find("No file has been renamed."), std::string::npos) << box;
+  EXPECT_EQ(FolderEntries(f.folder.Path("Output")), (std::vector<std::string>{"a.txt", "b.tab"}));
 }
 
 TEST(MoveFileSet, AFailureLeavesEveryFileWhereItWas) {

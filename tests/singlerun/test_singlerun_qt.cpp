@@ -78,7 +78,8 @@ TEST(RunDialogQt, UnwritableOutputFolderGivesTheIoErrorAndStaysOpen) {
   EXPECT_TRUE(stayedOpen);
   const auto texts = f.Services().MessageTexts();
   ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), kIoError(AppValues().m_strOutputDir));
+  EXPECT_EQ(texts.back(), kIoError(AppValues().m_strOutputDir) + "\n\nThe file\n '" + f.Path("Output/RunModel.grf") +
+                             "'\ncould not be written (Not a directory).");
   EXPECT_TRUE(f.shell.opened.empty());
 }
 
