@@ -73,6 +73,10 @@ QPoint ComeBackPlace(QRect frame, QSize saved) {
   return QPoint(x, y);
 }
 
+// The inside of a window of that size with its frame. A window of no width or
+// height is never shown by the display: whatever was saved, at least a pixel.
+QSize InsideSize(QSize window, QMargins frame) { return window.shrunkBy(frame).expandedTo(QSize(1, 1)); }
+
 }  // namespace
 
 CGuiFrameBase::CGuiFrameBase(const char* sectionFormat, QWidget* parent)
@@ -123,7 +127,7 @@ GuiFramePlacement CGuiFrameBase::PreCreateWindow() {
   // the size is the inside's until the frame is known (FitToFrame).
   m_rectPlaced = placement.rect;
   m_nFitsLeft = kFrameFits;
-  m_sizeFitted = placement.rect.size().shrunkBy(m_frameMargins);
+  m_sizeFitted = InsideSize(placement.rect.size(), m_frameMargins);
   resize(m_sizeFitted);
   move(placement.rect.topLeft());
   return placement;
@@ -424,7 +428,7 @@ void CGuiFrameBase::FitToFrame(bool settled) {
   }
   if (!matches && size() == m_sizeFitted) {
     --m_nFitsLeft;
-    m_sizeFitted = m_rectPlaced.size().shrunkBy(margins);
+    m_sizeFitted = InsideSize(m_rectPlaced.size(), margins);
     resize(m_sizeFitted);
     move(m_rectPlaced.topLeft());
   } else if (!matches && settled) {
