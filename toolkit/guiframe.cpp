@@ -277,7 +277,8 @@ void CGuiFrameBase::LoadBars() {
 }
 
 int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {
-  m_wndMenuBar->SetGripper(true);
+  // Visible child, top-aligned with a bottom border, gripper, dynamic size.
+  if (!m_wndMenuBar->CreateEx(m_dockArea, 0x50402804, QMargins(), kGuiMenuBarId)) return -1;
   if (!m_wndMenuBar->LoadMenuBar(menu)) return -1;
   m_pMenuDefault = menu;
   m_NewMenu.LoadMenu(resourceId);
