@@ -349,6 +349,15 @@ void CGuiFrameBase::SetStyle(int style) {
   g_bThemeActive = CUxThemeApi().IsAppThemed();
   g_nVisualStyle = style;
   g_nMenuVisualStyle = style;
+  // The title buttons and the child's icon take the style and its face.
+  for (int i = 0; i < m_wndMenuBar->ItemCount(); ++i) {
+    CGuiToolButton* button = nullptr;
+    if (auto* title = dynamic_cast<CMenuButton*>(m_wndMenuBar->Item(i))) button = title->Button();
+    if (auto* icon = dynamic_cast<CMenuIcon*>(m_wndMenuBar->Item(i))) button = icon->Button();
+    if (!button) continue;
+    button->SetColor(GuiDrawLayer::GetFaceColor(style));
+    button->SetStyle(style, true);
+  }
   // The maximized child's buttons keep a look of their own.
   if (CMenuControl* control = m_wndMenuBar->ControlItem())
     for (CGuiToolButton* button : control->buttons)

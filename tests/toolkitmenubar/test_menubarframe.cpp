@@ -382,7 +382,9 @@ TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
       EXPECT_EQ(buttons[1]->geometry(), close.translated(-(w + 2), 0));
       EXPECT_EQ(buttons[0]->geometry(), close.translated(-(2 * w + 2), 0));
     } else {
-      EXPECT_EQ(close, QRect(m.left(), m.top() + bar.AvailableLength(false) - 5 - h, w, h));
+      // The bar takes the whole length it may use and its margins; Close ends 5
+      // pixels before that length.
+      EXPECT_EQ(close, QRect(m.left(), bar.height() - 5 - h, w, h));
       EXPECT_EQ(buttons[1]->geometry(), close.translated(0, -(h + 2)));
       EXPECT_EQ(buttons[0]->geometry(), close.translated(0, -(2 * h + 2)));
     }
