@@ -216,18 +216,24 @@ CMenuButton::~CMenuButton() { delete m_button; }
 
 void CMenuButton::UpdateWindowPos() {
   if (!m_button) return;
-  m_button->m_bHorzText = (state & kMbHorz) != 0;
-  m_button->SetCaptionColor((state & kMbInactive)
-                                ? QApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
-                                : QApplication::palette().color(QPalette::WindowText));
+  const bool horz = (state & kMbHorz) != 0;
+  const QColor text = (state & kMbInactive) ? QApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
+                                            : QApplication::palette().color(QPalette::WindowText);
+  // Only what changed is drawn again: the bar's painting comes here.
+  if (m_button->m_bHorzText != horz || m_button->CaptionColor() != text) {
+    m_button->m_bHorzText = horz;
+    m_button->SetCaptionColor(text);
+    m_button->update();
+  }
   if (m_button->geometry() != rect) m_button->setGeometry(rect);
   const bool rest = !rect.isEmpty() && !(state & (kMbHidden | kMbHot | kMbPressed));
   if (m_button->isVisibleTo(m_button->parentWidget()) != rest) m_button->setVisible(rest);
-  m_button->update();
 }
 
 void CMenuButton::ResetColors() {
-  if (m_button) m_button->SetColor(FaceColor());
+  if (!m_button) return;
+  m_button->SetColor(FaceColor());
+  m_button->update();
 }
 
 // A pressed horizontal title's frame and shadow run one row below the title.
@@ -332,7 +338,9 @@ void CMenuIcon::UpdateWindowPos() {
 }
 
 void CMenuIcon::ResetColors() {
-  if (m_button) m_button->SetColor(FaceColor());
+  if (!m_button) return;
+  m_button->SetColor(FaceColor());
+  m_button->update();
 }
 
 void CMenuIcon::Paint(QPainter& painter, const CMenuBar&) {
