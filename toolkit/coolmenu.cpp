@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QSet>
 #include <QStyleOptionMenuItem>
 
 #include "resources/menus.h"
@@ -41,6 +42,7 @@ public:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* menu = qobject_cast<QMenu*>(watched);
     if (!menu || !m_manager.OwnsMenu(menu)) return false;
+    Watch(menu);
     if (event->type() == QEvent::Show) {
       m_manager.OnInitMenuPopup(menu, false);
     } else if (event->type() == QEvent::Hide) {
@@ -65,8 +67,20 @@ public:
     return false;
   }
 
+  // The items turn owner-drawn as the popup is about to show, before it is sized
+  // and placed: it shows at the size it is placed with, wholly on the screen.
+  void Watch(QMenu* menu) {
+    if (m_watched.contains(menu)) return;
+    m_watched.insert(menu);
+    QObject::connect(menu, &QObject::destroyed, this, [this](QObject* gone) { m_watched.remove(gone); });
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+      if (m_manager.OwnsMenu(menu)) m_manager.OnInitMenuPopup(menu, false);
+    });
+  }
+
 private:
   CCoolMenuManager& m_manager;
+  QSet<const QObject*> m_watched;
 };
 
 // There is no shared check bitmap of radio items to redraw here: Qt draws the mark
@@ -91,6 +105,8 @@ void CCoolMenuManager::Install(QWidget* frame) {
       m_filter = std::make_unique<PopupFilter>(*this);
       qApp->installEventFilter(m_filter.get());
     }
+    for (QMenu* menu : frame->findChildren<QMenu*>())
+      if (OwnsMenu(menu)) m_filter->Watch(menu);
   } else {
     CNewMenuHook::Instance().RemovePainter(this);
     if (m_filter && qApp) qApp->removeEventFilter(m_filter.get());

@@ -134,6 +134,14 @@ void CGuiDockContext::InitLoop() {
   m_rectLast = QRect();
   m_bFlip = false;
   m_bForceFrame = false;
+  // Ctrl or Shift may be down before the press: no key event tells of them then.
+  if (m_bDragging) TakeModifiers(QGuiApplication::queryKeyboardModifiers());
+}
+
+void CGuiDockContext::TakeModifiers(Qt::KeyboardModifiers modifiers) {
+  const bool both = IsHorzStyle(m_dwDockStyle) && IsVertStyle(m_dwDockStyle);
+  m_bForceFrame = (modifiers & Qt::ControlModifier) != 0;
+  m_bFlip = (modifiers & Qt::ShiftModifier) && both;
 }
 
 void CGuiDockContext::StartDrag(const QPoint& pt) {
@@ -401,11 +409,16 @@ bool CGuiDockContext::eventFilter(QObject* watched, QEvent* event) {
   }
   switch (event->type()) {
     case QEvent::MouseMove: {
-      const QPoint pt = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-      if (m_bDragging)
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint pt = mouse->globalPosition().toPoint();
+      // The X server repeats no modifier keys, and one pressed or let go while
+      // another window had the keyboard sends none here: each movement tells.
+      if (m_bDragging) {
+        TakeModifiers(mouse->modifiers());
         Move(pt);
-      else
+      } else {
         Stretch(pt);
+      }
       return true;
     }
     case QEvent::MouseButtonRelease:

@@ -73,6 +73,8 @@ private:
   unsigned DockingTest() const;  // the orientation choice around CanDock
   QRect FeedbackTarget() const;
   void UpdateState(bool* flag, bool value);
+  // Ctrl (no docking) and Shift (flip) as the keyboard holds them now.
+  void TakeModifiers(Qt::KeyboardModifiers modifiers);
   void FinishLoop(bool result);
 
   CGuiBar* m_pBar;

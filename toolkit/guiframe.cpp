@@ -76,6 +76,10 @@ QPoint ComeBackPlace(QRect frame, QSize saved) {
   return QPoint(x, y);
 }
 
+// The inside of a window of that size with its frame. A window of no width or
+// height is never shown by the display: whatever was saved, at least a pixel.
+QSize InsideSize(QSize window, QMargins frame) { return window.shrunkBy(frame).expandedTo(QSize(1, 1)); }
+
 }  // namespace
 
 CGuiFrameBase::CGuiFrameBase(const char* sectionFormat, QWidget* parent)
@@ -126,7 +130,7 @@ GuiFramePlacement CGuiFrameBase::PreCreateWindow() {
   // the size is the inside's until the frame is known (FitToFrame).
   m_rectPlaced = placement.rect;
   m_nFitsLeft = kFrameFits;
-  m_sizeFitted = placement.rect.size().shrunkBy(m_frameMargins);
+  m_sizeFitted = InsideSize(placement.rect.size(), m_frameMargins);
   resize(m_sizeFitted);
   move(placement.rect.topLeft());
   return placement;
@@ -276,7 +280,8 @@ void CGuiFrameBase::LoadBars() {
 }
 
 int CGuiFrameBase::InitMenuBar(QMenu* menu, int resourceId) {
-  m_wndMenuBar->SetGripper(true);
+  // Visible child, top-aligned with a bottom border, gripper, dynamic size.
+  if (!m_wndMenuBar->CreateEx(m_dockArea, 0x50402804, QMargins(), kGuiMenuBarId)) return -1;
   if (!m_wndMenuBar->LoadMenuBar(menu)) return -1;
   m_pMenuDefault = menu;
   m_NewMenu.LoadMenu(resourceId);
@@ -404,6 +409,15 @@ void CGuiFrameBase::SetStyle(int style) {
   g_bThemeActive = CUxThemeApi().IsAppThemed();
   g_nVisualStyle = style;
   g_nMenuVisualStyle = style;
+  // The title buttons and the child's icon take the style and its face.
+  for (int i = 0; i < m_wndMenuBar->ItemCount(); ++i) {
+    CGuiToolButton* button = nullptr;
+    if (auto* title = dynamic_cast<CMenuButton*>(m_wndMenuBar->Item(i))) button = title->Button();
+    if (auto* icon = dynamic_cast<CMenuIcon*>(m_wndMenuBar->Item(i))) button = icon->Button();
+    if (!button) continue;
+    button->SetColor(GuiDrawLayer::GetFaceColor(style));
+    button->SetStyle(style, true);
+  }
   // The maximized child's buttons keep a look of their own.
   if (CMenuControl* control = m_wndMenuBar->ControlItem())
     for (CGuiToolButton* button : control->buttons)
@@ -487,7 +501,7 @@ void CGuiFrameBase::FitToFrame(bool settled) {
   }
   if (!matches && size() == m_sizeFitted) {
     --m_nFitsLeft;
-    m_sizeFitted = m_rectPlaced.size().shrunkBy(margins);
+    m_sizeFitted = InsideSize(m_rectPlaced.size(), margins);
     resize(m_sizeFitted);
     move(m_rectPlaced.topLeft());
   } else if (!matches && settled) {

@@ -41,6 +41,7 @@ public:
   bool IsHot() const { return m_bHot; }
   bool IsFitted() const { return m_bFitted; }
   QColor Color() const { return m_clColor; }
+  QColor CaptionColor() const { return m_clrFont; }
   QSize IconSize() const { return m_szIcon; }
   QSize CaptionSize() const { return m_szCaption; }
   QString Caption() const { return m_strCaption; }

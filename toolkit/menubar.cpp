@@ -18,6 +18,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/dragtracker.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/gradient.h"
 #include "toolkit/guitoolbutton.h"
 #include "toolkit/menuhook.h"
 #include "toolkit/miniframe.h"
@@ -71,10 +72,12 @@ void PaintPressedShadow(QPainter& painter, const QRect& frame, bool horz) {
 }
 
 // Where an item's popup opens: right of the item in a bar docked at a side, else
-// below it.
+// below it, where nothing above the row under the title may be covered: the
+// pressed frame reaches one row below the title.
 QPoint PopupPoint(const CMenuBar& bar, const QRect& rect) {
   if (!bar.IsHorz() && !bar.IsFloating()) return QPoint(rect.right() + 2, rect.top() - 1) + QPoint(-2, 2);
-  return QPoint(qMax(rect.left() - 1, -1), rect.bottom() + 1) + QPoint(1, -2);
+  const QPoint at = QPoint(qMax(rect.left() - 1, -1), rect.bottom() + 1) + QPoint(1, -2);
+  return QPoint(at.x(), std::max(at.y(), rect.bottom() + 2));
 }
 
 }  // namespace
@@ -100,13 +103,137 @@ void CMenuItem::Layout(QPoint pos, bool horz) {
   rect = QRect(pos, horz ? size : size.transposed());
 }
 
-CMenuButton::CMenuButton(QAction* a) : action(a) {
+CGuiMenuButton::CGuiMenuButton(CMenuBar* bar, int id) : CGuiToolButton(bar), m_pBar(bar) {
+  setObjectName(QStringLiteral("CGuiMenuButton"));
+  setProperty("controlId", id);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void CGuiMenuButton::DrawItem(QPainter& painter) {
+  QRect r = rect();
+  const bool pressed = isDown();
+  const bool hot = IsHot();
+  const bool gradient = Style() == kGuiStyleGradient;
+  if (pressed || hot) {
+    painter.setPen(GuiDrawLayer::HighlightPlus10());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    r.adjust(1, 1, -1, -1);
+  }
+  if (pressed) {
+    painter.fillRect(r, GuiDrawLayer::HighlightTintMedium());
+  } else if (!hot) {
+    painter.fillRect(r, gradient ? GuiDrawLayer::GetFaceColor(Style()) : Color());
+  } else if (gradient && g_bThemeActive) {
+    CGradient hotFace(r.size());
+    hotFace.PrepareHot(Style());
+    hotFace.Draw(painter, r);
+  } else {
+    painter.fillRect(r, GuiDrawLayer::HighlightTintLight());
+  }
+  painter.setFont(font());
+  const QString text = Caption();
+  if (m_bHorzText) {
+    const int flags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+    if (!isEnabled()) {
+      const QRect at(r.left(), r.top() + 1, r.width(), r.height());
+      painter.setPen(GuiDrawLayer::SysButtonHighlight());
+      painter.drawText(at.translated(1, 1), flags, text);
+      painter.setPen(GuiDrawLayer::SysShadow());
+      painter.drawText(at, flags, text);
+    } else {
+      painter.setPen(hot ? QApplication::palette().color(QPalette::WindowText) : CaptionColor());
+      painter.drawText(r, flags, text);
+    }
+    return;
+  }
+  // Turned a quarter to the right, from the margin off the right edge, 5 down.
+  painter.setPen(QApplication::palette().color(QPalette::WindowText));
+  painter.save();
+  painter.translate(rect().right() + 1 - CMenuBar::Margin() + 1, rect().top() + 5 + 1);
+  painter.rotate(90);
+  painter.drawText(QRect(0, 0, rect().height(), rect().width()), Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                   text);
+  painter.restore();
+}
+
+void CGuiMenuButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return CGuiToolButton::mousePressEvent(event);
+  hide();
+  const int id = property("controlId").toInt();
+  m_pBar->OnLButtonDown(id > 0xFFFF ? 100 : id + 100, event->globalPosition().toPoint());
+}
+
+void CGuiMenuButton::mouseMoveEvent(QMouseEvent* event) {
+  CGuiToolButton::mouseMoveEvent(event);
+  QMouseEvent moved(event->type(), m_pBar->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                    event->button(), event->buttons(), event->modifiers());
+  QCoreApplication::sendEvent(m_pBar, &moved);
+}
+
+CGuiIconButton::CGuiIconButton(CMenuBar* bar) : CGuiToolButton(bar), m_pBar(bar) {
+  setObjectName(QStringLiteral("CGuiIconButton"));
+  setProperty("controlId", kId);
+  setFocusPolicy(Qt::NoFocus);
+  SetFramed(true);
+}
+
+void CGuiIconButton::DrawItem(QPainter& painter) {
+  painter.fillRect(rect(), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
+  // At its size one pixel in from the corner; the button's edge cuts what passes it.
+  icon().paint(&painter, QRect(QPoint(1, 1), size()), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+}
+
+void CGuiIconButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return CGuiToolButton::mousePressEvent(event);
+  m_pBar->OnLButtonDown(1000, event->globalPosition().toPoint());
+}
+
+void CGuiIconButton::mouseMoveEvent(QMouseEvent* event) {
+  CGuiToolButton::mouseMoveEvent(event);
+  QMouseEvent moved(event->type(), m_pBar->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                    event->button(), event->buttons(), event->modifiers());
+  QCoreApplication::sendEvent(m_pBar, &moved);
+}
+
+CMenuButton::CMenuButton(QAction* a, CMenuBar* bar, int position) : action(a) {
   style = kMbTrackable | kMbWrapable;
   caption = a->text();
   const int textHeight = QFontMetrics(CMenuBar::MenuFont()).height();
   size = QSize(TextWidth(caption) + 18, 2 * CMenuBar::Margin() + textHeight + 1);
   mnemonic = MnemonicOf(caption);
   if (!a->isVisible()) state |= kMbHidden;
+  if (!bar) return;
+  m_button = new CGuiMenuButton(bar, position);
+  m_button->setFont(CMenuBar::MenuFont());
+  m_button->SetStyle(g_nVisualStyle, true);
+  m_button->SetColor(FaceColor());
+  m_button->SetCaption(caption);
+  m_button->hide();  // shown once placed
+}
+
+CMenuButton::~CMenuButton() { delete m_button; }
+
+void CMenuButton::UpdateWindowPos() {
+  if (!m_button) return;
+  const bool horz = (state & kMbHorz) != 0;
+  const QColor text = (state & kMbInactive) ? QApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
+                                            : QApplication::palette().color(QPalette::WindowText);
+  // Only what changed is drawn again: the bar's painting comes here.
+  if (m_button->m_bHorzText != horz || m_button->CaptionColor() != text) {
+    m_button->m_bHorzText = horz;
+    m_button->SetCaptionColor(text);
+    m_button->update();
+  }
+  if (m_button->geometry() != rect) m_button->setGeometry(rect);
+  const bool rest = !rect.isEmpty() && !(state & (kMbHidden | kMbHot | kMbPressed));
+  if (m_button->isVisibleTo(m_button->parentWidget()) != rest) m_button->setVisible(rest);
+}
+
+void CMenuButton::ResetColors() {
+  if (!m_button) return;
+  m_button->SetColor(FaceColor());
+  m_button->update();
 }
 
 // A pressed horizontal title's frame and shadow run one row below the title.
@@ -118,6 +245,9 @@ void CMenuButton::Paint(QPainter& painter, const CMenuBar& bar) {
   if (state & kMbHidden) return;
   const bool horz = (state & kMbHorz) != 0;
   painter.fillRect(rect, FaceColor());
+  // At rest the title button draws the title; hot or pressed the bar does.
+  UpdateWindowPos();
+  if (m_button && !(state & (kMbHot | kMbPressed))) return;
   const QColor text = (state & kMbInactive) ? QApplication::palette().color(QPalette::Disabled, QPalette::WindowText)
                                             : QApplication::palette().color(QPalette::WindowText);
   QRect textRect = rect;
@@ -183,14 +313,39 @@ void CMenuButton::OpenPopup(CMenuBar& bar) {
       }
 }
 
-CMenuIcon::CMenuIcon() {
+CMenuIcon::CMenuIcon(CMenuBar* bar) {
   style = kMbTrackable;
   state = kMbHidden;
   size = QSize(CMenuBar::SmallIconSize(), CMenuBar::SmallIconSize());
+  if (!bar) return;
+  m_button = new CGuiIconButton(bar);
+  m_button->SetColor(FaceColor());
+  m_button->hide();
+}
+
+CMenuIcon::~CMenuIcon() { delete m_button; }
+
+void CMenuIcon::SetIcon(const QIcon& i) {
+  icon = i;
+  if (m_button) m_button->SetIcon(i);
+}
+
+void CMenuIcon::UpdateWindowPos() {
+  if (!m_button) return;
+  if (m_button->geometry() != rect) m_button->setGeometry(rect);
+  const bool shown = !rect.isEmpty() && !(state & kMbHidden);
+  if (m_button->isVisibleTo(m_button->parentWidget()) != shown) m_button->setVisible(shown);
+}
+
+void CMenuIcon::ResetColors() {
+  if (!m_button) return;
+  m_button->SetColor(FaceColor());
+  m_button->update();
 }
 
 void CMenuIcon::Paint(QPainter& painter, const CMenuBar&) {
   if (state & kMbHidden) return;
+  UpdateWindowPos();  // the button over the icon draws it again
   painter.fillRect(rect, FaceColor());
   // Hot or pressed alike, the icon alone at its size, one pixel in from the corner
   // as the child's icon button draws it; the item's edge cuts what passes it.
@@ -215,7 +370,7 @@ void CMenuIcon::OpenPopup(CMenuBar& bar) {
   menu->popup(bar.mapToGlobal(PopupPoint(bar, rect)));
 }
 
-CMenuControl::CMenuControl(CMenuBar& bar) {
+CMenuControl::CMenuControl(CMenuBar& bar) : m_bar(bar) {
   style = 0;  // not trackable
   state = kMbHidden;
   CGuiImageList images;
@@ -250,6 +405,13 @@ CMenuControl::CMenuControl(CMenuBar& bar) {
 
 CMenuControl::~CMenuControl() {
   for (CGuiToolButton* button : buttons) delete button;
+}
+
+void CMenuControl::ResetColors() {
+  for (CGuiToolButton* button : buttons) {
+    button->SetColor(FaceColor());
+    button->update();
+  }
 }
 
 void CMenuControl::SetVisible(bool on) {
@@ -338,9 +500,10 @@ void CMenuBar::RebuildItems() {
   m_nCurIndex = -1;
   if (m_menu)
     for (QAction* action : m_menu->actions())
-      if (!action->isSeparator()) m_items.push_back(std::make_unique<CMenuButton>(action));
+      if (!action->isSeparator())
+        m_items.push_back(std::make_unique<CMenuButton>(action, this, static_cast<int>(m_items.size())));
   if (m_mdiClient && !m_bSuppressMDI) {
-    auto icon = std::make_unique<CMenuIcon>();
+    auto icon = std::make_unique<CMenuIcon>(this);
     m_icon = icon.get();
     m_items.insert(m_items.begin(), std::move(icon));
     auto control = std::make_unique<CMenuControl>(*this);
@@ -480,9 +643,9 @@ void CMenuBar::OnUpdateCmdUI() {
   m_bMaximized = maximized;
   m_control->SetVisible(maximized);
   if (maximized) {
-    m_icon->icon = !child->windowIcon().isNull()      ? child->windowIcon()
-                   : !QApplication::windowIcon().isNull() ? QApplication::windowIcon()
-                                                           : QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton);
+    m_icon->SetIcon(!child->windowIcon().isNull()          ? child->windowIcon()
+                    : !QApplication::windowIcon().isNull() ? QApplication::windowIcon()
+                                                           : QApplication::style()->standardIcon(QStyle::SP_TitleBarMenuButton));
     m_icon->state &= ~kMbHidden;
   } else {
     m_icon->state |= kMbHidden;
@@ -523,6 +686,7 @@ void CMenuBar::SetTrackingState(int state, int index) {
   if (m_nTrackingState == kTrackHot && state != kTrackHot) m_bAltUsed = false;
   if (CMenuItem* prev = Item(m_nCurIndex)) {
     prev->state &= ~(kMbHot | kMbPressed);
+    if (prev != m_control) prev->UpdateWindowPos();
     update(prev->PaintArea());
   }
   m_nCurIndex = -1;
@@ -536,6 +700,7 @@ void CMenuBar::SetTrackingState(int state, int index) {
   CMenuItem* item = Item(index);
   item->state &= ~(kMbHot | kMbPressed);
   item->state |= state == kTrackPopup ? kMbPressed : kMbHot;
+  if (item != m_control) item->UpdateWindowPos();
   update(item->PaintArea());
 }
 
@@ -729,16 +894,34 @@ bool CMenuBar::TranslateFrameMessage(QObject* target, QEvent* event) {
 }
 
 QMargins CMenuBar::InsideMargins(bool horz, bool floating) const {
-  if (floating || !m_bGripper) return QMargins();
-  return horz ? QMargins(7, 0, 0, 0) : QMargins(0, 7, 0, 0);
+  const unsigned style = BarStyle();
+  QMargins m((style & kCbrsBorderLeft) ? kCxBorder2 : 0, (style & kCbrsBorderTop) ? kCyBorder2 : 0,
+             (style & kCbrsBorderRight) ? kCxBorder2 : 0, (style & kCbrsBorderBottom) ? kCyBorder2 : 0);
+  m += m_rcBorders;
+  if (m_bGripper && !floating) m += horz ? QMargins(7, 0, 0, 0) : QMargins(0, 7, 0, 0);
+  return m;
 }
 
 QMargins CMenuBar::Insets(bool horz, bool floating) const {
-  if (floating) return QMargins(0, 4, 0, 0);
   // A docked bar lies at (-2, -2) in its dock bar, which hides its first two rows
-  // and columns: a horizontal bar's 4-pixel border at the left and top keeps two of
-  // them in sight; a vertical bar's 1 at the left and 2 at the top keep none.
+  // and columns of what the insets leave at the left and top.
+  if (floating) return InsideMargins(true, true) + QMargins(0, 4, 0, 0);
   return InsideMargins(horz, false) + (horz ? QMargins(4, 4, 0, 0) : QMargins(1, 2, 0, 0));
+}
+
+bool CMenuBar::CreateEx(QWidget* frame, unsigned style, QMargins borders, int id) {
+  if (!frame) return false;
+  if (parentWidget() != frame) setParent(frame);
+  m_dwCreateStyle = style;
+  m_rcBorders = borders;
+  SetBarId(id);
+  setProperty("controlId", id);
+  m_bGripper = (style & kCbrsGripper) != 0;
+  SetBarStyle(style & 0xFFFF);
+  setVisible((style & 0x10000000) != 0);  // WS_VISIBLE
+  resizeEvent(nullptr);
+  UpdateBar();
+  return true;
 }
 
 void CMenuBar::SetGripper(bool on) {
@@ -769,8 +952,11 @@ int CMenuBar::AvailableLength(bool horz) const {
   } else if (parentWidget() && !IsFloating()) {
     length = horz ? parentWidget()->width() : parentWidget()->height();
   }
-  const QMargins m = Insets(horz, false);
-  return std::max(length - (horz ? m.left() + m.right() : m.top() + m.bottom()), 1);
+  // Less the frame's borders across (the dock bar's side) and the bar's own borders
+  // along it, and the gripper's room.
+  const int borders = horz ? m_rcBorders.left() + m_rcBorders.right()
+                           : 2 * kCyBorder2 + m_rcBorders.left() + m_rcBorders.right();
+  return std::max(length - borders - (m_bGripper ? 7 : 0), 1);
 }
 
 QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
@@ -799,12 +985,15 @@ QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
       extent = qMax(extent, item->size.height());
     }
   }
+  if (apply)
+    for (auto& item : m_items)
+      if (item.get() != m_control) item->UpdateWindowPos();
   return horz ? QSize(extent, pos.y() + rowHeight) : QSize(extent, pos.y());
 }
 
 QSize CMenuBar::CalcFixedLayout(bool, bool horz) {
   const int available = AvailableLength(horz);
-  const QMargins m = Insets(horz, false);
+  const QMargins m = InsideMargins(horz, false);
   const QSize content = DoLayout(horz ? available : 32767, horz, true);
   // While it shows a maximized child's buttons at its far end the bar takes the
   // whole length it may use, and so does a horizontal bar while its drag runs.
@@ -812,9 +1001,7 @@ QSize CMenuBar::CalcFixedLayout(bool, bool horz) {
   if (horz) {
     const bool tracking = DockContext() && DockContext()->IsDragging();
     const int width = tracking || controls ? available : content.width();
-    // The border above the titles lies within the 5 pixels a horizontal bar adds.
-    const QMargins inside = InsideMargins(true, false);
-    return QSize(width + m.left() + m.right(), qMax(content.height(), BarHeight()) + inside.top() + inside.bottom() + 5);
+    return QSize(width + m.left() + m.right(), qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
   }
   const int height = controls ? available : content.height();
   return QSize(qMax(content.width(), BarHeight()) + m.left() + m.right() + 3, height + m.top() + m.bottom());
@@ -827,7 +1014,7 @@ QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
   // Floating: the widest arrangement that fits the requested length, found by halving
   // between the narrowest (a title per row) and one row. A height-driven request
   // goes through the same width rule.
-  const QMargins m = Insets(true, true);
+  const QMargins m = InsideMargins(true, true);
   const int inset = m.left() + m.right();
   const int widest = DoLayout(32767, true, false).width();
   int request = (mode & kLmMruWidth) ? m_nMRUWidth : length;
@@ -848,11 +1035,9 @@ QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
 }
 
 QSize CMenuBar::sizeHint() const {
-  const bool horz = IsHorz() || IsFloating();
-  const QMargins m = Insets(horz, IsFloating());
-  const QMargins rows = IsFloating() ? m : InsideMargins(true, false);
+  const QMargins m = InsideMargins(true, IsFloating());
   const QSize size = const_cast<CMenuBar*>(this)->DoLayout(32767, true, false);
-  return QSize(size.width() + m.left() + m.right(), qMax(size.height(), BarHeight()) + rows.top() + rows.bottom() + 5);
+  return QSize(size.width() + m.left() + m.right(), qMax(size.height(), BarHeight()) + m.top() + m.bottom() + 5);
 }
 
 void CMenuBar::UpdateBar() {
@@ -938,6 +1123,21 @@ void CMenuBar::timerEvent(QTimerEvent* event) {
   }
 }
 
+void CMenuBar::OnLButtonDown(int wParam, QPoint global) {
+  int index = wParam >= 100 ? wParam - 100 : -1;
+  if (m_mdiClient && !m_bSuppressMDI && index >= 0) index = wParam == 1000 ? 0 : index + 1;
+  if (CMenuItem* item = Item(index); item && item->IsTrackable()) {
+    SetTrackingState(kTrackButton, index);
+    m_bKeyOpen = false;
+    TrackPopup(index);
+    return;
+  }
+  // Anything else takes the bar by its gripper.
+  QMouseEvent press(QEvent::MouseButtonPress, mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton,
+                    Qt::LeftButton, QGuiApplication::keyboardModifiers());
+  CGuiBar::mousePressEvent(&press);
+}
+
 void CMenuBar::mousePressEvent(QMouseEvent* event) {
   const int hit = event->button() == Qt::LeftButton ? HitTest(event->position().toPoint()) : -1;
   if (hit >= 0) {
@@ -961,6 +1161,12 @@ void CMenuBar::hideEvent(QHideEvent* event) {
 }
 
 void CMenuBar::changeEvent(QEvent* event) {
+  // Once the change has reached the buttons too, which take a tint of their own.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    QMetaObject::invokeMethod(this, [this] {
+      for (auto& item : m_items) item->ResetColors();
+      update();
+    }, Qt::QueuedConnection);
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) update();
   CGuiBar::changeEvent(event);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "toolkit/docbar.h"
+#include "toolkit/guitoolbutton.h"
 #include "toolkit/subclasswnd.h"
 
 #include <QMdiArea>
@@ -43,6 +44,42 @@ enum MenuBarTrack { kTrackNone = 0, kTrackButton = 1, kTrackPopup = 2, kTrackHot
 
 class CMenuBar;
 
+// A title at rest, drawing itself: the bar hides it while the title is hot or
+// pressed and draws the title then. A press hides it and opens the title.
+class CGuiMenuButton : public CGuiToolButton {
+  Q_OBJECT
+
+public:
+  CGuiMenuButton(CMenuBar* bar, int id);
+  bool m_bHorzText = true;  // as the title was last placed
+
+protected:
+  void DrawItem(QPainter& painter) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  // The bar follows the pointer over its titles.
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+  CMenuBar* m_pBar;
+};
+
+// The maximized child's icon over the bar's icon item; a press opens its system menu.
+class CGuiIconButton : public CGuiToolButton {
+  Q_OBJECT
+
+public:
+  explicit CGuiIconButton(CMenuBar* bar);
+  static constexpr int kId = 2457;
+
+protected:
+  void DrawItem(QPainter& painter) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+  CMenuBar* m_pBar;
+};
+
 class CMenuItem {
 public:
   virtual ~CMenuItem() = default;
@@ -50,6 +87,10 @@ public:
   // Places the rectangle at (x, y); a vertical layout transposes the size.
   virtual void Layout(QPoint pos, bool horz);
   virtual void OpenPopup(CMenuBar& bar) = 0;
+  // Its window (if any) moved to the rectangle and shown as the item's state says.
+  virtual void UpdateWindowPos() {}
+  // The face colour taken again after the system colours changed.
+  virtual void ResetColors() {}
   // Everything Paint may draw on, which can reach past the rectangle.
   virtual QRect PaintArea() const { return rect; }
 
@@ -64,23 +105,40 @@ public:
 // One top-level entry of the menu: a popup title or a plain command.
 class CMenuButton : public CMenuItem {
 public:
-  explicit CMenuButton(QAction* action);
+  // Without a bar (measuring alone) there is no title button.
+  CMenuButton(QAction* action, CMenuBar* bar = nullptr, int position = 0);
+  ~CMenuButton() override;
   void Paint(QPainter& painter, const CMenuBar& bar) override;
   void OpenPopup(CMenuBar& bar) override;
+  void UpdateWindowPos() override;
+  void ResetColors() override;
   QRect PaintArea() const override;
 
   QString caption;     // with "&"
   QPointer<QAction> action;
   QMenu* Popup() const;
+  CGuiMenuButton* Button() const { return m_button; }
+
+private:
+  CGuiMenuButton* m_button = nullptr;
 };
 
 // The maximized MDI child's icon at the start of the bar; opens its system menu.
 class CMenuIcon : public CMenuItem {
 public:
-  CMenuIcon();
+  explicit CMenuIcon(CMenuBar* bar = nullptr);
+  ~CMenuIcon() override;
   void Paint(QPainter& painter, const CMenuBar& bar) override;
   void OpenPopup(CMenuBar& bar) override;
+  void UpdateWindowPos() override;
+  void ResetColors() override;
+  // The icon, its button's too.
+  void SetIcon(const QIcon& icon);
   QIcon icon;
+  CGuiIconButton* Button() const { return m_button; }
+
+private:
+  CGuiIconButton* m_button = nullptr;
 };
 
 // Minimize, Restore and Close of the maximized MDI child at the end of the bar.
@@ -90,11 +148,16 @@ public:
   ~CMenuControl() override;
   void Paint(QPainter&, const CMenuBar&) override {}
   void OpenPopup(CMenuBar&) override {}
+  void UpdateWindowPos() override { PlaceButtons(m_bar); }
+  void ResetColors() override;
   // Places the three buttons at the bar's far end: side by side in a horizontal
   // bar, stacked and framed in a vertical one.
   void PlaceButtons(const CMenuBar& bar);
   void SetVisible(bool on);
   class CGuiToolButton* buttons[3] = {};  // Minimize 0xF020, Restore 0xF120, Close 0xF060
+
+private:
+  CMenuBar& m_bar;
 };
 
 struct CMenuBarAttachment {
@@ -170,6 +233,13 @@ public:
 
   GuiBarKind Kind() const override { return GuiBarKind::MenuBar; }
 
+  // The gripper bit of a creation style.
+  static constexpr unsigned kCbrsGripper = 0x00400000;
+  // Made a child of frame with this window style (its low 16 bits and the gripper
+  // bit are kept as the bar style), the bar's own border widths and control id.
+  bool CreateEx(QWidget* frame, unsigned style, QMargins borders, int id);
+  unsigned CreationStyle() const { return m_dwCreateStyle; }
+
   // Shows the top-level entries of menu (not owned); false and an empty bar when
   // there is no menu.
   bool LoadMenuBar(QMenu* menu);
@@ -209,6 +279,9 @@ public:
 
   // The frame forwards its key and mouse events here; true when consumed.
   bool TranslateFrameMessage(QObject* target, QEvent* event);
+  // A press the bar is told of: by a title button (its control id + 100), the
+  // icon button (1000), or on the bar itself (below 100: a drag).
+  void OnLButtonDown(int wParam, QPoint global);
 
   int TrackingState() const { return m_nTrackingState; }
   int CurrentIndex() const { return m_nCurIndex; }
@@ -223,12 +296,13 @@ public:
   // A gripper strip before the titles while docked (the bar's creation style).
   void SetGripper(bool on);
   bool HasGripper() const { return m_bGripper; }
-  // The gripper's room before the titles while docked.
+  // What the bar adds around its titles: 2 pixels for each border side of its bar
+  // style, its own border widths, and the gripper's room while docked.
   QMargins InsideMargins(bool horz, bool floating) const;
-  // Where the titles start: the inside margins and the border before them.
+  // Where the client area starts: the inside margins and the border before them.
   QMargins Insets(bool horz, bool floating) const;
   QRect GripperArea() const;
-  // The length a docked bar may use along its side, the insets deducted.
+  // The length a docked bar may use along its side, the gripper and borders deducted.
   int AvailableLength(bool horz) const;
 
   QSize CalcFixedLayout(bool stretch, bool horz) override;
@@ -289,6 +363,8 @@ private:
 
   int m_nStyle = 0x8001;
   bool m_bGripper = false;
+  unsigned m_dwCreateStyle = 0;
+  QMargins m_rcBorders;  // the bar's own border widths
   bool m_bReopen = false;
   // The popup was opened from the keyboard: its first item starts selected.
   bool m_bKeyOpen = false;

@@ -503,7 +503,13 @@ void CNewMenuHook::ShowMenuWindow(QMenu* menu, CMenuHookData& data) {
     s_pressedTitle = QRect();  // later popups and submenus get complete borders
   }
   if (m_pCurrent) {
-    const QRect geo = m_pCurrent->OnWindowPosChanging(menu->geometry());
+    QRect geo = m_pCurrent->OnWindowPosChanging(menu->geometry());
+    // Grown where it was placed, it is kept on its screen as Qt keeps a popup of that size.
+    if (const QScreen* screen = menu->screen()) {
+      const QRect desk = screen->geometry();
+      if (geo.right() > desk.right()) geo.moveRight(std::max(desk.right(), desk.left() + geo.width() - 1));
+      if (geo.bottom() > desk.bottom()) geo.moveBottom(std::max(desk.bottom(), desk.top() + geo.height() - 1));
+    }
     if (geo != menu->geometry()) menu->setGeometry(geo);
   }
   data.lastPos = menu->pos();

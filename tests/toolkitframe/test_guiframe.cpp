@@ -396,6 +396,15 @@ TEST(ToolkitFrames, StyleSwitchReachesEveryPart) {
     EXPECT_EQ(g_bThemeActive, CUxThemeApi().IsAppThemed());
     EXPECT_EQ(frame.MdiTabbed()->Style(), kGuiStyleGradient);
     for (CGuiToolButton* button : control->buttons) EXPECT_EQ(button->Style(), kGuiToolButtonStyle);
+    // The title buttons take the style and its face.
+    int titles = 0;
+    for (int i = 0; i < frame.MenuBar().ItemCount(); ++i)
+      if (auto* title = dynamic_cast<CMenuButton*>(frame.MenuBar().Item(i))) {
+        ++titles;
+        EXPECT_EQ(title->Button()->Style(), kGuiStyleGradient) << i;
+        EXPECT_EQ(title->Button()->Color(), GuiDrawLayer::GetFaceColor(kGuiStyleGradient)) << i;
+      }
+    EXPECT_GT(titles, 0);
   }
   {
     CGuiFrameWnd frame;

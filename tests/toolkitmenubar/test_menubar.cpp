@@ -162,7 +162,9 @@ TEST(MenuBar, PopupSitsUnderTheTitleAndTellsTheHook) {
   ASSERT_NE(CNewMenuHook::Instance().HookData(popup), nullptr);
   EXPECT_EQ(CNewMenuHook::Instance().HookData(popup)->titleGap, QRect(frame.bar.mapToGlobal(title.topLeft()), title.size()));
   EXPECT_EQ(CNewMenuHook::PressedTitle(), QRect());
-  EXPECT_EQ(popup->pos(), frame.bar.mapToGlobal(QPoint(title.left() - 1 + 1, title.bottom() + 1 - 2 - 1)));
+  // Asked for 2 rows up, it opens below the row under the title; the theme's
+  // frame lifts it a pixel, onto that row, which the pressed title's frame takes.
+  EXPECT_EQ(popup->pos(), frame.bar.mapToGlobal(QPoint(title.left() - 1 + 1, title.bottom() + 2 - 1)));
   EXPECT_EQ(CMenuBar::TrackingBar(), &frame.bar);
 
   QTest::keyClick(popup, Qt::Key_Escape);
@@ -389,3 +391,61 @@ TEST(MenuBar, PressedTitleDrawsOnlyInsideItsPaintArea) {
   MenuFrame::CloseAll();
 }
 
+// A title at rest is its own button (control id: its place in the menu) over
+// the title; lit or pressed the bar hides it and draws the title itself, and a
+// press on the button opens the title's popup as the bar's press does.
+TEST(MenuBar, TitlesAtRestAreTheirButtons) {
+  MenuFrame frame;
+  CMenuBar& bar = frame.bar;
+  for (int i = 0; i < bar.ItemCount(); ++i) {
+    auto* title = dynamic_cast<CMenuButton*>(bar.Item(i));
+    ASSERT_TRUE(title && title->Button()) << i;
+    EXPECT_EQ(title->Button()->parentWidget(), &bar);
+    EXPECT_EQ(title->Button()->property("controlId").toInt(), i);
+    EXPECT_EQ(title->Button()->geometry(), title->rect) << i;
+    EXPECT_TRUE(title->Button()->isVisible()) << i;
+  }
+  auto* file = static_cast<CMenuButton*>(bar.Item(0));
+  frame.AltTap();  // lit from the keyboard
+  ASSERT_EQ(bar.CurrentIndex(), 0);
+  EXPECT_FALSE(file->Button()->isVisible());
+  frame.AltTap();
+  EXPECT_TRUE(file->Button()->isVisible());
+
+  auto* view = static_cast<CMenuButton*>(bar.Item(2));
+
+  QTest::mouseClick(view->Button(), Qt::LeftButton, Qt::NoModifier, view->Button()->rect().center());
+  EXPECT_EQ(frame.OpenPopup(), frame.popups[2]);
+  EXPECT_EQ(bar.TrackingState(), kTrackPopup);
+  EXPECT_FALSE(view->Button()->isVisible());
+  MenuFrame::CloseAll();
+  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  EXPECT_TRUE(view->Button()->isVisible());
+
+  // A change of the system colours: every title button takes the face colour again.
+  const QPalette saved = QApplication::palette();
+  QPalette changed = saved;
+  changed.setColor(QPalette::Button, QColor(200, 180, 160));
+  changed.setColor(QPalette::Window, QColor(200, 180, 160));
+  QApplication::setPalette(changed);
+  QTRY_COMPARE(view->Button()->Color(), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
+  QApplication::setPalette(saved);
+}
+
+// Made with its creation style, the bar keeps the style's low bits and gripper
+// as its bar style; docked, each border side counts 2 pixels in its margins.
+TEST(MenuBar, CreationStyleGivesTheBarStyle) {
+  MenuFrame frame;
+  CMenuBar& bar = frame.bar;
+  ASSERT_TRUE(bar.CreateEx(&frame, 0x50402804, QMargins(), 59398));
+  EXPECT_EQ(bar.BarStyle(), 0x2804u);
+  EXPECT_TRUE(bar.HasGripper());
+  EXPECT_EQ(bar.CreationStyle(), 0x50402804u);
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.InsideMargins(true, false), QMargins(7, 0, 0, 2));
+  bar.SetBarStyle(bar.BarStyle() | kCbrsBorderAny);
+  EXPECT_EQ(bar.InsideMargins(true, false), QMargins(9, 2, 2, 2));
+  EXPECT_EQ(bar.InsideMargins(false, false), QMargins(2, 9, 2, 2));
+  EXPECT_EQ(bar.Insets(true, false), QMargins(13, 6, 2, 2));
+  EXPECT_EQ(bar.Insets(false, false), QMargins(3, 11, 2, 2));
+}

@@ -307,21 +307,12 @@ QStringList MissingEdges(const QImage& image, const QRect& rect, const QColor& c
   return missing;
 }
 
-// What a vertical bar's left border leaves hidden, the frame's left column, is not missed.
-QStringList MissingEdges(const QImage& image, const QRect& rect, const QColor& colour, bool horz, bool openBottom) {
-  QStringList missing = MissingEdges(image, rect, colour, openBottom);
-  const QString leftColumn = QStringLiteral("(%1, ").arg(rect.left());
-  if (!horz) missing.removeIf([&leftColumn](const QString& edge) { return edge.contains(leftColumn); });
-  return missing;
-}
-
 }  // namespace
 
-// Wherever the bar docks, its dock bar hides no more of a title's frame than the
-// bar's border leaves to it: hot or pressed, every edge shows (a horizontal
-// pressed title opens its bottom towards the popup; a vertical one stays closed),
-// but for a vertical bar's left edge, which its 1-pixel border leaves under the
-// dock bar's edge; and the maximized child's icon shows at the start of the bar.
+// Wherever the bar docks, its borders keep a title's frame clear of the two rows
+// and columns the dock bar hides: hot or pressed, every edge shows (a horizontal
+// pressed title opens its bottom towards the popup; a vertical one stays closed);
+// and the maximized child's icon shows at the start of the bar.
 TEST(MenuBarInFrame, TitleFramesAndTheChildsIconShowWhole) {
   for (const Side& side : kSides) {
     SCOPED_TRACE(side.name);
@@ -346,7 +337,7 @@ TEST(MenuBarInFrame, TitleFramesAndTheChildsIconShowWhole) {
     ASSERT_EQ(bar.CurrentIndex(), file);
     const QRect fileRect = bar.Item(file)->rect;
     const QRect hot = side.horz ? fileRect.adjusted(0, 0, -4, 0) : fileRect.adjusted(0, 0, 0, -2);
-    const QStringList hotMissing = MissingEdges(f.Screen(), f.InFrame(&bar, hot), GuiDrawLayer::HighlightPlus10(), side.horz, false);
+    const QStringList hotMissing = MissingEdges(f.Screen(), f.InFrame(&bar, hot), GuiDrawLayer::HighlightPlus10(), false);
     EXPECT_TRUE(hotMissing.isEmpty()) << hotMissing.mid(0, 4).join(QStringLiteral("; ")).toStdString();
     f.Key(Qt::Key_Escape);
 
@@ -356,7 +347,7 @@ TEST(MenuBarInFrame, TitleFramesAndTheChildsIconShowWhole) {
     const QRect viewRect = bar.Item(view)->rect;
     const QRect pressed = f.InFrame(&bar, side.horz ? viewRect.adjusted(0, 0, -4, 1) : viewRect.adjusted(0, 0, 0, -3));
     const QImage screen = f.Screen();
-    const QStringList pressedMissing = MissingEdges(screen, pressed, GuiDrawLayer::HighlightTintDark(), side.horz, side.horz);
+    const QStringList pressedMissing = MissingEdges(screen, pressed, GuiDrawLayer::HighlightTintDark(), side.horz);
     EXPECT_TRUE(pressedMissing.isEmpty()) << pressedMissing.mid(0, 4).join(QStringLiteral("; ")).toStdString();
     if (side.horz) {
       EXPECT_EQ(screen.pixelColor(pressed.center().x(), pressed.bottom()), face);
@@ -383,11 +374,17 @@ TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
     const QRect close = buttons[2]->geometry();
     const QMargins m = bar.Insets(side.horz, false);
     if (side.horz) {
-      EXPECT_EQ(close, QRect(bar.width() - 5 - w, bar.height() - 3 - h, w, h));
+      // The bar is the length it may use wide, with its 2-pixel borders and the
+      // gripper's 7 beside; its client area starts 4 pixels further in and ends
+      // above the 2-pixel bottom border. Close ends 5 pixels before the length,
+      // 3 above the client area's bottom.
+      EXPECT_EQ(close, QRect(bar.width() - 3 - w, bar.height() - 5 - h, w, h));
       EXPECT_EQ(buttons[1]->geometry(), close.translated(-(w + 2), 0));
       EXPECT_EQ(buttons[0]->geometry(), close.translated(-(2 * w + 2), 0));
     } else {
-      EXPECT_EQ(close, QRect(m.left(), m.top() + bar.AvailableLength(false) - 5 - h, w, h));
+      // The bar takes the whole length it may use and its margins; Close ends 5
+      // pixels before that length.
+      EXPECT_EQ(close, QRect(m.left(), bar.height() - 5 - h, w, h));
       EXPECT_EQ(buttons[1]->geometry(), close.translated(0, -(h + 2)));
       EXPECT_EQ(buttons[0]->geometry(), close.translated(0, -(2 * h + 2)));
     }
@@ -411,10 +408,7 @@ TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
     }
     for (CGuiToolButton* button : buttons) {
       EXPECT_TRUE(button->isVisible());
-      // A vertical bar's 1-pixel left border leaves the buttons' left column under
-      // the dock bar's edge, as it does the titles'.
-      const QRect inDock =
-          QRect(button->mapTo(bar.DockBar(), QPoint(0, 0)), button->size()).adjusted(side.horz ? 0 : 1, 0, 0, 0);
+      const QRect inDock = QRect(button->mapTo(bar.DockBar(), QPoint(0, 0)), button->size());
       EXPECT_TRUE(bar.DockBar()->rect().contains(inDock)) << button->toolTip().toStdString();
       const QRect seen = f.InFrame(button, button->rect());
       for (const QPoint& corner : {seen.topRight(), seen.bottomRight()})
