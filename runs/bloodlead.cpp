@@ -73,12 +73,7 @@ bool CBloodLead::OnInitDialog() {
 }
 
 void CBloodLead::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, IDC_SPREADSHEET, m_btnSpreadsheet);
-  DDX_Control(pDX, IDC_RUN, m_btnRun);
-  if (pDX->m_bSaveAndValidate)
-    m_bSpreadsheet = m_btnSpreadsheet.GetCheck() == 1;
-  else
-    m_btnSpreadsheet.SetCheck(m_bSpreadsheet);
+  runsteps::ExchangeRunButtons(pDX, IDC_RUN, m_btnRun, IDC_SPREADSHEET, m_btnSpreadsheet, m_bSpreadsheet);
   DDX_Text(pDX, IDC_START, m_fStartValue);
   DDX_Text(pDX, IDC_END, m_fEndValue);
   DDX_CBString(pDX, IDC_MEDIUM, m_strMedium);

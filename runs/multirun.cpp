@@ -65,12 +65,7 @@ bool CMultiRun::OnInitDialog() {
 }
 
 void CMultiRun::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, IDC_SPREADSHEET, m_btnSpreadsheet);
-  DDX_Control(pDX, IDC_RUN, m_btnRun);
-  if (pDX->m_bSaveAndValidate)
-    m_bSpreadsheet = m_btnSpreadsheet.GetCheck() == 1;
-  else
-    m_btnSpreadsheet.SetCheck(m_bSpreadsheet);
+  runsteps::ExchangeRunButtons(pDX, IDC_RUN, m_btnRun, IDC_SPREADSHEET, m_btnSpreadsheet, m_bSpreadsheet);
   DDX_CBString(pDX, IDC_MEDIUM, m_strMedium);
   DDX_CBString(pDX, IDC_OVERLAY, m_strOverlay);
   DDX_CBString(pDX, IDC_SUMMARY, m_strSummary);

@@ -58,12 +58,7 @@ bool CRunModel::OnInitDialog() {
 }
 
 void CRunModel::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, IDC_SPREADSHEET, m_btnSpreadsheet);
-  DDX_Control(pDX, IDC_RUN, m_btnRun);
-  if (pDX->m_bSaveAndValidate)
-    m_bSpreadsheet = m_btnSpreadsheet.GetCheck() == 1;
-  else
-    m_btnSpreadsheet.SetCheck(m_bSpreadsheet);
+  runsteps::ExchangeRunButtons(pDX, IDC_RUN, m_btnRun, IDC_SPREADSHEET, m_btnSpreadsheet, m_bSpreadsheet);
   DDX_CBString(pDX, IDC_TIMESTEP, m_strTimeStep);
   DDX_Text(pDX, IDC_RESULTNAME, m_strResultName);
 }

@@ -13,6 +13,16 @@
 
 namespace runsteps {
 
+void ExchangeRunButtons(CDataExchange* pDX, int runId, CButton& run, int spreadsheetId, CButton& spreadsheet,
+                        int& checked) {
+  DDX_Control(pDX, spreadsheetId, spreadsheet);
+  DDX_Control(pDX, runId, run);
+  if (pDX->m_bSaveAndValidate)
+    checked = spreadsheet.GetCheck() == 1;
+  else
+    spreadsheet.SetCheck(checked);
+}
+
 namespace {
 // Set when the model's own integration step failed and showed why: the run's
 // failure is then that message alone, not a folder one.

@@ -8,8 +8,14 @@
 #include <string>
 
 #include "engine/basecomp.h"
+#include "platform/core/dlgcontrols.h"
 
 namespace runsteps {
+
+// The run dialogs' Run and spreadsheet buttons, bound to their members; the
+// spreadsheet's check goes to or from checked as the exchange runs.
+void ExchangeRunButtons(CDataExchange* pDX, int runId, CButton& run, int spreadsheetId, CButton& spreadsheet,
+                        int& checked);
 
 // A value as results print it, and a blood lead (one decimal).
 std::string T(float value);

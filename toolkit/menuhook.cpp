@@ -290,7 +290,7 @@ private:
 
 class CNewMenuHook::Filter : public QObject {
 public:
-  explicit Filter(CNewMenuHook& hook) : QObject(qApp), m_hook(hook) {}
+  explicit Filter(CNewMenuHook& hook) : QObject(QCoreApplication::instance()), m_hook(hook) {}
 
   // The hook sees every event of the application first; a hooked popup's
   // events then go through the hook's own handling and on to the popup.
@@ -333,7 +333,7 @@ CNewMenuHook::CNewMenuHook() {
   SelectTheme(2);
   m_filter.reset(new Filter(*this));
   m_filter->setParent(nullptr);  // lives as long as the hook, not the application
-  if (qApp)
+  if (QCoreApplication::instance())
     InstallFilter();
   else
     qAddPreRoutine(&CNewMenuHook::InstallOnApplication);  // used before the application exists
@@ -341,18 +341,18 @@ CNewMenuHook::CNewMenuHook() {
 
 void CNewMenuHook::InstallOnApplication() {
   CNewMenuHook& hook = Instance();
-  if (qApp && hook.m_filter) hook.InstallFilter();
+  if (QCoreApplication::instance() && hook.m_filter) hook.InstallFilter();
 }
 
 void CNewMenuHook::InstallFilter() {
   // The application takes no filter of another thread: the hook was made off the
   // user-interface thread and can frame no popup.
-  if (m_filter->thread() != qApp->thread()) {
+  if (m_filter->thread() != QCoreApplication::instance()->thread()) {
     errno = EPERM;  // the failure's own reason, as a failed installation would leave it
     ShowLastErrorBox();
     throw std::bad_alloc();
   }
-  qApp->installEventFilter(m_filter.get());
+  QCoreApplication::instance()->installEventFilter(m_filter.get());
 }
 
 void ShowLastErrorBox() {
@@ -370,7 +370,7 @@ void ShowLastErrorBox() {
 }
 
 CNewMenuHook::~CNewMenuHook() {
-  if (qApp && m_filter) qApp->removeEventFilter(m_filter.get());
+  if (QCoreApplication::instance() && m_filter) QCoreApplication::instance()->removeEventFilter(m_filter.get());
   while (!m_themes.empty()) m_themes.pop_back();
 }
 
@@ -430,7 +430,7 @@ QStyle* CNewMenuHook::PopupStyle() const {
   if (!m_style) {
     auto* self = const_cast<CNewMenuHook*>(this);
     self->m_style = new MenuStyle(*self);
-    self->m_style->setParent(qApp);  // goes with the application, like the menus using it
+    self->m_style->setParent(QCoreApplication::instance());  // goes with the application, like the menus using it
   }
   return m_style;
 }
