@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimerEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QWindow>
 
 #include "app/toolbarimages.h"
 #include "engine/appvalues.h"
@@ -359,11 +361,29 @@ void CMainFrame::ShowControlBars(bool show) {
   HideBarForNow(&MenuBar(), !show);
 }
 
-void CMainFrame::ShowMinimized() { showMinimized(); }
+void CMainFrame::ShowMinimized() {
+  m_stateBeforeMinimized = windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
+  m_minimizedByUs = true;
+  showMinimized();
+  // A window manager iconifies the window when it gets to it: a restore asked
+  // for before then is lost, and the frame would stay minimized. So the
+  // minimize is seen through, briefly and taking no user input.
+  QWindow* window = windowHandle();
+  if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  QElapsedTimer waited;
+  waited.start();
+  while (window->isExposed() && waited.elapsed() < 1000)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
 
 void CMainFrame::Restore() {
-  // Back to the state before it was minimized (a maximized frame stays so), and active.
-  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  // Back to the state before it was minimized (a maximized frame stays so), and
+  // active: the window manager's minimize may have taken the maximized state
+  // from Qt's view of the window.
+  const Qt::WindowStates before =
+      m_minimizedByUs ? m_stateBeforeMinimized : windowState() & ~Qt::WindowMinimized;
+  m_minimizedByUs = false;
+  setWindowState(before | Qt::WindowActive);
   show();
   raise();
   activateWindow();

@@ -93,6 +93,9 @@ protected:
   void OnUpdateFrameMenu(QMdiSubWindow* active) override;
 
 private:
+  // The state a minimize left (maximized, say), for the restore to return to.
+  Qt::WindowStates m_stateBeforeMinimized;
+  bool m_minimizedByUs = false;
   QAction* MakeAction(int id, const QString& text);
   // Routes an action to its command, with the command's prompt and tip.
   void BindAction(QAction* action, int id);

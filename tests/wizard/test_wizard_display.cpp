@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/beginnerwizard.h"
@@ -40,18 +42,28 @@ bool SendKeys(const QStringList& keys) {
   return true;
 }
 
-// Whether the frame was minimized, and whether its menu bar was hidden then.
+// Whether the frame was minimized, and whether its menu bar was hidden then;
+// whether the window manager took its window off the screen (iconified it),
+// and whether it is back on the screen since.
 struct StateLog : QObject {
   bool minimized = false;
   bool barsHiddenWhenMinimized = false;
+  bool offScreen = false;
+  bool backOnScreen = false;
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* frame = qobject_cast<CMainFrame*>(watched);
     if (frame && event->type() == QEvent::WindowStateChange && frame->isMinimized()) {
       minimized = true;
       barsHiddenWhenMinimized = frame->MenuBar().isHidden();
     }
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (window && event->type() == QEvent::Expose) {
+      if (!window->isExposed()) offScreen = true;
+      else if (offScreen) backOnScreen = true;
+    }
     return false;
   }
+  void Clear() { minimized = offScreen = backOnScreen = false; }
 };
 
 int RunChild(int argc, char** argv) {
@@ -73,8 +85,11 @@ int RunChild(int argc, char** argv) {
     // The frame's states as the window system reports them.
     StateLog states;
     frame.installEventFilter(&states);
+    frame.windowHandle()->installEventFilter(&states);
+    // Minimized by the window manager too (not only in Qt's own state), and on
+    // the screen again, maximized.
     auto minimizedAndBack = [&] {
-      return states.minimized &&
+      return states.minimized && QTest::qWaitFor([&] { return states.offScreen && states.backOnScreen; }, 5000) &&
              QTest::qWaitFor([&frame] { return frame.isVisible() && !frame.isMinimized() && frame.isMaximized(); },
                              3000);
     };
@@ -110,7 +125,7 @@ int RunChild(int argc, char** argv) {
     SendKeys({QStringLiteral("alt")});  // and a title would be lit
     watch.stop();
 
-    states.minimized = false;
+    states.Clear();
     qobject_cast<QAbstractButton*>(sheet->Control(CDialog::IDCANCEL))->click();  // End Wizard
     CMenuBar& bar = frame.MenuBar();
     note("menu bar shown after End Wizard", !bar.isHidden());
@@ -145,6 +160,72 @@ TEST(WizardOnADesktop, FrameMinimizedAndRestoredAndHiddenMenuBarTakesNoKeys) {
                            "frame minimized and restored maximized as the wizard ends: yes",
                            "bars shown before the frame was minimized: yes", "a title lit after End Wizard: no"})
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+// The program itself, as a user starts it: through the start-up dialogs into
+// the wizard, then End Wizard. The window manager's minimize comes when it
+// gets to it; the frame must come back from it, on the screen and maximized,
+// not stay minimized because the restore was asked for too early.
+TEST(WizardOnADesktop, TheProgramsFrameComesBackAfterEndWizard) {
+  namespace fs = std::filesystem;
+  PrivateDesktop desktop;
+  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+  if (xdotool.isEmpty() || xprop.isEmpty()) GTEST_SKIP() << "no xdotool or xprop";
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const fs::path program = VARDO_PROGRAM_DIR, folder = fs::path(temp.path().toStdString()) / "prog";
+  fs::create_directories(folder / "Output");
+  fs::copy(program / "Input", folder / "Input");
+  fs::copy_file(program / "Version.txt", folder / "Version.txt");
+  fs::copy_file(program / "VARDOwin", folder / "VARDOwin");  // it finds its folder from its own path
+  const QProcessEnvironment env = ChildEnvironment(temp.path(), desktop.Display());
+  const auto run = [&](const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(tool, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  };
+  const auto window = [&](const char* name) {
+    return run(xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QString::fromLatin1(name)})
+        .section(QLatin1Char('\n'), 0, 0);
+  };
+  QProcess app;
+  app.setProcessEnvironment(env);
+  app.setWorkingDirectory(QString::fromStdString(folder.string()));
+  app.start(QString::fromStdString((folder / "VARDOwin").string()), {});
+  ASSERT_TRUE(app.waitForStarted());
+  // Enter through the splash, the disclaimer and the user mode (Beginner) until the wizard shows.
+  QString wizard;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    wizard = window("Beginner Wizard");
+    if (wizard.isEmpty()) run(xdotool, {QStringLiteral("key"), QStringLiteral("Return")});
+    return !wizard.isEmpty();
+  }, 30000));
+  const QString frame = window("VARDO Lead Model");
+  ASSERT_FALSE(frame.isEmpty());
+  QProcess spy;  // the frame's state as the window manager sets it, each change a line
+  spy.setProcessEnvironment(env);
+  spy.start(xprop, {QStringLiteral("-spy"), QStringLiteral("-id"), frame, QStringLiteral("WM_STATE")});
+  ASSERT_TRUE(spy.waitForStarted());
+  QString states;
+  const auto seen = [&] {
+    states += QString::fromUtf8(spy.readAllStandardOutput());
+    const int iconic = states.indexOf(QStringLiteral("Iconic"));
+    return iconic >= 0 && states.indexOf(QStringLiteral("Normal"), iconic) > iconic;
+  };
+  run(xdotool, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), wizard});
+  run(xdotool, {QStringLiteral("key"), QStringLiteral("alt+e")});  // End Wizard
+  EXPECT_TRUE(QTest::qWaitFor(seen, 10000)) << "states: " << states.toStdString();
+  EXPECT_TRUE(run(xprop, {QStringLiteral("-id"), frame, QStringLiteral("_NET_WM_STATE")})
+                  .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")));
+  spy.kill();
+  spy.waitForFinished();
+  app.kill();
+  app.waitForFinished();
 }
 
 }  // namespace
