@@ -127,8 +127,8 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   if (!programDir.empty()) AppValues().SetProgramDir(programDir);
   const std::string& dir = AppValues().m_strProgramDir;
   // A folder that is not there under the name the system gave (one whose
-  // name is not UTF-8 has no name the program can hold) is named, never
-  // replaced by another folder.
+  // name is not UTF-8 reaches the program through Qt without its bytes) is
+  // named, never replaced by another folder.
   struct stat folder {};
   if (!programDir.empty() && (::stat(plat::FsPath(dir).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
     plat::MessageBox(ProgramFolderNotFoundText(dir), std::string(), plat::MB_OK | plat::MB_ICONERROR);
