@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/appvalues.h"
+#include "platform/core/services.h"
 #include "platform/core/sharedfolder.h"
 
 std::string WorkingFilePath(const std::string& medium) {
@@ -239,7 +240,12 @@ MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values
   return kUnreadable;
 }
 
-std::string ReadErrorText(const char* text, const std::string& problem) { return text + ("\n\n" + problem); }
+std::string ReadErrorText(const char* text, const std::string& problem) {
+  // Every reader at start-up meets the same file: it is told once then.
+  std::string message = text + ("\n\n" + problem);
+  plat::ShowOnceWhileOn(message);
+  return message;
+}
 
 BOOL Refuse(CGenBase& object, int field, std::string message) {
   return Refuse(object, std::vector<int>{field}, std::move(message));

@@ -90,19 +90,26 @@ IServices* SetServices(IServices* services) { return g_services.exchange(service
 namespace {
 std::mutex g_onceMutex;
 bool g_onceOnly = false;
+std::set<std::string> g_onceTexts;  // the texts that are to show once
 std::set<std::string> g_shownOnce;
 }  // namespace
 
 void ShowRepeatedBoxesOnce(bool on) {
   std::lock_guard lock(g_onceMutex);
   g_onceOnly = on;
+  g_onceTexts.clear();
   g_shownOnce.clear();
+}
+
+void ShowOnceWhileOn(const std::string& text) {
+  std::lock_guard lock(g_onceMutex);
+  if (g_onceOnly) g_onceTexts.insert(text);
 }
 
 int MessageBox(const std::string& text, const std::string& title, unsigned flags) {
   if ((flags & MB_TYPEMASK) == MB_OK) {
     std::lock_guard lock(g_onceMutex);
-    if (g_onceOnly && !g_shownOnce.insert(title + '\0' + text).second) return IDOK;
+    if (g_onceOnly && g_onceTexts.count(text) && !g_shownOnce.insert(text).second) return IDOK;
   }
   return Services().MessageBox(text, title, flags);
 }

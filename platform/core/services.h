@@ -108,10 +108,12 @@ IServices* SetServices(IServices* services);
 int MessageBox(const std::string& text, const std::string& title = std::string(),
                unsigned flags = MB_OK);
 
-// While on, a box with only OK whose title and text were shown since it was
-// turned on is not shown again (the same unreadable file met by every reader
-// at start-up). Turning it on or off forgets what was shown.
+// While on, a box with only OK whose text was marked by ShowOnceWhileOn and
+// was shown since it was turned on is not shown again (the same unreadable
+// file met by every reader at start-up); every other box shows as ever, so a
+// dialog's refusal still speaks each time. Turning it on or off forgets both.
 void ShowRepeatedBoxesOnce(bool on);
+void ShowOnceWhileOn(const std::string& text);
 
 // The button a message box of these flags gives when it is simply accepted.
 int DefaultButton(unsigned flags);

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -202,8 +203,13 @@ TEST_F(Startup, AnUnreadableFileIsToldOnceAtStartUp) {
   {
     CAir during;
   }
+  // Any other box speaks each time (a dialog refusing the same entry twice).
+  plat::MessageBox("Please enter a number");
+  plat::MessageBox("Please enter a number");
   g_pSplashWnd->OnTimer();  // closes it; the dialogs read the file again
   EXPECT_EQ(airBoxes(), 2);
+  const auto texts = m_folder.Services().MessageTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Please enter a number"), 2);
   {
     CAir after;
   }
