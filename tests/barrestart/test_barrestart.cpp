@@ -63,18 +63,7 @@ std::string Report(CMainFrame& frame) {
 }
 
 // Until the window manager has maximized the frame and the layout rests.
-void Settle(QWidget& frame) {
-  if (!QTest::qWaitForWindowExposed(&frame)) return;
-  QRect last;
-  int still = 0;
-  QElapsedTimer clock;
-  clock.start();
-  while (still < 3 && clock.elapsed() < 5000) {
-    QTest::qWait(100);
-    still = frame.geometry() == last ? still + 1 : 0;
-    last = frame.geometry();
-  }
-}
+void Settle(QWidget& frame) { SettleWindow(frame); }
 
 // Until the bar's floating frame shows where it was floated: mapped, exposed,
 // and placed at the point asked for (a loaded machine maps it late).

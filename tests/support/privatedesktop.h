@@ -65,6 +65,21 @@ private:
   QString m_display;
 };
 
+// Until the window manager has placed (or maximized) the window and its
+// layout rests: its geometry the same for three looks in a row.
+inline void SettleWindow(QWidget& window, int exposeTimeoutMs = 5000) {
+  if (!QTest::qWaitForWindowExposed(&window, exposeTimeoutMs)) return;
+  QRect last;
+  int still = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while (still < 3 && clock.elapsed() < 5000) {
+    QTest::qWait(100);
+    still = window.geometry() == last ? still + 1 : 0;
+    last = window.geometry();
+  }
+}
+
 // The environment of a program the test starts: its settings under home, and on
 // the desktop display when one is named (else the platform of the environment).
 inline QProcessEnvironment ChildEnvironment(const QString& home, const QString& display) {

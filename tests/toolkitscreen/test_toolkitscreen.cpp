@@ -37,18 +37,7 @@ namespace {
 // ------------------------------------------------------------------- the child
 
 // Until the window manager has placed the frame and the layout rests.
-void Settle(QWidget& frame) {
-  (void)QTest::qWaitForWindowExposed(&frame, 10000);
-  QRect last;
-  int still = 0;
-  QElapsedTimer clock;
-  clock.start();
-  while (still < 3 && clock.elapsed() < 5000) {
-    QTest::qWait(100);
-    still = frame.geometry() == last ? still + 1 : 0;
-    last = frame.geometry();
-  }
-}
+void Settle(QWidget& frame) { SettleWindow(frame, 10000); }
 
 std::string Rect(const QRect& r) {
   return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
