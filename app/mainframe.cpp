@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -370,13 +371,35 @@ void CMainFrame::ShowMinimized() {
   // minimize is seen through, briefly and taking no user input.
   QWindow* window = windowHandle();
   if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  window->removeEventFilter(this);
+  window->installEventFilter(this);  // a late iconify is seen there (Expose)
   QElapsedTimer waited;
   waited.start();
   while (window->isExposed() && waited.elapsed() < 1000)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
 }
 
+bool CMainFrame::IconifyPending() const {
+  const QWindow* window = windowHandle();
+  return m_minimizedByUs && window && window->isExposed() &&
+         QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 void CMainFrame::Restore() {
+  // A loaded desktop may not have iconified the window yet: the restore follows
+  // its iconify then (or, should none come, a few seconds later).
+  if (IconifyPending()) {
+    m_restoreWhenIconified = true;
+    QTimer::singleShot(5000, this, [this] {
+      if (m_restoreWhenIconified) RestoreNow();
+    });
+    return;
+  }
+  RestoreNow();
+}
+
+void CMainFrame::RestoreNow() {
+  m_restoreWhenIconified = false;
   // Back to the state before it was minimized (a maximized frame stays so), and
   // active: the window manager's minimize may have taken the maximized state
   // from Qt's view of the window.
@@ -423,6 +446,12 @@ void CMainFrame::UpdateLockPanes() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // The window manager's iconify has come: the restore asked for meanwhile now.
+  if (event->type() == QEvent::Expose && watched == windowHandle() && m_restoreWhenIconified &&
+      !windowHandle()->isExposed())
+    QTimer::singleShot(0, this, [this] {
+      if (m_restoreWhenIconified) RestoreNow();
+    });
   // The keys may change while another program has the keyboard: read them
   // again whenever the program gets it back, and after a lock key.
   if (event->type() == QEvent::ApplicationActivate ||

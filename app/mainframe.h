@@ -96,6 +96,10 @@ private:
   // The state a minimize left (maximized, say), for the restore to return to.
   Qt::WindowStates m_stateBeforeMinimized;
   bool m_minimizedByUs = false;
+  bool m_restoreWhenIconified = false;
+  // Minimized by the program, and the window manager has not iconified it yet.
+  bool IconifyPending() const;
+  void RestoreNow();
   QAction* MakeAction(int id, const QString& text);
   // Routes an action to its command, with the command's prompt and tip.
   void BindAction(QAction* action, int id);

@@ -207,6 +207,13 @@ TEST(WizardOnADesktop, TheProgramsFrameComesBackAfterEndWizard) {
   }, 30000));
   const QString frame = window("VARDO Lead Model");
   ASSERT_FALSE(frame.isEmpty());
+  // On the screen and maximized once the wizard's own start has been through.
+  const auto shownMaximized = [&] {
+    const QString state = run(xprop, {QStringLiteral("-id"), frame, QStringLiteral("_NET_WM_STATE")});
+    return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+           !state.contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+  };
+  ASSERT_TRUE(QTest::qWaitFor(shownMaximized, 10000));
   QProcess spy;  // the frame's state as the window manager sets it, each change a line
   spy.setProcessEnvironment(env);
   spy.start(xprop, {QStringLiteral("-spy"), QStringLiteral("-id"), frame, QStringLiteral("WM_STATE")});
@@ -220,8 +227,7 @@ TEST(WizardOnADesktop, TheProgramsFrameComesBackAfterEndWizard) {
   run(xdotool, {QStringLiteral("windowactivate"), QStringLiteral("--sync"), wizard});
   run(xdotool, {QStringLiteral("key"), QStringLiteral("alt+e")});  // End Wizard
   EXPECT_TRUE(QTest::qWaitFor(seen, 10000)) << "states: " << states.toStdString();
-  EXPECT_TRUE(run(xprop, {QStringLiteral("-id"), frame, QStringLiteral("_NET_WM_STATE")})
-                  .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")));
+  EXPECT_TRUE(QTest::qWaitFor(shownMaximized, 10000));
   spy.kill();
   spy.waitForFinished();
   app.kill();
