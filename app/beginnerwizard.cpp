@@ -1,5 +1,7 @@
 #include "app/beginnerwizard.h"
 
+#include "app/startupdialogs.h"
+
 #include "engine/appshell.h"
 #include "inputs/air.h"
 #include "inputs/diet.h"
@@ -190,6 +192,7 @@ void CMasterDlg::OnResetAll() {
 CBeginnerWizzard::~CBeginnerWizzard() {
   OnDestroy();
   m_pMasterDlg.reset();
+  if (g_pSplashWizard == this) g_pSplashWizard = nullptr;  // the start-up dialogs find no host then
 }
 
 void CBeginnerWizzard::OnDestroy() {

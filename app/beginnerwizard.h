@@ -19,19 +19,17 @@ class CWaterBeginner;
 class CDietBeginner;
 class CGiBioBeginner;
 
-class CBlankDialog : public CNewWizPage {
+class CBlankDialog : public CBeginnerPage<CNewWizPage> {
 public:
   enum { IDD = 1214 };
-  CBlankDialog() : CNewWizPage(IDD) {}
-  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CNewWizPage::PreSubclassWindow(); }
+  CBlankDialog() : CBeginnerPage(IDD) {}
   void OnReset() override { EndDialog(3); }
 };
 
-class CCalculateBeginner : public CNewWizPage {
+class CCalculateBeginner : public CBeginnerPage<CNewWizPage> {
 public:
   enum { IDD = 1209, IDC_RISK = 1272, IDC_PRG = 1276 };
-  explicit CCalculateBeginner(CMasterDlg* sheet) : CNewWizPage(IDD), m_pSheet(sheet) {}
-  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CNewWizPage::PreSubclassWindow(); }
+  explicit CCalculateBeginner(CMasterDlg* sheet) : CBeginnerPage(IDD), m_pSheet(sheet) {}
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
   void OnOK() override;

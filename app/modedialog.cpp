@@ -15,6 +15,6 @@ bool CMode::OnInitDialog() {
 
 void CMode::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, {IDC_RESEARCH, IDC_SITE_RISK}, m_nRunMode); }
 
-void CMode::OnHelpKey(int id) {
+void CMode::OnHelpInfo(int id) {
   help::ShowContextHelp(id);
 }

@@ -10,7 +10,7 @@ public:
 
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
 
   int m_nRunMode;  // 0 Research, 1 Site Risk Assessment
 };

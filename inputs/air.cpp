@@ -226,6 +226,7 @@ bool CAir::OnInitDialog() {
   }
   UpdateData(false);  // the controls show what was just read
   CenterWindow();
+  m_link.SubclassDlgItem(1473, this);
   EnableOutdoorEdits(g_nOutdoorAirMode != 0);
   // Rates of their own (from a loaded input set) stay in use: the dialog does
   // not show them, so accepting it must not put the default rates back.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/genbase.h"
+#include "inputs/controls.h"
 #include "inputs/wizard.h"
 
 extern float g_fIndoorAirPercent;            // % of outdoor
@@ -87,6 +88,7 @@ public:
   void OnVentilationNo();
 
   BOOL m_bReadOk = 0;  // whether the constructor's read succeeded
+  CStaticLink m_link;
 
 private:
   // The ventilation rate of that year refused (0).
@@ -100,9 +102,8 @@ private:
 
 // The air page of the beginner wizard: the indoor-air edit and the dialog
 // buttons are off.
-class CAirBeginner : public CAir {
+class CAirBeginner : public CBeginnerPage<CAir> {
 public:
-  explicit CAirBeginner(CWnd* parent = nullptr) : CAir(parent) {}
-  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CAir::PreSubclassWindow(); }
+  explicit CAirBeginner(CWnd* parent = nullptr) : CBeginnerPage(parent) {}
   bool OnInitDialog() override;
 };

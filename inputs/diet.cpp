@@ -241,6 +241,7 @@ bool CDiet::OnInitDialog() {
   EnableAlternateEdits(g_nAltDietOption != 0);
   CNewWizPage::OnInitDialog();
   CenterWindow();
+  m_link.SubclassDlgItem(1473, this);
   return true;
 }
 
@@ -280,7 +281,7 @@ void CDiet::OnOK() {
 
 void CDiet::OnReset() { steps::ResetMedium(*this, kMedium); }
 
-void CDiet::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+void CDiet::OnHelpInfo(int id) { steps::ShowControlHelp(id); }
 
 int CDiet::OnCtlColor(int id, int type) {
   const bool alternateEdit = std::find(std::begin(kAlternateIds), std::end(kAlternateIds), id) != std::end(kAlternateIds);

@@ -50,7 +50,7 @@ public:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnReset() override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   // The alternate diet's edits on the option colour.
   int OnCtlColor(int id, int type) override;
   // The "Help?" button.
@@ -61,6 +61,7 @@ public:
   void OnGiBio();
 
   BOOL m_bReadOk = 0;
+  CStaticLink m_link;
 
 protected:
   void EnableAlternateEdits(bool enable);
@@ -70,10 +71,9 @@ private:
 };
 
 // The diet page of the beginner wizard: the GI group and the dialog buttons are off.
-class CDietBeginner : public CDiet {
+class CDietBeginner : public CBeginnerPage<CDiet> {
 public:
-  explicit CDietBeginner(CWnd* parent = nullptr) : CDiet(parent) {}
-  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CDiet::PreSubclassWindow(); }
+  explicit CDietBeginner(CWnd* parent = nullptr) : CBeginnerPage(parent) {}
   bool OnInitDialog() override;
 
   CCustomGroupBox m_groupGiBio;

@@ -157,7 +157,7 @@ void CGiBio::OnOK() {
 
 void CGiBio::OnReset() { steps::ResetMedium(*this, kMedium); }
 
-void CGiBio::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+void CGiBio::OnHelpInfo(int id) { steps::ShowControlHelp(id); }
 
 void CGiBio::OnHelpButton() { steps::ShowHelpTopic(5); }
 

@@ -54,7 +54,7 @@ public:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnReset() override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   // The "Help?" button and the "?" of the media.
   void OnHelpButton();
   void OnInfoMedia();
@@ -67,10 +67,9 @@ public:
 };
 
 // The GI page of the beginner wizard: no information note, "No" chosen.
-class CGiBioBeginner : public CGiBio {
+class CGiBioBeginner : public CBeginnerPage<CGiBio> {
 public:
-  explicit CGiBioBeginner(CWnd* parent = nullptr) : CGiBio(parent) {}
-  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CGiBio::PreSubclassWindow(); }
+  explicit CGiBioBeginner(CWnd* parent = nullptr) : CBeginnerPage(parent) {}
   bool OnInitDialog() override;
 
   CStaticLink m_link;

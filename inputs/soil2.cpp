@@ -563,7 +563,7 @@ void CSoil2::OnReset() {
   EndDialog(3);
 }
 
-void CSoil2::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+void CSoil2::OnHelpInfo(int id) { steps::ShowControlHelp(id); }
 
 void CSoil2::OnHelpButton() { steps::ShowHelpTopic(kHelpTopic); }
 
@@ -723,7 +723,7 @@ void CSoil2::OnGiBio() {
   gi.DoModal();
 }
 
-CSoil2Beginner::CSoil2Beginner(CWnd* parent, int pageMode) : CSoil2(parent), m_nPageMode(pageMode) {}
+CSoil2Beginner::CSoil2Beginner(CWnd* parent, int pageMode) : CBeginnerPage(parent), m_nPageMode(pageMode) {}
 
 bool CSoil2Beginner::OnInitDialog() {
   const bool ok = CSoil2::OnInitDialog();

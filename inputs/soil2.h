@@ -136,7 +136,7 @@ public:
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
   void OnReset() override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   // The constant and per-year soil edits on the option colour.
   int OnCtlColor(int id, int type) override;
   // The "Help?" button.
@@ -180,12 +180,11 @@ protected:
 
 // The soil/dust dialog as a page of the beginner wizard: the outdoor-soil page
 // (mode 0) or the indoor-dust page (mode 1).
-class CSoil2Beginner : public CSoil2 {
+class CSoil2Beginner : public CBeginnerPage<CSoil2> {
 public:
   enum { kOutdoorSoilPage = 0, kIndoorDustPage = 1 };
   CSoil2Beginner(CWnd* parent, int pageMode);
 
-  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CSoil2::PreSubclassWindow(); }
   bool OnInitDialog() override;
   void OnSetActive() override;
 

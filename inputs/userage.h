@@ -20,5 +20,7 @@ public:
 
 private:
   CStaticLink m_link;
-  CButton m_btnInfo;  // the "?" button
+  // The "?" button, bound by the exchange; the template keeps it hidden and
+  // disabled, so nothing here shows or reads it.
+  CButton m_btnInfo;
 };

@@ -216,6 +216,7 @@ bool CWater::OnInitDialog() {
   EnableAlternateEdits(g_nAltWaterOption != 0);
   CNewWizPage::OnInitDialog();
   CenterWindow();
+  m_link.SubclassDlgItem(1473, this);
   if (Window() && g_nAltWaterOption == 0) Window()->SetFocus(IDC_CONCENTRATION);
   return true;
 }
@@ -266,7 +267,7 @@ void CWater::OnOK() {
 
 void CWater::OnReset() { steps::ResetMedium(*this, kMedium); }
 
-void CWater::OnHelpKey(int id) { steps::ShowControlHelp(id); }
+void CWater::OnHelpInfo(int id) { steps::ShowControlHelp(id); }
 
 int CWater::OnCtlColor(int id, int type) {
   const bool optionEdit = id == IDC_CONCENTRATION ||

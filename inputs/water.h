@@ -52,7 +52,7 @@ public:
   bool OnInitDialog() override;
   void OnOK() override;
   void OnReset() override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   // The concentration and the alternate edits on the option colour.
   int OnCtlColor(int id, int type) override;
   // The "Help?" button.
@@ -64,6 +64,7 @@ public:
   void OnGiBio();
 
   BOOL m_bReadOk = 0;
+  CStaticLink m_link;
 
 protected:
   void EnableAlternateEdits(bool alternate);
@@ -74,10 +75,9 @@ private:
 
 // The drinking-water page of the beginner wizard: the GI group and the dialog
 // buttons are off.
-class CWaterBeginner : public CWater {
+class CWaterBeginner : public CBeginnerPage<CWater> {
 public:
-  explicit CWaterBeginner(CWnd* parent = nullptr) : CWater(parent) {}
-  void PreSubclassWindow() override { SetStyle(BeginnerPageStyle(GetStyle())); CWater::PreSubclassWindow(); }
+  explicit CWaterBeginner(CWnd* parent = nullptr) : CBeginnerPage(parent) {}
   bool OnInitDialog() override;
 
   CCustomGroupBox m_groupGiBio;

@@ -60,6 +60,18 @@ public:
   bool m_bRefusedOutOfReach = false;
 };
 
+// A page of the beginner wizard: the page's window is made a child of the
+// sheet, off until the sheet activates it, before the page's own step.
+template <class Page>
+class CBeginnerPage : public Page {
+public:
+  using Page::Page;
+  void PreSubclassWindow() override {
+    this->SetStyle(BeginnerPageStyle(this->GetStyle()));
+    Page::PreSubclassWindow();
+  }
+};
+
 class CNewWizDialog : public CDialog {
 public:
   enum { ID_WIZBACK = 12323, ID_WIZNEXT = 12324, ID_WIZFINISH = 12325, ID_RESETALL = 12326, IDC_DESCRIPTION = 1153 };

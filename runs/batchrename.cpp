@@ -58,7 +58,7 @@ void CBatchRename::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_NEWNAME, m_strNewName);
 }
 
-void CBatchRename::OnHelpKey(int id) {
+void CBatchRename::OnHelpInfo(int id) {
   help::ShowContextHelp(id);
 }
 

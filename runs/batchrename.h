@@ -16,7 +16,7 @@ public:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnOK() override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   void OnInfo();
 
   // Every rename of the set goes through this (tests make one fail).

@@ -382,7 +382,7 @@ int CBatchRun::RunBatch() {
     int counted = 0;
     std::deque<std::shared_ptr<BatchChunk>> inFlight;
     std::string line;
-    int fieldCounter = 0, age = 0;
+    int fieldCounter = 0;
     while (!ended) {
       // Keep the workers busy: read and prepare records ahead of the writing.
       while (!inputEnd && inFlight.size() < maxInFlight) {
@@ -397,10 +397,10 @@ int CBatchRun::RunBatch() {
           const size_t length = std::min({line.find('\0'), line.size(), kBatchLineLimit});
           std::memcpy(g_szBatchLine, line.data(), length);
           g_szBatchLine[length] = '\0';
-          chunk->jobs.emplace_back();
+          BatchJob& job = chunk->jobs.emplace_back();
           fieldCounter = 1;
-          age = -1;
-          ParseRecord(&fieldCounter, &age, g_szBatchLine, chunk->jobs.back(), tooLong);
+          job.age = -1;
+          ParseRecord(&fieldCounter, &job.age, g_szBatchLine, job, tooLong);
           if (chunk->jobs.back().inputsFailed) {  // no record can run after it
             inputEnd = true;
             break;
@@ -509,8 +509,7 @@ void CBatchRun::WriteRow(const BatchJob& job, const std::string& textPred, const
 int CBatchRun::ParseRecord(int* fieldCounter, int* age, char* line, BatchJob& job, bool tooLong) {
   const BatchFields f = SplitBatchRecord(line);
   *fieldCounter += f.fieldCount;
-  job.age = f.ageMissing ? -1 : f.age;
-  *age = job.age;
+  *age = f.ageMissing ? -1 : f.age;
   const int year = BatchAgeYear(f.ageMissing ? 0 : f.age);
 
   // Values the inputs fill in must have been read, or the row would claim them.

@@ -80,9 +80,11 @@ public:
   void ThreadMain();
   // Parses one record line into a job: its columns, and for a record to run,
   // its model inputs (the media are read at the first record that needs them).
-  // fieldCounter advances by the fields read; age is the record's AGE (-1 when
-  // missing). A line too long to be a record is a record error. 1 for a
-  // record to run, 0 for a record error.
+  // age is set to the record's AGE (-1 when missing), the month whose blood
+  // lead is the record's PRED: the batch passes the job's own. fieldCounter
+  // advances by the fields read; the split needs no count from outside, so
+  // nothing reads it after. A line too long to be a record is a record error.
+  // 1 for a record to run, 0 for a record error.
   int ParseRecord(int* fieldCounter, int* age, char* line, BatchJob& job, bool tooLong = false);
   int WriteTextHeader(int fileIndex);
   int WriteSpreadsheetHeader(int fileIndex);

@@ -83,7 +83,7 @@ void CBloodLead::DoDataExchange(CDataExchange* pDX) {
   DDX_CBString(pDX, IDC_AGE, m_strAgeRange);
 }
 
-void CBloodLead::OnHelpKey(int id) {
+void CBloodLead::OnHelpInfo(int id) {
   help::ShowContextHelp(id);
 }
 

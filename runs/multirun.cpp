@@ -75,7 +75,7 @@ void CMultiRun::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_RUNS, m_nRuns);
 }
 
-void CMultiRun::OnHelpKey(int id) {
+void CMultiRun::OnHelpInfo(int id) {
   help::ShowContextHelp(id);
 }
 

@@ -53,7 +53,7 @@ public:
 
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   void OnSelChangeMedium();
   void OnRun();
   // The explanations of the four "?" buttons (hidden and disabled in the layout).

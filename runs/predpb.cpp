@@ -56,7 +56,7 @@ void CPredPb::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_SPREADSHEET, m_bSpreadsheet);
 }
 
-void CPredPb::OnHelpKey(int id) {
+void CPredPb::OnHelpInfo(int id) {
   help::ShowContextHelp(id);
 }
 

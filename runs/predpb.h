@@ -36,7 +36,7 @@ public:
 
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   void OnRun();
   void OnViewText();
 

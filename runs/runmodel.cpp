@@ -63,7 +63,7 @@ void CRunModel::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_RESULTNAME, m_strResultName);
 }
 
-void CRunModel::OnHelpKey(int id) {
+void CRunModel::OnHelpInfo(int id) {
   help::ShowContextHelp(id);
 }
 

@@ -38,7 +38,7 @@ public:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnRun();
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
   void OnTimeStepHelp();
 
   // The whole run up to the result choice: the exchange, the checks, the

@@ -65,6 +65,7 @@ CGuiControlBar::CGuiControlBar(int id, QWidget* parent) : CGuiBar(id, parent) {
   setCursor(Qt::ArrowCursor);
   setMouseTracking(true);
   m_clrFace = GuiDrawLayer::GetFaceColor(g_nVisualStyle);
+  PlaceCaptionButtons();
   m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this] { OnUpdateCmdUI(); });
   m_slide.setInterval(kPaneSlideMs);
   connect(&m_slide, &QTimer::timeout, this, &CGuiControlBar::SlideTick);
@@ -294,7 +295,7 @@ QRect CGuiControlBar::CaptionRect() const {
   return QRect(QPoint(4, 3), QPoint(right - 1, bottom - 1));
 }
 
-void CGuiControlBar::PlaceCaptionButtons() const {
+void CGuiControlBar::PlaceCaptionButtons() {
   m_rcCloseBtn = QRect(width() - 20, 6, 13, 13);
   m_rcAutoHideBtn = QRect(width() - 34, 6, 13, 13);
 }
@@ -389,7 +390,6 @@ void CGuiControlBar::DrawCaption(QPainter& painter) {
   painter.drawText(QRect(area.left() + 8, 6, area.width(), area.height()), Qt::AlignLeft | Qt::AlignTop, FittedTitle());
 
   const bool alternate = active && m_nStyle != kGuiStyleGradient;
-  PlaceCaptionButtons();
   m_btnClose.m_rcButton = m_rcCloseBtn;
   m_btnAutoHide.m_rcButton = m_rcAutoHideBtn;
   m_btnClose.Paint(painter, m_nCloseState, m_btnClose.m_rcButton, CGuiCaptionButton::HollowBackground(), alternate);
@@ -403,6 +403,7 @@ void CGuiControlBar::paintEvent(QPaintEvent*) {
 }
 
 void CGuiControlBar::resizeEvent(QResizeEvent* event) {
+  PlaceCaptionButtons();
   OnWindowPosChanged();
   LayoutContent();
   CGuiBar::resizeEvent(event);

@@ -93,8 +93,8 @@ public:
   QMargins NonClientMargins() const;
   QRect ClientRect() const { return rect().marginsRemoved(NonClientMargins()); }
   QRect CaptionRect() const;
-  QRect CloseButtonRect() const { return PlaceCaptionButtons(), m_rcCloseBtn; }
-  QRect AutoHideButtonRect() const { return PlaceCaptionButtons(), m_rcAutoHideBtn; }
+  QRect CloseButtonRect() const { return m_rcCloseBtn; }
+  QRect AutoHideButtonRect() const { return m_rcAutoHideBtn; }
   int HitTest(const QPoint& local) const;
   // Title cut with "..." to fit the caption less 30 pixels.
   QString FittedTitle() const;
@@ -158,9 +158,9 @@ private:
   QVector<CGuiControlBar*> PanesOf(int first, int last) const;  // the visible ones
   // The window's place changed: which dock bar holds the pane now.
   void OnWindowPosChanged();
-  // At the caption's right end, for the width the pane has now (a hidden pane
-  // gets no resize events).
-  void PlaceCaptionButtons() const;
+  // At the caption's right end, for the width the pane has now: with each
+  // resize (a hidden pane's arrives before it shows or is drawn).
+  void PlaceCaptionButtons();
   void LayoutContent();
   void SetButtonStates(int close, int autoHide);
   void DrawTracker(bool show);
@@ -183,7 +183,7 @@ private:
   bool m_bTracking = false;
   QPointer<QWidget> m_pTracker;
   CGuiCaptionButton m_btnClose, m_btnAutoHide;
-  mutable QRect m_rcCloseBtn, m_rcAutoHideBtn;
+  QRect m_rcCloseBtn, m_rcAutoHideBtn;
   int m_nCloseState = 0;
   int m_nAutoHideState = 0;
   QColor m_clrFace;

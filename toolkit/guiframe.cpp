@@ -242,6 +242,8 @@ void CGuiFrameBase::LoadBars() {
     visibility.push_back({bar, bar->Kind() == GuiBarKind::MenuBar ||
                                    services.GetProfileInt(section, key + "Visible", 1) != 0});
     const int dockId = services.GetProfileInt(section, key + "Dock", 0);
+    const QPoint floatAt(services.GetProfileInt(section, key + "FloatX", 100),
+                         services.GetProfileInt(section, key + "FloatY", 100));
     int dock = -1;
     for (int d = 0; d < dockBars.size(); ++d)
       if (dockBars[d]->DockId() == dockId) dock = d;
@@ -251,9 +253,8 @@ void CGuiFrameBase::LoadBars() {
       const bool horz = dockBars[dock]->IsHorzDock();
       const int row = services.GetProfileInt(section, key + "Row", horz ? at.y() : at.x());
       docked.push_back({bar, dock, row, horz ? at.x() : at.y()});
+      bar->m_ptMRUFloatPos = floatAt;  // where it floats when the user next floats it
     } else {
-      const QPoint floatAt(services.GetProfileInt(section, key + "FloatX", 100),
-                           services.GetProfileInt(section, key + "FloatY", 100));
       const bool horz = services.GetProfileInt(section, key + "Horz", 1) != 0;
       m_dockArea->FloatControlBar(bar, floatAt, horz ? kCbrsAlignTop : kCbrsAlignLeft);
       // Where the user can reach its caption.

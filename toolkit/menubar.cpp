@@ -103,7 +103,16 @@ void CMenuItem::Layout(QPoint pos, bool horz) {
   rect = QRect(pos, horz ? size : size.transposed());
 }
 
-CGuiMenuButton::CGuiMenuButton(CMenuBar* bar, int id) : CGuiToolButton(bar), m_pBar(bar) {
+CMenuBarButton::CMenuBarButton(CMenuBar* bar) : CGuiToolButton(bar), m_pBar(bar) {}
+
+void CMenuBarButton::mouseMoveEvent(QMouseEvent* event) {
+  CGuiToolButton::mouseMoveEvent(event);
+  QMouseEvent moved(event->type(), m_pBar->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                    event->button(), event->buttons(), event->modifiers());
+  QCoreApplication::sendEvent(m_pBar, &moved);
+}
+
+CGuiMenuButton::CGuiMenuButton(CMenuBar* bar, int id) : CMenuBarButton(bar) {
   setObjectName(QStringLiteral("CGuiMenuButton"));
   setProperty("controlId", id);
   setFocusPolicy(Qt::NoFocus);
@@ -164,14 +173,7 @@ void CGuiMenuButton::mousePressEvent(QMouseEvent* event) {
   m_pBar->OnLButtonDown(id > 0xFFFF ? 100 : id + 100, event->globalPosition().toPoint());
 }
 
-void CGuiMenuButton::mouseMoveEvent(QMouseEvent* event) {
-  CGuiToolButton::mouseMoveEvent(event);
-  QMouseEvent moved(event->type(), m_pBar->mapFromGlobal(event->globalPosition()), event->globalPosition(),
-                    event->button(), event->buttons(), event->modifiers());
-  QCoreApplication::sendEvent(m_pBar, &moved);
-}
-
-CGuiIconButton::CGuiIconButton(CMenuBar* bar) : CGuiToolButton(bar), m_pBar(bar) {
+CGuiIconButton::CGuiIconButton(CMenuBar* bar) : CMenuBarButton(bar) {
   setObjectName(QStringLiteral("CGuiIconButton"));
   setProperty("controlId", kId);
   setFocusPolicy(Qt::NoFocus);
@@ -187,13 +189,6 @@ void CGuiIconButton::DrawItem(QPainter& painter) {
 void CGuiIconButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return CGuiToolButton::mousePressEvent(event);
   m_pBar->OnLButtonDown(1000, event->globalPosition().toPoint());
-}
-
-void CGuiIconButton::mouseMoveEvent(QMouseEvent* event) {
-  CGuiToolButton::mouseMoveEvent(event);
-  QMouseEvent moved(event->type(), m_pBar->mapFromGlobal(event->globalPosition()), event->globalPosition(),
-                    event->button(), event->buttons(), event->modifiers());
-  QCoreApplication::sendEvent(m_pBar, &moved);
 }
 
 CMenuButton::CMenuButton(QAction* a, CMenuBar* bar, int position) : action(a) {
@@ -898,7 +893,7 @@ QMargins CMenuBar::InsideMargins(bool horz, bool floating) const {
   QMargins m((style & kCbrsBorderLeft) ? kCxBorder2 : 0, (style & kCbrsBorderTop) ? kCyBorder2 : 0,
              (style & kCbrsBorderRight) ? kCxBorder2 : 0, (style & kCbrsBorderBottom) ? kCyBorder2 : 0);
   m += m_rcBorders;
-  if (m_bGripper && !floating) m += horz ? QMargins(7, 0, 0, 0) : QMargins(0, 7, 0, 0);
+  if (HasGripper() && !floating) m += horz ? QMargins(7, 0, 0, 0) : QMargins(0, 7, 0, 0);
   return m;
 }
 
@@ -916,7 +911,6 @@ bool CMenuBar::CreateEx(QWidget* frame, unsigned style, QMargins borders, int id
   m_rcBorders = borders;
   SetBarId(id);
   setProperty("controlId", id);
-  m_bGripper = (style & kCbrsGripper) != 0;
   SetBarStyle(style & 0xFFFF);
   setVisible((style & 0x10000000) != 0);  // WS_VISIBLE
   resizeEvent(nullptr);
@@ -925,13 +919,13 @@ bool CMenuBar::CreateEx(QWidget* frame, unsigned style, QMargins borders, int id
 }
 
 void CMenuBar::SetGripper(bool on) {
-  m_bGripper = on;
+  m_dwCreateStyle = on ? m_dwCreateStyle | kCbrsGripper : m_dwCreateStyle & ~kCbrsGripper;
   resizeEvent(nullptr);  // the titles move past the gripper
   UpdateBar();
 }
 
 QRect CMenuBar::GripperArea() const {
-  if (!m_bGripper || IsFloating()) return QRect();
+  if (!HasGripper() || IsFloating()) return QRect();
   const QMargins m = Insets(IsHorz(), false);
   return IsHorz() ? QRect(0, 0, m.left(), height()) : QRect(0, 0, width(), m.top());
 }
@@ -956,7 +950,7 @@ int CMenuBar::AvailableLength(bool horz) const {
   // along it, and the gripper's room.
   const int borders = horz ? m_rcBorders.left() + m_rcBorders.right()
                            : 2 * kCyBorder2 + m_rcBorders.left() + m_rcBorders.right();
-  return std::max(length - borders - (m_bGripper ? 7 : 0), 1);
+  return std::max(length - borders - (HasGripper() ? 7 : 0), 1);
 }
 
 QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {

@@ -44,9 +44,19 @@ enum MenuBarTrack { kTrackNone = 0, kTrackButton = 1, kTrackPopup = 2, kTrackHot
 
 class CMenuBar;
 
+// A button of the bar's items (a title, the child's icon): the bar follows the
+// pointer over it.
+class CMenuBarButton : public CGuiToolButton {
+protected:
+  explicit CMenuBarButton(CMenuBar* bar);
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+  CMenuBar* m_pBar;
+};
+
 // A title at rest, drawing itself: the bar hides it while the title is hot or
 // pressed and draws the title then. A press hides it and opens the title.
-class CGuiMenuButton : public CGuiToolButton {
+class CGuiMenuButton : public CMenuBarButton {
   Q_OBJECT
 
 public:
@@ -56,15 +66,10 @@ public:
 protected:
   void DrawItem(QPainter& painter) override;
   void mousePressEvent(QMouseEvent* event) override;
-  // The bar follows the pointer over its titles.
-  void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-  CMenuBar* m_pBar;
 };
 
 // The maximized child's icon over the bar's icon item; a press opens its system menu.
-class CGuiIconButton : public CGuiToolButton {
+class CGuiIconButton : public CMenuBarButton {
   Q_OBJECT
 
 public:
@@ -74,10 +79,6 @@ public:
 protected:
   void DrawItem(QPainter& painter) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-  CMenuBar* m_pBar;
 };
 
 class CMenuItem {
@@ -295,7 +296,7 @@ public:
   void SetVisualStyle(int style) { m_nStyle = style; update(); }
   // A gripper strip before the titles while docked (the bar's creation style).
   void SetGripper(bool on);
-  bool HasGripper() const { return m_bGripper; }
+  bool HasGripper() const { return (m_dwCreateStyle & kCbrsGripper) != 0; }
   // What the bar adds around its titles: 2 pixels for each border side of its bar
   // style, its own border widths, and the gripper's room while docked.
   QMargins InsideMargins(bool horz, bool floating) const;
@@ -362,7 +363,6 @@ private:
   void UpdateBar();
 
   int m_nStyle = 0x8001;
-  bool m_bGripper = false;
   unsigned m_dwCreateStyle = 0;
   QMargins m_rcBorders;  // the bar's own border widths
   bool m_bReopen = false;

@@ -428,9 +428,8 @@ void CNewMenuHook::SetPendingMenu(QMenu* menu) { s_pendingMenu = menu; }
 
 QStyle* CNewMenuHook::PopupStyle() const {
   if (!m_style) {
-    auto* self = const_cast<CNewMenuHook*>(this);
-    self->m_style = new MenuStyle(*self);
-    self->m_style->setParent(QCoreApplication::instance());  // goes with the application, like the menus using it
+    m_style = new MenuStyle(*const_cast<CNewMenuHook*>(this));
+    m_style->setParent(QCoreApplication::instance());  // goes with the application, like the menus using it
   }
   return m_style;
 }

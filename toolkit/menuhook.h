@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -161,6 +162,7 @@ public:
   CMenuHookData* HookData(const QWidget* window);
   int HookedCount() const { return static_cast<int>(m_data.size()); }
 
+  // The style the hook gives popups, the current application's.
   QStyle* PopupStyle() const;
 
   // What lies under a popup at its geometry, as its drawn shadow darkens it; null
@@ -185,7 +187,9 @@ private:
   std::vector<CMenuItemPainter*> m_painters;
   std::map<const QWidget*, CMenuHookData> m_data;
   std::unique_ptr<Filter> m_filter;
-  QStyle* m_style = nullptr;  // owned, made on first use
+  // Made on first use in each application, which owns it: cleared when the
+  // application goes, so a later application makes its own.
+  mutable QPointer<QStyle> m_style;
 };
 
 // The one hook of the program, built with its static objects.

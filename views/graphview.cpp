@@ -423,17 +423,23 @@ void CGraphView::DrawAxisLabels(CGraphDC* pDC, int x0, int y0, int dx, int dy, i
 
 // --- The three graphs
 
+int CGraphView::DrawPlot(CGraphDC* pDC, const CGraphDoc* pDoc, int nx, int ny) {
+  graph::PlotLayout& L = pDC->m_layout;
+  int xMax = 0, yMax = 0;
+  ComputeDataMaxima(pDoc, &xMax, &yMax);
+  L.xStep = ChooseTickStep(xMax, nx);
+  L.yStep = ChooseTickStep(yMax, ny);
+  Layout(pDC, nx, ny);
+  DrawAxes(pDC, L.ox, L.oy, L.sx, L.sy, nx, ny, 3);
+  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.yStep, ny + 1, L.ch, true);
+  return yMax;
+}
+
 void CGraphView::DrawLineGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
   CGraphDC& d = *pDC;
   const CGraphDoc& doc = *pDoc;
   graph::PlotLayout& L = d.m_layout;
-  int xMax = 0, yMax = 0;
-  ComputeDataMaxima(pDoc, &xMax, &yMax);
-  L.xStep = ChooseTickStep(xMax, 12);
-  L.yStep = ChooseTickStep(yMax, 10);
-  Layout(pDC, 12, 10);
-  DrawAxes(pDC, L.ox, L.oy, L.sx, L.sy, 12, 10, 3);
-  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.yStep, 11, L.ch, true);
+  const int yMax = DrawPlot(pDC, pDoc, 12, 10);
   d.Text(L.ox + 7 * L.sx / 2, L.oy + 10 * L.sy + 3 * L.ch / 2, Q("Blood Pb Level(\xB5g/dL)"));
   DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.xStep, 13, L.ch, false);
   d.SetPen(true);
@@ -474,15 +480,9 @@ void CGraphView::DrawSingleCurveGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
   CGraphDC& d = *pDC;
   const CGraphDoc& doc = *pDoc;
   graph::PlotLayout& L = d.m_layout;
-  int xMax = 0, yMax = 0;
-  ComputeDataMaxima(pDoc, &xMax, &yMax);
   const bool percent = doc.m_nGraphType == 2;
   const int nY = percent ? 20 : (static_cast<double>(doc.m_fGSD) >= 1.3 ? 25 : 50);
-  L.xStep = ChooseTickStep(xMax, 12);
-  L.yStep = ChooseTickStep(yMax, nY);
-  Layout(pDC, 12, nY);
-  DrawAxes(pDC, L.ox, L.oy, L.sx, L.sy, 12, nY, 3);
-  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.yStep, nY + 1, L.ch, true);
+  DrawPlot(pDC, pDoc, 12, nY);
   const int titleY = L.oy + nY * L.sy + 3 * L.ch / 2;
   if (percent) d.Text(L.ox + 8 * L.ch, titleY, QStringLiteral("Prob. Distribution (%)"));
   else d.Text(Trunc(L.ox + 8.75 * L.ch), titleY, QStringLiteral("Prob. Density (Blood Pb)"));
@@ -528,15 +528,8 @@ void CGraphView::DrawMultipleCurvesGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
   const bool percent = doc.m_nGraphType == 4;
   std::vector<float> conc;
   const bool listOpen = doc.ReadConcentrationList(conc);
-  int xMax = 0, yMax = 0;
-  ComputeDataMaxima(pDoc, &xMax, &yMax);
-  const int nX = 10;
   const int nY = percent ? 20 : (static_cast<double>(doc.m_fGSD) > 1.3 ? 50 : 100);
-  L.xStep = ChooseTickStep(xMax, nX);
-  L.yStep = ChooseTickStep(yMax, nY);
-  Layout(pDC, nX, nY);
-  DrawAxes(pDC, L.ox, L.oy, L.sx, L.sy, nX, nY, 3);
-  DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.yStep, nY + 1, L.ch, true);
+  DrawPlot(pDC, pDoc, 10, nY);
   const int titleY = L.oy + nY * L.sy + 3 * L.ch / 2;
   if (percent) d.Text(L.ox + 15 * L.ch, titleY, QStringLiteral("Prob. Distribution for Multiple Runs (%)"));
   else d.Text(L.ox + 16 * L.ch, titleY, QStringLiteral("Prob. Density for Multiple Runs (Blood Pb)"));
@@ -748,9 +741,10 @@ void CGraphView::OnPrint(CGraphDC* pDC, CPrintInfo* pInfo) {
   const int available = pageH - originTw.y() - 200;
   const QSize room = FitRoom(&printer, scale, true, QSize(pageW - 2 * originTw.x(), available), available);
 
-  // The header in the printed face, then the graph.
+  // The header in the printed face, with the title the job started with, then the graph.
+  const auto* job = static_cast<const CPrintData*>(pInfo->m_lpUserData);
   const QFont previous = pDC->SelectFont(PrintFont(scale));
-  pDC->Text(200, 2 * pDC->CharHeight(), QStringLiteral("VARDO ") + m_doc->Title());
+  pDC->Text(200, 2 * pDC->CharHeight(), QStringLiteral("VARDO ") + job->m_strTitle);
   pDC->SelectFont(previous);
   pDC->m_room = room;
   OnDraw(pDC);

@@ -59,7 +59,8 @@ struct PlotLayout {
 // units and its font.
 class CGraphDC;
 
-// The graph view's record of one print job.
+// The graph view's record of one print job, from preparing it to its end; the
+// pages print the title it holds.
 class CPrintData {
 public:
   virtual ~CPrintData() = default;
@@ -144,6 +145,9 @@ private:
   QSize FitRoom(QPaintDevice* device, double scale, bool printing, QSize room, int height);
   // The layout of the drawing in progress, from ComputeLayout.
   void Layout(CGraphDC* pDC, int nx, int ny);
+  // What every graph starts with: the data's maxima, the steps and layout of
+  // nx by ny intervals, the axes and the y labels. Returns the y maximum.
+  int DrawPlot(CGraphDC* pDC, const CGraphDoc* pDoc, int nx, int ny);
 
   CGraphFrameDoc* m_doc;
   QWidget* m_canvas;

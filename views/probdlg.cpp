@@ -86,7 +86,7 @@ bool CProbDlg::OnInitDialog() {
 
 void CProbDlg::OnOK() { OnShowGraph(); }
 
-void CProbDlg::OnHelpKey(int id) {
+void CProbDlg::OnHelpInfo(int id) {
   help::ShowContextHelp(id);
 }
 

@@ -31,7 +31,7 @@ public:
   void DoDataExchange(CDataExchange* pDX) override;
   bool OnInitDialog() override;
   void OnOK() override;  // Enter means "Show Graph"
-  void OnHelpKey(int id) override;
+  void OnHelpInfo(int id) override;
 
   // 1 valid; 0 with the reason in g_strMessage. Sets m_nAgeRange and m_bChanged.
   int ValidateData();

@@ -240,26 +240,11 @@ void CRichTextView::OnUpdate() {
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-int CRichTextView::OnProtected() { return 1; }
-
 void CRichTextView::keyPressEvent(QKeyEvent* event) {
-  // Keys that would change the text are refused here; moving, selecting and
-  // copying go on as the text view handles them.
-  const bool changes = event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Paste) ||
-                       event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
-                       event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace ||
-                       (!event->text().isEmpty() && event->text().at(0).isPrint() &&
-                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)));
-  if (changes && OnProtected()) {
-    event->ignore();
-    return;
-  }
+  // A read-only edit passes on the keys it does not use (typing among them),
+  // and the child frame and the area would take some for themselves.
   QPlainTextEdit::keyPressEvent(event);
-}
-
-void CRichTextView::insertFromMimeData(const QMimeData* source) {
-  if (OnProtected()) return;
-  QPlainTextEdit::insertFromMimeData(source);
+  event->accept();
 }
 
 void CRichTextView::Print(QPrinter& printer) { PrintPlainText(m_doc->Text()->toPlainText(), font(), printer); }
@@ -349,6 +334,7 @@ void CLargeTextView::keyPressEvent(QKeyEvent* event) {
       return;
     default:
       QAbstractScrollArea::keyPressEvent(event);  // arrows and page keys
+      event->accept();  // the rest stop here too, as at the text view
   }
 }
 

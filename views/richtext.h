@@ -103,14 +103,13 @@ public:
   bool PreCreateWindow();
   // The document's text shown, then made unchangeable (OnUpdate).
   void OnInitialUpdate();
-  // The text is read-only; it can be selected and copied.
+  // The text is read-only, which refuses typing, pasting and dropping; it can
+  // be selected and copied.
   void OnUpdate();
-  // A change of the text was attempted (typing, pasting, dropping): refused.
-  int OnProtected();
 
 protected:
+  // Every key stops here, used or not.
   void keyPressEvent(QKeyEvent* event) override;
-  void insertFromMimeData(const QMimeData* source) override;
 
 private:
   CRichTextDoc* m_doc;

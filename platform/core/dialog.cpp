@@ -344,10 +344,6 @@ void CDialog::CheckRadioButton(int first, int last, int id) {
     if (m_window->HasControl(i)) m_window->SetCheck(i, i == id ? 1 : 0);
 }
 
-void CDialog::SetControlBackground(int id, int rgb) {
-  if (m_window) m_window->SetBackground(id, rgb);
-}
-
 bool CDialog::FocusControl(int id) {
   if (!m_window || id <= 0 || !m_window->HasControl(id) || !m_window->IsEnabled(id) || !m_window->IsVisible(id))
     return false;

@@ -86,11 +86,9 @@ public:
   virtual void DoDataExchange(CDataExchange*) {}
   virtual void OnOK();
   virtual void OnCancel();
-  // The help key over a control (id) or over nothing (0) reaches OnHelpInfo;
-  // its default goes on to OnHelpKey, and a dialog without help of its own
-  // gives the framework's.
-  virtual void OnHelpInfo(int id) { OnHelpKey(id); }
-  virtual void OnHelpKey(int /*id*/) { ShowFrameworkHelp(); }
+  // The help key over a control (id) or over nothing (0); a dialog without
+  // help of its own gives the framework's.
+  virtual void OnHelpInfo(int /*id*/) { ShowFrameworkHelp(); }
   // The framework's help, which the main window's help key gives too; the
   // application installs it (until then there is none).
   static void SetFrameworkHelp(std::function<void()> help);
@@ -131,7 +129,6 @@ public:
   int IsDlgButtonChecked(int id) const;
   // Checks id and unchecks the others from first to last.
   void CheckRadioButton(int first, int last, int id);
-  void SetControlBackground(int id, int rgb);
   // The keyboard focus to the control, its text selected, when it is enabled
   // and shown; false otherwise.
   bool FocusControl(int id);

@@ -116,8 +116,6 @@ public:
   // 0 unchecked, 1 checked.
   virtual void SetCheck(int id, int state) = 0;
   virtual int GetCheck(int id) = 0;
-  // Background of an edit (id 0: of the window); rgb 0xRRGGBB, or -1 for the default.
-  virtual void SetBackground(int id, int rgb) = 0;
   virtual void SetFocus(int id) = 0;
   virtual void SetFont(int id, const FontSpec& font) = 0;
   // A static shown as a hyperlink in the colour: its look is asked of its

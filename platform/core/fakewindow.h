@@ -20,7 +20,6 @@ public:
     bool enabled = true;
     bool visible = true;
     int check = 0;
-    int background = -1;
     std::vector<std::string> items;
     int sel = -1;
   };
@@ -55,7 +54,6 @@ public:
   bool IsVisible(int id) override { return m_controls[id].visible; }
   void SetCheck(int id, int state) override { m_controls[id].check = state; }
   int GetCheck(int id) override { return m_controls[id].check; }
-  void SetBackground(int id, int rgb) override { m_controls[id].background = rgb; }
   void SetFocus(int id) override { m_focus = id; }
   void SetFont(int id, const FontSpec& font) override { m_fonts[id] = font; }
   void SetLinkStyle(int id, int rgb) override { m_linkColours[id] = rgb; }

@@ -310,19 +310,6 @@ int QtDialogWindow::GetCheck(int id) {
   return b && b->isChecked() ? 1 : 0;
 }
 
-void QtDialogWindow::SetBackground(int id, int rgb) {
-  QWidget* w = id == 0 ? this : Control(id);
-  if (!w) return;
-  if (rgb < 0) {
-    w->setPalette(QPalette());
-    return;
-  }
-  QPalette p = w->palette();
-  p.setColor(id == 0 ? QPalette::Window : QPalette::Base, QColor::fromRgb(static_cast<QRgb>(rgb)));
-  w->setPalette(p);
-  if (id == 0) w->setAutoFillBackground(true);
-}
-
 void QtDialogWindow::SetFocus(int id) {
   if (QWidget* w = Control(id)) {
     w->setFocus();

@@ -61,7 +61,6 @@ public:
   bool IsVisible(int id) override;
   void SetCheck(int id, int state) override;
   int GetCheck(int id) override;
-  void SetBackground(int id, int rgb) override;
   void SetFocus(int id) override;
   void SetFont(int id, const FontSpec& font) override;
   void SetLinkStyle(int id, int rgb) override;

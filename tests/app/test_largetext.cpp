@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/appvalues.h"
@@ -120,6 +122,44 @@ TEST(LargeTextResult, ShowsAndPrintsTheLinesTheTextViewDoes) {
     const QString printed = PrintedText(dir.filePath("whole.pdf"));
     EXPECT_TRUE(printed.contains(QStringLiteral("last")) || printed.contains(QStringLiteral("12.345")));
     EXPECT_EQ(PrintedText(dir.filePath("large.pdf")), printed);
+  }
+}
+
+// The keys a result window does not use stop at its view: typed into a text
+// result, small or large, they change nothing and reach none of its parents.
+TEST(TextResultView, KeysChangeNothingAndReachNoParent) {
+  struct KeysSeen : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress) ++count;
+      return false;
+    }
+  };
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Result.txt").toStdString();
+  std::ofstream(path, std::ios::binary) << "Batch Run\r\n 1  2\r\n";
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  for (const bool large : {false, true}) {
+    SCOPED_TRACE(large ? "large" : "small");
+    std::optional<LargeFromZero> paged;
+    if (large) paged.emplace();
+    std::unique_ptr<CTableFrm> frame(OpenTextResult(path));
+    ASSERT_TRUE(frame);
+    QWidget* view = frame->widget();
+    ASSERT_EQ(qobject_cast<CLargeTextView*>(view) != nullptr, large);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    view->setFocus();
+    KeysSeen seen;
+    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget()) w->installEventFilter(&seen);
+    QTest::keyClicks(view, "x 1");
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Down})
+      QTest::keyClick(view, key);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(seen.count, 0);
+    if (auto* text = qobject_cast<CRichTextView*>(view)) {
+      EXPECT_EQ(text->toPlainText(), QStringLiteral("Batch Run\n 1  2\n"));
+    }
   }
 }
 

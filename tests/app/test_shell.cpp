@@ -349,6 +349,8 @@ TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   frame.SetStyle(0x8002);
   const QPoint floatAt = work.topLeft() + QPoint(200, 220);
   frame.DockArea()->FloatControlBar(frame.ToolBar(), floatAt, kCbrsAlignTop);
+  const QPoint menuFloatedAt = work.topLeft() + QPoint(260, 180);  // before it was docked again
+  frame.MenuBar().m_ptMRUFloatPos = menuFloatedAt;
   // What an older version or a frame with more bars wrote goes with the next save.
   auto& services = m_folder.Services();
   services.SetProfileInt(section, "Obsolete", 1);
@@ -377,6 +379,7 @@ TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   second.show();
   QTRY_VERIFY(second.ToolBar()->window()->isVisible());
   EXPECT_EQ(second.MenuBar().DockBar(), second.DockBarTop());
+  EXPECT_EQ(second.MenuBar().m_ptMRUFloatPos, menuFloatedAt);  // floated next where it floated last
 
   // A saved state naming a bar this frame lacks is not applied at all.
   const std::string state = second.BarStateSection().toStdString();

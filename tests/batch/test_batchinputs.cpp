@@ -90,8 +90,8 @@ TEST(BatchInputs, BitEqualToAFullReadForEveryDefaultedField) {
       SCOPED_TRACE(std::string(record) + (working ? " (working files)" : " (defaults)"));
       BatchJob job;
       std::string line = record;
-      int fields = 1, age = -1;
-      run.ParseRecord(&fields, &age, line.data(), job);
+      int fields = 1;
+      run.ParseRecord(&fields, &job.age, line.data(), job);
       ASSERT_TRUE(job.run);
       ASSERT_FALSE(job.inputsFailed);
       const ModelInputs full = FullRead(SplitBatchRecord(record), folder);

@@ -353,8 +353,8 @@ TEST(GraphPrint, EveryGraphPrintsOnOnePage) {
 }
 
 // The job's record holds the document's one page and title from preparing to
-// the end of printing; the print command asks first, and a cancelled dialog
-// prints nothing.
+// the end of printing, and its pages print that title; the print command asks
+// first, and a cancelled dialog prints nothing.
 TEST(GraphPrint, JobRecordLastsTheJobAndTheDialogComesFirst) {
   OpenGraph f;
   WriteSingle(f, 12);
@@ -376,6 +376,15 @@ TEST(GraphPrint, JobRecordLastsTheJobAndTheDialogComesFirst) {
   EXPECT_EQ(info.m_nMaxPage, 1);
   view->OnEndPrinting(nullptr, &info);
   EXPECT_EQ(info.m_lpUserData, nullptr);
+
+  // Each page's preparation sets the document's title again; the header keeps the job's.
+  view->GetDocument()->SetTitle(QStringLiteral("Title at the start"));
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(f.folder.Path("titled.pdf")));
+  view->Print(printer);
+  ASSERT_FALSE(view->LastTexts().empty());
+  EXPECT_EQ(view->LastTexts().front().text, "VARDO Title at the start");
+  EXPECT_EQ(view->GetDocument()->Title(), f.frame->windowTitle());
 
   for (const bool accept : {false, true}) {
     const QString pdf = QString::fromStdString(f.folder.Path(accept ? "printed.pdf" : "cancelled.pdf"));

@@ -47,11 +47,11 @@ public:
     DDX_Radio(pDX, {110, 111}, m_choice);
   }
   bool OnInitDialog() override {
-    SetControlBackground(100, 0xFFFACD);
     if (!m_title.empty()) SetWindowText(m_title);
     return true;
   }
-  void OnHelpKey(int id) override { m_help = id; }
+  int OnCtlColor(int id, int /*type*/) override { return id == 100 ? 0xFFFACD : -1; }
+  void OnHelpInfo(int id) override { m_help = id; }
   float m_value = 0.1f;
   int m_choice = 0;
   int m_help = -1;

@@ -158,6 +158,7 @@ TEST_F(Startup, DialogsFollowTheStartupModeAndTheUsersChoice) {
     CSplashWnd::RunStartupDialogs();
     EXPECT_EQ(Events(), c.events);
     m_app.m_pBeginnerWizard.reset();
+    EXPECT_EQ(g_pSplashWizard, nullptr);
     EXPECT_EQ(m_app.m_nStartupUserMode, c.modeAfter);
   }
 }
