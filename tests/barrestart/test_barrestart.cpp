@@ -108,6 +108,7 @@ bool Hovered(Xdo& xdo, QWidget* widget, QPoint at, const std::function<bool()>& 
   for (int i = 0; i < 4 && !hot(); ++i) {
     const int before = told.Count();
     xdo.MoveTo(widget, at + QPoint(i % 2, i / 2));
+    // Either wait may end without it: the loop moves again, and the caller judges hot().
     (void)QTest::qWaitFor([&] { return told.Count() > before || hot(); }, 5000);
     (void)QTest::qWaitFor(hot, 2000);
   }
@@ -135,12 +136,12 @@ bool TitleHot(Xdo& xdo, CMainFrame& frame) {
   return Hovered(xdo, &menuBar, FirstTitle(menuBar), [&menuBar] { return menuBar.TrackingState() == kTrackHot; });
 }
 
-// The pointer rests on the client area until nothing is lit.
-void Rest(Xdo& xdo, CMainFrame& frame) {
+// The pointer rests on the client area until nothing is lit; false when something stays lit.
+bool Rest(Xdo& xdo, CMainFrame& frame) {
   QWidget* client = frame.DockArea()->Client();
   xdo.MoveTo(client, client->rect().center());
   CGuiToolBarWnd* toolBar = frame.ToolBar();
-  (void)QTest::qWaitFor([&] {
+  return QTest::qWaitFor([&] {
     for (QAction* action : toolBar->actions())
       if (QToolButton* button = toolBar->ButtonFor(action); button && toolBar->IsHot(button)) return false;
     return frame.MenuBar().TrackingState() == kTrackNone;
@@ -169,7 +170,7 @@ std::string MenuBarAlongItsRow(CMainFrame& frame) {
   Xdo xdo;
   if (!xdo.Usable()) return "no xdotool\n";
   frame.activateWindow();
-  (void)QTest::qWaitForWindowActive(&frame);
+  if (!QTest::qWaitForWindowActive(&frame)) return "frame never active\n";
   CGuiToolBarWnd* toolBar = frame.ToolBar();
   xdo.Drag(toolBar, toolBar->GripperArea().center(), ToTitlesEnd(frame));
   CMenuBar& menuBar = frame.MenuBar();
@@ -183,7 +184,7 @@ std::string DragBetweenRows(CMainFrame& frame) {
   Xdo xdo;
   if (!xdo.Usable()) return "no xdotool\n";
   frame.activateWindow();
-  (void)QTest::qWaitForWindowActive(&frame);
+  if (!QTest::qWaitForWindowActive(&frame)) return "frame never active\n";
   CMenuBar& menuBar = frame.MenuBar();
   CGuiToolBarWnd* toolBar = frame.ToolBar();
   CGuiDockBarBase* top = frame.DockBarTop();
@@ -230,9 +231,9 @@ std::string HoverAfterPresses(CMainFrame& frame) {
   std::string out;
   auto check = [&](const std::string& after) {
     const bool button = ButtonHot(xdo, frame);
-    Rest(xdo, frame);
+    if (!Rest(xdo, frame)) out += "toolbar button still lit at rest after " + after + "\n";
     const bool title = TitleHot(xdo, frame);
-    Rest(xdo, frame);
+    if (!Rest(xdo, frame)) out += "menu title still lit at rest after " + after + "\n";
     out += "toolbar button hot after " + after + (button ? ": yes\n" : ": no\n");
     out += "menu title hot after " + after + (title ? ": yes\n" : ": no\n");
   };
@@ -313,7 +314,7 @@ std::string UseFloatingBars(CMainFrame& frame) {
     });
     watch.start(50);
     xdo.Key("alt+f");
-    (void)QTest::qWaitFor([&popup] { return popup; }, 10000);
+    (void)QTest::qWaitFor([&popup] { return popup; }, 10000);  // noted below
     watch.stop();
     xdo.Key("Escape");
     note((std::string("frame active after ") + after).c_str(), active);

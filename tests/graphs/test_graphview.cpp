@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 #include <QPrintDialog>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "inputs/userage.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "tests/graphs/graphfixture.h"
+#include "tests/support/whenmodal.h"
 #include "views/graphview.h"
 #include "views/richtext.h"
 
@@ -391,13 +391,13 @@ TEST(GraphPrint, JobRecordLastsTheJobAndTheDialogComesFirst) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     bool asked = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-      asked = dialog != nullptr;
-      if (!dialog) return;
-      if (accept) dialog->accept();
-      else dialog->reject();
-    });
+    WhenModalOf<QPrintDialog>([](QPrintDialog&) { return true; },
+                              [&asked, accept](QPrintDialog& dialog) {
+                                asked = true;
+                                if (accept) dialog.accept();
+                                else dialog.reject();
+                              },
+                              "Print");
     view->OnFilePrint(printer, nullptr);
     EXPECT_TRUE(asked);
     EXPECT_EQ(QFile::exists(pdf), accept);

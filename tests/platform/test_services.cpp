@@ -332,14 +332,16 @@ TEST(QtServices, FileDialogTakesAPatternInTheNameBoxAsAFilter) {
           names << list->model()->index(i, 0, list->rootIndex()).data().toString();
         return names;
       };
-      (void)QTest::qWaitFor([&] { return !files().isEmpty(); }, 5000);
+      if (!QTest::qWaitFor([&] { return !files().isEmpty(); }, 5000)) ADD_FAILURE() << "the file list stayed empty";
       initialName = box->text();
       seen.push_back({box->text(), files()});
       for (const char* pattern : {"*.txt", "*.svd"}) {
         box->setFocus();
         box->setText(QString::fromLatin1(pattern));
         QTest::keyClick(box, Qt::Key_Return);
-        (void)QTest::qWaitFor([&] { return files() == QStringList{pattern == std::string("*.txt") ? "notes.txt" : "set.svd"}; }, 5000);
+        const QStringList filtered{pattern == std::string("*.txt") ? "notes.txt" : "set.svd"};
+        if (!QTest::qWaitFor([&] { return files() == filtered || !dialog->isVisible(); }, 5000))
+          ADD_FAILURE() << pattern << " never filtered the list";
         if (!dialog->isVisible()) return;
         seen.push_back({box->text(), files()});
       }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -46,8 +48,7 @@ public:
     env.insert(QStringLiteral("DISPLAY"), m_display);
     m_wm.setProcessEnvironment(env);
     m_wm.start(wm, {});
-    if (!m_wm.waitForStarted(5000)) m_display.clear();
-    QThread::msleep(1000);  // until it manages new windows
+    if (!m_wm.waitForStarted(5000) || !WindowManagerRunning(env)) m_display.clear();
   }
   ~PrivateDesktop() {
     for (QProcess* p : {&m_wm, &m_server}) {
@@ -61,6 +62,22 @@ public:
   const QString& Display() const { return m_display; }
 
 private:
+  // The window manager manages new windows once it has put up its check window on the root.
+  bool WindowManagerRunning(const QProcessEnvironment& env) {
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    if (xprop.isEmpty()) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000 && m_wm.state() == QProcess::Running) {
+      QProcess probe;
+      probe.setProcessEnvironment(env);
+      probe.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+      probe.waitForFinished(5000);
+      if (probe.readAllStandardOutput().contains("window id")) return true;
+      QThread::msleep(20);
+    }
+    return false;
+  }
   QProcess m_server, m_wm;
   QString m_display;
 };
@@ -113,9 +130,11 @@ inline std::optional<std::string> RunChildProgram(const QStringList& args, const
   return child.readAllStandardOutput().toStdString();
 }
 
-// The pointer and the keys of the X server, through xdotool. Each step waits a
-// little for the program to take it, unless it is sent from a thread of its
-// own (wait false), which then waits for what it expects.
+// The pointer and the keys of the X server, through xdotool. Each step returns
+// once this program has taken what the step sent (the X server has done it and
+// the events it caused are delivered), unless it is sent from a thread of its
+// own (wait false); what follows from an event later (a window the window
+// manager maps, a posted event) the test waits for itself.
 class Xdo {
 public:
   explicit Xdo(bool wait = true) : m_tool(QStandardPaths::findExecutable(QStringLiteral("xdotool"))), m_wait(wait) {}
@@ -145,10 +164,12 @@ public:
     QStringList args = at(start) + pause + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + pause;
     for (int i = 1; i <= 4 && !by.isNull(); ++i) args += at(start + by * i / 4) + pause;
     args += QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
+    args += RoundTrip();
     QProcess tool;
     tool.start(m_tool, args);
-    (void)QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 20000);
-    QTest::qWait(400);
+    const bool done = QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 20000);
+    if (!done) ADD_FAILURE() << "xdotool drag did not end";
+    Delivered();
   }
   // The keys with the X keyboard focus put on the widget's window first.
   void KeyIn(const QWidget* widget, const char* keys) {
@@ -157,9 +178,25 @@ public:
   }
 
 private:
+  // A query xdotool waits on for its answer: the X server has carried out every
+  // request before it by then.
+  static QStringList RoundTrip() { return {QStringLiteral("getmouselocation")}; }
+  // Every event the X server sent this program until now has been delivered.
+  void Delivered() {
+    if (!m_wait) return;
+    QGuiApplication::sync();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
   void Run(const QStringList& args) {
-    QProcess::execute(m_tool, args);
-    if (m_wait) QTest::qWait(400);
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    // Text to type takes every argument after it, so it goes alone; xdotool
+    // waits for the X server when it closes its connection all the same.
+    const bool typing = args.value(0) == QStringLiteral("type");
+    tool.start(m_tool, typing ? args : args + RoundTrip());
+    if (!tool.waitForFinished(20000)) ADD_FAILURE() << "xdotool did not end: " << args.join(' ').toStdString();
+    Delivered();
   }
   QString m_tool;
   bool m_wait;

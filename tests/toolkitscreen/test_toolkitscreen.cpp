@@ -73,11 +73,11 @@ private:
 
 QMenu* OpenPopup() {
   QMenu* menu = nullptr;
-  (void)QTest::qWaitFor([&menu] {
+  const bool open = QTest::qWaitFor([&menu] {
     menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     return menu && menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
   }, 5000);
-  return menu;
+  return open ? menu : nullptr;
 }
 
 // The share of the popup's own opaque pixels that the screen shows at its place.
@@ -109,11 +109,17 @@ double ShownShare(QMenu* menu) {
 std::string CheckPopup(const std::string& what, const PopupWatch& watch, const QRect& titleBelow = QRect()) {
   QMenu* menu = OpenPopup();
   if (!menu) return what + ": no popup\n";
-  QTest::qWait(300);  // as long as a popup that grows after it showed takes
+  // Until the screen shows the popup whole at its size of the moment, with every
+  // event pending for it delivered: a popup that grows after it showed has grown
+  // by then, and is judged at its new size against where it was shown.
+  const bool onScreen = QTest::qWaitFor([menu] {
+    QGuiApplication::sync();
+    return ShownShare(menu) >= 0.97;
+  }, 5000);
   const QRect now = menu->geometry();
   const QRect shown = watch.ShownAt(menu);
   const QRect screen = menu->screen()->geometry();
-  std::string faults;
+  std::string faults = onScreen ? std::string() : std::string(" never shown whole on the screen");
   if (!screen.contains(now)) faults += " off the screen " + Rect(now);
   if (shown != now) faults += " shown at " + Rect(shown) + " then " + Rect(now);
   const double share = ShownShare(menu);
@@ -126,8 +132,8 @@ std::string CheckPopup(const std::string& what, const PopupWatch& watch, const Q
 void CloseAll(Xdo& xdo, CMenuBar& bar) {
   for (int i = 0; i < 3 && (QApplication::activePopupWidget() || bar.TrackingState() != kTrackNone); ++i)
     xdo.Key("Escape");
-  (void)QTest::qWaitFor([&bar] { return !QApplication::activePopupWidget() && bar.TrackingState() == kTrackNone; },
-                        3000);
+  EXPECT_TRUE(QTest::qWaitFor([&bar] { return !QApplication::activePopupWidget() && bar.TrackingState() == kTrackNone; },
+                              3000)) << "the menus did not close";
 }
 
 // Every title of the bar whose middle lies on the screen opened with a click;
@@ -169,7 +175,8 @@ std::string Submenu(const std::string& where, CMainFrame& frame, Xdo& xdo) {
       QMenu* popup = OpenPopup();
       if (!popup) return where + " submenu: no popup\n";
       xdo.Click(popup, popup->actionGeometry(entry).center());
-      (void)QTest::qWaitFor([entry] { return entry->menu()->isVisible(); }, 5000);
+      if (!QTest::qWaitFor([entry] { return entry->menu()->isVisible(); }, 5000))
+        return where + " submenu " + entry->text().toStdString() + ": did not open\n";
       const std::string out = CheckPopup(where + " submenu " + entry->text().toStdString(), watch);
       CloseAll(xdo, bar);
       return out;
@@ -189,7 +196,7 @@ std::string Popups(CMainFrame& frame) {
     Settle(frame);
   };
   frame.activateWindow();
-  (void)QTest::qWaitForWindowActive(&frame);
+  if (!QTest::qWaitForWindowActive(&frame)) return "frame never active\n";
   std::string out = EachTitle("top", frame, xdo, false, true);
   dock(frame.DockBarRight());
   out += EachTitle("right", frame, xdo, true, false);
@@ -200,8 +207,9 @@ std::string Popups(CMainFrame& frame) {
   out += EachTitle("bottom", frame, xdo, false, false);
   // Floating near the right edge of the screen.
   area.FloatControlBar(&bar, QPoint(screen.right() - 360, 300), kCbrsAlignTop);
-  (void)QTest::qWaitFor([&bar] { return bar.window()->windowHandle() && bar.window()->windowHandle()->isExposed(); },
-                        10000);
+  if (!QTest::qWaitFor([&bar] { return bar.window()->windowHandle() && bar.window()->windowHandle()->isExposed(); },
+                       10000))
+    return out + "floating bar never shown\n";
   Settle(*bar.window());
   out += EachTitle("floating", frame, xdo, false, false);
   // The frame near the right edge, the bar at its top.
@@ -211,7 +219,7 @@ std::string Popups(CMainFrame& frame) {
   frame.setGeometry(QRect(screen.right() - 460, 100, 450, 400));
   Settle(frame);
   frame.activateWindow();
-  (void)QTest::qWaitForWindowActive(&frame);
+  if (!QTest::qWaitForWindowActive(&frame)) return out + "frame never active again\n";
   out += EachTitle("frame right", frame, xdo, true, true);
   return out;
 }
@@ -240,16 +248,18 @@ std::string ShownWithSize(const std::string& edges) {
 std::string DragHolding(CMainFrame& frame, const std::string& key) {
   Xdo xdo;
   frame.activateWindow();
-  (void)QTest::qWaitForWindowActive(&frame);
+  if (!QTest::qWaitForWindowActive(&frame)) return "frame never active\n";
   CGuiToolBarWnd* toolBar = frame.ToolBar();
   const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
   QProcess::execute(tool, {QStringLiteral("keydown"), QString::fromStdString(key)});
-  QTest::qWait(300);
+  const Qt::KeyboardModifier held = key == "ctrl" ? Qt::ControlModifier : Qt::ShiftModifier;
+  if (!QTest::qWaitFor([held] { return (QGuiApplication::queryKeyboardModifiers() & held) != 0; }, 5000))
+    return key + " never held\n";
   // Along its own dock bar with Ctrl; into the open client area with Shift.
   const QPoint by = key == "ctrl" ? QPoint(250, 0) : QPoint(300, 300);
   xdo.Drag(toolBar, toolBar->GripperArea().center(), by);
   QProcess::execute(tool, {QStringLiteral("keyup"), QString::fromStdString(key)});
-  (void)QTest::qWaitFor([toolBar] { return toolBar->IsFloating() && toolBar->window()->isVisible(); }, 3000);
+  (void)QTest::qWaitFor([toolBar] { return toolBar->IsFloating() && toolBar->window()->isVisible(); }, 3000);  // judged below
   const bool vertical = (toolBar->BarStyle() & kCbrsOrientVert) != 0;
   return std::string("floating: ") + (toolBar->IsFloating() ? "yes" : "no") + (vertical ? " vertical\n" : " horizontal\n");
 }

@@ -31,14 +31,12 @@ namespace {
 
 // ------------------------------------------------------------------- the child
 
-// Keys through the X server, as the keyboard sends them to the active window.
+// Keys through the X server, as the keyboard sends them to the active window;
+// each delivered before the next.
 bool SendKeys(const QStringList& keys) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-  if (tool.isEmpty()) return false;
-  for (const QString& key : keys) {
-    QProcess::execute(tool, {QStringLiteral("key"), key});
-    QTest::qWait(400);
-  }
+  Xdo xdo;
+  if (!xdo.Usable()) return false;
+  for (const QString& key : keys) xdo.Key(key.toLatin1().constData());
   return true;
 }
 
@@ -80,8 +78,10 @@ int RunChild(int argc, char** argv) {
     InstallWizardHooks(app);
     app.InitInstance({});
     CMainFrame& frame = *app.m_pMainFrame;
-    (void)QTest::qWaitForWindowExposed(&frame);
-    (void)QTest::qWaitFor([&frame] { return frame.isMaximized(); }, 3000);
+    if (!QTest::qWaitForWindowExposed(&frame) || !QTest::qWaitFor([&frame] { return frame.isMaximized(); }, 3000)) {
+      std::puts("frame never shown maximized");
+      return 6;
+    }
     // The frame's states as the window system reports them.
     StateLog states;
     frame.installEventFilter(&states);
@@ -105,8 +105,7 @@ int RunChild(int argc, char** argv) {
 
     // Whatever menu or dialog opens is noted and closed again.
     bool popup = false, dialog = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    const auto look = [&] {
       if (QWidget* open = QApplication::activePopupWidget()) {
         popup = true;
         open->close();
@@ -115,12 +114,18 @@ int RunChild(int argc, char** argv) {
         dialog = true;
         modal->close();
       }
-    });
+    };
+    // A dialog runs a loop of its own, where only a timer sees it; a popup
+    // opened by a key is there once the key is delivered.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, look);
     watch.start(50);
     if (!SendKeys({QStringLiteral("alt+c")})) return 5;
+    look();
     note("a menu opened by Alt+C", popup);
     popup = false;
     SendKeys({QStringLiteral("alt"), QStringLiteral("p"), QStringLiteral("Return")});
+    look();
     note("a menu or dialog opened by Alt, P, Enter", popup || dialog);
     SendKeys({QStringLiteral("alt")});  // and a title would be lit
     watch.stop();
