@@ -3,19 +3,11 @@
 #include <QEvent>
 
 #include "toolkit/autohide.h"
+#include "toolkit/guiframe.h"
 #include "toolkit/guimditabbed.h"
 #include "toolkit/miniframe.h"
 
 namespace {
-
-constexpr unsigned kSides[4] = {kCbrsAlignTop, kCbrsAlignBottom, kCbrsAlignLeft, kCbrsAlignRight};
-
-template <class T>
-T* FindSide(const QVector<T*>& bars, unsigned align) {
-  for (T* bar : bars)
-    if (bar->BarStyle() & align) return bar;
-  return nullptr;
-}
 
 // A window the user can resize by its border; the strips of its frame say so in their style.
 bool HasSizingBorder(const QWidget* window) {
@@ -26,44 +18,11 @@ bool HasSizingBorder(const QWidget* window) {
 
 }  // namespace
 
-CGuiDockArea::CGuiDockArea(QWidget* parent) : QWidget(parent) {
+CGuiDockArea::CGuiDockArea(CGuiFrameBase& frame) : QWidget(&frame), m_frame(frame) {
   setObjectName(QStringLiteral("CGuiDockArea"));
 }
 
-void CGuiDockArea::EnableDocking(unsigned withoutStandard) {
-  if (IsDockingEnabled()) return;
-  const bool sizingBorder = StripsHaveSizingBorder();
-  for (unsigned side : kSides) AddEdgeDockBar(new CGuiDocBarExtenEx(this, GuiDockSideStyle(side), int(side), this));
-  for (unsigned side : kSides) {
-    auto* strip = new CGuiDockToolBarEx;
-    strip->Create(this, side, sizingBorder);
-    AddAutoHideStrip(strip);
-  }
-  for (unsigned side : kSides) {
-    auto* strip = new CGuiDockToolBar;
-    strip->Create(this, side, sizingBorder);
-    AddSideStrip(strip);
-  }
-  const int ids[4] = {kDockBarIdTop, kDockBarIdBottom, kDockBarIdLeft, kDockBarIdRight};
-  for (int i = 0; i < 4; ++i)
-    if (!(withoutStandard & kSides[i]))
-      AddStandardDockBar(new CGuiDocBarExten(this, GuiDockSideStyle(kSides[i]), ids[i], this));
-  RecalcLayout();
-}
-
 bool CGuiDockArea::StripsHaveSizingBorder() const { return HasSizingBorder(window()); }
-
-void CGuiDockArea::AddEdgeDockBar(CGuiDockBarBase* dockBar) {
-  m_edge.push_back(dockBar);
-  dockBar->show();
-}
-
-void CGuiDockArea::AddAutoHideStrip(CGuiDockToolBarEx* strip) {
-  strip->installEventFilter(this);
-  m_autoHide.push_back(strip);
-}
-
-void CGuiDockArea::AddSideStrip(CGuiDockToolBar* strip) { m_side.push_back(strip); }
 
 void CGuiDockArea::AddStandardDockBar(CGuiDockBarBase* dockBar) {
   m_standard.push_back(dockBar);
@@ -90,28 +49,6 @@ void CGuiDockArea::ReplaceStandardDockBar(CGuiDockBarBase* dockBar) {
   RecalcLayout();
 }
 
-namespace {
-
-template <class DockBar>
-void EnableDockingWith(CGuiDockArea& frame, unsigned dockStyle) {
-  frame.EnableDocking(~dockStyle & kCbrsAlignAny);
-  const int ids[4] = {kDockBarIdTop, kDockBarIdBottom, kDockBarIdLeft, kDockBarIdRight};
-  for (int i = 0; i < 4; ++i) {
-    if (!(dockStyle & kSides[i])) continue;
-    bool already = false;
-    for (CGuiDockBarBase* dockBar : frame.DockBars())
-      already = already || (dockBar->DockId() == ids[i] && qobject_cast<DockBar*>(dockBar));
-    if (!already) frame.ReplaceStandardDockBar(new DockBar(&frame, GuiDockSideStyle(kSides[i]), ids[i], &frame));
-  }
-}
-
-}  // namespace
-
-void GuiEnableDockingExten(CGuiDockArea& frame, unsigned dockStyle) { EnableDockingWith<CGuiDocBarExten>(frame, dockStyle); }
-void GuiEnableDockingExtenEx(CGuiDockArea& frame, unsigned dockStyle) {
-  EnableDockingWith<CGuiDocBarExtenEx>(frame, dockStyle);
-}
-
 void CGuiDockArea::SetClient(QWidget* client) {
   m_client = client;
   if (client) {
@@ -132,21 +69,17 @@ void CGuiDockArea::SetTabStrip(CGuiMDITabbed* tabs) {
   RecalcLayout();
 }
 
-CGuiDockBarBase* CGuiDockArea::EdgeDockBar(unsigned align) const { return FindSide(m_edge, align); }
-CGuiDockToolBarEx* CGuiDockArea::AutoHideStrip(unsigned align) const {
-  return static_cast<CGuiDockToolBarEx*>(FindSide(m_autoHide, align));
-}
-CGuiDockToolBar* CGuiDockArea::SideStrip(unsigned align) const {
-  return static_cast<CGuiDockToolBar*>(FindSide(m_side, align));
-}
+QVector<CGuiDockBarBase*> CGuiDockArea::DockBars() const { return m_frame.EdgeDockBars() + m_standard; }
+
+CGuiDockToolBarEx* CGuiDockArea::AutoHideStrip(unsigned align) const { return m_frame.AutoHideStrip(align); }
 
 void CGuiDockArea::RecalcLayout() {
   if (m_bInLayout) return;
   m_bInLayout = true;
-  QRect area = GuiRepositionDockBars(m_edge, rect());
+  QRect area = GuiRepositionDockBars(m_frame.EdgeDockBars(), rect());
   m_insideEdge = area;
-  area = GuiRepositionStrips(m_autoHide, area);
-  area = GuiRepositionStrips(m_side, area);
+  area = GuiRepositionStrips(m_frame.AutoHideStrips(), area);
+  area = GuiRepositionStrips(m_frame.SideStrips(), area);
   area = GuiRepositionDockBars(m_standard, area);
   if (m_tabs && m_tabStrip) area = m_tabs->PlaceInClient(area, window()->isVisible());
   m_clientRect = area;

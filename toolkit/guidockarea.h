@@ -11,49 +11,33 @@
 
 class CGuiDockToolBar;
 class CGuiDockToolBarEx;
+class CGuiFrameBase;
 class CGuiMDITabbed;
 
-class CGuiDockArea;
-
-// Docking enabled on the frame (standard dock bars only on the sides of dockStyle),
-// then each standard dock bar of those sides made one of the named class, unless it
-// is one already.
-void GuiEnableDockingExten(CGuiDockArea& frame, unsigned dockStyle);
-void GuiEnableDockingExtenEx(CGuiDockArea& frame, unsigned dockStyle);
-
+// The frame's central widget: the parent of the dock bars and strips, which the
+// frame's EnableDocking makes. It lays out what the frame's members hold (edge dock
+// bars, auto-hide and side strips) and the standard dock bars of its own list.
 class CGuiDockArea : public QWidget, public IGuiDockFrame {
   Q_OBJECT
 
 public:
-  explicit CGuiDockArea(QWidget* parent = nullptr);
+  explicit CGuiDockArea(CGuiFrameBase& frame);
 
-  // Creates the dock bars and strips in layout order, once; sides named in
-  // withoutStandard get no standard dock bar.
-  void EnableDocking(unsigned withoutStandard = 0);
-  // The pieces a frame creates itself, added in the order of their creation,
-  // which is the layout's from the outside in (edge dock bars, auto-hide strips,
-  // side strips, standard dock bars); the dock area lays them out from then on.
-  void AddEdgeDockBar(CGuiDockBarBase* dockBar);
-  void AddAutoHideStrip(CGuiDockToolBarEx* strip);
-  void AddSideStrip(CGuiDockToolBar* strip);
+  // The standard dock bars are added in the order of their creation, the layout's.
   void AddStandardDockBar(CGuiDockBarBase* dockBar);
   // Whether a window of the frame takes its strips' sizing-border style.
   bool StripsHaveSizingBorder() const;
-  bool IsDockingEnabled() const { return !m_edge.isEmpty(); }
   void SetClient(QWidget* client);
   QWidget* Client() const { return m_client; }
   // A tab strip over the top rows of the client area while it has tabs.
   void SetTabStrip(CGuiMDITabbed* tabs);
   CGuiMDITabbed* TabStrip() const { return m_tabStrip ? m_tabs : nullptr; }
 
-  CGuiDockBarBase* EdgeDockBar(unsigned align) const;
-  CGuiDockToolBar* SideStrip(unsigned align) const;
   // From the last layout: the client window's place, and what the edge dock bars left.
   QRect ClientRect() const { return m_clientRect; }
   QRect InsideEdge() const { return m_insideEdge; }
-  QVector<CGuiDockBarBase*> EdgeDockBars() const { return m_edge; }
 
-  QVector<CGuiDockBarBase*> DockBars() const override { return m_edge + m_standard; }
+  QVector<CGuiDockBarBase*> DockBars() const override;
   // Puts dockBar in the place of the standard dock bar with its id (or after the
   // others when there is none); it takes that one's bars, row by row, and the old
   // one is deleted.
@@ -69,8 +53,8 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  QVector<CGuiDockBarBase*> m_edge, m_standard;
-  QVector<CGuiBar*> m_autoHide, m_side;
+  CGuiFrameBase& m_frame;
+  QVector<CGuiDockBarBase*> m_standard;
   QPointer<QWidget> m_client;
   QRect m_clientRect, m_insideEdge;
   QPointer<QWidget> m_tabStrip;  // the CGuiMDITabbed

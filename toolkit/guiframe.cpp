@@ -32,6 +32,11 @@
 
 namespace {
 
+// The sides in the order the frame creates each kind of dock bar and strip in, and
+// the ids of the standard dock bars on them.
+constexpr unsigned kSides[4] = {kCbrsAlignTop, kCbrsAlignBottom, kCbrsAlignLeft, kCbrsAlignRight};
+constexpr int kStandardDockBarIds[4] = {kDockBarIdTop, kDockBarIdBottom, kDockBarIdLeft, kDockBarIdRight};
+
 QString ProfileNameOf(const QString& application) {
   QString name = application;
   name.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -84,7 +89,7 @@ QSize InsideSize(QSize window, QMargins frame) { return window.shrunkBy(frame).e
 
 CGuiFrameBase::CGuiFrameBase(const char* sectionFormat, QWidget* parent)
     : QMainWindow(parent),
-      m_dockArea(new CGuiDockArea(this)),
+      m_dockArea(new CGuiDockArea(*this)),
       m_sectionFormat(sectionFormat),
       m_strProfileName(ProfileNameOf(QCoreApplication::applicationName())),
       m_wndMenuBar(new CMenuBar(m_dockArea, kGuiMenuBarId)),
@@ -320,45 +325,91 @@ int CGuiFrameBase::InitToolBar(int resourceId, int id) {
   return 0;
 }
 
+CGuiFrameBase::SideMembers<CGuiDocBarExtenEx> CGuiFrameBase::kEdgeDockBars = {
+    &CGuiFrameBase::m_pDockBarTop, &CGuiFrameBase::m_pDockBarBottom, &CGuiFrameBase::m_pDockBarLeft,
+    &CGuiFrameBase::m_pDockBarRight};
+CGuiFrameBase::SideMembers<CGuiDockToolBarEx> CGuiFrameBase::kAutoHideStrips = {
+    &CGuiFrameBase::m_wndAutoHideTop, &CGuiFrameBase::m_wndAutoHideBottom, &CGuiFrameBase::m_wndAutoHideLeft,
+    &CGuiFrameBase::m_wndAutoHideRight};
+CGuiFrameBase::SideMembers<CGuiDockToolBar> CGuiFrameBase::kSideStrips = {
+    &CGuiFrameBase::m_wndSideTop, &CGuiFrameBase::m_wndSideBottom, &CGuiFrameBase::m_wndSideLeft,
+    &CGuiFrameBase::m_wndSideRight};
+
+template <class T>
+T* CGuiFrameBase::OnSide(const SideMembers<T>& members, unsigned align) const {
+  for (int i = 0; i < 4; ++i)
+    if (kSides[i] & align) return this->*members[i];
+  return nullptr;
+}
+
+template <class Base, class T>
+QVector<Base*> CGuiFrameBase::InOrder(const SideMembers<T>& members) const {
+  QVector<Base*> pieces;
+  for (T* CGuiFrameBase::*member : members)
+    if (T* piece = this->*member) pieces.push_back(piece);
+  return pieces;
+}
+
+template <class T, class Make>
+void CGuiFrameBase::CreateOnEachSide(const SideMembers<T>& members, Make make) {
+  for (int i = 0; i < 4; ++i) this->*members[i] = make(kSides[i]);
+}
+
+CGuiDockBarBase* CGuiFrameBase::EdgeDockBar(unsigned align) const { return OnSide(kEdgeDockBars, align); }
+CGuiDockToolBarEx* CGuiFrameBase::AutoHideStrip(unsigned align) const { return OnSide(kAutoHideStrips, align); }
+CGuiDockToolBar* CGuiFrameBase::SideStrip(unsigned align) const { return OnSide(kSideStrips, align); }
+QVector<CGuiDockBarBase*> CGuiFrameBase::EdgeDockBars() const { return InOrder<CGuiDockBarBase>(kEdgeDockBars); }
+QVector<CGuiBar*> CGuiFrameBase::AutoHideStrips() const { return InOrder<CGuiBar>(kAutoHideStrips); }
+QVector<CGuiBar*> CGuiFrameBase::SideStrips() const { return InOrder<CGuiBar>(kSideStrips); }
+
 void CGuiFrameBase::EnableDocking() {
-  if (m_dockArea->IsDockingEnabled()) return;
-  const bool sizingBorder = m_dockArea->StripsHaveSizingBorder();
-  // Creation order is layout order, from the frame's edge inwards.
-  const auto edge = [this](unsigned side) {
+  if (m_pDockBarTop) return;  // once
+  // Creation order is layout order, from the frame's edge inwards: each kind on the
+  // four sides before the next kind.
+  CreateOnEachSide(kEdgeDockBars, [this](unsigned side) {
     auto* dockBar = new CGuiDocBarExtenEx(m_dockArea, GuiDockSideStyle(side), int(side), m_dockArea);
-    m_dockArea->AddEdgeDockBar(dockBar);
+    dockBar->show();
     return dockBar;
-  };
-  m_pDockBarTop = edge(kCbrsAlignTop);
-  m_pDockBarBottom = edge(kCbrsAlignBottom);
-  m_pDockBarLeft = edge(kCbrsAlignLeft);
-  m_pDockBarRight = edge(kCbrsAlignRight);
-  const auto autoHide = [this, sizingBorder](unsigned side) {
-    auto* strip = new CGuiDockToolBarEx;
+  });
+  const bool sizingBorder = m_dockArea->StripsHaveSizingBorder();
+  const auto makeStrip = [this, sizingBorder](auto* strip, unsigned side) {
     strip->Create(m_dockArea, side, sizingBorder);
-    m_dockArea->AddAutoHideStrip(strip);
+    strip->installEventFilter(m_dockArea);  // shown or hidden, it changes the room the others get
     return strip;
   };
-  m_wndAutoHideTop = autoHide(kCbrsAlignTop);
-  m_wndAutoHideBottom = autoHide(kCbrsAlignBottom);
-  m_wndAutoHideLeft = autoHide(kCbrsAlignLeft);
-  m_wndAutoHideRight = autoHide(kCbrsAlignRight);
-  const auto side = [this, sizingBorder](unsigned align) {
-    auto* strip = new CGuiDockToolBar;
-    strip->Create(m_dockArea, align, sizingBorder);
-    m_dockArea->AddSideStrip(strip);
-    return strip;
-  };
-  m_wndSideTop = side(kCbrsAlignTop);
-  m_wndSideBottom = side(kCbrsAlignBottom);
-  m_wndSideLeft = side(kCbrsAlignLeft);
-  m_wndSideRight = side(kCbrsAlignRight);
-  for (const auto& [align, id] : {std::pair{kCbrsAlignTop, kDockBarIdTop}, std::pair{kCbrsAlignBottom, kDockBarIdBottom},
-                                  std::pair{kCbrsAlignLeft, kDockBarIdLeft}, std::pair{kCbrsAlignRight, kDockBarIdRight}})
-    m_dockArea->AddStandardDockBar(new CGuiDocBarExten(m_dockArea, GuiDockSideStyle(align), id, m_dockArea));
+  CreateOnEachSide(kAutoHideStrips, [&](unsigned side) { return makeStrip(new CGuiDockToolBarEx, side); });
+  CreateOnEachSide(kSideStrips, [&](unsigned side) { return makeStrip(new CGuiDockToolBar, side); });
+  for (int i = 0; i < 4; ++i)
+    m_dockArea->AddStandardDockBar(
+        new CGuiDocBarExten(m_dockArea, GuiDockSideStyle(kSides[i]), kStandardDockBarIds[i], m_dockArea));
   m_dockArea->RecalcLayout();
   for (CGuiBar* bar : {static_cast<CGuiBar*>(m_wndMenuBar), static_cast<CGuiBar*>(m_wndToolBar)})
     bar->EnableDocking(kCbrsAlignAny, m_dockArea);
+}
+
+namespace {
+
+template <class DockBar>
+void EnableDockingWith(CGuiFrameBase& frame, unsigned dockStyle) {
+  frame.EnableDocking();
+  CGuiDockArea* area = frame.DockArea();
+  for (int i = 0; i < 4; ++i) {
+    if (!(dockStyle & kSides[i])) continue;
+    bool already = false;
+    for (CGuiDockBarBase* dockBar : area->DockBars())
+      already = already || (dockBar->DockId() == kStandardDockBarIds[i] && qobject_cast<DockBar*>(dockBar));
+    if (!already)
+      area->ReplaceStandardDockBar(new DockBar(area, GuiDockSideStyle(kSides[i]), kStandardDockBarIds[i], area));
+  }
+}
+
+}  // namespace
+
+void GuiEnableDockingExten(CGuiFrameBase& frame, unsigned dockStyle) {
+  EnableDockingWith<CGuiDocBarExten>(frame, dockStyle);
+}
+void GuiEnableDockingExtenEx(CGuiFrameBase& frame, unsigned dockStyle) {
+  EnableDockingWith<CGuiDocBarExtenEx>(frame, dockStyle);
 }
 
 int CGuiFrameBase::InitStatusBar(const unsigned* ids, int count) {
@@ -426,7 +477,7 @@ void CGuiFrameBase::SetStyle(int style) {
   m_wndMenuBar->SetVisualStyle(style);
   m_wndToolBar->SetVisualStyle(style);
   m_CoolMenuManager.m_nStyle = style;
-  for (CGuiDockBarBase* dockBar : m_dockArea->EdgeDockBars()) dockBar->SetStyle(style);
+  for (CGuiDockBarBase* dockBar : EdgeDockBars()) dockBar->SetStyle(style);
   for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SetPaneStyle(style);
   update();
   m_dockArea->update();

@@ -31,6 +31,13 @@ struct GuiFramePlacement {
   int theme = 0;       // visual styles active
 };
 
+class CGuiFrameBase;
+
+// The frame's docking enabled, then each standard dock bar of the sides of dockStyle
+// made one of the named class, unless it is one already.
+void GuiEnableDockingExten(CGuiFrameBase& frame, unsigned dockStyle);
+void GuiEnableDockingExtenEx(CGuiFrameBase& frame, unsigned dockStyle);
+
 class CGuiFrameBase : public QMainWindow {
   Q_OBJECT
 
@@ -81,6 +88,15 @@ public:
   CGuiDockBarBase* DockBarBottom() const { return m_pDockBarBottom; }
   CGuiDockBarBase* DockBarLeft() const { return m_pDockBarLeft; }
   CGuiDockBarBase* DockBarRight() const { return m_pDockBarRight; }
+  // The piece of each kind on a side (the first of top, bottom, left and right
+  // whose alignment bit align has), and each kind in the order of creation, which
+  // is the layout's: what the dock area lays out. Null and empty until EnableDocking.
+  CGuiDockBarBase* EdgeDockBar(unsigned align) const;
+  CGuiDockToolBarEx* AutoHideStrip(unsigned align) const;
+  CGuiDockToolBar* SideStrip(unsigned align) const;
+  QVector<CGuiDockBarBase*> EdgeDockBars() const;
+  QVector<CGuiBar*> AutoHideStrips() const;
+  QVector<CGuiBar*> SideStrips() const;
 
   CMenuBar& MenuBar() { return *m_wndMenuBar; }
   // The menu the menu bar was made with.
@@ -145,14 +161,26 @@ private:
   CGuiDockToolBar* m_wndSideTop = nullptr;
   CGuiDockToolBar* m_wndSideBottom = nullptr;
   CGuiDockToolBar* m_wndSideRight = nullptr;
-  CGuiDockBarBase* m_pDockBarTop = nullptr;
-  CGuiDockBarBase* m_pDockBarLeft = nullptr;
-  CGuiDockBarBase* m_pDockBarRight = nullptr;
-  CGuiDockBarBase* m_pDockBarBottom = nullptr;
+  CGuiDocBarExtenEx* m_pDockBarTop = nullptr;
+  CGuiDocBarExtenEx* m_pDockBarLeft = nullptr;
+  CGuiDocBarExtenEx* m_pDockBarRight = nullptr;
+  CGuiDocBarExtenEx* m_pDockBarBottom = nullptr;
   CGuiDockToolBarEx* m_wndAutoHideLeft = nullptr;
   CGuiDockToolBarEx* m_wndAutoHideTop = nullptr;
   CGuiDockToolBarEx* m_wndAutoHideBottom = nullptr;
   CGuiDockToolBarEx* m_wndAutoHideRight = nullptr;
+  // Each kind's four members, top, bottom, left, right.
+  template <class T>
+  using SideMembers = T* CGuiFrameBase::* const[4];
+  static SideMembers<CGuiDocBarExtenEx> kEdgeDockBars;
+  static SideMembers<CGuiDockToolBarEx> kAutoHideStrips;
+  static SideMembers<CGuiDockToolBar> kSideStrips;
+  template <class T>
+  T* OnSide(const SideMembers<T>& members, unsigned align) const;
+  template <class Base, class T>
+  QVector<Base*> InOrder(const SideMembers<T>& members) const;
+  template <class T, class Make>
+  void CreateOnEachSide(const SideMembers<T>& members, Make make);
 
   bool m_bUnsaved = false;  // shown since the last save
   // The placement is the whole window's. The window manager's frame is known

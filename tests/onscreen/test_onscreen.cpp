@@ -482,10 +482,10 @@ std::string EndKeyOnOpening(CVARDOwinApp& app, const std::string& outputDir) {
 // makes the frame active; a move over it while the frame is active opens the pane.
 std::string DockButtonHover() {
   std::string out;
-  GuiTestFrame frame(0, QSize(600, 400));
+  GuiTestFrame frame(QSize(600, 400));
   frame.setWindowTitle(QStringLiteral("Docking frame"));
   auto* pane = new CGuiControlBar(7004);
-  pane->Create(QStringLiteral("Output"), 0x10000000 | kCbrsSizeDynamic, &frame);
+  pane->Create(QStringLiteral("Output"), 0x10000000 | kCbrsSizeDynamic, frame.DockArea());
   (new QLabel(QStringLiteral("Output"), pane))->show();
   frame.Standard(kCbrsAlignLeft)->DockControlBar(pane);
   pane->SetAutoHide(true);

@@ -1,7 +1,6 @@
-// The frame the toolkit tests dock into: the toolkit frame's own docking layout
-// (edge dock bars outermost, then the auto-hide strips, the side strips, the standard
-// dock bars and the central area; bars float in CGuiMiniFrame). A side may be left
-// without a standard dock bar.
+// The frame the toolkit tests dock into: the toolkit frame's docking layout (edge
+// dock bars outermost, then the auto-hide strips, the side strips, the standard dock
+// bars and the central area; bars float in CGuiMiniFrame).
 #pragma once
 
 #include <QEvent>
@@ -11,7 +10,7 @@
 #include "toolkit/docbar.h"
 #include "toolkit/dockpane.h"
 #include "toolkit/dragtracker.h"
-#include "toolkit/guidockarea.h"
+#include "toolkit/guiframe.h"
 #include "toolkit/miniframe.h"
 
 // A bar of a given kind and horizontal size, for layouts that need no real content.
@@ -27,18 +26,37 @@ private:
   QSize m_horz;
 };
 
-// The toolkit frame's docking layout with the test suites' names for its parts.
-class GuiTestFrame : public CGuiDockArea {
+// A toolkit frame docked by the frame's own EnableDocking, with the test suites'
+// names for its parts. Its own menu bar and toolbar are hidden: the tests dock bars
+// of their own. The dock area is what the tests' bars dock into.
+class GuiTestFrame : public CGuiFrameBase {
 public:
-  // missingStandard: sides (alignment bits) that get no standard dock bar.
-  explicit GuiTestFrame(unsigned missingStandard = 0, QSize size = QSize(600, 400)) {
-    EnableDocking(missingStandard);
+  explicit GuiTestFrame(QSize size = QSize(600, 400)) : CGuiFrameBase("%s-Test", nullptr) {
+    MenuBar().hide();
+    ToolBarWnd().hide();
+    EnableDocking();
     resize(size);
   }
+  // The dock area fills the frame; a frame not shown yet lays out at its size too.
+  void resize(QSize size) {
+    CGuiFrameBase::resize(size);
+    DockArea()->resize(size);
+  }
+  void resize(int width, int height) { resize(QSize(width, height)); }
 
+  using CGuiFrameBase::SetClient;
   CGuiDockBarBase* Edge(unsigned side) const { return EdgeDockBar(side); }
-  CGuiDockBarBase* Standard(unsigned side) const { return StandardDockBar(side); }
+  CGuiDockBarBase* Standard(unsigned side) const { return DockArea()->StandardDockBar(side); }
   CGuiDockToolBarEx* AutoHide(unsigned side) const { return AutoHideStrip(side); }
   CGuiDockToolBar* Side(unsigned side) const { return SideStrip(side); }
-  QRect Central() const { return ClientRect(); }
+  QRect Central() const { return DockArea()->ClientRect(); }
+  QRect InsideEdge() const { return DockArea()->InsideEdge(); }
+  QVector<CGuiDockBarBase*> DockBars() const { return DockArea()->DockBars(); }
+  void RecalcLayout() { DockArea()->RecalcLayout(); }
+  void DockControlBar(CGuiBar* bar, CGuiDockBarBase* dockBar, const QRect* rect) {
+    DockArea()->DockControlBar(bar, dockBar, rect);
+  }
+  void FloatControlBar(CGuiBar* bar, QPoint topLeft, unsigned style) {
+    DockArea()->FloatControlBar(bar, topLeft, style);
+  }
 };

@@ -58,7 +58,7 @@ protected:
   void SetUp() override {
     frame.move(100, 100);
     for (CGuiBar* bar : {static_cast<CGuiBar*>(&menu), static_cast<CGuiBar*>(&tool), static_cast<CGuiBar*>(&pane)})
-      bar->EnableDocking(kCbrsAlignAny, &frame);
+      bar->EnableDocking(kCbrsAlignAny, frame.DockArea());
     frame.Edge(kCbrsAlignTop)->DockControlBar(&menu);
     frame.Edge(kCbrsAlignTop)->DockControlBar(&tool);
     frame.Standard(kCbrsAlignLeft)->DockControlBar(&pane);
@@ -326,7 +326,7 @@ TEST_F(DragTest, ResizeByEdgeRefloatsWithNewSize) {
   };
   for (const Case& c : cases) {
     StretchBar bar(GuiBarKind::ToolBar, 0xE800, QSize(100, 22));
-    bar.EnableDocking(kCbrsAlignAny | kCbrsFloatMulti, &frame);
+    bar.EnableDocking(kCbrsAlignAny | kCbrsFloatMulti, frame.DockArea());
     frame.FloatControlBar(&bar, c.floatAt, kCbrsAlignTop);
     const QPoint edge = bar.mapToGlobal(QPoint(c.hit == kHitLeft ? 0 : 100, 10));
     const QPoint end = edge + QPoint(c.dx, 0);

@@ -21,9 +21,9 @@ struct Floated {
   TestBar* bar;
   CGuiMiniFrame* mini;
   Floated(GuiBarKind kind, const QString& title = QStringLiteral("Standard"), int id = 0xE800) {
-    bar = new TestBar(kind, id, QSize(200, 24), &frame);
+    bar = new TestBar(kind, id, QSize(200, 24), frame.DockArea());
     bar->setWindowTitle(title);
-    bar->EnableDocking(kCbrsAlignAny, &frame);
+    bar->EnableDocking(kCbrsAlignAny, frame.DockArea());
     if (kind != GuiBarKind::ControlBar) frame.DockControlBar(bar, nullptr, nullptr);  // panes stay off edge dock bars
     frame.show();
     frame.RecalcLayout();

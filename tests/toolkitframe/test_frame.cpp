@@ -29,16 +29,18 @@ constexpr unsigned kShown = 0x10000000;
 
 CGuiControlBar* MakePane(GuiTestFrame& frame, int id, const QString& title) {
   auto* pane = new CGuiControlBar(id);
-  pane->Create(title, kShown | kCbrsSizeDynamic, &frame);
-  pane->EnableDocking(kCbrsAlignAny, &frame);
+  pane->Create(title, kShown | kCbrsSizeDynamic, frame.DockArea());
+  pane->EnableDocking(kCbrsAlignAny, frame.DockArea());
   (new QLabel(title, pane))->show();  // the content
   return pane;
 }
 
-// A pane left in an edge dock bar of a frame without standard dock bars: the frame
-// declines to take it, and the layout still ends with the pane where it was.
+// A pane left in an edge dock bar of a frame without standard dock bars (each side's
+// made an edge dock bar): the frame declines to take it, and the layout still ends
+// with the pane where it was.
 TEST(ToolkitFrame, LayoutEndsWhenTheFrameDeclinesAPane) {
-  GuiTestFrame frame(kCbrsAlignAny);
+  GuiTestFrame frame;
+  GuiEnableDockingExtenEx(frame, kCbrsAlignAny);
   ASSERT_EQ(frame.Standard(kCbrsAlignLeft), nullptr);
   CGuiControlBar* pane = MakePane(frame, 7001, "Declined");
   TestBar tool(GuiBarKind::ToolBar, 59392, QSize(40, 24));
@@ -191,7 +193,7 @@ struct TwoBars {
       if (i == 1) tool.addSeparator();
     }
     for (CGuiBar* bar : {static_cast<CGuiBar*>(&menu), static_cast<CGuiBar*>(&tool)}) {
-      bar->EnableDocking(kCbrsAlignAny, &frame);
+      bar->EnableDocking(kCbrsAlignAny, frame.DockArea());
       frame.DockControlBar(bar, frame.Edge(kCbrsAlignTop), nullptr);
     }
     frame.RecalcLayout();
@@ -208,7 +210,7 @@ struct TwoBars {
 // frame, and a caption double click docks it back where it was; the menu bar floats
 // and docks back the same way and still begins its row.
 TEST(ToolkitFrame, MenuBarAndToolBarShareTheTopEdgeDockBarAndFloat) {
-  GuiTestFrame frame(0, QSize(800, 400));
+  GuiTestFrame frame(QSize(800, 400));
   frame.move(50, 50);
   TwoBars bars(frame);
   frame.show();
@@ -278,7 +280,7 @@ TEST(ToolkitFrame, MenuBarAndToolBarShareTheTopEdgeDockBarAndFloat) {
 // over the whole of it.
 TEST(ToolkitFrame, TabDockBarKeepsItsTabWindowFilled) {
   GuiTestFrame frame;
-  CGuiDocSpecial special(&frame, GuiDockSideStyle(kCbrsAlignBottom), kDockBarIdBottom, &frame);
+  CGuiDocSpecial special(frame.DockArea(), GuiDockSideStyle(kCbrsAlignBottom), kDockBarIdBottom, frame.DockArea());
   CGuiControlBar* pane = MakePane(frame, 7010, "Tabbed");
   pane->m_sizeHorz = QSize(300, 80);
   special.DockControlBar(pane);
@@ -324,7 +326,7 @@ TEST(ToolkitFrame, Screenshots) {
   if (folder.isEmpty()) GTEST_SKIP() << "TOOLKIT_FRAME_PNG not set";
   for (int style : {kGuiStyleFlat, kGuiStyleGradient}) {
     g_nVisualStyle = style;
-    GuiTestFrame frame(0, QSize(900, 560));
+    GuiTestFrame frame(QSize(900, 560));
     frame.setWindowTitle(style == kGuiStyleFlat ? "Toolkit bars - flat" : "Toolkit bars - gradient");
     frame.move(40, 40);
     TwoBars bars(frame);

@@ -229,10 +229,13 @@ TEST(ToolkitFrames, EnableDockingMakesTheLayoutInItsOrder) {
                {frame.DockBarRight(), kCbrsAlignRight}};
   for (const auto& e : edges) {
     ASSERT_NE(e.dockBar, nullptr) << e.align;
-    EXPECT_EQ(e.dockBar, area->EdgeDockBar(e.align));
+    EXPECT_EQ(e.dockBar, frame.EdgeDockBar(e.align));
     EXPECT_EQ(e.dockBar->DockId(), int(e.align));
-    EXPECT_NE(area->AutoHideStrip(e.align), nullptr);
-    EXPECT_NE(area->SideStrip(e.align), nullptr);
+    ASSERT_NE(frame.AutoHideStrip(e.align), nullptr);
+    EXPECT_EQ(area->AutoHideStrip(e.align), frame.AutoHideStrip(e.align));  // where panes auto-hide
+    ASSERT_NE(frame.SideStrip(e.align), nullptr);
+    EXPECT_EQ(frame.AutoHideStrip(e.align)->BarStyle() & kCbrsAlignAny, e.align);
+    EXPECT_EQ(frame.SideStrip(e.align)->BarStyle() & kCbrsAlignAny, e.align);
   }
   ASSERT_EQ(area->DockBars().size(), 8);
   EXPECT_EQ(area->DockBars()[4]->DockId(), kDockBarIdTop);

@@ -18,8 +18,8 @@ struct PaneFrame {
   }
   CGuiControlBar* AddPane(unsigned side, int id, QSize size, const QRect* at = nullptr) {
     auto* pane = new CGuiControlBar(id);
-    pane->Create(QString("Pane %1").arg(id), kShown | kCbrsSizeDynamic, &frame);
-    pane->EnableDocking(kCbrsAlignAny, &frame);
+    pane->Create(QString("Pane %1").arg(id), kShown | kCbrsSizeDynamic, frame.DockArea());
+    pane->EnableDocking(kCbrsAlignAny, frame.DockArea());
     pane->m_sizeHorz = pane->m_sizeVert = size;
     frame.Standard(side)->DockControlBar(pane, at);
     frame.RecalcLayout();  // the next pane finds this one's row by its place
@@ -141,7 +141,7 @@ TEST(DockPaneCaption, LongTitleEndsInEllipsis) {
   pane->resize(120, 80);
   EXPECT_EQ(pane->FittedTitle(), "Pane 9");
   auto* wide = new CGuiControlBar(10);
-  wide->Create("A rather long title for a narrow pane", kShown, &f.frame);
+  wide->Create("A rather long title for a narrow pane", kShown, f.frame.DockArea());
   wide->resize(120, 80);
   const QString fitted = wide->FittedTitle();
   EXPECT_TRUE(fitted.endsWith("...")) << fitted.toStdString();

@@ -99,13 +99,12 @@ TEST(SideStrips, SizingBorderBitFollowsTheFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QWidget window;
-    c.make(window);
-    CGuiDockArea area(&window);
-    area.EnableDocking();
+    CGuiFrameWnd frame;
+    c.make(frame);
+    frame.EnableDocking();
     for (unsigned side : {kCbrsAlignTop, kCbrsAlignBottom, kCbrsAlignLeft, kCbrsAlignRight}) {
-      EXPECT_EQ(area.SideStrip(side)->WindowStyle(), kGuiStripWindowStyle | c.sizing);
-      EXPECT_EQ(area.AutoHideStrip(side)->WindowStyle(), kGuiStripHiddenWindowStyle | c.sizing);
+      EXPECT_EQ(frame.SideStrip(side)->WindowStyle(), kGuiStripWindowStyle | c.sizing);
+      EXPECT_EQ(frame.AutoHideStrip(side)->WindowStyle(), kGuiStripHiddenWindowStyle | c.sizing);
     }
   }
 }
@@ -167,7 +166,7 @@ TEST(AutoHideStrips, ButtonSide) {
   };
   for (const Case& c : cases) {
     GuiTestFrame frame;
-    TestPane pane("Pane", &frame);
+    TestPane pane("Pane", frame.DockArea());
     pane.switched = c.switched;
     pane.align = c.align;
     pane.dockBarId = kDockBarIdRight;
@@ -187,7 +186,7 @@ TEST(AutoHideStrips, AddAndRemoveButtons) {
     frame.show();
     CGuiDockToolBarEx* strip = frame.AutoHide(sideAlign);
     const QRect before = frame.Central();
-    TestPane a("Alpha", &frame, Icon16()), b("Beta pane", &frame);
+    TestPane a("Alpha", frame.DockArea(), Icon16()), b("Beta pane", frame.DockArea());
     strip->AddButton(&a);
     strip->AddButton(&b);
     ASSERT_EQ(strip->GetCount(), 2);
@@ -226,7 +225,7 @@ TEST(AutoHideStrips, ButtonPainting) {
     SCOPED_TRACE(sideAlign);
     GuiTestFrame frame;
     frame.show();
-    TestPane pane("Output", &frame, Icon16());
+    TestPane pane("Output", frame.DockArea(), Icon16());
     frame.AutoHide(sideAlign)->AddButton(&pane);
     CDockButton* button = frame.AutoHide(sideAlign)->Buttons()[0];
     const QImage image = button->grab().toImage();
@@ -253,7 +252,7 @@ TEST(AutoHideStrips, HoverOpensAndTimerCloses) {
   frame.show();
   frame.activateWindow();
   if (!QTest::qWaitForWindowActive(&frame)) GTEST_SKIP() << "no active window on this platform";
-  TestPane a("Alpha", &frame), b("Beta", &frame);
+  TestPane a("Alpha", frame.DockArea()), b("Beta", frame.DockArea());
   frame.AutoHide(kCbrsAlignLeft)->AddButton(&a);
   frame.AutoHide(kCbrsAlignBottom)->AddButton(&b);
   b.widget.show();

@@ -215,7 +215,7 @@ TEST(TabWndInFrame, ChangedTextLaysTheFrameOut) {
   frame.SetClient(client);
   const QRect placed = client->geometry();
   ASSERT_FALSE(placed.isEmpty());
-  auto* tabs = new CGuiTabWnd(&frame);
+  auto* tabs = new CGuiTabWnd(frame.DockArea());
   tabs->AddTab(new QWidget, QStringLiteral("One"));
   client->setGeometry(0, 0, 1, 1);
   tabs->SetTabText(0, QStringLiteral("Two"));

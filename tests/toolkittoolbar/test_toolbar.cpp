@@ -51,7 +51,7 @@ protected:
     check->setCheckable(true);
     disabled = bar->addAction(SolidIcon(), QStringLiteral("Disabled"));
     disabled->setEnabled(false);
-    bar->EnableDocking(kCbrsAlignAny, frame.get());
+    bar->EnableDocking(kCbrsAlignAny, frame->DockArea());
     frame->Edge(side)->DockControlBar(bar);
     frame->RecalcLayout();
     frame->move(0, 0);
