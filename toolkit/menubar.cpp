@@ -1055,6 +1055,10 @@ QSize CMenuBar::sizeHint() const {
 
 void CMenuBar::UpdateBar() {
   update();
+  // Floating, its frame takes the size the titles' rows need now (other titles
+  // after a menu switch, the child's buttons come or gone).
+  if (CGuiMiniFrame* mini = IsFloating() ? CGuiMiniFrame::FrameOf(this) : nullptr)
+    mini->resize(CalcDynamicLayout(-1, kLmHorz | kLmMruWidth | kLmCommit).grownBy(kGuiMiniFrameBorders));
   if (auto* frame = DockBar() ? DockBar()->Frame() : nullptr) frame->RecalcLayout();
 }
 

@@ -1,6 +1,7 @@
 // What only a real display with a window manager shows: where the keyboard is
 // after a value was refused and its message answered, and as a text result
-// opens, and where windows lie with their frames. Each case runs this program
+// opens, whether every menu title stays on the bar, and where windows lie with
+// their frames. Each case runs this program
 // again as a child on a virtual screen of the test's own (Xvfb with openbox);
 // the child plays the user with real keys and clicks (xdotool) and reports what
 // it found, a line per check.
@@ -666,21 +667,21 @@ std::string TitlesStayOnTheBar(CVARDOwinApp& app, const std::string& outputDir) 
     compare("restored from the system menu", before);
     closeResults();
 
-    // A drag of the bar by its gripper, cancelled.
-    const auto cancelledDrag = [&](const QStringList& cancel) {
+    // The bar dragged by its gripper into the windows' area, the drag ending so.
+    const auto dragBar = [&](const QStringList& end) {
       const QPoint grip = user.Ui([&bar] { return bar.mapToGlobal(bar.GripperArea().center()); });
       QStringList args{QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
                        QStringLiteral("mousedown"), QStringLiteral("1")};
       for (int i = 1; i <= 4; ++i)
         args += QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"),
                             QString::number(grip.x() + 40 * i), QString::number(grip.y() + 60 * i)};
-      xdotool(args + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3")} + cancel);
+      xdotool(args + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3")} + end);
       user.WaitFor([&bar] { return !bar.DockContext()->IsDragging() && !QWidget::mouseGrabber(); });
     };
-    cancelledDrag({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    dragBar({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("mouseup"), QStringLiteral("1")});
     compare("drag cancelled with Escape", start);
-    cancelledDrag({QStringLiteral("mousedown"), QStringLiteral("3"), QStringLiteral("mouseup"), QStringLiteral("3"),
-                   QStringLiteral("mouseup"), QStringLiteral("1")});
+    dragBar({QStringLiteral("mousedown"), QStringLiteral("3"), QStringLiteral("mouseup"), QStringLiteral("3"),
+             QStringLiteral("mouseup"), QStringLiteral("1")});
     compare("drag cancelled with the right button", start);
 
     // The frame narrow, its titles in rows, then maximized again.
@@ -702,6 +703,16 @@ std::string TitlesStayOnTheBar(CVARDOwinApp& app, const std::string& outputDir) 
     xdotool({QStringLiteral("windowactivate"), window});
     user.WaitFor([&frame] { return !frame.isMinimized() && QApplication::activeWindow() == &frame; });
     compare("minimized and restored", start);
+
+    // The bar floated while a maximized result shows its two titles, the result
+    // then closed: the floating frame takes the rows the frame's titles need.
+    openMaximized();
+    dragBar({QStringLiteral("mouseup"), QStringLiteral("1")});
+    user.WaitFor([&bar] { return bar.IsFloating() && bar.window()->isVisible(); });
+    closeResults();
+    const std::string floating = RestingRow(user, frame);
+    out += std::string("floating, result closed: ") +
+           (floating.find(" cut") == std::string::npos ? "every title on the bar" : "cut: " + floating) + "\n";
   });
   return out;
 }
@@ -873,7 +884,8 @@ TEST(OnScreenSizes, EveryMenuTitleStaysOnTheBar) {
               "drag cancelled with the right button: titles as before\n"
               "narrow: every title on the bar\n"
               "narrow, maximized again: titles as before\n"
-              "minimized and restored: titles as before\n")
+              "minimized and restored: titles as before\n"
+              "floating, result closed: every title on the bar\n")
         << size;
   }
 }
