@@ -556,7 +556,8 @@ std::string TitleRow(CMenuBar& bar) {
     if (first.x() < 0) first = r.topLeft();
     const CGuiMenuButton* button = title->Button();
     const bool atRest = !(title->state & (kMbHot | kMbPressed));
-    const bool whole = shown.contains(r.adjusted(0, 0, -4, 0)) && button && (!atRest || (button->isVisible() && button->geometry() == r));
+    const bool whole = shown.contains(r.adjusted(0, 0, -4, 0)) && button &&
+                       (!atRest || (button->isVisible() && button->geometry() == r));
     row += title->caption.toStdString() + " " + std::to_string(r.left() - first.x()) + "," +
            std::to_string(r.top() - first.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) +
            (whole ? "" : " cut") + "; ";
@@ -590,7 +591,8 @@ std::string ActiveTitle() {
 // Every title of the menu bar stays on it, in its row, whatever the user did
 // before: a text result closed, a maximized result restored by the bar's button
 // or its system menu, a drag of the bar cancelled, the frame made narrow and
-// maximized again, minimized and restored. A line per step.
+// maximized again, minimized and restored, the bar floated beside a result that
+// then closes. A line per step.
 std::string TitlesStayOnTheBar(CVARDOwinApp& app, const std::string& outputDir) {
   CMainFrame& frame = *app.m_pMainFrame;
   CMenuBar& bar = frame.MenuBar();
@@ -603,7 +605,8 @@ std::string TitlesStayOnTheBar(CVARDOwinApp& app, const std::string& outputDir) 
       // The pointer off the bar, so no title is lit.
       user.xdo.MoveTo(user.Ui([&frame] { return frame.MdiArea()->mapToGlobal(frame.MdiArea()->rect().center()); }));
       const std::string after = RestingRow(user, frame);
-      out += step + ": " + (after == before ? std::string("titles as before") : before + "became " + after) + "\n";
+      const bool same = after == before && after.find(" cut") == std::string::npos;
+      out += step + ": " + (same ? std::string("titles as before") : before + "became " + after) + "\n";
     };
     const auto maximizedChild = [&frame] {
       QMdiSubWindow* child = frame.MdiArea()->activeSubWindow();
@@ -875,7 +878,10 @@ TEST(OnScreenSizes, EveryMenuTitleStaysOnTheBar) {
     QTemporaryDir home;
     const std::optional<std::string> report = RunChildProgram({QStringLiteral("--child"), QStringLiteral("titles")},
                                                               home.path(), desktop.Display(), 240000);
-    ASSERT_TRUE(report) << size;
+    if (!report) {
+      ADD_FAILURE() << "the child on " << size << " failed";
+      continue;
+    }
     EXPECT_EQ(*report,
               "text result closed: titles as before\n"
               "restored by the bar's Restore: titles as before\n"
