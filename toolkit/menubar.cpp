@@ -507,7 +507,7 @@ void CMenuBar::RebuildItems() {
     m_bMaximized = false;
     OnUpdateCmdUI();
   }
-  DoLayout(width() > 0 ? width() : 32767, IsHorz() || IsFloating(), true);
+  ArrangeTitles();
   UpdateBar();
 }
 
@@ -985,10 +985,21 @@ QSize CMenuBar::DoLayout(int wrap, bool horz, bool apply) {
   return horz ? QSize(extent, pos.y() + rowHeight) : QSize(extent, pos.y());
 }
 
+int CMenuBar::WrapLength(bool horz, bool floating) const {
+  if (floating) return m_nFloatWrap;
+  return horz ? AvailableLength(true) : 32767;
+}
+
+void CMenuBar::ArrangeTitles() {
+  const bool floating = IsFloating();
+  const bool horz = IsHorz() || floating;
+  DoLayout(WrapLength(horz, floating), horz, true);
+}
+
 QSize CMenuBar::CalcFixedLayout(bool, bool horz) {
   const int available = AvailableLength(horz);
   const QMargins m = InsideMargins(horz, false);
-  const QSize content = DoLayout(horz ? available : 32767, horz, true);
+  const QSize content = DoLayout(WrapLength(horz, false), horz, true);
   // While it shows a maximized child's buttons at its far end the bar takes the
   // whole length it may use, and so does a horizontal bar while its drag runs.
   const bool controls = m_control && !(m_control->state & kMbHidden);
@@ -1022,7 +1033,9 @@ QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
       hi = mid - 1;
   }
   const bool commit = (mode & kLmCommit) != 0;
-  const QSize content = DoLayout(lo, true, commit || length < 0);
+  const bool apply = commit || length < 0;
+  const QSize content = DoLayout(lo, true, apply);
+  if (apply) m_nFloatWrap = lo;
   const QSize size(content.width() + inset, qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
   if (commit) m_nMRUWidth = size.width();
   return size;
@@ -1036,6 +1049,10 @@ QSize CMenuBar::sizeHint() const {
 
 void CMenuBar::UpdateBar() {
   update();
+  // Floating, its frame takes the size the titles' rows need now (other titles
+  // after a menu switch, the child's buttons come or gone).
+  if (CGuiMiniFrame* mini = IsFloating() ? CGuiMiniFrame::FrameOf(this) : nullptr)
+    mini->resize(CalcDynamicLayout(-1, kLmHorz | kLmMruWidth | kLmCommit).grownBy(kGuiMiniFrameBorders));
   if (auto* frame = DockBar() ? DockBar()->Frame() : nullptr) frame->RecalcLayout();
 }
 
@@ -1071,9 +1088,10 @@ void CMenuBar::PaintGripper(QPainter& painter) const {
 }
 
 void CMenuBar::resizeEvent(QResizeEvent*) {
-  const bool horz = IsHorz() || IsFloating();
-  const QMargins m = Insets(horz, IsFloating());
-  DoLayout(horz ? width() - m.left() - m.right() : height(), horz, true);
+  // The titles keep the rows the size was computed for: wrapping again at the
+  // width (which starts 4 pixels further in than the size counts) would push the
+  // last title into a row the bar's height leaves out.
+  ArrangeTitles();
   if (m_control) m_control->PlaceButtons(*this);
 }
 

@@ -359,6 +359,13 @@ private:
   // Places the titles after the insets in rows no wider than wrap (-1: floating,
   // one row); returns the size of the titles alone.
   QSize DoLayout(int wrap, bool horz, bool apply);
+  // Where the titles' rows end, the one length both the bar's size and its
+  // titles' places are computed with: docked at the top or bottom, the length
+  // the bar may use; along a side, nowhere (the titles stack); floating, where
+  // the last sizing of its frame had them wrap.
+  int WrapLength(bool horz, bool floating) const;
+  // The titles placed for where the bar lies now, as its size was computed.
+  void ArrangeTitles();
   void PaintGripper(QPainter& painter) const;
   void UpdateBar();
 
@@ -387,6 +394,7 @@ private:
   QPointer<QMdiSubWindow> m_activeChild;
   bool m_bSuppressMDI = false;
   bool m_bMaximized = false;
+  int m_nFloatWrap = 32767;  // floating: the wrap length its frame was last sized with
   CMenuIcon* m_icon = nullptr;
   CMenuControl* m_control = nullptr;
   std::unique_ptr<QStyle> m_childStyle;  // given to the MDI children

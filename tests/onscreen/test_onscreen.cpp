@@ -1,6 +1,7 @@
 // What only a real display with a window manager shows: where the keyboard is
 // after a value was refused and its message answered, and as a text result
-// opens, and where windows lie with their frames. Each case runs this program
+// opens, whether every menu title stays on the bar, and where windows lie with
+// their frames. Each case runs this program
 // again as a child on a virtual screen of the test's own (Xvfb with openbox);
 // the child plays the user with real keys and clicks (xdotool) and reports what
 // it found, a line per check.
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -53,6 +55,8 @@
 #include "views/richtext.h"
 #include "tests/support/guitestframe.h"
 #include "tests/support/privatedesktop.h"
+#include "toolkit/dragtracker.h"
+#include "toolkit/menubar.h"
 
 namespace {
 
@@ -536,6 +540,186 @@ std::string DockButtonHover() {
   return out;
 }
 
+// The menu bar's titles as the user sees them: each caption with its place from
+// the first title's and its size, "cut" when it does not show whole on the bar:
+// what it draws (all but its last 4 pixels at the right, which its frame leaves
+// out) inside the bar and the dock bar it lies in, its button at rest there.
+std::string TitleRow(CMenuBar& bar) {
+  std::string row;
+  QPoint first(-1, -1);
+  const QWidget* dock = bar.parentWidget();
+  const QRect shown = bar.rect().intersected(QRect(bar.mapFrom(dock, QPoint(0, 0)), dock->size()));
+  for (int i = 0; i < bar.ItemCount(); ++i) {
+    auto* title = dynamic_cast<CMenuButton*>(bar.Item(i));
+    if (!title || (title->state & kMbHidden)) continue;
+    const QRect r = title->rect;
+    if (first.x() < 0) first = r.topLeft();
+    const CGuiMenuButton* button = title->Button();
+    const bool atRest = !(title->state & (kMbHot | kMbPressed));
+    const bool whole = shown.contains(r.adjusted(0, 0, -4, 0)) && button &&
+                       (!atRest || (button->isVisible() && button->geometry() == r));
+    row += title->caption.toStdString() + " " + std::to_string(r.left() - first.x()) + "," +
+           std::to_string(r.top() - first.y()) + " " + std::to_string(r.width()) + "x" + std::to_string(r.height()) +
+           (whole ? "" : " cut") + "; ";
+  }
+  return row;
+}
+
+// The titles' row once the bar and the frame rest: the same for three looks.
+std::string RestingRow(User& user, CMainFrame& frame) {
+  std::string last;
+  QRect lastBar, lastFrame;
+  for (int still = 0, i = 0; still < 3 && i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto [row, bar, window] = user.Ui([&frame] {
+      CMenuBar& b = frame.MenuBar();
+      return std::tuple(TitleRow(b), b.geometry(), frame.geometry());
+    });
+    still = row == last && bar == lastBar && window == lastFrame ? still + 1 : 0;
+    last = row;
+    lastBar = bar;
+    lastFrame = window;
+  }
+  return last;
+}
+
+std::string ActiveTitle() {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active->windowTitle().toStdString() : std::string();
+}
+
+// Every title of the menu bar stays on it, in its row, whatever the user did
+// before: a text result closed, a maximized result restored by the bar's button
+// or its system menu, a drag of the bar cancelled, the frame made narrow and
+// maximized again, minimized and restored, the bar floated beside a result that
+// then closes. A line per step.
+std::string TitlesStayOnTheBar(CVARDOwinApp& app, const std::string& outputDir) {
+  CMainFrame& frame = *app.m_pMainFrame;
+  CMenuBar& bar = frame.MenuBar();
+  std::string out;
+  WithUser([&](User& user) {
+    const auto xdotool = [](const QStringList& args) {
+      QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
+    };
+    const auto compare = [&](const std::string& step, const std::string& before) {
+      // The pointer off the bar, so no title is lit.
+      user.xdo.MoveTo(user.Ui([&frame] { return frame.MdiArea()->mapToGlobal(frame.MdiArea()->rect().center()); }));
+      const std::string after = RestingRow(user, frame);
+      const bool same = after == before && after.find(" cut") == std::string::npos;
+      out += step + ": " + (same ? std::string("titles as before") : before + "became " + after) + "\n";
+    };
+    const auto maximizedChild = [&frame] {
+      QMdiSubWindow* child = frame.MdiArea()->activeSubWindow();
+      return child && child->isMaximized() && frame.MenuBar().IsMaximizedChild();
+    };
+    // Every result window closed with Ctrl+F4, No to the offer to rename.
+    const auto closeResults = [&] {
+      const auto none = [&frame] { return frame.MdiArea()->subWindowList().isEmpty(); };
+      for (int i = 0; i < 4 && !user.Ui(none); ++i) {
+        const int open = user.Ui([&frame] { return int(frame.MdiArea()->subWindowList().size()); });
+        user.xdo.Key("ctrl+F4");
+        user.WaitFor([&] { return ActiveMessageBox() || int(frame.MdiArea()->subWindowList().size()) < open; });
+        if (user.Ui(ActiveMessageBox)) user.xdo.Key("alt+n");
+        user.WaitFor([&] { return int(frame.MdiArea()->subWindowList().size()) < open; });
+      }
+      user.WaitFor([&frame] { return frame.MenuResource() == 2; });
+    };
+    user.WaitFor([&frame] { return QApplication::activeWindow() == &frame && frame.isMaximized(); });
+    const std::string start = RestingRow(user, frame);
+
+    // Computation > Run the Model, Run, the text shown (maximized), then closed.
+    user.xdo.Key("alt+c");
+    user.WaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+    user.xdo.Key("Return");
+    user.WaitFor([] { return ActiveTitle() == "Run the Model"; });
+    user.xdo.Key("Return");
+    user.WaitFor([] { return ActiveTitle() == "Show Results As..."; });
+    user.xdo.Key("Return");
+    user.WaitFor([&frame] { return frame.ActiveChild() && frame.MenuResource() == 150; });
+    user.Ui([&frame] { frame.MdiArea()->activeSubWindow()->showMaximized(); });
+    user.WaitFor(maximizedChild);
+    closeResults();
+    compare("text result closed", start);
+
+    // The result again, maximized, restored by the bar's Restore button.
+    const auto openMaximized = [&] {
+      user.Ui([&] {
+        app.OpenDocumentFile(outputDir + "RunModel.txt");
+        frame.MdiArea()->activeSubWindow()->showMaximized();
+      });
+      user.WaitFor(maximizedChild);
+      return RestingRow(user, frame);
+    };
+    std::string before = openMaximized();
+    user.ClickOn([&bar] { return bar.ControlItem()->buttons[1]; });
+    user.WaitFor([&] { return !maximizedChild(); });
+    compare("restored by the bar's Restore", before);
+
+    // And by the Restore of the system menu the child's icon opens.
+    before = openMaximized();
+    user.ClickOn([&bar] { return bar.IconItem()->Button(); });
+    user.WaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
+    user.xdo.MoveTo(user.Ui([] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("&Restore")) return menu->mapToGlobal(menu->actionGeometry(action).center());
+      return QPoint();
+    }));
+    user.xdo.Click();
+    user.WaitFor([&] { return !maximizedChild(); });
+    compare("restored from the system menu", before);
+    closeResults();
+
+    // The bar dragged by its gripper into the windows' area, the drag ending so.
+    const auto dragBar = [&](const QStringList& end) {
+      const QPoint grip = user.Ui([&bar] { return bar.mapToGlobal(bar.GripperArea().center()); });
+      QStringList args{QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+                       QStringLiteral("mousedown"), QStringLiteral("1")};
+      for (int i = 1; i <= 4; ++i)
+        args += QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"),
+                            QString::number(grip.x() + 40 * i), QString::number(grip.y() + 60 * i)};
+      xdotool(args + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3")} + end);
+      user.WaitFor([&bar] { return !bar.DockContext()->IsDragging() && !QWidget::mouseGrabber(); });
+    };
+    dragBar({QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    compare("drag cancelled with Escape", start);
+    dragBar({QStringLiteral("mousedown"), QStringLiteral("3"), QStringLiteral("mouseup"), QStringLiteral("3"),
+             QStringLiteral("mouseup"), QStringLiteral("1")});
+    compare("drag cancelled with the right button", start);
+
+    // The frame narrow, its titles in rows, then maximized again.
+    user.Ui([&frame] { frame.showNormal(); });
+    user.WaitFor([&frame] { return !frame.isMaximized(); });
+    user.Ui([&frame] { frame.setGeometry(QRect(frame.geometry().topLeft(), QSize(260, 400))); });
+    user.WaitFor([&frame] { return frame.width() < 400; });
+    const std::string narrow = RestingRow(user, frame);
+    out += std::string("narrow: ") +
+           (narrow.find(" cut") == std::string::npos ? "every title on the bar" : "cut: " + narrow) + "\n";
+    user.Ui([&frame] { frame.showMaximized(); });
+    user.WaitFor([&frame] { return frame.isMaximized(); });
+    compare("narrow, maximized again", start);
+
+    // Minimized, and restored as from the task bar.
+    const QString window = QString::number(user.Ui([&frame] { return frame.winId(); }));
+    xdotool({QStringLiteral("windowminimize"), window});
+    user.WaitFor([&frame] { return frame.isMinimized(); });
+    xdotool({QStringLiteral("windowactivate"), window});
+    user.WaitFor([&frame] { return !frame.isMinimized() && QApplication::activeWindow() == &frame; });
+    compare("minimized and restored", start);
+
+    // The bar floated while a maximized result shows its two titles, the result
+    // then closed: the floating frame takes the rows the frame's titles need.
+    openMaximized();
+    dragBar({QStringLiteral("mouseup"), QStringLiteral("1")});
+    user.WaitFor([&bar] { return bar.IsFloating() && bar.window()->isVisible(); });
+    closeResults();
+    const std::string floating = RestingRow(user, frame);
+    out += std::string("floating, result closed: ") +
+           (floating.find(" cut") == std::string::npos ? "every title on the bar" : "cut: " + floating) + "\n";
+  });
+  return out;
+}
+
 int RunChild(int argc, char** argv) {
   QApplication qapp(argc, argv);
   const std::string step = argv[2];
@@ -568,6 +752,8 @@ int RunChild(int argc, char** argv) {
       out = BeginnerResult(app);
     else if (step == "usermode")
       out = UserModePlacement();
+    else if (step == "titles")
+      out = TitlesStayOnTheBar(app, folder.Path("Output/"));
     else
       out = RefuseInWizard(app, step);
     app.DestroyMainFrame();
@@ -680,6 +866,34 @@ TEST_F(OnScreen, DockButtonOpensItsPaneOnMovesWhileTheFrameIsActive) {
 // or is shown from its file: the user's first key moves it, with no click first.
 TEST_F(OnScreen, TextResultTakesTheKeysAsItOpens) {
   EXPECT_EQ(Run("endkey"), "large result at its end: yes\nread whole result at its end: yes\n");
+}
+
+// Every title of the menu bar stays on it, in the row it had, whatever the user
+// did before, on a small screen and a large one.
+TEST(OnScreenSizes, EveryMenuTitleStaysOnTheBar) {
+  for (const char* size : {"1024x768x24", "1600x1200x24"}) {
+    PrivateDesktop desktop(size);
+    if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+    QTemporaryDir home;
+    const std::optional<std::string> report = RunChildProgram({QStringLiteral("--child"), QStringLiteral("titles")},
+                                                              home.path(), desktop.Display(), 240000);
+    if (!report) {
+      ADD_FAILURE() << "the child on " << size << " failed";
+      continue;
+    }
+    EXPECT_EQ(*report,
+              "text result closed: titles as before\n"
+              "restored by the bar's Restore: titles as before\n"
+              "restored from the system menu: titles as before\n"
+              "drag cancelled with Escape: titles as before\n"
+              "drag cancelled with the right button: titles as before\n"
+              "narrow: every title on the bar\n"
+              "narrow, maximized again: titles as before\n"
+              "minimized and restored: titles as before\n"
+              "floating, result closed: every title on the bar\n")
+        << size;
+  }
 }
 
 }  // namespace

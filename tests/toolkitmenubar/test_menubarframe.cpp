@@ -417,6 +417,36 @@ TEST(MenuBarInFrame, ChildButtonsSitAtTheFarEndOfTheBar) {
   }
 }
 
+// The titles keep the row the bar's size was computed for, whatever resizes the
+// bar after: the maximized child restored (the bar shrinks to its titles), the
+// frame made narrower and wider again. Each title lies in the first one's row,
+// on the bar but for the last 4 pixels its frame leaves out.
+TEST(MenuBarInFrame, TitlesKeepTheRowTheSizeWasComputedFor) {
+  MaximizedFrame f(kSides[0]);
+  CMenuBar& bar = f.frame.MenuBar();
+  const auto offTheRow = [&bar] {
+    QStringList off;
+    int top = -1;
+    for (int i = 0; i < bar.ItemCount(); ++i) {
+      auto* title = dynamic_cast<CMenuButton*>(bar.Item(i));
+      if (!title) continue;
+      if (top < 0) top = title->rect.top();
+      if (title->rect.top() != top || !bar.rect().contains(title->rect.adjusted(0, 0, -4, 0))) off << title->caption;
+    }
+    return off.join(QStringLiteral(", ")).toStdString();
+  };
+  EXPECT_EQ(offTheRow(), "") << "maximized";
+  f.child->showNormal();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(bar.IsMaximizedChild());
+  EXPECT_EQ(offTheRow(), "") << "restored";
+  for (int width : {300, 700}) {
+    f.frame.resize(width, 350);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offTheRow(), "") << width;
+  }
+}
+
 // The bar's frame hook is built with it but hooked to no window, so nothing answers
 // the registered WM_GETMENU. Hooked (as nothing in the program does), it answers
 // with the bar's menu, lists the children in the window menu as that opens (nine
