@@ -92,12 +92,9 @@ void CBatchRename::OnOK() {
   m_strNewName = newName;
   EndDialog(IDOK);
   if (!same) {
-    plat::FileMove failed = set.moves.front();
-    if (const int err = MoveResultSet(set, nullptr, &failed, s_pfnMoveFile)) {
-      char buf[2048];
-      std::snprintf(buf, sizeof buf, "Can not rename file '%s' to '%s'. Error #%d", failed.from.c_str(),
-                    failed.to.c_str(), err);
-      plat::MessageBox(std::string(buf) + MoveFailureCause() + "\n\nNo file has been renamed.");
+    std::string failure;
+    if (MoveResultSet(set, &failure, s_pfnMoveFile)) {
+      plat::MessageBox(failure);
       return;
     }
   }

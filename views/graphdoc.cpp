@@ -505,14 +505,13 @@ BOOL CGraphDoc::SaveModified() {
 
   // Existing files are only put aside until every move has succeeded, so a
   // failure leaves every file as it was.
-  plat::FileMove failed;
-  if (const int err = MoveResultSet(set, nullptr, &failed, s_pfnMoveFile)) {
-    plat::MessageBox("Unable to rename the file\n\t" + failed.from + "\nto\n\t" + failed.to + "\n\n" +
-                     std::strerror(err) + MoveFailureCause() + "\n\nNo file has been renamed.");
+  std::string failure;
+  if (MoveResultSet(set, &failure, s_pfnMoveFile)) {
+    plat::MessageBox(failure);
     return 0;
   }
 
-  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName + SpreadsheetRenamedNote(set));
+  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName + CompanionsRenamedNote(set));
   return 1;
 }
 

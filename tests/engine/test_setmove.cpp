@@ -18,45 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Ran {
-  int status = 0;
-  std::string out;
-};
-
-Ran RunProcess(const std::vector<std::string>& args) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {-1, {}};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipeFds[1], 1);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-  Ran ran;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) ran.out.append(buf, static_cast<size_t>(n));
-  ::close(pipeFds[0]);
-  ::waitpid(pid, &ran.status, 0);
-  return ran;
-}
-
-bool StraceWorks() {
-  static const bool works = RunProcess({"strace", "-qq", "-o", "/dev/null", "true"}).status == 0;
-  return works;
-}
 
 // The spreadsheet is new to this run; the other three replace earlier files:
 // three set aside, four moved, seven renames in all.
@@ -90,9 +57,8 @@ public:
   // The writer moving the set, then each later set ("--" between sets), with
   // a fault strace injects: "<calls>:<fault>:when=<n>".
   Ran MoveWith(const std::string& inject, std::vector<std::string> later = {}) const {
-    const std::string calls = inject.substr(0, inject.find(':'));
-    std::vector<std::string> args = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
-                                     "inject=" + inject, VARDO_SETMOVE_DRIVER, "move", Path("")};
+    std::vector<std::string> args = Injecting({inject});
+    args.insert(args.end(), {VARDO_SETMOVE_DRIVER, "move", Path("")});
     args.insert(args.end(), m_set.begin(), m_set.end());
     args.insert(args.end(), later.begin(), later.end());
     return RunProcess(args);
