@@ -57,7 +57,6 @@ bool FileOrLink(const std::string& path) {
 }  // namespace
 
 ResultRenameSet BuildResultRenameSet(const plat::FileMove& result) {
-  plat::MendUnfinishedMoves();
   ResultRenameSet set;
   set.moves.push_back(result);
   set.targets.push_back(result.to);

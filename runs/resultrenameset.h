@@ -24,8 +24,8 @@ struct ResultRenameSet {
 
 // The set that renaming result.from to result.to moves. Names of the same base
 // (the named file only changing its extension's case) move the named file
-// alone. A set of the session that failed and could not be put back then is
-// put back first, so the set is built from the files where they belong.
+// alone. Call plat::MendUnfinishedMoves first, so the files are where they
+// belong (a set of the session that could not be put back then, put back).
 ResultRenameSet BuildResultRenameSet(const plat::FileMove& result);
 
 // Moves the set whole or not at all, the replaced files retired in the same

@@ -156,26 +156,29 @@ TEST(RenameOnDisk, WhatCannotBeRemovedAfterTheRenameGoesAtTheNextStart) {
 // Every rename from the k-th on fails, the undo's too: the rename fails with
 // B's files set aside (and A's moved so far under B's names), and the box
 // names each of them and where it is. Nothing of A's or B's is lost: the next
-// start puts every file back and names them all, or a later rename of the
-// same sitting puts them back before it moves anything. Also when the mark
-// that the set is to be put back does not reach the disk at once.
+// start puts every file back and names them all; a later rename of the same
+// sitting puts them back before it moves anything; the same rename tried
+// again finds B's files back (and asks about them) before it moves. Also when
+// the mark that the set is to be put back does not reach the disk at once.
 TEST(RenameOnDisk, WhenTheUndoFailsTooNothingIsLostAndEverythingIsPutBack) {
   if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
-  for (bool later : {false, true}) {
+  enum Then { kNextStart, kAnotherRename, kTheSameAgain };
+  for (Then then : {kNextStart, kAnotherRename, kTheSameAgain}) {
     for (int k = 2; k <= kRenames + 1; ++k) {
       const bool markUnsynced = k == kRenames + 1;
       const int failing = markUnsynced ? 3 : k;
       // The undo takes failing - 1 renames; a later rename's must work.
       std::vector<std::string> inject = {"renameat2:error=EIO:when=" + std::to_string(failing) +
-                                         (later ? ".." + std::to_string(2 * failing - 1) : "+")};
+                                         (then != kNextStart ? ".." + std::to_string(2 * failing - 1) : "+")};
       if (markUnsynced) inject.push_back("fsync:error=EIO:when=2");
-      SCOPED_TRACE(inject.front() + (markUnsynced ? ", the mark's flush failing" : "") +
-                   (later ? ", then a later rename" : ", then the next start"));
+      const char* const thens[] = {", then the next start", ", then another rename", ", then the same again"};
+      SCOPED_TRACE(inject.front() + (markUnsynced ? ", the mark's flush failing" : "") + thens[then]);
       RenameOnDisk f;
       f.Make("C.txt", "C.txt\n");
-      const std::vector<std::string> pairs = {f.R("A.txt"), f.R("B.txt"), "--", f.R("C.txt"), f.R("D.txt")};
-      const std::vector<std::string> boxes =
-          f.Rename(later ? pairs : std::vector<std::string>(pairs.begin(), pairs.begin() + 2), inject);
+      std::vector<std::string> pairs = {f.R("A.txt"), f.R("B.txt")};
+      if (then == kAnotherRename) pairs.insert(pairs.end(), {"--", f.R("C.txt"), f.R("D.txt")});
+      if (then == kTheSameAgain) pairs.insert(pairs.end(), {"--", f.R("A.txt"), f.R("B.txt")});
+      const std::vector<std::string> boxes = f.Rename(pairs, inject);
       ASSERT_GE(boxes.size(), 2u);
       const std::string failed = boxes[1];
       EXPECT_TRUE(Has(failed, "Error #5 (Input/output error)\n\nThese files could not be put back under their "
@@ -187,15 +190,9 @@ TEST(RenameOnDisk, WhenTheUndoFailsTooNothingIsLostAndEverythingIsPutBack) {
         EXPECT_TRUE(Has(failed, "\n\t" + f.R("A" + ext) + " (now " + f.R("B" + ext) + ")")) << failed;
       }
       EXPECT_FALSE(Has(failed, "No file has been renamed")) << failed;
-      Files expected = Before();
+      Files expected = then == kTheSameAgain ? Renamed() : Before();
       expected["C.txt"] = "C.txt\n";
-      if (later) {
-        EXPECT_EQ(Last(boxes), "The file has been successfully renamed to:\n\n\t" + f.R("D.txt"));
-        expected["D.txt"] = expected["C.txt"];
-        expected.erase("C.txt");
-        EXPECT_EQ(f.Journals(), std::vector<std::string>{});
-        EXPECT_EQ(f.Start(), "");
-      } else {
+      if (then == kNextStart) {
         EXPECT_EQ(f.Journals().size(), 1u);
         const std::string told = f.Start();
         std::string list;
@@ -203,8 +200,19 @@ TEST(RenameOnDisk, WhenTheUndoFailsTooNothingIsLostAndEverythingIsPutBack) {
         for (const char* name : kB) list += "\n\t" + f.R(name);
         EXPECT_EQ(told, "A rename of these files failed, and they could not be put back then. They have now been put "
                         "back under their earlier names:" + list);
-        EXPECT_EQ(f.Start(), "");
+      } else {
+        const std::string renamedTo = then == kAnotherRename ? "D.txt" : "B.txt";
+        ASSERT_EQ(boxes.size(), then == kAnotherRename ? 3u : 4u);
+        if (then == kTheSameAgain) {
+          EXPECT_EQ(boxes[2], "The file " + f.R("B.txt") + " already exists.\nDo you want to replace it?");
+        }
+        EXPECT_EQ(Last(boxes), "The file has been successfully renamed to:\n\n\t" + f.R(renamedTo));
+        if (then == kAnotherRename) {
+          expected["D.txt"] = expected["C.txt"];
+          expected.erase("C.txt");
+        }
       }
+      EXPECT_EQ(f.Start(), "");
       EXPECT_EQ(f.Results(), expected);
       EXPECT_EQ(f.Journals(), std::vector<std::string>{});
     }
