@@ -45,11 +45,7 @@ public:
   // The writer, killed as it enters its killAt-th rename of any kind (0: never).
   Ran Move(int killAt) const {
     std::vector<std::string> args;
-    if (killAt > 0) {
-      const std::string when = "rename,renameat,renameat2:signal=KILL:when=" + std::to_string(killAt);
-      args = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-              "inject=" + when};
-    }
+    if (killAt > 0) args = Injecting({"rename,renameat,renameat2:signal=KILL:when=" + std::to_string(killAt)});
     args.insert(args.end(), {VARDO_SETMOVE_DRIVER, "move", Path("")});
     args.insert(args.end(), m_set.begin(), m_set.end());
     return RunProcess(args);
@@ -238,11 +234,8 @@ TEST(SetMoveFiles, EachTemporaryFileAndTheJournalIsOpenedOnceNewAndNeverThroughA
   CrashedMove f;
   TempFolder logs("vardo-setmove-log");
   const std::string log = logs.Path("opens");
-  // The leak checker cannot run under a tracer; a sanitizer build's driver goes without it.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> args = {"env", std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0",
-                                    "strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,creat",
-                                    VARDO_SETMOVE_DRIVER, "move", f.Path("")};
+  std::vector<std::string> args = Traced({"-o", log, "-e", "trace=open,openat,creat"});
+  args.insert(args.end(), {VARDO_SETMOVE_DRIVER, "move", f.Path("")});
   for (const char* name : kSet) args.push_back(name);
   ASSERT_EQ(RunProcess(args).status, 0);
   std::map<std::string, int> opens;
@@ -511,9 +504,9 @@ TEST(StartCleanUp, WhatAKillLeavesInTheInputFolderGoesAtTheNextStart) {
     fs::copy(fs::path(VARDO_PROGRAM_DIR) / "Input", f.Root() / "Input");
     fs::create_directories(f.Root() / "Output");
     const std::vector<std::string> defaults = Names(f.Root() / "Input");
-    RunProcess({"strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.calls, "-e",
-                std::string("inject=") + c.calls + ":signal=KILL:when=1", VARDO_SETMOVE_DRIVER, c.command[0],
-                f.Path(""), c.command[1]});
+    std::vector<std::string> args = Injecting({std::string(c.calls) + ":signal=KILL:when=1"});
+    args.insert(args.end(), {VARDO_SETMOVE_DRIVER, c.command[0], f.Path(""), c.command[1]});
+    RunProcess(args);
     bool left = false;
     for (const std::string& name : Names(f.Root() / "Input")) left = left || name.ends_with(".part");
     ASSERT_TRUE(left);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,23 @@ inline bool StraceWorks() {
   return works;
 }
 
+// The arguments that run a program under strace (with the options given) and
+// its sanitizer's leak checker off, which cannot run under a tracer.
+inline std::vector<std::string> Traced(const std::vector<std::string>& options) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> args = {"env", std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                                              "detect_leaks=0",
+                                   "strace", "-f", "-qq"};
+  args.insert(args.end(), options.begin(), options.end());
+  return args;
+}
+
 // The arguments that run a program under strace with faults injected, each
 // "<calls>:<fault>:when=<n>" into the calls named before its first ':'.
 inline std::vector<std::string> Injecting(const std::vector<std::string>& injections) {
   std::string calls;
   for (const std::string& inject : injections) calls += (calls.empty() ? "" : ",") + inject.substr(0, inject.find(':'));
-  std::vector<std::string> args = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls};
+  std::vector<std::string> args = Traced({"-o", "/dev/null", "-e", "trace=" + calls});
   for (const std::string& inject : injections) args.insert(args.end(), {"-e", "inject=" + inject});
   return args;
 }
