@@ -219,6 +219,34 @@ TEST(RenameOnDisk, WhenTheUndoFailsTooNothingIsLostAndEverythingIsPutBack) {
   }
 }
 
+// A rename that failed and could not be put back under an earlier version,
+// whose journal wrote a rename as a move: the next start puts it back and
+// keeps every file the rename moved.
+TEST(RenameOnDisk, AJournalOfTheEarlierFormPutsARenameBackKeepingItsFiles) {
+  RenameOnDisk f;
+  fs::rename(f.R("B.txt"), f.R("B.txt.replaced"));
+  fs::rename(f.R("A.txt"), f.R("B.txt"));  // the first file moved, then the undo failed
+  // An entry as the earlier form wrote it: the file's identity (where it is now), names relative to the journal.
+  const auto entry = [&](const char* kind, const std::string& now, const std::string& from, const std::string& to) {
+    struct stat st {};
+    ::lstat(f.R(now).c_str(), &st);
+    const auto name = [](const std::string& n) { return std::to_string(n.size()) + ":" + n; };
+    return std::string(kind) + " " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " 0: " +
+           name("Output/" + from) + " " + name("Output/" + to) + "\n";
+  };
+  std::string journal = "VARDO file set move 2\n" + entry("aside", "B.txt.replaced", "B.txt", "B.txt.replaced") +
+                        entry("move", "B.txt", "A.txt", "B.txt");
+  for (const char* name : {"A.tab", "A.grf", "A.con", "A.cmt"})
+    journal += entry("move", name, name, std::string("B") + (name + 1));
+  f.Write(".VARDOwin-move.1-2.journal", journal + "end\nundo\n");
+  std::string list;
+  for (const char* name : kA) list += "\n\t" + f.R(name);
+  EXPECT_EQ(f.Start(), "A rename of these files failed, and they could not be put back then. They have now been put "
+                       "back under their earlier names:" + list + "\n\t" + f.R("B.txt"));
+  EXPECT_EQ(f.Results(), Before());
+  EXPECT_EQ(f.Journals(), std::vector<std::string>{});
+}
+
 // Killed at any rename of the set, the rename is completed at the next start
 // and the box names each file; when one of A's files not yet moved went
 // missing since, every file is put back under its earlier name instead, and
