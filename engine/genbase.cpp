@@ -224,17 +224,46 @@ std::string PlaceText(const plat::RecoveredMove::Place& place) {
   return std::string(" (its ") + which + " file is at " + place.at + ")";
 }
 
+// A rename's files, for the start-up box: finished, each under its new name
+// (and the earlier files of those names that went); put back, each under the
+// name it had, with the files of the new names it was to replace.
+std::string RenameList(const plat::RecoveredMove& move) {
+  std::string list;
+  if (move.outcome == plat::RecoveredMove::kFinished) {
+    for (const plat::FileMove& r : move.renames) list += "\n\t" + r.to + " (was " + r.from + ")";
+    for (const std::string& file : move.removed) list += "\n\t" + file + " (removed: the renamed files have none of this name)";
+    return list;
+  }
+  for (const plat::FileMove& r : move.renames) list += "\n\t" + r.from + (plat::PathPresent(r.from) ? "" : " (not found)");
+  for (const std::string& file : move.files)
+    if (plat::PathPresent(file) &&
+        std::none_of(move.renames.begin(), move.renames.end(), [&](const plat::FileMove& r) { return r.from == file; }))
+      list += "\n\t" + file;
+  return list;
+}
+
 }  // namespace
 
 std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vector<std::string>* kept) {
-  std::string finished, rolledBack, putBack, stuck, notTrusted;
+  std::string finished, rolledBack, putBack, stuck, refused, notTrusted, renamed, renameUndone, renamePutBack;
   for (const plat::RecoveredMove& move : plat::RecoverFileSetMoves(folder, AppValues().m_strOutputDir)) {
     if (kept) kept->insert(kept->end(), move.named.begin(), move.named.end());
+    if (!move.renames.empty() && move.outcome != plat::RecoveredMove::kStuck &&
+        move.outcome != plat::RecoveredMove::kNotTrusted) {
+      (move.outcome == plat::RecoveredMove::kFinished   ? renamed
+       : move.outcome == plat::RecoveredMove::kPutBack ? renamePutBack
+                                                        : renameUndone) += RenameList(move);
+      continue;
+    }
     switch (move.outcome) {
-      case plat::RecoveredMove::kStuck:
+      case plat::RecoveredMove::kStuck: {
+        std::string places;
         for (const plat::RecoveredMove::Place& place : move.places)
-          if (!IsWorkingFile(place.name)) stuck += "\n\t" + place.name + PlaceText(place);
+          if (!IsWorkingFile(place.name)) places += "\n\t" + place.name + PlaceText(place);
+        if (move.refusal.empty()) stuck += places;
+        else refused += (refused.empty() ? "" : "\n") + places + "\n\n" + move.refusal;
         break;
+      }
       case plat::RecoveredMove::kNotTrusted:
         for (const std::string& journal : move.files) notTrusted += "\n\t" + journal;
         break;
@@ -265,9 +294,19 @@ std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vec
   add(putBack,
       "A run failed while it was replacing these files, and they could not be put back then. The earlier files have "
       "now been put back as they were:");
+  add(renamed, "The program ended while it was renaming these files. The rename has now been completed:");
+  add(renameUndone,
+      "The program ended while it was renaming these files, and the rename could not be completed since. The files "
+      "have been put back under their earlier names:");
+  add(renamePutBack,
+      "A rename of these files failed, and they could not be put back then. They have now been put back under their "
+      "earlier names:");
   add(stuck,
       "The program ended while it was replacing these files, and files were lost since on both sides: they could be "
       "neither completed nor put back, and are left where they are. Please check them:");
+  add(refused,
+      "The program ended while it was replacing or renaming these files, and another user's file or link now stands "
+      "among them: they are left where they are. Please check them:");
   add(notTrusted,
       "These records of files being replaced were not written by this program for you, or name files that are not "
       "its own. Nothing they name has been touched. Please check them, and remove them:");

@@ -69,6 +69,7 @@ void CBatchRename::OnInfo() {
 
 void CBatchRename::OnOK() {
   if (!UpdateData(true)) return;
+  plat::MendUnfinishedMoves();  // files an earlier rename could not put back are where they belong again
   if (!FileExists(m_strOldName)) {
     plat::MessageBox(Printf("The file %s doesn't exist.\nPlease select an existing file.", m_strOldName));
     return;
@@ -92,12 +93,9 @@ void CBatchRename::OnOK() {
   m_strNewName = newName;
   EndDialog(IDOK);
   if (!same) {
-    plat::FileMove failed = set.moves.front();
-    if (const int err = MoveResultSet(set, nullptr, &failed, s_pfnMoveFile)) {
-      char buf[2048];
-      std::snprintf(buf, sizeof buf, "Can not rename file '%s' to '%s'. Error #%d", failed.from.c_str(),
-                    failed.to.c_str(), err);
-      plat::MessageBox(std::string(buf) + MoveFailureCause() + "\n\nNo file has been renamed.");
+    std::string failure;
+    if (MoveResultSet(set, &failure, s_pfnMoveFile)) {
+      plat::MessageBox(failure);
       return;
     }
   }

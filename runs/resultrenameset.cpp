@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/core/cp1252.h"
@@ -79,11 +81,69 @@ ResultRenameSet BuildResultRenameSet(const plat::FileMove& result) {
   return set;
 }
 
-int MoveResultSet(const ResultRenameSet& set, size_t* failed, plat::FileMove* failedRename, plat::RenameFn renameOne) {
-  return plat::MoveFileSet(set.moves, set.replaced, failed, failedRename, renameOne);
+int MoveResultSet(const ResultRenameSet& set, std::string* message, plat::RenameFn renameOne) {
+  size_t failedAt = set.moves.size();
+  plat::FileMove failed;
+  std::vector<plat::FileMove> notPutBack;
+  const int err = plat::MoveFileSet(set.moves, set.replaced, &failedAt, &failed, renameOne, &notPutBack);
+  if (err && message) *message = MoveFailureMessage(set, err, failedAt, failed, notPutBack);
+  return err;
 }
 
-std::string MoveFailureCause() {
-  const std::string cause = plat::TakeCause();
-  return cause.empty() ? std::string() : "\n\n" + cause;
+namespace {
+
+std::string ErrorText(int err) { return "Error #" + std::to_string(err) + " (" + std::strerror(err) + ")"; }
+
+// Why the set stopped before its first rename, when it did.
+std::string CauseBeforeMoving(const ResultRenameSet& set, int err, const plat::FileMove& failed) {
+  const std::string refusal = plat::TakeRefusal();
+  if (!refusal.empty()) return refusal;
+  if (err == EISDIR)
+    for (const std::string& path : set.replaced) {
+      struct stat st {};
+      if (::lstat(plat::FsPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "A folder is there under the new name\n '" + path + "'.";
+    }
+  if (err == EBUSY && !failed.to.empty())
+    return "The files of an earlier rename or run, recorded in\n '" + failed.to +
+           "',\ncould not be put back, and this rename would mix with them. Please check them.";
+  if (!failed.to.empty()) return "The record of this rename\n '" + failed.to + "'\ncould not be written.";
+  return std::string();
+}
+
+}  // namespace
+
+std::string MoveFailureMessage(const ResultRenameSet& set, int err, size_t failedAt, const plat::FileMove& failed,
+                               const std::vector<plat::FileMove>& notPutBack) {
+  const plat::FileMove named = set.moves.empty() ? failed : set.moves.front();
+  std::string text, cause;
+  if (failedAt < set.moves.size()) {
+    const plat::FileMove& m = set.moves[failedAt];
+    text = "Can not rename file '" + m.from + "' to '" + m.to + "'. " + ErrorText(err);
+    cause = plat::RefusalOfMove(m.from, err);
+  } else if (!failed.from.empty() && failed.from != failed.to) {
+    // Setting aside a file of the new name, which the rename replaces.
+    text = "Can not remove file '" + failed.from + "'. " + ErrorText(err);
+    cause = plat::RefusalOfMove(failed.from, err);
+  } else {
+    text = "Can not rename file '" + named.from + "' to '" + named.to + "'. " + ErrorText(err);
+    cause = CauseBeforeMoving(set, err, failed);
+  }
+  plat::TakeCause();  // what was noted is told here, or was not this rename's
+  if (!cause.empty()) text += "\n\n" + cause;
+  if (notPutBack.empty()) return text + "\n\nNo file has been renamed.";
+  text += "\n\nThese files could not be put back under their names. They are kept where they are now, and the "
+          "program puts them back before it next renames or replaces files, or when it next starts:\n";
+  for (const plat::FileMove& f : notPutBack)
+    text += "\n\t" + f.from + (f.to.empty() ? " (not found)" : " (now " + f.to + ")");
+  return text;
+}
+
+std::string CompanionsRenamedNote(const ResultRenameSet& set) {
+  std::string list;
+  for (size_t i = 1; i < set.moves.size(); ++i) {
+    const std::string& to = set.moves[i].to;
+    list += "\n\t" + to.substr(to.find_last_of('/') + 1);
+  }
+  return list.empty() ? std::string() : "\n\nIts other files have been renamed with it to:\n" + list;
 }

@@ -23,13 +23,26 @@ struct ResultRenameSet {
 };
 
 // The set that renaming result.from to result.to moves. Names of the same base
-// (the named file only changing its extension's case) move the named file alone.
+// (the named file only changing its extension's case) move the named file
+// alone. Call plat::MendUnfinishedMoves first, so the files are where they
+// belong (a set of the session that could not be put back then, put back).
 ResultRenameSet BuildResultRenameSet(const plat::FileMove& result);
 
 // Moves the set whole or not at all, the replaced files retired in the same
-// journalled move (plat::MoveFileSet); 0 or an errno, as MoveFileSet reports it.
-int MoveResultSet(const ResultRenameSet& set, size_t* failed = nullptr, plat::FileMove* failedRename = nullptr,
+// journalled move (plat::MoveFileSet); 0 or an errno. On failure *message
+// receives the box for it (MoveFailureMessage).
+int MoveResultSet(const ResultRenameSet& set, std::string* message = nullptr,
                   plat::RenameFn renameOne = plat::RenameNoReplace);
-// What stopped a failed move beyond its error number (another user's file in
-// the way), as lines to add to the message; empty when nothing was noted.
-std::string MoveFailureCause();
+
+// What the user reads when the set failed with err: the rename that failed
+// (or the file that could not be set aside) with the error's number and the
+// system's words for it, what stopped it (another user's file or link, a
+// folder in the way, an earlier set not put back, the set's record), and then
+// either that no file has been renamed or which files stay away from their
+// names until the program puts them back.
+std::string MoveFailureMessage(const ResultRenameSet& set, int err, size_t failedAt, const plat::FileMove& failed,
+                               const std::vector<plat::FileMove>& notPutBack);
+
+// For the success message of a rename offered on closing a result: the new
+// names of the files that moved with the named one; empty when none did.
+std::string CompanionsRenamedNote(const ResultRenameSet& set);

@@ -490,6 +490,7 @@ BOOL CGraphDoc::SaveModified() {
 
   // The graph moves with every file of its result: its text, spreadsheet,
   // comment and concentrations, those that are there.
+  plat::MendUnfinishedMoves();  // files an earlier rename could not put back are where they belong again
   const ResultRenameSet set = BuildResultRenameSet({current, newGraph});
   if (!plat::PathPresent(current)) {
     plat::MessageBox("Unable to rename the result file:\n\n\t" + current + "\n\nIt no longer exists.");
@@ -505,14 +506,13 @@ BOOL CGraphDoc::SaveModified() {
 
   // Existing files are only put aside until every move has succeeded, so a
   // failure leaves every file as it was.
-  plat::FileMove failed;
-  if (const int err = MoveResultSet(set, nullptr, &failed, s_pfnMoveFile)) {
-    plat::MessageBox("Unable to rename the file\n\t" + failed.from + "\nto\n\t" + failed.to + "\n\n" +
-                     std::strerror(err) + MoveFailureCause() + "\n\nNo file has been renamed.");
+  std::string failure;
+  if (MoveResultSet(set, &failure, s_pfnMoveFile)) {
+    plat::MessageBox(failure);
     return 0;
   }
 
-  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName + SpreadsheetRenamedNote(set));
+  plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + newName + CompanionsRenamedNote(set));
   return 1;
 }
 

@@ -37,10 +37,7 @@ std::string Canonical(const std::string& path) {
 
 std::string Printf(const char* format, const std::string& a, const std::string& b, int code) {
   char buf[2048];
-  if (b.empty())
-    std::snprintf(buf, sizeof buf, format, a.c_str(), code);
-  else
-    std::snprintf(buf, sizeof buf, format, a.c_str(), b.c_str(), code);
+  std::snprintf(buf, sizeof buf, format, a.c_str(), b.c_str(), code);
   return buf;
 }
 
@@ -62,13 +59,6 @@ std::string FirstFolder(const std::vector<std::string>& paths) {
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(plat::FsPath(p), ec))) return p;
   }
-  return std::string();
-}
-
-std::string SpreadsheetRenamedNote(const ResultRenameSet& set) {
-  for (const plat::FileMove& m : set.moves)
-    if (EndsWith(m.to, ".tab"))
-      return "\n\nIts spreadsheet file has been renamed with it to:\n\n\t" + m.to.substr(m.to.find_last_of('/') + 1);
   return std::string();
 }
 
@@ -140,6 +130,7 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
   // The text moves with every file of its result: its graph file and what
   // belongs to that graph (its comment, a multiple run's concentrations) and
   // its spreadsheet, so the renamed graph never shows another graph's comment.
+  plat::MendUnfinishedMoves();  // files an earlier rename could not put back are where they belong again
   const bool graphMissing = !oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion) &&
                             !plat::PathPresent(oldCompanion);
   const ResultRenameSet set = BuildResultRenameSet({path, chosen});
@@ -151,16 +142,9 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
   }
   // Files of the new names are replaced only when the user says so.
   if (!AgreeToReplace(set)) return 0;
-  size_t failedAt = 0;
-  plat::FileMove failedRename;
-  if (const int err = MoveResultSet(set, &failedAt, &failedRename)) {
-    if (failedAt >= set.moves.size()) {
-      plat::MessageBox(Printf("Can not remove file '%s'. Error #%d", failedRename.from, std::string(), err) +
-                       MoveFailureCause());
-    } else {
-      const plat::FileMove& m = set.moves[failedAt];
-      plat::MessageBox(Printf(kRenameError, m.from, m.to, err) + MoveFailureCause() + "\n\nNo file has been renamed.");
-    }
+  std::string failure;
+  if (MoveResultSet(set, &failure)) {
+    plat::MessageBox(failure);
     return 0;
   }
   // Only a missing graph file is worth a word; a graph need not have a comment.
@@ -169,12 +153,12 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
     // file did not follow.
     plat::MessageBox(Printf(kRenameError, oldCompanion, newCompanion, ENOENT) +
                      "\n\nThere is no such file. The result file has been renamed to:\n\n\t" + chosenName +
-                     SpreadsheetRenamedNote(set));
+                     CompanionsRenamedNote(set));
     if (renamedTo) *renamedTo = chosen;
     return 0;
   }
 
   plat::MessageBox("The result file has been successfully renamed to:\n\n\t" + chosenName +
-                   SpreadsheetRenamedNote(set));
+                   CompanionsRenamedNote(set));
   return 1;
 }

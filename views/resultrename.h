@@ -15,9 +15,6 @@
 // there to follow it), *renamedTo receives that name.
 int OfferResultRename(const std::string& path, std::string* renamedTo = nullptr);
 
-// For the success message: the name the result's spreadsheet (.tab) took,
-// when one moved with it; empty otherwise.
-std::string SpreadsheetRenamedNote(const ResultRenameSet& set);
 // The first of paths that is a folder (not a file to replace); empty when none.
 std::string FirstFolder(const std::vector<std::string>& paths);
 // Whether the files the set replaces may go: true when there are none or the

@@ -43,7 +43,10 @@ std::mutex g_journalMutex;
 std::string g_journalFolder;
 
 const char kJournalHeaderV1[] = "VARDO file set move 1\n";
-const char kJournalHeader[] = "VARDO file set move 2\n";
+const char kJournalHeaderV2[] = "VARDO file set move 2\n";
+// Since 3 a rename of the user's files says so: such a journal is acted on
+// wherever the files lie.
+const char kJournalHeader[] = "VARDO file set move 3\n";
 const char kJournalHeaderStem[] = "VARDO file set move ";
 const char kJournalEnd[] = "end\n";
 const char kJournalPrefix[] = ".VARDOwin-move.";
@@ -81,6 +84,9 @@ struct JournalEntry {
   std::string from, to;
   std::string via;
   bool linkHolds = true;  // read back: the link still leads to the file, by links the user may follow
+  // A move of a file that was there before the set (a rename), not of a new
+  // file the set wrote: put back, it keeps its earlier name, and it is never removed.
+  bool renamed = false;
 };
 
 enum class Mark { kNone, kUndo, kDone };
@@ -91,6 +97,22 @@ std::string FolderOf(const std::string& path) {
 }
 
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// Whether a move carries a new file the set wrote under its target's
+// temporary name, rather than a file that was there before it.
+bool MovesNewFile(const std::string& from, const std::string& to) {
+  return IsTempFileNameFor(NameOf(from), NameOf(to));
+}
+
+// A name as typed, relative to the current folder, made absolute (links
+// kept), so a journal names the same file from wherever it is read.
+std::string AbsoluteName(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  std::error_code ec;
+  const std::string here = CorePath(fs::current_path(ec).string());
+  if (ec || here.empty()) return path;
+  return here + (here.back() == '/' ? "" : "/") + (path.starts_with("./") ? path.substr(2) : path);
+}
 
 // A name as the journal holds it: relative to base when it lies within it, so
 // the folder can move with its journal.
@@ -135,7 +157,7 @@ std::string JournalText(const std::vector<JournalEntry>& entries, const std::str
     text += std::to_string(n.size()) + ":" + n + end;
   };
   for (const JournalEntry& e : entries) {
-    text += e.aside ? "aside " : "move ";
+    text += e.aside ? "aside " : e.renamed ? "rename " : "move ";
     text += std::to_string(e.id.dev) + " " + std::to_string(e.id.ino) + " ";
     const std::string base = e.via.empty() ? folder : FolderOf(e.aside ? e.from : e.to);
     name(e.via.empty() ? std::string() : Relative(e.via, folder), ' ');
@@ -170,26 +192,30 @@ bool ReadName(const std::string& text, size_t& pos, std::string& name, char end,
 enum class Parsed { kWhole, kCutShort, kUnknown };
 
 // The entries of a whole journal, every name resolved against folder, where
-// the journal lies. Cut short: written only in part when the crash came, so
-// no rename had been made. Unknown: not of a form this program writes (a
-// later version's, say): kept, never acted on.
+// the journal lies, and its form's number to *version. Cut short: written
+// only in part when the crash came, so no rename had been made. Unknown: not
+// of a form this program writes (a later version's, say): kept, never acted on.
 Parsed ParseJournal(const std::string& text, const std::string& folder, std::vector<JournalEntry>& entries,
-                    Mark& mark) {
+                    Mark& mark, int* version) {
   mark = Mark::kNone;
   const std::string stem = kJournalHeaderStem, end = kJournalEnd;
-  bool v1 = false;
   size_t pos = 0;
+  *version = 3;
   if (text.starts_with(kJournalHeader)) {
     pos = std::string(kJournalHeader).size();
+  } else if (text.starts_with(kJournalHeaderV2)) {
+    *version = 2;
+    pos = std::string(kJournalHeaderV2).size();
   } else if (text.starts_with(kJournalHeaderV1)) {
+    *version = 1;
     // Absolute names, and no links: read as they were written.
-    v1 = true;
     pos = std::string(kJournalHeaderV1).size();
   } else {
     const size_t line = text.find('\n');
     return line == std::string::npos && (stem.starts_with(text) || text.starts_with(stem)) ? Parsed::kCutShort
                                                                                             : Parsed::kUnknown;
   }
+  const bool v1 = *version == 1;
   while (text.compare(pos, end.size(), end) != 0) {
     JournalEntry e;
     if (text.compare(pos, 6, "aside ") == 0) {
@@ -197,6 +223,9 @@ Parsed ParseJournal(const std::string& text, const std::string& folder, std::vec
       pos += 6;
     } else if (text.compare(pos, 5, "move ") == 0) {
       pos += 5;
+    } else if (*version >= 3 && text.compare(pos, 7, "rename ") == 0) {
+      e.renamed = true;
+      pos += 7;
     } else {
       return Parsed::kCutShort;
     }
@@ -215,6 +244,8 @@ Parsed ParseJournal(const std::string& text, const std::string& folder, std::vec
       e.from = Resolved(e.from, base);
       e.to = Resolved(e.to, base);
     }
+    // The earlier forms wrote a rename as a move: its source is no temporary file.
+    if (*version < 3 && !e.aside && !MovesNewFile(e.from, e.to)) e.renamed = true;
     entries.push_back(std::move(e));
   }
   const std::string rest = text.substr(pos + end.size());
@@ -297,6 +328,17 @@ Where Locate(const JournalEntry& e) {
   return Where::kGone;
 }
 
+// Why the set may not be acted on: a file of it stands where another user
+// owns it, in a folder others can write to (the set moved only the user's).
+// Empty when it may.
+std::string RefusalAmong(const std::vector<JournalEntry>& entries) {
+  for (const JournalEntry& e : entries)
+    for (const std::string* path : {&e.from, &e.to})
+      if (Holds(*path, e.id))
+        if (std::string refusal = RefusalOfEntry(*path); !refusal.empty()) return refusal;
+  return std::string();
+}
+
 // Completes the set: what is still to be set aside goes aside, every new file
 // to its name, then the files set aside go. False when a step failed (nothing
 // old has been removed then).
@@ -334,6 +376,30 @@ bool RemoveAsides(const std::vector<JournalEntry>& entries) {
   return gone;
 }
 
+// Whether any file of the set is away from where it was before the set: a
+// file set aside or renamed (or lost), or a new file at its target's name.
+bool AwayFromEarlier(const std::vector<JournalEntry>& entries) {
+  for (const JournalEntry& e : entries) {
+    const Where where = Locate(e);
+    if (e.aside || e.renamed ? where != Where::kFrom : where == Where::kTo) return true;
+  }
+  return false;
+}
+
+// The files of a set that failed which are not back where they were: each by
+// the name it had, and where it is now (empty when it is not found). A new
+// file left at its target's name stands for the earlier one set aside, named
+// there.
+std::vector<FileMove> NotBack(const std::vector<JournalEntry>& entries) {
+  std::vector<FileMove> away;
+  for (const JournalEntry& e : entries) {
+    if (!e.aside && !e.renamed) continue;
+    const Where where = Locate(e);
+    if (where != Where::kFrom) away.push_back({e.from, where == Where::kTo ? e.to : std::string(), e.via});
+  }
+  return away;
+}
+
 // Whether anything of the set is still to be done: a file not at its new name
 // or a file set aside still there.
 bool Unfinished(const std::vector<JournalEntry>& entries) {
@@ -351,13 +417,22 @@ bool DirectlyIn(const std::string& path, const std::string& folder) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// Whether some rename of the set moves a file into folder.
+bool RenamesInto(const std::vector<JournalEntry>& entries, const std::string& folder) {
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const JournalEntry& e) { return e.renamed && FolderOf(e.to) == folder; });
+}
+
 // Whether every entry names the program's own files as its moves name them:
 // a file set aside beside itself as "<name>.replaced<n>", in the program or
 // Output folder; a new file from its temporary name beside it, in either; or
 // a result renamed within the Output folder. A file a link in either folder
-// leads to counts as that link's, while the link still leads to it.
+// leads to counts as that link's, while the link still leads to it. A journal
+// that says which moves are renames (renamesAnywhere) may name the user's
+// files renamed in any folder, and the files they replace, set aside beside
+// them there: a rename takes names as the user typed them.
 bool OwnFiles(const std::vector<JournalEntry>& entries, const std::string& programFolder,
-              const std::string& outputFolder) {
+              const std::string& outputFolder, bool renamesAnywhere) {
   for (const JournalEntry& e : entries) {
     std::string folder;
     if (!e.via.empty()) {
@@ -372,7 +447,13 @@ bool OwnFiles(const std::vector<JournalEntry>& entries, const std::string& progr
       folder = DirectlyIn(e.to, programFolder) ? programFolder
                : DirectlyIn(e.to, outputFolder) ? outputFolder
                                                 : std::string();
-      if (!e.aside && !IsTempFileNameFor(NameOf(e.from), NameOf(e.to)) && folder != outputFolder) return false;
+      if (renamesAnywhere && e.renamed) {
+        if (!DirectlyIn(e.from, FolderOf(e.from)) || !DirectlyIn(e.to, FolderOf(e.to))) return false;
+        continue;
+      }
+      if (renamesAnywhere && e.aside && folder.empty() && RenamesInto(entries, FolderOf(e.from)))
+        folder = FolderOf(e.from);
+      if (!e.aside && !MovesNewFile(e.from, e.to) && folder != outputFolder) return false;
     }
     if (folder.empty() || !DirectlyIn(e.from, folder) || !DirectlyIn(e.to, folder)) return false;
     if (e.aside) {
@@ -419,8 +500,10 @@ ReadJournal Read(const std::string& journal, const std::string& programFolder, c
   ReadJournal r;
   std::string text;
   r.own = ReadOwnJournal(journal, text, r.tooLong);
-  if (!r.tooLong) r.parsed = ParseJournal(text, FolderOf(journal), r.entries, r.mark);
-  r.trusted = r.own && !r.tooLong && r.parsed == Parsed::kWhole && OwnFiles(r.entries, programFolder, outputFolder);
+  int version = 0;
+  if (!r.tooLong) r.parsed = ParseJournal(text, FolderOf(journal), r.entries, r.mark, &version);
+  r.trusted = r.own && !r.tooLong && r.parsed == Parsed::kWhole &&
+              OwnFiles(r.entries, programFolder, outputFolder, version >= 3);
   return r;
 }
 
@@ -437,8 +520,9 @@ std::vector<RecoveredMove::Place> PlacesOf(const std::vector<JournalEntry>& entr
   std::vector<RecoveredMove::Place> places;
   for (const JournalEntry& e : entries) {
     RecoveredMove::Place place;
-    place.name = KnownName(e);
-    place.isNew = !e.aside;
+    // A renamed file is the earlier file of the name it had.
+    place.name = e.renamed ? e.from : KnownName(e);
+    place.isNew = !e.aside && !e.renamed;
     const Where where = Locate(e);
     if (where != Where::kGone) place.at = where == Where::kFrom ? e.from : e.to;
     places.push_back(std::move(place));
@@ -452,10 +536,11 @@ std::vector<RecoveredMove::Place> PlacesOf(const std::vector<JournalEntry>& entr
   return grouped;
 }
 
-// The new files a set put back carried to their temporary names: no part of any set now.
+// The new files a set put back carried to their temporary names: no part of
+// any set now. A renamed file put back is the user's own, and stays.
 void RemoveNewFilesPutBack(const std::vector<JournalEntry>& entries) {
   for (const JournalEntry& e : entries)
-    if (!e.aside && Locate(e) == Where::kFrom) ::unlink(FsPath(e.from).c_str());
+    if (!e.aside && !e.renamed && Locate(e) == Where::kFrom) ::unlink(FsPath(e.from).c_str());
 }
 
 void Pend(const std::string& journal) {
@@ -475,14 +560,18 @@ int MendPending(const std::vector<std::string>& names, std::string& blocking) {
       it = g_pending.erase(it);  // gone, or no longer the user's to act on
       continue;
     }
-    bool done = false;
-    if (r.mark == Mark::kDone) {
+    // A set with another user's file among it now is not acted on: it stays,
+    // and blocks a set it would mix with.
+    const bool mayAct = RefusalAmong(r.entries).empty();
+    if (mayAct && r.mark == Mark::kDone) {
       // Finished but for what it set aside: nothing of it can mix with a later set.
       if (RemoveAsides(r.entries)) ::unlink(FsPath(journal).c_str());
       it = g_pending.erase(it);
       continue;
     }
-    if (r.mark == Mark::kNone && RollForward(r.entries)) {
+    bool done = false;
+    if (!mayAct) {
+    } else if (r.mark == Mark::kNone && RollForward(r.entries)) {
       done = true;
     } else if (RollBack(r.entries)) {
       RemoveNewFilesPutBack(r.entries);
@@ -502,10 +591,29 @@ int MendPending(const std::vector<std::string>& names, std::string& blocking) {
   return 0;
 }
 
+// Keeps the journal of a set not done with, marked (undo: to be put back;
+// done: only its files set aside to remove), for the next set of the session
+// or the next start.
+void KeepJournal(int fd, const std::string& journal, const char* mark) {
+  MarkJournal(fd, mark);
+  ::close(fd);
+  std::lock_guard<std::mutex> lock(g_journalMutex);
+  Pend(journal);
+}
+
+// Ends the journal of a set that needs nothing more. One that cannot be
+// removed is kept marked with how the set ended (put back whole, or done), so
+// no start takes it for a set a crash interrupted and finishes a move that
+// was undone.
+void EndJournal(int fd, const std::string& journal, const char* mark) {
+  if (::unlink(FsPath(journal).c_str()) != 0 && errno != ENOENT) return KeepJournal(fd, journal, mark);
+  ::close(fd);
+}
+
 }  // namespace
 
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced, size_t* failed,
-                FileMove* failedRename, RenameFn renameOne) {
+                FileMove* failedRename, RenameFn renameOne, std::vector<FileMove>* notPutBack) {
   std::vector<FileMove> asides;  // original, aside
   bool restored = true;
   const auto restoreAsides = [&] {
@@ -527,11 +635,13 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
     }
   }
   // What another user put in a folder others can write to is theirs: it is
-  // neither set aside nor replaced, and the set does not move.
+  // neither set aside, replaced nor moved, and the set does not move.
   ClearRefusal();
   {
     std::vector<std::string> names = replaced;
-    for (const FileMove& m : moves) names.push_back(m.to);
+    for (const FileMove& m : moves)
+      for (const std::string* name : {&m.from, &m.to, &m.via})
+        if (!name->empty()) names.push_back(*name);
     for (const std::string& path : names) {
       const std::string refusal = RefusalOfEntry(path);
       if (refusal.empty()) continue;
@@ -543,31 +653,35 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
 
   // A set still unfinished is put back before this one moves, never mixed with it.
   {
-    std::vector<std::string> names = replaced;
+    std::vector<std::string> names;
+    for (const std::string& path : replaced) names.push_back(AbsoluteName(path));
     for (const FileMove& m : moves)
       for (const std::string* name : {&m.from, &m.to, &m.via})
-        if (!name->empty()) names.push_back(*name);
+        if (!name->empty()) names.push_back(AbsoluteName(*name));
     std::string blocking;
     if (const int err = MendPending(names, blocking)) return fail(moves.size(), {blocking, blocking}, err);
   }
 
-  // The whole set is recorded before its first rename.
+  // The whole set is recorded before its first rename, by names that hold
+  // from wherever the journal is read.
   std::vector<JournalEntry> entries;
   for (const std::string& path : replaced) {
-    JournalEntry e{true, {}, path, std::string(), std::string()};
+    JournalEntry e{true, {}, AbsoluteName(path), std::string(), std::string()};
     if (!IdAt(path, e.id)) continue;  // nothing there to set aside
-    e.to = AsideName(path);
+    e.to = AsideName(e.from);
     // A file replaced through a link is known by that link.
     for (const FileMove& m : moves)
-      if (m.to == path) e.via = m.via;
+      if (m.to == path) e.via = AbsoluteName(m.via);
     entries.push_back(std::move(e));
   }
   for (const FileMove& m : moves) {
-    JournalEntry e{false, {}, m.from, m.to, m.via};
+    JournalEntry e{false, {}, AbsoluteName(m.from), AbsoluteName(m.to), AbsoluteName(m.via)};
+    e.renamed = !MovesNewFile(m.from, m.to);
     IdAt(m.from, e.id);  // a file that is not there fails its rename below
     entries.push_back(std::move(e));
   }
-  const std::string besideSet = FolderOf(moves.empty() ? replaced.front() : moves.front().to);
+
+  const std::string besideSet = FolderOf(AbsoluteName(moves.empty() ? replaced.front() : moves.front().to));
   const std::string journalFolder = JournalFolder();
   std::string journal;
   int fd = -1;
@@ -577,16 +691,17 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
     journalError = WriteJournal(besideSet, entries, journal, &fd);
   }
   if (journalError) return fail(moves.size(), {journal, journal}, journalError);
-  // A set that could not be put back, or whose files set aside stay, keeps its
-  // journal, marked, for the next set or the next start to finish.
-  const auto keepJournal = [&](const char* mark) {
-    MarkJournal(fd, mark);
-    std::lock_guard<std::mutex> lock(g_journalMutex);
-    Pend(journal);
-  };
-  const auto closeJournal = [&](bool remove) {
-    ::close(fd);
-    if (remove) ::unlink(FsPath(journal).c_str());
+  const auto keepJournal = [&](const char* mark) { KeepJournal(fd, journal, mark); };
+  // A set that failed: what could not be put back keeps the journal, marked,
+  // for the next set or the next start to put back.
+  const auto endFailed = [&](size_t index, const FileMove& what, int err) {
+    if (!restored) {
+      keepJournal(kMarkUndo);
+      if (notPutBack) *notPutBack = NotBack(entries);
+    } else {
+      EndJournal(fd, journal, kMarkUndo);
+    }
+    return fail(index, what, err);
   };
 
   for (const JournalEntry& e : entries) {
@@ -594,9 +709,7 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
     const FileMove aside{e.from, e.to};
     if (const int err = renameOne(aside.from, aside.to)) {
       restoreAsides();
-      if (!restored) keepJournal(kMarkUndo);
-      closeJournal(restored);
-      return fail(moves.size(), aside, err);
+      return endFailed(moves.size(), aside, err);
     }
     asides.push_back(aside);
   }
@@ -605,17 +718,21 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
       for (size_t k = i; k-- > 0;)
         if (renameOne(moves[k].to, moves[k].from) != 0) restored = false;
       restoreAsides();
-      if (!restored) keepJournal(kMarkUndo);
-      closeJournal(restored);
-      return fail(i, moves[i], err);
+      return endFailed(i, moves[i], err);
     }
   }
   bool asidesGone = true;
   for (const FileMove& a : asides)
     if (::unlink(FsPath(a.to).c_str()) != 0 && errno != ENOENT) asidesGone = false;
+  // Files set aside that stay keep the journal, marked, for the next set or start to remove.
   if (!asidesGone) keepJournal(kMarkDone);
-  closeJournal(asidesGone);
+  else EndJournal(fd, journal, kMarkDone);
   return 0;
+}
+
+void MendUnfinishedMoves() {
+  std::string blocking;
+  MendPending({}, blocking);
 }
 
 std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder, const std::string& outputFolder) {
@@ -642,6 +759,7 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
       if (std::find(move.files.begin(), move.files.end(), name) == move.files.end()) move.files.push_back(name);
       move.named.push_back(e.from);
       move.named.push_back(e.to);
+      if (e.renamed) move.renames.push_back({e.from, e.to, e.via});
     }
     for (const JournalEntry& e : entries)
       if (e.aside && std::none_of(entries.begin(), entries.end(), [&](const JournalEntry& m) { return !m.aside && m.to == e.from; }))
@@ -660,12 +778,23 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
       report.push_back(std::move(move));
       continue;
     }
+    if (const std::string refusal = RefusalAmong(entries); !refusal.empty()) {
+      // Another user's file now stands among the set's: left as found, with
+      // its journal, and said why.
+      move.outcome = RecoveredMove::kStuck;
+      move.refusal = refusal;
+      move.places = PlacesOf(entries);
+      report.push_back(std::move(move));
+      std::lock_guard<std::mutex> lock(g_journalMutex);
+      Pend(journal);
+      continue;
+    }
     if (r.mark == Mark::kDone) {
       // The set was done: only what it set aside is still to go, untold.
       if (RemoveAsides(entries)) ::unlink(FsPath(journal).c_str());
       continue;
     }
-    const bool needed = Unfinished(entries);
+    const bool needed = Unfinished(entries), away = AwayFromEarlier(entries);
     if (r.mark == Mark::kNone && RollForward(entries)) {
       move.outcome = RecoveredMove::kFinished;
     } else if (RollBack(entries)) {
@@ -693,7 +822,12 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
       }
     ::unlink(FsPath(journal).c_str());
     move.named.clear();
-    if (needed || move.outcome != RecoveredMove::kFinished) report.push_back(std::move(move));
+    // A set found done, or found put back after it failed (its journal could
+    // not be removed), is not worth a word.
+    const bool worthTelling = move.outcome == RecoveredMove::kFinished  ? needed
+                              : move.outcome == RecoveredMove::kPutBack ? away
+                                                                        : true;
+    if (worthTelling) report.push_back(std::move(move));
   }
   return report;
 }

@@ -23,24 +23,39 @@ struct FileMove {
   std::string via{};
 };
 
-// Moves every file. The files in "replaced" (existing targets, and anything
-// else that should go with them) are set aside first and removed only when
-// every move succeeded; a target that exists and is not listed there stops the
-// whole set with EEXIST, and a folder among them stops it with EISDIR before
-// anything moves. On failure everything is put back and the failing move's
-// index goes to *failed (moves.size() when setting aside or the journal
-// failed), and the rename that failed to *failedRename (left as it is when a
-// folder stopped the set). Every rename goes through renameOne.
+// Moves every file. A move's source is either a new file the set wrote under
+// its target's temporary name (TempFileName), which goes when the set is put
+// back, or a file that was there before (a rename), which keeps its earlier
+// name when the set is put back and is never removed. The files in "replaced"
+// (existing targets, and anything else that should go with them) are set
+// aside first and removed only when every move succeeded; a target that
+// exists and is not listed there stops the whole set with EEXIST, and a folder
+// among them stops it with EISDIR before anything moves, as another user's
+// file or link at any name of the set does (EACCES, the refusal noted). On
+// failure everything is put back and the failing move's index goes to *failed
+// (moves.size() when setting aside or the journal failed), and the rename that
+// failed to *failedRename (left as it is when a folder stopped the set). Every
+// rename goes through renameOne. What could not be put back goes to
+// *notPutBack: each file by the name it had (from) and where it is now (to,
+// empty when it is not found).
 // Before the first rename the set is recorded in a journal flushed to disk
-// (in the journal folder, else beside the first target), and the journal goes
-// when the set is done, so a crash between two renames can be mended by
-// RecoverFileSetMoves. A set that failed and could not be put back, or whose
-// files set aside could not be removed, keeps its journal, marked so; every
-// later move first puts such a set back (or removes what it set aside), and
-// a move that would mix with a set still unfinished is refused (EBUSY, the
-// journal to *failedRename) before anything moves.
+// (in the journal folder, else beside the first target; relative names as
+// absolute ones), and the journal goes when the set is done, so a crash
+// between two renames can be mended by RecoverFileSetMoves. A set that failed
+// and could not be put back, or whose files set aside could not be removed,
+// keeps its journal, marked so; every later move first puts such a set back
+// (or removes what it set aside), and a move that would mix with a set still
+// unfinished is refused (EBUSY, the journal to *failedRename) before anything
+// moves.
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced,
-                size_t* failed = nullptr, FileMove* failedRename = nullptr, RenameFn renameOne = RenameNoReplace);
+                size_t* failed = nullptr, FileMove* failedRename = nullptr, RenameFn renameOne = RenameNoReplace,
+                std::vector<FileMove>* notPutBack = nullptr);
+
+// Puts back every set of this session that failed and could not be put back
+// then (or removes what a set done with set aside), as the next MoveFileSet
+// would first: a caller that looks at the files before moving a set sees
+// them as they are to be.
+void MendUnfinishedMoves();
 
 // Where the journals of set moves are written: the program folder, which the
 // session holds and where the next start looks. Empty: beside each set.
@@ -52,12 +67,16 @@ struct RecoveredMove {
     kFinished,    // every file is new: the move was completed
     kRolledBack,  // every file is as before the move: a new file was lost
     kPutBack,     // every file is as before the move, which had failed and could not be undone then
-    kStuck,       // neither could be done (files lost on both sides); left as found
+    kStuck,       // neither could be done (files lost on both sides, or another user's among them); left as found
     kNotTrusted,  // a journal not to act on; left as found
   } outcome = kFinished;
   std::vector<std::string> files;  // the names the set moves files to; the journal when not trusted
   // Of files: the names whose earlier file the set removes, with no new file to follow it.
   std::vector<std::string> removed;
+  // The set's renames of files that were there before it (not new files), by
+  // the names the user knows: from the name each had to the one the set gives
+  // it. Put back, each has its earlier name again.
+  std::vector<FileMove> renames;
   // Left as found: where each file of the set now is.
   struct Place {
     std::string name;  // the name it has when the set is done (new) or had before (earlier)
@@ -65,6 +84,9 @@ struct RecoveredMove {
     std::string at;    // where it is; empty when it is lost
   };
   std::vector<Place> places;
+  // Left as found because another user's file or link now stands among the
+  // set's files: why (RefusalOfEntry's words); empty otherwise.
+  std::string refusal;
   // Every name the journal holds, when it was kept: nothing of these may go.
   std::vector<std::string> named;
 };
@@ -73,10 +95,12 @@ struct RecoveredMove {
 // when a file it was moving is gone (or when the move had failed), so the set is wholly new or wholly old
 // and no file set aside stays behind; the journal then goes. Each file is
 // known by its identity on disk, not by its name, so a half-done step is never
-// taken for a done one. Only a journal that the user running this made, and
-// that names the program's own files in the program or Output folder (as a
-// set names its temporary and set-aside files), is acted on; any other is
-// kept and reported. A journal names files relative to the folder it lies in,
+// taken for a done one, and one that another user owns in a folder others can
+// write to is not the set's. Only a journal that the user running this made,
+// and that names the program's own files in the program or Output folder (as a
+// set names its temporary and set-aside files), or the user's files renamed
+// wherever they lie (with the files they replace, set aside beside them), is
+// acted on; any other is kept and reported. A journal names files relative to the folder it lies in,
 // so a program folder moved since is mended where it now is; a file reached
 // through a link of the user's in that folder is named by the link, and acted
 // on only while the link still leads to it. Only sets that needed mending are

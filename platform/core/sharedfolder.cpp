@@ -1,5 +1,6 @@
 #include "platform/core/sharedfolder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,16 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
+// Who owns a file, as the user knows them: their login name, else their number.
+std::string OwnerName(uid_t uid) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buf[4096];
+  if (::getpwuid_r(uid, &entry, buf, sizeof buf, &found) == 0 && found && found->pw_name && *found->pw_name)
+    return found->pw_name;
+  return "user " + std::to_string(uid);
+}
+
 // Empty when what info describes, at path, may be used: it is the user's own,
 // or its folder is written by its owner alone, or that owner put it there.
 std::string Refusal(const struct stat& info, const std::string& path) {
@@ -32,7 +43,7 @@ std::string Refusal(const struct stat& info, const std::string& path) {
                      : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "is a device that another user owns"
                      : S_ISDIR(info.st_mode)  ? "is a folder that another user owns"
                                               : "belongs to another user";
-  return "The file\n '" + path + "'\n" + what + ", in a folder others can write to. " +
+  return "The file\n '" + path + "'\n" + what + " (" + OwnerName(info.st_uid) + "), in a folder others can write to. " +
          (S_ISLNK(info.st_mode) ? "The program does not follow it." : "The program neither reads nor writes it.");
 }
 
@@ -85,6 +96,17 @@ std::string RefusalOfEntry(const std::string& path) {
   struct stat info {};
   if (::lstat(FsPath(path).c_str(), &info) != 0) return std::string();
   return Refusal(info, path);
+}
+
+std::string RefusalOfMove(const std::string& path, int err) {
+  if (err != EPERM) return std::string();
+  struct stat info {}, folder {};
+  if (::lstat(FsPath(path).c_str(), &info) != 0 || ::stat(FsPath(FolderOf(path)).c_str(), &folder) != 0)
+    return std::string();
+  const uid_t user = ::geteuid();
+  if (!(folder.st_mode & S_ISVTX) || info.st_uid == user || folder.st_uid == user) return std::string();
+  return "The file\n '" + path + "'\nbelongs to another user (" + OwnerName(info.st_uid) +
+         "), in a folder where only a file's owner may rename or remove it.";
 }
 
 void NoteRefusal(const std::string& text) {

@@ -35,6 +35,11 @@ std::string RefusalAt(const std::string& path);
 // set aside or removed; empty when it may, or when nothing is there.
 std::string RefusalOfEntry(const std::string& path);
 
+// Why the system refused (errno err) to rename or remove what stands at
+// path, when another user's ownership is why: in a folder with the sticky
+// bit only the owner of a file or of the folder may. Empty otherwise.
+std::string RefusalOfMove(const std::string& path, int err);
+
 // The refusal of the last write that was refused, kept for the message of the
 // step it failed. A write begun clears it; Take empties it.
 void NoteRefusal(const std::string& text);

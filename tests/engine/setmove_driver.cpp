@@ -11,6 +11,11 @@
 //   setmove_driver start <program folder> [-- <name>...]...
 //                                                    prints what the start tells, then moves the sets
 //                                                    named, as runs of the session that follows
+//   setmove_driver rename <program folder> <old> <new> [-- <old> <new>]...
+//                                                    renames each result as the rename dialog does,
+//                                                    answering Yes to every question, names as
+//                                                    typed (relative to the current folder); prints
+//                                                    each box's text followed by a line "--"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +27,7 @@
 #include "platform/core/fakewindow.h"
 #include "platform/core/scriptedservices.h"
 #include "runs/batchfile.h"
+#include "runs/batchrename.h"
 
 namespace {
 
@@ -56,6 +62,30 @@ int MoveSets(int argc, char** argv, int first) {
   return failed ? 1 : 0;
 }
 
+// The renames named from argv[first] on, one after another, in this process.
+int Renames(int argc, char** argv, int first) {
+  plat::ScriptedServices services;
+  plat::ScopedServices scope(services);
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory windows(factory);
+  for (int i = first; i + 1 < argc; i += 3) {
+    for (int question = 0; question < 4; ++question) services.QueueMessageBoxAnswer(plat::IDYES);
+    const std::string newName = plat::Utf8ToCp1252(argv[i + 1]);
+    factory.QueueScript(CBatchRename::IDD, [&](plat::FakeDialogWindow& w) {
+      w.SetText(CBatchRename::IDC_NEWNAME, newName);
+      w.Click(1);
+    });
+    CBatchRename dialog;
+    dialog.m_strOldName = plat::Utf8ToCp1252(argv[i]);
+    const size_t shown = services.MessageTexts().size();
+    dialog.DoModal();
+    const std::vector<std::string> texts = services.MessageTexts();
+    for (size_t t = shown; t < texts.size(); ++t) std::printf("%s\n--\n", plat::Cp1252ToUtf8(texts[t]).c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +96,7 @@ int main(int argc, char** argv) {
   AppValues().SetProgramDir(dir);
   plat::SetMoveJournalFolder(dir);
   if (std::strcmp(argv[1], "move") == 0) return MoveSets(argc, argv, 3);
+  if (std::strcmp(argv[1], "rename") == 0) return Renames(argc, argv, 3);
   if (std::strcmp(argv[1], "save") == 0 && argc == 4) {
     plat::ScriptedServices services;
     plat::ScopedServices scope(services);

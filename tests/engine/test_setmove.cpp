@@ -18,45 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/support/tempfolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Ran {
-  int status = 0;
-  std::string out;
-};
-
-Ran RunProcess(const std::vector<std::string>& args) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {-1, {}};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipeFds[1], 1);
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-  Ran ran;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(pipeFds[0], buf, sizeof buf)) > 0) ran.out.append(buf, static_cast<size_t>(n));
-  ::close(pipeFds[0]);
-  ::waitpid(pid, &ran.status, 0);
-  return ran;
-}
-
-bool StraceWorks() {
-  static const bool works = RunProcess({"strace", "-qq", "-o", "/dev/null", "true"}).status == 0;
-  return works;
-}
 
 // The spreadsheet is new to this run; the other three replace earlier files:
 // three set aside, four moved, seven renames in all.
@@ -78,11 +45,7 @@ public:
   // The writer, killed as it enters its killAt-th rename of any kind (0: never).
   Ran Move(int killAt) const {
     std::vector<std::string> args;
-    if (killAt > 0) {
-      const std::string when = "rename,renameat,renameat2:signal=KILL:when=" + std::to_string(killAt);
-      args = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
-              "inject=" + when};
-    }
+    if (killAt > 0) args = Injecting({"rename,renameat,renameat2:signal=KILL:when=" + std::to_string(killAt)});
     args.insert(args.end(), {VARDO_SETMOVE_DRIVER, "move", Path("")});
     args.insert(args.end(), m_set.begin(), m_set.end());
     return RunProcess(args);
@@ -90,9 +53,8 @@ public:
   // The writer moving the set, then each later set ("--" between sets), with
   // a fault strace injects: "<calls>:<fault>:when=<n>".
   Ran MoveWith(const std::string& inject, std::vector<std::string> later = {}) const {
-    const std::string calls = inject.substr(0, inject.find(':'));
-    std::vector<std::string> args = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
-                                     "inject=" + inject, VARDO_SETMOVE_DRIVER, "move", Path("")};
+    std::vector<std::string> args = Injecting({inject});
+    args.insert(args.end(), {VARDO_SETMOVE_DRIVER, "move", Path("")});
     args.insert(args.end(), m_set.begin(), m_set.end());
     args.insert(args.end(), later.begin(), later.end());
     return RunProcess(args);
@@ -272,11 +234,8 @@ TEST(SetMoveFiles, EachTemporaryFileAndTheJournalIsOpenedOnceNewAndNeverThroughA
   CrashedMove f;
   TempFolder logs("vardo-setmove-log");
   const std::string log = logs.Path("opens");
-  // The leak checker cannot run under a tracer; a sanitizer build's driver goes without it.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::vector<std::string> args = {"env", std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "detect_leaks=0",
-                                    "strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,creat",
-                                    VARDO_SETMOVE_DRIVER, "move", f.Path("")};
+  std::vector<std::string> args = Traced({"-o", log, "-e", "trace=open,openat,creat"});
+  args.insert(args.end(), {VARDO_SETMOVE_DRIVER, "move", f.Path("")});
   for (const char* name : kSet) args.push_back(name);
   ASSERT_EQ(RunProcess(args).status, 0);
   std::map<std::string, int> opens;
@@ -545,9 +504,9 @@ TEST(StartCleanUp, WhatAKillLeavesInTheInputFolderGoesAtTheNextStart) {
     fs::copy(fs::path(VARDO_PROGRAM_DIR) / "Input", f.Root() / "Input");
     fs::create_directories(f.Root() / "Output");
     const std::vector<std::string> defaults = Names(f.Root() / "Input");
-    RunProcess({"strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + c.calls, "-e",
-                std::string("inject=") + c.calls + ":signal=KILL:when=1", VARDO_SETMOVE_DRIVER, c.command[0],
-                f.Path(""), c.command[1]});
+    std::vector<std::string> args = Injecting({std::string(c.calls) + ":signal=KILL:when=1"});
+    args.insert(args.end(), {VARDO_SETMOVE_DRIVER, c.command[0], f.Path(""), c.command[1]});
+    RunProcess(args);
     bool left = false;
     for (const std::string& name : Names(f.Root() / "Input")) left = left || name.ends_with(".part");
     ASSERT_TRUE(left);

@@ -526,8 +526,8 @@ TEST(GraphRename, MovesTheGraphWithItsCompanions) {
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[1].request.title, "Save As File");
   EXPECT_EQ(calls[1].request.filter, "LAY Files (*.lay)|*.lay|All Files (*.*)|*.*||");
-  EXPECT_EQ(calls[2].text, "The result file has been successfully renamed to:\n\n\tSite1.lay\n\nIts spreadsheet file has "
-                           "been renamed with it to:\n\n\tSite1.tab");
+  EXPECT_EQ(calls[2].text, "The result file has been successfully renamed to:\n\n\tSite1.lay\n\nIts other files have "
+                           "been renamed with it to:\n\n\tSite1.txt\n\tSite1.tab\n\tSite1.con\n\tSite1.cmt");
 }
 
 TEST(GraphRename, ReplacesExistingFilesOnlyWhenTheUserAgrees) {

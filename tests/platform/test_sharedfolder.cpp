@@ -82,11 +82,12 @@ TEST(SharedFolder, OnlyTheUsersOrTheFolderOwnersLinksAndFilesAreUsed) {
       EXPECT_EQ(target, written);
       EXPECT_EQ(refusal, "");
     } else {
+      // The owner is named by the name the system knows them by.
       EXPECT_EQ(refusal, "The file\n '" + name + "'\n" +
-                             (c.link ? "is a link that another user owns, in a folder others can write to. The "
-                                       "program does not follow it."
-                                     : "belongs to another user, in a folder others can write to. The program "
-                                       "neither reads nor writes it."));
+                             (c.link ? "is a link that another user owns (nobody), in a folder others can write to. "
+                                       "The program does not follow it."
+                                     : "belongs to another user (nobody), in a folder others can write to. The "
+                                       "program neither reads nor writes it."));
     }
 
     std::FILE* in = plat::OpenRegularFile(path);

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/core/fakewindow.h"
 #include "platform/core/filemove.h"
 #include "runs/batchrename.h"
+#include "tests/support/permissionchecks.h"
 #include "tests/support/programfolder.h"
 #include "tests/support/writefault.h"
 
@@ -218,7 +221,7 @@ TEST(Rename, AFailurePartWayLeavesBothResultsWholeAndIsReported) {
   EXPECT_EQ(FolderEntries(f.folder.Path("Output")).size(), 8u);
   const auto texts = f.folder.Services().MessageTexts();
   EXPECT_EQ(texts.back(), "Can not rename file '" + f.P("S.grf") + "' to '" + f.P("R.grf") + "'. Error #" +
-                              std::to_string(EACCES) + "\n\nNo file has been renamed.");
+                              std::to_string(EACCES) + " (" + std::strerror(EACCES) + ")\n\nNo file has been renamed.");
   for (const std::string& t : texts) EXPECT_EQ(t.find("successfully"), std::string::npos) << t;
 }
 
@@ -238,6 +241,77 @@ TEST(Rename, AnotherUsersFileOfTheNewNameStopsTheRenameAndIsNamed) {
   EXPECT_NE(box.find(f.P("b.tab") + "'\nbelongs to another user"), std::string::npos) << box;
   EXPECT_NE(box.find("No file has been renamed."), std::string::npos) << box;
   EXPECT_EQ(FolderEntries(f.folder.Path("Output")), (std::vector<std::string>{"a.txt", "b.tab"}));
+}
+
+// In a folder a group shares, or one anyone writes to, another user's file or
+// link among the files the rename would move is not the user's to take into
+// their result: it stops the rename before anything moves, and the box names
+// it and whose it is.
+TEST(Rename, AnotherUsersFileOrLinkOfTheOldNameStopsTheRenameAndIsNamed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a file as another user (nobody)";
+  struct Case {
+    const char* what;
+    fs::perms folder;
+    const char* theirs;
+    bool link;  // to a file of the system
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a colleague's spreadsheet in a folder the group shares",
+       fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_exec |
+           fs::perms::set_gid,
+       "A.tab", false, "belongs to another user (nobody), in a folder others can write to."},
+      {"another user's link to a file of the system in a folder anyone writes",
+       fs::perms::all | fs::perms::sticky_bit, "A.grf", true,
+       "is a link that another user owns (nobody), in a folder others can write to."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RenameFixture f;
+    fs::permissions(f.folder.Path("Output"), c.folder);
+    f.Make("A.txt");
+    if (c.link) fs::create_symlink("/etc/passwd", f.P(c.theirs));
+    else f.Make(c.theirs);
+    ASSERT_EQ(::lchown(f.P(c.theirs).c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(f.Rename("A.txt", "B.txt"));
+    EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+              "Can not rename file '" + f.P("A.txt") + "' to '" + f.P("B.txt") + "'. Error #" + std::to_string(EACCES) +
+                  " (" + std::strerror(EACCES) + ")\n\nThe file\n '" + f.P(c.theirs) + "'\n" + c.said +
+                  (c.link ? " The program does not follow it." : " The program neither reads nor writes it.") +
+                  "\n\nNo file has been renamed.");
+    std::vector<std::string> left = {"A.txt", c.theirs};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(FolderEntries(f.folder.Path("Output")), left);
+    if (c.link) {
+      EXPECT_EQ(fs::read_symlink(f.P(c.theirs)), "/etc/passwd");
+    }
+  }
+}
+
+// In a folder with the sticky bit that another user owns, their file among
+// the result's is theirs alone to move: the system refuses the rename, and the
+// box gives the reason, not only the error's number.
+TEST(Rename, AMoveTheSystemRefusesInAStickyFolderIsExplained) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave files as another user (nobody)";
+  RenameFixture f;
+  const std::string output = f.folder.Path("Output");
+  f.Make("A.txt");
+  f.Make("A.tab");
+  ASSERT_EQ(::chown(f.P("A.tab").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chown(output.c_str(), 65534, 65534), 0);
+  fs::permissions(output, fs::perms::all | fs::perms::sticky_bit);
+  {
+    ScopedPermissionChecks checks(true);
+    if (!checks.Apply()) GTEST_SKIP() << "root's capabilities could not be given up";
+    EXPECT_TRUE(f.Rename("A.txt", "B.txt"));
+  }
+  EXPECT_EQ(f.folder.Services().MessageTexts().back(),
+            "Can not rename file '" + f.P("A.tab") + "' to '" + f.P("B.tab") + "'. Error #" + std::to_string(EPERM) +
+                " (" + std::strerror(EPERM) + ")\n\nThe file\n '" + f.P("A.tab") +
+                "'\nbelongs to another user (nobody), in a folder where only a file's owner may rename or remove "
+                "it.\n\nNo file has been renamed.");
+  EXPECT_EQ(FolderEntries(output), (std::vector<std::string>{"A.tab", "A.txt"}));
+  EXPECT_EQ(f.Text("A.txt"), "A.txt");
 }
 
 TEST(MoveFileSet, AFailureLeavesEveryFileWhereItWas) {
