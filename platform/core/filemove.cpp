@@ -314,15 +314,22 @@ bool RollForward(const std::vector<JournalEntry>& entries) {
 
 // Undoes the set: every new file back to the name it came from (a temporary
 // file then goes with the other leftovers of the crash), every file set aside
-// back to its name. False when an old file is gone or a step failed.
-bool RollBack(const std::vector<JournalEntry>& entries) {
+// back to its name. False when an old file is gone or a step failed (its
+// error to *firstError, when asked).
+bool RollBack(const std::vector<JournalEntry>& entries, int* firstError = nullptr) {
+  const auto failed = [firstError](int err) {
+    if (firstError && !*firstError) *firstError = err;
+    return false;
+  };
   for (const JournalEntry& e : entries)
-    if (e.aside && Locate(e) == Where::kGone) return false;
+    if (e.aside && Locate(e) == Where::kGone) return failed(ENOENT);
   bool ok = true;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (!it->aside && Locate(*it) == Where::kTo && RenameNoReplace(it->to, it->from) != 0) ok = false;
+    if (!it->aside && Locate(*it) == Where::kTo)
+      if (const int err = RenameNoReplace(it->to, it->from)) ok = failed(err);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (it->aside && Locate(*it) == Where::kTo && RenameNoReplace(it->to, it->from) != 0) ok = false;
+    if (it->aside && Locate(*it) == Where::kTo)
+      if (const int err = RenameNoReplace(it->to, it->from)) ok = failed(err);
   return ok;
 }
 
@@ -504,8 +511,14 @@ int MendPending(const std::vector<std::string>& names, std::string& blocking) {
 
 }  // namespace
 
+struct HeldFileSet::State {
+  std::string journal;
+  std::vector<JournalEntry> entries;
+  int fd = -1;  // open while the set is held, undecided
+};
+
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced, size_t* failed,
-                FileMove* failedRename, RenameFn renameOne) {
+                FileMove* failedRename, RenameFn renameOne, HeldFileSet* held) {
   std::vector<FileMove> asides;  // original, aside
   bool restored = true;
   const auto restoreAsides = [&] {
@@ -581,6 +594,7 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
   // journal, marked, for the next set or the next start to finish.
   const auto keepJournal = [&](const char* mark) {
     MarkJournal(fd, mark);
+    if (held) held->m_state.reset(new HeldFileSet::State{journal, entries});
     std::lock_guard<std::mutex> lock(g_journalMutex);
     Pend(journal);
   };
@@ -609,6 +623,10 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
       closeJournal(restored);
       return fail(i, moves[i], err);
     }
+  }
+  if (held) {
+    held->m_state.reset(new HeldFileSet::State{journal, entries, fd});
+    return 0;
   }
   bool asidesGone = true;
   for (const FileMove& a : asides)
@@ -696,6 +714,78 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
     if (needed || move.outcome != RecoveredMove::kFinished) report.push_back(std::move(move));
   }
   return report;
+}
+
+namespace {
+
+// The names of a set that do not hold their earlier file.
+std::vector<std::string> NotAsBefore(const std::vector<JournalEntry>& entries) {
+  std::vector<std::string> names;
+  for (const JournalEntry& e : entries) {
+    const Where where = Locate(e);
+    if (e.aside ? where == Where::kFrom : where != Where::kTo) continue;
+    if (std::find(names.begin(), names.end(), KnownName(e)) == names.end()) names.push_back(KnownName(e));
+  }
+  return names;
+}
+
+}  // namespace
+
+HeldFileSet::HeldFileSet() = default;
+HeldFileSet::HeldFileSet(HeldFileSet&&) noexcept = default;
+
+HeldFileSet& HeldFileSet::operator=(HeldFileSet&& other) noexcept {
+  if (this != &other) {
+    Stand();
+    m_state = std::move(other.m_state);
+  }
+  return *this;
+}
+
+HeldFileSet::~HeldFileSet() { Stand(); }
+
+void HeldFileSet::Stand() {
+  if (!m_state || m_state->fd < 0) return;
+  const bool gone = RemoveAsides(m_state->entries);
+  if (!gone) {
+    MarkJournal(m_state->fd, kMarkDone);
+    std::lock_guard<std::mutex> lock(g_journalMutex);
+    Pend(m_state->journal);
+  }
+  ::close(m_state->fd);
+  if (gone) ::unlink(FsPath(m_state->journal).c_str());
+  m_state.reset();
+}
+
+int HeldFileSet::PutBack() {
+  if (!m_state || m_state->fd < 0) return 0;
+  int err = 0;
+  if (RollBack(m_state->entries, &err)) {
+    RemoveNewFilesPutBack(m_state->entries);
+    ::close(m_state->fd);
+    ::unlink(FsPath(m_state->journal).c_str());
+    m_state.reset();
+    return 0;
+  }
+  MarkJournal(m_state->fd, kMarkUndo);
+  ::close(m_state->fd);
+  m_state->fd = -1;
+  std::lock_guard<std::mutex> lock(g_journalMutex);
+  Pend(m_state->journal);
+  return err ? err : EIO;
+}
+
+std::vector<std::string> HeldFileSet::NotPutBack() const {
+  return m_state && m_state->fd < 0 ? NotAsBefore(m_state->entries) : std::vector<std::string>();
+}
+
+std::vector<std::string> PutBackPending(const std::vector<std::string>& names) {
+  std::string blocking;
+  if (MendPending(names, blocking) != EBUSY) return {};
+  const std::string folder = FolderOf(blocking);
+  std::vector<std::string> notBack = NotAsBefore(Read(blocking, folder, OutputBeside(folder)).entries);
+  if (notBack.empty()) notBack.push_back(blocking);
+  return notBack;
 }
 
 }  // namespace plat
