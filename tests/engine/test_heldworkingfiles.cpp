@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,10 +45,14 @@ public:
   // The driver, every renameat2 numbered in `failing` failing (strace's
   // "when=" ranges; empty: none fails).
   std::string Run(std::vector<std::string> args, const std::string& failing = std::string()) const {
-    std::vector<std::string> command;
+    // The leak checker cannot run under a tracer; a sanitizer build's driver goes without it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> command = {"env",
+                                        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                                            "detect_leaks=0"};
     if (!failing.empty())
-      command = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat2", "-e",
-                 "inject=renameat2:error=EIO:when=" + failing};
+      command.insert(command.end(), {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=renameat2", "-e",
+                                     "inject=renameat2:error=EIO:when=" + failing});
     command.push_back(VARDO_SETMOVE_DRIVER);
     args.insert(args.begin() + 1, Path(""));
     command.insert(command.end(), args.begin(), args.end());
