@@ -279,6 +279,9 @@ std::string CVARDOwinApp::DeleteTempFiles() {
   std::string left;
   for (const char* name : kWorkingFiles) {
     const std::string path = dir + name;
+    // A working file of a change not yet put back stays for the next start to
+    // put back (and, when it is a link, to know the file it leads to by).
+    if (!CWorkingFilesAside::HeldBack({path}).empty()) continue;
     std::string reason;
     if (!RemoveWorkingFile(path, reason)) left += "\n\t" + path + " (" + reason + ")";
   }

@@ -51,7 +51,8 @@ public:
   // purges the working files, saves the start-up mode and lets the folder go.
   // Returns the exit code it is given.
   int ExitInstance(int exitCode = 0);
-  // Removes the working files of the program folder (none without a folder);
+  // Removes the working files of the program folder (none without a folder),
+  // but for those of a change not yet put back, which stay for the next start;
   // returns a line for each that could not be removed, with the reason.
   std::string DeleteTempFiles();
   // The framework's part of ending: the main frame goes.

@@ -69,6 +69,8 @@ std::string WhyNotOpened(const std::string& path) {
              : std::string("\n(it is there, but cannot be read)");
 }
 
+void NoteSetFailure(int err, const plat::FileMove& failed, const std::vector<std::string>& targets);
+
 }  // namespace
 
 CGenBase::CGenBase() = default;
@@ -87,6 +89,14 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   if (path.empty()) {
     if (!refusal.empty()) plat::NoteRefusal(refusal);
     return 0;
+  }
+  // A working file of a change that could not be put back is not written
+  // over before it is back: that would leave its earlier file nowhere to go.
+  if (IsWorkingFile(target)) {
+    if (const std::string heldBack = CWorkingFilesAside::HeldBack({target, path}); !heldBack.empty()) {
+      plat::NoteFailure(heldBack);
+      return 0;
+    }
   }
   struct stat old {};
   const bool exists = ::stat(plat::FsPath(path).c_str(), &old) == 0;
@@ -165,11 +175,29 @@ BOOL CGenBase::FinishRewrite(plat::CTextOutFile& out, std::vector<plat::FileMove
     std::remove(plat::FsPath(temp).c_str());
     return 0;
   }
-  const bool setAside = !durable && CWorkingFilesAside::BeforeReplacing(target);
+  if (!durable && CWorkingFilesAside::Collecting()) {
+    // The earlier file is kept, journalled, until the change stands or is undone.
+    if (const int err = CWorkingFilesAside::PutBackEarlierWrite(target)) {
+      plat::NoteFailure(target, err, "put back before it was written again");
+      std::remove(plat::FsPath(temp).c_str());
+      return 0;
+    }
+    std::vector<std::string> replaced;
+    if (plat::PathPresent(target)) replaced.push_back(target);
+    plat::HeldFileSet held;
+    plat::FileMove failed;
+    if (const int err = plat::MoveFileSet({plat::FileMove{temp, target, through}}, replaced, nullptr, &failed,
+                                          plat::RenameNoReplace, nullptr, &held)) {
+      NoteSetFailure(err, failed, {target});
+      std::remove(plat::FsPath(temp).c_str());
+      return 0;
+    }
+    CWorkingFilesAside::Hold(std::move(held), target);
+    return 1;
+  }
   if (std::rename(plat::FsPath(temp).c_str(), plat::FsPath(target).c_str()) != 0) {
     plat::NoteFailure(target, errno, "put in place");
     std::remove(plat::FsPath(temp).c_str());
-    if (setAside) CWorkingFilesAside::ReplacingFailed(target);
     return 0;
   }
   if (durable) plat::SyncFolderOf(target);
@@ -410,12 +438,21 @@ BOOL CRewriteSet::Commit() {
       targets.push_back(path);
   }
   m_retired.clear();
+  m_notPutBack.clear();
   plat::FileMove failed;
-  if (const int err = plat::MoveFileSet(m_moves, targets, nullptr, &failed)) {
+  plat::HeldFileSet held;
+  if (const int err = plat::MoveFileSet(m_moves, targets, nullptr, &failed, plat::RenameNoReplace, nullptr, &held)) {
     NoteSetFailure(err, failed, targets);
-    Discard();  // every file went back to its temporary name
+    // Every file went back to its temporary name, or what did not stays
+    // recorded for the next move or start to put back.
+    m_notPutBack = held.NotPutBack();
+    Discard();
     return 0;
   }
+  if (CWorkingFilesAside::Collecting())
+    CWorkingFilesAside::Hold(std::move(held));
+  else
+    held.Stand();
   // The files were flushed as they were kept, the set's journal before the
   // first rename: after a power loss the next start finishes the moves.
   m_moves.clear();
@@ -556,8 +593,7 @@ CWorkingFilesAside::CWorkingFilesAside() : m_outer(t_collecting) { t_collecting 
 
 CWorkingFilesAside::~CWorkingFilesAside() {
   Stop();
-  for (const Entry& e : m_entries)
-    if (!e.aside.empty()) ::unlink(plat::FsPath(e.aside).c_str());
+  for (Entry& e : m_entries) e.held.Stand();
 }
 
 void CWorkingFilesAside::Stop() {
@@ -566,37 +602,29 @@ void CWorkingFilesAside::Stop() {
   if (t_collecting == this) t_collecting = m_outer;
 }
 
-CWorkingFilesAside::Entry* CWorkingFilesAside::Find(const std::string& path) {
-  for (Entry& e : m_entries)
-    if (e.path == path) return &e;
-  return nullptr;
+bool CWorkingFilesAside::Collecting() { return t_collecting && t_collecting->m_collecting; }
+
+int CWorkingFilesAside::PutBackEarlierWrite(const std::string& path) {
+  if (!Collecting()) return 0;
+  std::vector<Entry>& entries = t_collecting->m_entries;
+  for (auto e = entries.begin(); e != entries.end(); ++e) {
+    if (e->path != path || e->inPlace) continue;
+    if (const int err = e->held.PutBack()) return err;
+    entries.erase(e);
+    return 0;
+  }
+  return 0;
 }
 
-bool CWorkingFilesAside::BeforeReplacing(const std::string& path) {
-  CWorkingFilesAside* self = t_collecting;
-  if (!self || self->Find(path)) return false;  // a file the change wrote before goes as usual
-  Entry e{path, std::string(), true};
-  if (plat::PathPresent(path)) {
-    e.aside = CGenBase::SetAside(path);
-    e.kept = !e.aside.empty();
-  }
-  self->m_entries.push_back(e);
-  return !e.aside.empty();
-}
-
-void CWorkingFilesAside::ReplacingFailed(const std::string& path) {
-  CWorkingFilesAside* self = t_collecting;
-  Entry* e = self ? self->Find(path) : nullptr;
-  if (!e) return;
-  if (std::rename(plat::FsPath(e->aside).c_str(), plat::FsPath(path).c_str()) == 0) {
-    self->m_entries.erase(self->m_entries.begin() + (e - self->m_entries.data()));
-  }
+void CWorkingFilesAside::Hold(plat::HeldFileSet held, const std::string& path) {
+  if (Collecting()) t_collecting->m_entries.push_back(Entry{path, std::move(held)});
 }
 
 void CWorkingFilesAside::WrittenInPlace(const std::string& path) {
-  CWorkingFilesAside* self = t_collecting;
-  if (!self || self->Find(path)) return;
-  self->m_entries.push_back(Entry{path, std::string(), false});
+  if (!Collecting()) return;
+  for (const Entry& e : t_collecting->m_entries)
+    if (e.path == path) return;
+  t_collecting->m_entries.push_back(Entry{path, plat::HeldFileSet(), true});
 }
 
 std::vector<std::string> CWorkingFilesAside::Undo() {
@@ -604,16 +632,37 @@ std::vector<std::string> CWorkingFilesAside::Undo() {
   if (m_undone) return {};
   m_undone = true;
   std::vector<std::string> failed;
+  const auto add = [&failed](const std::string& path) {
+    if (std::find(failed.begin(), failed.end(), path) == failed.end()) failed.push_back(path);
+  };
   for (auto e = m_entries.rbegin(); e != m_entries.rend(); ++e) {
-    std::string reason;
-    const bool back = !e->kept                 ? false
-                      : e->aside.empty()       ? CGenBase::RemoveWorkingFile(e->path, reason) != 0
-                                               : std::rename(plat::FsPath(e->aside).c_str(),
-                                                             plat::FsPath(e->path).c_str()) == 0;
-    if (!back) failed.push_back(e->path);
-    else e->aside.clear();
+    if (e->inPlace) {
+      add(e->path);
+      continue;
+    }
+    if (const int err = e->held.PutBack()) {
+      plat::NoteFailure(std::string("Putting them back failed (") + std::strerror(err) + ").");
+      for (const std::string& name : e->held.NotPutBack()) add(name);
+    }
   }
   return failed;
+}
+
+std::string CWorkingFilesAside::HeldBack(const std::vector<std::string>& names) {
+  const std::vector<std::string> notBack = plat::PutBackPending(names);
+  if (notBack.empty()) return std::string();
+  return "The working file\n '" + names.front() +
+         "'\nbelongs to inputs that are not whole: these working files could not be put back as they were when a "
+         "change was undone:" +
+         NotPutBackText(notBack);
+}
+
+std::string CWorkingFilesAside::NotPutBackText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += "\n\t" + name;
+  return text +
+         "\n\nTheir earlier files are kept. The program puts them back as soon as it can, and at the latest when it "
+         "starts again; until then these inputs can be neither read nor changed.";
 }
 
 std::string CGenBase::GetCurrentDir() {

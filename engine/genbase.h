@@ -130,10 +130,12 @@ public:
 };
 
 // Keeps a change of working files undoable without writing a byte. While one
-// collects on its thread, every working file a rewrite replaces is first set
-// aside by rename (each file once, as it stood before the change); Undo renames
-// each back, or removes a file the change created. Whatever is not undone is
-// kept: the files set aside go.
+// collects on its thread, every working file a rewrite (or a CRewriteSet)
+// replaces is moved in by a journalled set move whose files set aside are held
+// (plat::HeldFileSet); Undo puts each set back, or removes a file the change
+// created. What is not undone stands: the files set aside go. A file that
+// could not be put back is never removed: it stays recorded, and is put back
+// at the next chance (HeldBack) or at the next start.
 class CWorkingFilesAside {
 public:
   CWorkingFilesAside();
@@ -143,23 +145,38 @@ public:
 
   // Ends the collecting: later rewrites replace their files as usual.
   void Stop();
-  // Puts every file back as it stood; the paths that could not be.
+  // Puts every file back as it stood; the paths that could not be (the first
+  // failure's cause is noted, plat::NoteFailure).
   std::vector<std::string> Undo();
 
-  // Called by the rewrite of a working file: before replacing path (true when
-  // this call set it aside), after that replacing failed, and when path is
-  // written in place (a pipe), so that its earlier state cannot be kept.
-  static bool BeforeReplacing(const std::string& path);
-  static void ReplacingFailed(const std::string& path);
+  // Whether one collects on this thread: a set moved now is to be held.
+  static bool Collecting();
+  // Before the change rewrites path once more: the set that replaced it
+  // before is put back, so that one set holds its earlier self. 0 or the
+  // error that stopped it.
+  static int PutBackEarlierWrite(const std::string& path);
+  // Takes a set just moved for the change that collects: the set that
+  // replaced path (empty for a set of several files).
+  static void Hold(plat::HeldFileSet held, const std::string& path = std::string());
+  // Called by the rewrite of a working file written in place (a pipe), so
+  // that its earlier state cannot be kept.
   static void WrittenInPlace(const std::string& path);
+
+  // What keeps a working file (at any of the names given: the working file,
+  // the file its link leads to) from being read or written: files of a
+  // change or a load that could not be put back as they were, tried again
+  // first. The text names them; empty when nothing keeps it.
+  static std::string HeldBack(const std::vector<std::string>& names);
+  // What a box says of files that could not be put back: the list of them,
+  // and that they are kept and put back later.
+  static std::string NotPutBackText(const std::vector<std::string>& names);
 
 private:
   struct Entry {
     std::string path;
-    std::string aside;  // empty: path was not there
-    bool kept = true;   // false: its earlier state is lost
+    plat::HeldFileSet held{};  // the set that replaced it
+    bool inPlace = false;      // or written in place: its earlier state is lost
   };
-  Entry* Find(const std::string& path);
   std::vector<Entry> m_entries;
   CWorkingFilesAside* m_outer = nullptr;
   bool m_collecting = true;
@@ -188,13 +205,18 @@ public:
   // the move is done (put back should it fail). Nothing else is touched: not
   // a folder or anything else standing there, nor a file a link leads to.
   void Retire(const std::string& path);
-  // 0 when a kept file was lost or a move failed; nothing is replaced then.
+  // 0 when a kept file was lost or a move failed; nothing is replaced then,
+  // unless putting back failed too (NotPutBack). While a change of working
+  // files collects, the set is held by it (CWorkingFilesAside).
   BOOL Commit();
+  // After a failed Commit: the names that could not be put back as they were.
+  const std::vector<std::string>& NotPutBack() const { return m_notPutBack; }
   // Removes the temporary files kept so far.
   void Discard();
 
 private:
   std::vector<plat::FileMove> m_moves;
   std::vector<std::string> m_retired;
+  std::vector<std::string> m_notPutBack;
   bool m_lost = false;
 };

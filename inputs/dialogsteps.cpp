@@ -12,6 +12,7 @@
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
 #include "platform/core/services.h"
+#include "platform/core/sharedfolder.h"
 
 namespace steps {
 
@@ -108,13 +109,14 @@ bool WriteWithComment(CGenBase& medium, const char* title, const std::function<b
 bool CommentOrUndo(CGenBase& owner, const char* title, CWorkingFilesAside& aside, const DerivedDust& dustBefore) {
   aside.Stop();
   if (owner.AddComment(title)) return true;
+  plat::ClearRefusal();  // the comment's failure was told; what follows is the undo's
   const std::vector<std::string> failed = aside.Undo();
   dustBefore.PutBack();
   if (!failed.empty()) {
-    std::string list;
-    for (const std::string& p : failed) list += "\n\t" + p;
+    const std::string cause = plat::TakeCause();
     plat::MessageBox("Without its comment the change should not stand, but these working files could not be put "
-                     "back as they were:" + list);
+                     "back as they were:" + CWorkingFilesAside::NotPutBackText(failed) +
+                     (cause.empty() ? std::string() : "\n\n" + cause));
   }
   return false;
 }

@@ -45,11 +45,6 @@ void ShowAndClearMessage() {
   g_strMessage.clear();
 }
 
-// The file a working file's name stands for: a link stays a link, and the
-// file it points to is replaced, with its staged copy beside it so every
-// rename stays within one folder. Empty for links in a loop.
-std::string WorkingTarget(const SetMedium& m) { return CGenBase::LinkTarget(WorkingFilePath(m.file.name)); }
-
 // text, and why the write failed when another user's file stood in its way.
 // The message with what stopped it: another user's file, or the file that
 // failed and why.
@@ -99,6 +94,10 @@ BOOL WriteInputSet(CGenBase& object) {
   for (int i = 0; i < 8; ++i) {
     const SetMedium& m = kMedia[i];
     const std::string working = WorkingFilePath(m.file.name);
+    if (const std::string heldBack = CWorkingFilesAside::HeldBack({working}); !heldBack.empty()) {
+      g_strMessage = std::string(kSaveError) + "\n\n" + heldBack + "\n\nThe set has not been saved.";
+      return 0;
+    }
     files[i] = CGenBase::PathExists(working) ? working : DefaultFilePath(m.file.name);
     CNumberReader in;
     if (!in.Open(files[i])) {
@@ -186,14 +185,11 @@ BOOL LoadInputSet(CGenBase& object) {
     return 0;
   }
   // Each written to a temporary file of its own beside its working file (a
-  // link's target), then all put in place together.
+  // link's target, the link kept with the set's journal), then all put in
+  // place together.
   CRewriteSet set;
-  std::vector<std::string> targets;
   for (size_t i = 0; i < std::size(kMedia); ++i) {
-    targets.push_back(WorkingTarget(kMedia[i]));
-    if (targets.back().empty() || !CGenBase::BeginRewrite(object.m_outFile, targets.back(), CGenBase::modeWrite)) {
-      // The working file's name: its refusal is not noted while its link is followed.
-      if (targets.back().empty()) plat::NoteRefusal(plat::RefusalAt(WorkingFilePath(kMedia[i].file.name)));
+    if (!CGenBase::BeginRewrite(object.m_outFile, WorkingFilePath(kMedia[i].file.name), CGenBase::modeWrite)) {
       plat::MessageBox(WithRefusal(kDestinationError));
       return 0;
     }
@@ -208,13 +204,17 @@ BOOL LoadInputSet(CGenBase& object) {
   const bool siteRisk = g_nRunMode == kRunModeSiteRisk;
   const DerivedDust dustBefore = DerivedDust::Take();
   std::optional<CWorkingFilesAside> aside;
-  if (siteRisk) {
-    aside.emplace();
-    for (const std::string& target : targets) CWorkingFilesAside::BeforeReplacing(target);
-  }
+  if (siteRisk) aside.emplace();
   if (!set.Commit()) {
-    if (aside) aside->Undo();
-    plat::MessageBox(WithRefusal(kDestinationError));
+    // The earlier working files are back, or kept until they can be: never
+    // a mix of two sets read as one.
+    std::string text = WithRefusal(kLoadError);
+    if (set.NotPutBack().empty())
+      text += "\n\nNo input has been changed.";
+    else
+      text += "\n\nThese working files could not be put back as they were:" +
+              CWorkingFilesAside::NotPutBackText(set.NotPutBack());
+    plat::MessageBox(text);
     return 0;
   }
   if (aside) aside->Stop();  // what the check below writes is no part of the load

@@ -226,6 +226,12 @@ MediumSource ReadMediumFile(const MediumLayout& layout, int* ints, float* values
   // Only a file that is not there falls back; one that is there but cannot
   // be read is the medium's read error.
   std::string path = WorkingFilePath(layout.name);
+  // Inputs a failed change left half put back are never read as they stand,
+  // nor passed over for the defaults.
+  if (const std::string heldBack = CWorkingFilesAside::HeldBack({path}); !heldBack.empty()) {
+    if (problem) *problem = heldBack;
+    return kUnreadable;
+  }
   MediumSource from = kWorkingFile;
   if (!CGenBase::PathExists(path)) {
     path = DefaultFilePath(layout.name);

@@ -69,7 +69,7 @@ void CBatchRename::OnInfo() {
 
 void CBatchRename::OnOK() {
   if (!UpdateData(true)) return;
-  plat::MendUnfinishedMoves();  // files an earlier rename could not put back are where they belong again
+  (void)plat::PutBackPending({});  // files an earlier rename could not put back are where they belong again
   if (!FileExists(m_strOldName)) {
     plat::MessageBox(Printf("The file %s doesn't exist.\nPlease select an existing file.", m_strOldName));
     return;

@@ -24,7 +24,7 @@ struct ResultRenameSet {
 
 // The set that renaming result.from to result.to moves. Names of the same base
 // (the named file only changing its extension's case) move the named file
-// alone. Call plat::MendUnfinishedMoves first, so the files are where they
+// alone. Call plat::PutBackPending first, so the files are where they
 // belong (a set of the session that could not be put back then, put back).
 ResultRenameSet BuildResultRenameSet(const plat::FileMove& result);
 

@@ -490,7 +490,7 @@ BOOL CGraphDoc::SaveModified() {
 
   // The graph moves with every file of its result: its text, spreadsheet,
   // comment and concentrations, those that are there.
-  plat::MendUnfinishedMoves();  // files an earlier rename could not put back are where they belong again
+  (void)plat::PutBackPending({});  // files an earlier rename could not put back are where they belong again
   const ResultRenameSet set = BuildResultRenameSet({current, newGraph});
   if (!plat::PathPresent(current)) {
     plat::MessageBox("Unable to rename the result file:\n\n\t" + current + "\n\nIt no longer exists.");

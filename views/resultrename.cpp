@@ -130,7 +130,7 @@ int OfferResultRename(const std::string& path, std::string* renamedTo) {
   // The text moves with every file of its result: its graph file and what
   // belongs to that graph (its comment, a multiple run's concentrations) and
   // its spreadsheet, so the renamed graph never shows another graph's comment.
-  plat::MendUnfinishedMoves();  // files an earlier rename could not put back are where they belong again
+  (void)plat::PutBackPending({});  // files an earlier rename could not put back are where they belong again
   const bool graphMissing = !oldCompanion.empty() && Canonical(oldCompanion) != Canonical(newCompanion) &&
                             !plat::PathPresent(oldCompanion);
   const ResultRenameSet set = BuildResultRenameSet({path, chosen});

@@ -82,6 +82,12 @@ size_t KeptCharAt(const char* text, size_t size, size_t i) {
   return KeptCharAt(text, size, i, cp);
 }
 
+char FileCharOfKept(const char* text, size_t size, size_t i) {
+  if (!RawByteAt(text, size, i)) return '?';
+  const unsigned char byte = static_cast<unsigned char>(text[i + 1]);
+  return byte >= 0xA0 || kHigh[byte - 0x80] ? static_cast<char>(byte) : '?';
+}
+
 std::string Cp1252ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);

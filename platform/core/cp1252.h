@@ -9,7 +9,8 @@
 //
 // A byte that is not UTF-8 (a file name made in another encoding) is kept the
 // same way between the bytes 0x8F and 0x90, also undefined in the code page,
-// so such a name still reaches the file system as the folder listed it.
+// so such a name still reaches the file system as the folder listed it, and a
+// file the program writes holds that byte where the code page defines it.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,10 @@ std::string Cp1252ToUtf8(const std::string& text);
 std::string Utf8ToCp1252(const std::string& text);
 // The length of the kept character or byte at text[i], or 0 when none starts there.
 size_t KeptCharAt(const char* text, size_t size, size_t i);
+// What a file in the code page holds for the kept character or byte at
+// text[i]: a kept byte that is a character of the code page is that byte, so a
+// name made in another encoding keeps its own bytes; anything else is '?'.
+char FileCharOfKept(const char* text, size_t size, size_t i);
 
 // The characters of text that a file in the code page cannot hold, each once
 // in the order met, as "東 (U+6771)" joined by ", "; empty when there are none.

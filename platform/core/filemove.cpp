@@ -356,15 +356,22 @@ bool RollForward(const std::vector<JournalEntry>& entries) {
 
 // Undoes the set: every new file back to the name it came from (a temporary
 // file then goes with the other leftovers of the crash), every file set aside
-// back to its name. False when an old file is gone or a step failed.
-bool RollBack(const std::vector<JournalEntry>& entries) {
+// back to its name. False when an old file is gone or a step failed (its
+// error to *firstError, when asked).
+bool RollBack(const std::vector<JournalEntry>& entries, int* firstError = nullptr) {
+  const auto failed = [firstError](int err) {
+    if (firstError && !*firstError) *firstError = err;
+    return false;
+  };
   for (const JournalEntry& e : entries)
-    if (e.aside && Locate(e) == Where::kGone) return false;
+    if (e.aside && Locate(e) == Where::kGone) return failed(ENOENT);
   bool ok = true;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (!it->aside && Locate(*it) == Where::kTo && RenameNoReplace(it->to, it->from) != 0) ok = false;
+    if (!it->aside && Locate(*it) == Where::kTo)
+      if (const int err = RenameNoReplace(it->to, it->from)) ok = failed(err);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-    if (it->aside && Locate(*it) == Where::kTo && RenameNoReplace(it->to, it->from) != 0) ok = false;
+    if (it->aside && Locate(*it) == Where::kTo)
+      if (const int err = RenameNoReplace(it->to, it->from)) ok = failed(err);
   return ok;
 }
 
@@ -612,8 +619,15 @@ void EndJournal(int fd, const std::string& journal, const char* mark) {
 
 }  // namespace
 
+struct HeldFileSet::State {
+  std::string journal;
+  std::vector<JournalEntry> entries;
+  int fd = -1;  // open while the set is held, undecided
+};
+
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced, size_t* failed,
-                FileMove* failedRename, RenameFn renameOne, std::vector<FileMove>* notPutBack) {
+                FileMove* failedRename, RenameFn renameOne, std::vector<FileMove>* notPutBack,
+                HeldFileSet* held) {
   std::vector<FileMove> asides;  // original, aside
   bool restored = true;
   const auto restoreAsides = [&] {
@@ -691,7 +705,13 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
     journalError = WriteJournal(besideSet, entries, journal, &fd);
   }
   if (journalError) return fail(moves.size(), {journal, journal}, journalError);
-  const auto keepJournal = [&](const char* mark) { KeepJournal(fd, journal, mark); };
+  // A set not done with keeps its journal, marked, for the next set or the
+  // next start to finish; a held set that could not be put back goes to held
+  // too, which names what is not back.
+  const auto keepJournal = [&](const char* mark) {
+    if (held) held->m_state.reset(new HeldFileSet::State{journal, entries});
+    KeepJournal(fd, journal, mark);
+  };
   // A set that failed: what could not be put back keeps the journal, marked,
   // for the next set or the next start to put back.
   const auto endFailed = [&](size_t index, const FileMove& what, int err) {
@@ -721,6 +741,10 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
       return endFailed(i, moves[i], err);
     }
   }
+  if (held) {
+    held->m_state.reset(new HeldFileSet::State{journal, entries, fd});
+    return 0;
+  }
   bool asidesGone = true;
   for (const FileMove& a : asides)
     if (::unlink(FsPath(a.to).c_str()) != 0 && errno != ENOENT) asidesGone = false;
@@ -728,11 +752,6 @@ int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::strin
   if (!asidesGone) keepJournal(kMarkDone);
   else EndJournal(fd, journal, kMarkDone);
   return 0;
-}
-
-void MendUnfinishedMoves() {
-  std::string blocking;
-  MendPending({}, blocking);
 }
 
 std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder, const std::string& outputFolder) {
@@ -830,6 +849,68 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
     if (worthTelling) report.push_back(std::move(move));
   }
   return report;
+}
+
+namespace {
+
+// The names of a set that do not hold their earlier file.
+std::vector<std::string> NotAsBefore(const std::vector<JournalEntry>& entries) {
+  std::vector<std::string> names;
+  for (const JournalEntry& e : entries) {
+    const Where where = Locate(e);
+    if (e.aside ? where == Where::kFrom : where != Where::kTo) continue;
+    if (std::find(names.begin(), names.end(), KnownName(e)) == names.end()) names.push_back(KnownName(e));
+  }
+  return names;
+}
+
+}  // namespace
+
+HeldFileSet::HeldFileSet() = default;
+HeldFileSet::HeldFileSet(HeldFileSet&&) noexcept = default;
+
+HeldFileSet& HeldFileSet::operator=(HeldFileSet&& other) noexcept {
+  if (this != &other) {
+    Stand();
+    m_state = std::move(other.m_state);
+  }
+  return *this;
+}
+
+HeldFileSet::~HeldFileSet() { Stand(); }
+
+void HeldFileSet::Stand() {
+  if (!m_state || m_state->fd < 0) return;
+  if (RemoveAsides(m_state->entries)) EndJournal(m_state->fd, m_state->journal, kMarkDone);
+  else KeepJournal(m_state->fd, m_state->journal, kMarkDone);
+  m_state.reset();
+}
+
+int HeldFileSet::PutBack() {
+  if (!m_state || m_state->fd < 0) return 0;
+  int err = 0;
+  if (RollBack(m_state->entries, &err)) {
+    RemoveNewFilesPutBack(m_state->entries);
+    EndJournal(m_state->fd, m_state->journal, kMarkUndo);
+    m_state.reset();
+    return 0;
+  }
+  KeepJournal(m_state->fd, m_state->journal, kMarkUndo);
+  m_state->fd = -1;
+  return err ? err : EIO;
+}
+
+std::vector<std::string> HeldFileSet::NotPutBack() const {
+  return m_state && m_state->fd < 0 ? NotAsBefore(m_state->entries) : std::vector<std::string>();
+}
+
+std::vector<std::string> PutBackPending(const std::vector<std::string>& names) {
+  std::string blocking;
+  if (MendPending(names, blocking) != EBUSY) return {};
+  const std::string folder = FolderOf(blocking);
+  std::vector<std::string> notBack = NotAsBefore(Read(blocking, folder, OutputBeside(folder)).entries);
+  if (notBack.empty()) notBack.push_back(blocking);
+  return notBack;
 }
 
 }  // namespace plat

@@ -3,10 +3,13 @@
 // in the middle of one is finished or undone at the next start.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace plat {
+
+class HeldFileSet;
 
 // Whether anything stands at path, even what cannot be opened (a dangling
 // link, a file without read permission): a rename moves the entry, not its bytes.
@@ -47,15 +50,49 @@ struct FileMove {
 // (or removes what it set aside), and a move that would mix with a set still
 // unfinished is refused (EBUSY, the journal to *failedRename) before anything
 // moves.
+// With held, a set that moved keeps its files set aside, and its journal,
+// until held says whether the move stands; a set that failed and could not
+// be put back goes to held too, which names what is not back.
 int MoveFileSet(const std::vector<FileMove>& moves, const std::vector<std::string>& replaced,
                 size_t* failed = nullptr, FileMove* failedRename = nullptr, RenameFn renameOne = RenameNoReplace,
-                std::vector<FileMove>* notPutBack = nullptr);
+                std::vector<FileMove>* notPutBack = nullptr, HeldFileSet* held = nullptr);
 
-// Puts back every set of this session that failed and could not be put back
-// then (or removes what a set done with set aside), as the next MoveFileSet
-// would first: a caller that looks at the files before moving a set sees
-// them as they are to be.
-void MendUnfinishedMoves();
+
+// A set MoveFileSet moved whose files set aside are kept until the caller
+// knows whether the move may stand (a change that needs the user's comment).
+// Meanwhile its journal stays: a crash is mended at the next start as any
+// set's is. Destroyed undecided, the move stands.
+class HeldFileSet {
+public:
+  HeldFileSet();
+  ~HeldFileSet();
+  HeldFileSet(HeldFileSet&&) noexcept;
+  HeldFileSet& operator=(HeldFileSet&&) noexcept;
+
+  // The move stands: the files set aside go (one that cannot is removed by
+  // the next move or start, as MoveFileSet's own).
+  void Stand();
+  // The move is undone: every new file leaves its name and goes, every file
+  // set aside returns to its name. 0, or the first error; what could not be
+  // put back then stays recorded, and is put back by the next move, by
+  // PutBackPending, or at the next start, never removed before.
+  int PutBack();
+  // Of a set that could not be put back: the names that do not hold their
+  // earlier file now (a file reached through a link by its link).
+  std::vector<std::string> NotPutBack() const;
+
+private:
+  friend int MoveFileSet(const std::vector<FileMove>&, const std::vector<std::string>&, size_t*, FileMove*, RenameFn,
+                         std::vector<FileMove>*, HeldFileSet*);
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+// Tries again, now, to put back every set of this session that could not be
+// put back (as every MoveFileSet first does). When one that names any of
+// names is still not back: the names of its files that do not hold their
+// earlier file; empty otherwise.
+std::vector<std::string> PutBackPending(const std::vector<std::string>& names);
 
 // Where the journals of set moves are written: the program folder, which the
 // session holds and where the next start looks. Empty: beside each set.

@@ -245,15 +245,17 @@ CrLfFileBuf::int_type CrLfFileBuf::overflow(int_type ch) {
 
 std::streamsize CrLfFileBuf::xsputn(const char* s, std::streamsize n) {
   // A character the code page lacks, kept in the core's text, is written as
-  // '?': the file stays code page 1252. So is a kept byte that is not UTF-8.
+  // '?': the file stays code page 1252. A kept byte that is not UTF-8 is
+  // written as itself where it is a character of the code page.
   if (n > 2 && (std::memchr(s, kKeptOpen, static_cast<size_t>(n)) || std::memchr(s, kRawOpen, static_cast<size_t>(n)))) {
     const size_t size = static_cast<size_t>(n);
     size_t from = 0;
     for (size_t i = 0; i < size; ++i) {
       const size_t kept = KeptCharAt(s, size, i);
       if (!kept) continue;
+      const char written = FileCharOfKept(s, size, i);
       if (putPlain(s + from, static_cast<std::streamsize>(i - from)) != static_cast<std::streamsize>(i - from) ||
-          putPlain("?", 1) != 1)
+          putPlain(&written, 1) != 1)
         return static_cast<std::streamsize>(from);
       i += kept - 1;
       from = i + 1;

@@ -28,6 +28,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,8 @@
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "inputs/userinfo.h"
+#include "platform/core/filemove.h"
+#include "platform/core/textfile.h"
 #include "platform/qt/lockkeys.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/dialogs/shelldialogs.h"
@@ -540,6 +543,54 @@ TEST_F(Shell, ASecondCopyOnTheSameFolderTouchesNothingAndStops) {
   EXPECT_TRUE(third.InitInstance({}));
   third.DestroyMainFrame();
   third.ExitInstance();
+  theApp = &m_app;
+}
+
+// Renames that fail from the third on (a failing disk), for a set move.
+int g_renames = 0;
+int FailingFromTheThird(const std::string& from, const std::string& to) {
+  return ++g_renames >= 3 ? EIO : plat::RenameNoReplace(from, to);
+}
+
+// Working files whose change failed and could not be put back, one a link to
+// the user's own file elsewhere: when the exit cannot put them back either,
+// it leaves them, the link with them, so the next start puts them back.
+TEST_F(Shell, WorkingFilesNotYetPutBackOutlastTheExitAndTheNextStartPutsThemBack) {
+  m_folder.Services().SetProfileInt("UserMode", "StartupUserMode", 1);
+  ASSERT_TRUE(Start());
+  fs::create_directory(m_folder.Path("elsewhere"));
+  m_folder.Write("elsewhere/air.txt", "earlier air");
+  fs::create_symlink(m_folder.Path("elsewhere/air.txt"), m_folder.Path("Air.tmp"));
+  m_folder.Write("Diet.tmp", "earlier diet");
+  // A change of both: the two earlier files set aside, then every rename fails.
+  g_renames = 0;
+  std::vector<plat::FileMove> moves;
+  for (const char* name : {"Air.tmp", "Diet.tmp"}) {
+    plat::CTextOutFile out;
+    ASSERT_TRUE(CGenBase::BeginRewrite(out, m_folder.Path(name), CGenBase::modeWrite));
+    out << "new";
+    ASSERT_TRUE(CGenBase::FinishRewrite(out, &moves));
+  }
+  ASSERT_NE(plat::MoveFileSet(moves, {moves[0].to, moves[1].to}, nullptr, nullptr, FailingFromTheThird), 0);
+  ASSERT_TRUE(fs::exists(m_folder.Path("elsewhere/air.txt.replaced")));
+  // Something in the earlier file's way, so the exit cannot put it back.
+  fs::create_directory(m_folder.Path("elsewhere/air.txt"));
+  m_app.DestroyMainFrame();
+  m_app.ExitInstance();
+  EXPECT_TRUE(fs::is_symlink(m_folder.Path("Air.tmp")));
+
+  fs::remove(m_folder.Path("elsewhere/air.txt"));
+  m_folder.Services().Clear();
+  CVARDOwinApp next;
+  ASSERT_TRUE(next.InitInstance({}));
+  EXPECT_EQ(m_folder.Read("elsewhere/air.txt"), "earlier air");
+  EXPECT_EQ(FolderEntries(m_folder.Path("elsewhere")), std::vector<std::string>{"air.txt"});
+  EXPECT_FALSE(fs::exists(m_folder.Path("Diet.tmp.replaced")));
+  for (const std::string& name : FolderEntries(m_folder.Path("")))
+    EXPECT_FALSE(name.ends_with(".journal")) << name;
+  EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
+  next.DestroyMainFrame();
+  next.ExitInstance();
   theApp = &m_app;
 }
 

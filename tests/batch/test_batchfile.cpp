@@ -241,7 +241,8 @@ TEST(BatchFileChoice, AnyCharactersInTheFolderTheBatchFileAndTheResultName) {
 }
 
 // A batch file whose name is not UTF-8 (made in another encoding) is listed
-// apart from one whose name shows the same, and the one chosen is the one run.
+// apart from one whose name shows the same, and the one chosen is the one run;
+// its results name it by its own bytes.
 TEST(BatchFileChoice, ANameThatIsNotUtf8IsRunAsListed) {
   FileChoice f;
   f.Write("Input/a\xE9.dat", DatFile({"B 1 1 24 100 100 4 0.1 0 1 30 30"}));
@@ -253,13 +254,20 @@ TEST(BatchFileChoice, ANameThatIsNotUtf8IsRunAsListed) {
     w.Click(CBatchFile::IDOK);
   });
   bool ran = false;
-  f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) { ran = StartAndRunToTheEnd(w); });
+  f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
+    w.SetCheck(CBatchRun::IDC_SPREADSHEET, 1);
+    w.Click(CBatchRun::IDC_SPREADSHEET);
+    ran = StartAndRunToTheEnd(w);
+  });
   CBatchFile dlg;
   EXPECT_EQ(dlg.DoModal(), CBatchFile::IDOK);
   EXPECT_TRUE(ran);
   const std::string text = f.Read("Output/BatchRun.txt");
   EXPECT_NE(text.find("\r\n      B 001 001  24 "), std::string::npos) << text;
   EXPECT_EQ(text.find("\r\n      A 001 001"), std::string::npos);
+  EXPECT_NE(text.find("\r\n     Input File: a\xE9.dat\r\n"), std::string::npos) << text;
+  const std::string sheet = f.Read("Output/BatchRun.tab");
+  EXPECT_NE(sheet.find("\r\nInput File: a\xE9.dat\r\n"), std::string::npos) << sheet;
 }
 
 TEST(BatchFileChoice, OkRunsTheBatchAndOpensItsText) {

@@ -7,6 +7,17 @@
 //                                                    "--" starts a later run's set (its files say
 //                                                    "new <name> <n>"); prints "moved" or "failed" for each
 //   setmove_driver save <program folder> <name>       saves the input set as Input/<name>
+//   setmove_driver load <program folder> <set> <mode> [read]
+//                                                    loads the set as the command does; mode "research",
+//                                                    "site" (site risk assessment, the comment given) or
+//                                                    "site-cancel" (the comment cancelled); prints each box
+//                                                    and "loaded" or "failed"; with "read", then reads the
+//                                                    inputs as a run does and prints its boxes and "inputs
+//                                                    read" or "inputs not read"
+//   setmove_driver change <program folder> <name>... [read]
+//                                                    in site risk assessment, a change that rewrites the
+//                                                    working files named ("changed <name>") and whose
+//                                                    comment is cancelled; prints each box, then as above
 //   setmove_driver import <program folder> <path>     imports the batch file at path into Input/
 //   setmove_driver start <program folder> [-- <name>...]...
 //                                                    prints what the start tells, then moves the sets
@@ -22,7 +33,10 @@
 
 #include "engine/appvalues.h"
 #include "engine/genbase.h"
+#include "engine/runmode.h"
+#include "inputs/dialogsteps.h"
 #include "inputs/inputset.h"
+#include "inputs/runinputs.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/fakewindow.h"
 #include "platform/core/scriptedservices.h"
@@ -32,6 +46,7 @@
 namespace {
 
 struct Saver : CGenBase {};
+struct Model : BaseComp {};
 
 // The sets named from argv[first] on, one run's after another, in this process.
 int MoveSets(int argc, char** argv, int first) {
@@ -86,6 +101,21 @@ int Renames(int argc, char** argv, int first) {
   return 0;
 }
 
+// Each box the services showed, then what reading the inputs as a run does gives, when asked.
+void PrintBoxes(plat::ScriptedServices& services) {
+  for (const std::string& text : services.MessageTexts()) std::printf("box: %s\n", plat::Cp1252ToUtf8(text).c_str());
+  services.Clear();
+}
+
+void ReadInputsIfAsked(plat::ScriptedServices& services, bool asked) {
+  if (!asked) return;
+  g_strMessage.clear();
+  Model model;
+  const bool read = LoadInputs(model, 0) != 0;
+  PrintBoxes(services);
+  std::puts(read ? "inputs read" : "inputs not read");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +133,43 @@ int main(int argc, char** argv) {
     services.QueueFileDialogAnswer(AppValues().m_strInputDir + plat::Utf8ToCp1252(argv[3]));
     Saver saver;
     return SaveInputSet(saver) ? 0 : 1;
+  }
+  if (std::strcmp(argv[1], "load") == 0 && (argc == 5 || argc == 6)) {
+    plat::ScriptedServices services;
+    plat::ScopedServices scope(services);
+    const std::string mode = argv[4];
+    g_nRunMode = mode == "research" ? kRunModeResearch : kRunModeSiteRisk;
+    services.QueueFileDialogAnswer(plat::Utf8ToCp1252(argv[3]));
+    if (mode == "site") services.QueueCommentAnswer(std::string("the site's own"));
+    if (mode == "site-cancel") services.QueueCommentAnswer(std::nullopt);
+    Saver loader;
+    const bool loaded = LoadInputSet(loader) != 0;
+    PrintBoxes(services);
+    std::puts(loaded ? "loaded" : "failed");
+    ReadInputsIfAsked(services, argc == 6 && std::strcmp(argv[5], "read") == 0);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "change") == 0) {
+    plat::ScriptedServices services;
+    plat::ScopedServices scope(services);
+    g_nRunMode = kRunModeSiteRisk;
+    services.QueueCommentAnswer(std::nullopt);
+    const bool read = std::strcmp(argv[argc - 1], "read") == 0;
+    Saver medium;
+    medium.m_bChanged = 1;
+    const bool stands = steps::WriteWithComment(medium, "Soil/Dust Data", [&] {
+      for (int i = 3; i < argc - (read ? 1 : 0); ++i) {
+        plat::CTextOutFile out;
+        if (!CGenBase::BeginRewrite(out, dir + argv[i], CGenBase::modeWrite)) return false;
+        out << "changed " << argv[i] << "\n";
+        if (!CGenBase::FinishRewrite(out)) return false;
+      }
+      return true;
+    });
+    PrintBoxes(services);
+    std::puts(stands ? "stands" : "undone");
+    ReadInputsIfAsked(services, read);
+    return 0;
   }
   if (std::strcmp(argv[1], "import") == 0 && argc == 4) {
     plat::ScriptedServices services;

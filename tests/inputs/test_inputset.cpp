@@ -446,6 +446,8 @@ TEST(InputSet, SiteRiskAssessmentAsksForACommentOnASetThatDepartsFromTheDefaults
                 std::vector<std::string>{"Input Data Loaded Successfully from\n\n" + folder.Path("set.svd") + "\t"});
       EXPECT_NE(folder.Read("Soil.tmp"), soilBefore);
       EXPECT_TRUE(std::filesystem::exists(folder.Path("Diet.tmp")));
+      for (const std::string& name : FolderEntries(folder.Path("")))  // nothing set aside, no journal
+        EXPECT_TRUE(name.ends_with(".tmp") || name == "Input" || name == "Output" || name == "set.svd") << name;
     } else {
       EXPECT_TRUE(folder.Services().MessageTexts().empty());
       EXPECT_EQ(folder.Read("Soil.tmp"), soilBefore);

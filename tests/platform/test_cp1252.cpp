@@ -25,8 +25,9 @@ TEST(Cp1252, RoundTrips) {
 
 // A character the code page lacks is kept in the core's text and comes back
 // as it was (a folder or file name must reach the file system unchanged), and
-// a file the program writes gets '?' in its place; so do bytes that are not
-// UTF-8 (a file name made in another encoding), kept until then.
+// a file the program writes gets '?' in its place. Bytes that are not UTF-8
+// (a file name made in another encoding) are kept until then too, and the
+// file holds each as itself.
 TEST(Cp1252, CharactersTheCodePageLacksComeBackAndFilesGetQuestionMarks) {
   struct Case { const char* utf8; const char* core; const char* file; };
   const Case cases[] = {
@@ -49,11 +50,15 @@ TEST(Cp1252, CharactersTheCodePageLacksComeBackAndFilesGetQuestionMarks) {
     ASSERT_TRUE(out.close());
     EXPECT_EQ(folder.Read("f.txt"), std::string(c.file) + "\r\n");
   }
-  const Case notUtf8[] = {{"x\xFFy", "x\x8F\xFF\x90y", "x?y"},
-                          {"a\xE9.dat", "a\x8F\xE9\x90.dat", "a?.dat"},
-                          {"\xC2", "\x8F\xC2\x90", "?"},
-                          {"\xE6\x97", "\x8F\xE6\x90\x8F\x97\x90", "??"},
-                          {"\xC0\xAF", "\x8F\xC0\x90\x8F\xAF\x90", "??"}};
+  // A byte that is not UTF-8 is written as itself where the code page has a
+  // character for it; the bytes it leaves undefined are '?'.
+  const Case notUtf8[] = {{"x\xFFy", "x\x8F\xFF\x90y", "x\xFFy"},
+                          {"a\xE9.dat", "a\x8F\xE9\x90.dat", "a\xE9.dat"},
+                          {"\xC2", "\x8F\xC2\x90", "\xC2"},
+                          {"\xE6\x97", "\x8F\xE6\x90\x8F\x97\x90", "\xE6\x97"},
+                          {"\xC0\xAF", "\x8F\xC0\x90\x8F\xAF\x90", "\xC0\xAF"},
+                          {"\x80\x81\x8D\x8F\x90\x9D\x9F", "\x8F\x80\x90\x8F\x81\x90\x8F\x8D\x90\x8F\x8F\x90\x8F\x90\x90\x8F\x9D\x90\x8F\x9F\x90",
+                           "\x80?????\x9F"}};
   for (const Case& c : notUtf8) {
     SCOPED_TRACE(c.core);
     EXPECT_EQ(plat::CorePath(c.utf8), c.core);
