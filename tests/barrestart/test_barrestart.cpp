@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,7 +60,7 @@ std::string Report(CMainFrame& frame) {
                   bar->isHidden() ? "hidden" : "shown");
     out += line;
   }
-  return out;
+  return out + (frame.statusBar()->isHidden() ? "status bar hidden\n" : "status bar shown\n");
 }
 
 // Until the window manager has maximized the frame and the layout rests.
@@ -436,6 +437,10 @@ int RunChild(int argc, char** argv) {
     } else if (step == "toggle") {
       frame.OnCommand(res::ID_VIEW_TOOLBAR);
       frame.OnCommand(res::ID_VIEW_TOOLBAR);
+      frame.OnCommand(res::ID_VIEW_STATUS_BAR);
+      frame.OnCommand(res::ID_VIEW_STATUS_BAR);
+    } else if (step == "hidestatus") {
+      frame.OnCommand(res::ID_VIEW_STATUS_BAR);
     } else if (step == "graph") {
       // A graph window hides the toolbar while it is open; it is open at exit.
       auto doc = std::make_unique<CGraphFrameDoc>(std::make_unique<CGraphDoc>());
@@ -505,6 +510,7 @@ void RestartCycles(const QString& display) {
       {"quitearly", "bar 59392 dock 8192 row 1 at 100,", false},
       {"floatmenu", "floating shown", false},               // its frame does not close
       {"hidemenu", "docked hidden", true},  // never restored hidden
+      {"hidestatus", "status bar hidden", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
