@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QListWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +50,7 @@
 #include "platform/qt/qtdialogwindow.h"
 #include "platform/qt/qtservices.h"
 #include "resources/ids.h"
+#include "runs/batchfile.h"
 #include "runs/runmodel.h"
 #include "tests/inputs/media_fixture.h"
 #include "views/richtext.h"
@@ -496,6 +499,57 @@ std::string ArrangeResults(CVARDOwinApp& app, const std::string& outputDir) {
   return out;
 }
 
+// "more..." in the batch file choice, chosen by a click, by a double click and
+// by the keys: its file dialog has the keyboard in the name box, which starts
+// with the pattern, so a path the user types goes there.
+std::string MoreOpensTheNameBox(ShippedFolder& folder) {
+  folder.Write("Input/Kids.dat", "h\r\nh\r\nh\r\n");
+  std::string out;
+  for (const char* way : {"click", "double click", "keys"}) {
+    CBatchFile choice;
+    QTimer::singleShot(0, [&] {
+      WithUser([&](User& user) {
+        const auto list = [&choice] {
+          auto* w = dynamic_cast<plat::QtDialogWindow*>(choice.Window());
+          return w ? qobject_cast<QListWidget*>(w->Control(CBatchFile::IDC_AVAILABLE)) : nullptr;
+        };
+        user.WaitFor([&] { return list() && list()->count() == 2 && QApplication::activeWindow() == list()->window(); });
+        const auto row = [&](int index) {
+          return user.Ui([&] { return list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(index)).center()); });
+        };
+        if (std::string(way) == "keys") {
+          user.xdo.MoveTo(row(0));
+          user.xdo.Click();
+          user.WaitFor([&] { return list()->hasFocus() && list()->currentRow() == 0; });
+          user.xdo.Key("Down");
+        } else {
+          user.xdo.MoveTo(row(1));
+          if (std::string(way) == "click") user.xdo.Click();
+          else user.xdo.DoubleClick();
+        }
+        const auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        const auto nameBox = [&] { return dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); };
+        const bool shown = user.WaitFor([&] { return dialog() && QApplication::activeWindow() == dialog(); });
+        out += std::string("by ") + way + ": ";
+        if (shown) {
+          out += "name box holds " + user.Ui([&] { return nameBox()->text().toStdString(); });
+          user.xdo.Type(QStringLiteral("/tmp/x"));
+          const bool typed = user.WaitFor([&] { return nameBox()->text() == QLatin1String("/tmp/x"); }, 100);
+          out += std::string(", typed path in the name box: ") + (typed ? "yes" : "no");
+          user.Ui([&] { dialog()->reject(); });
+        } else {
+          out += "no file dialog";
+        }
+        out += "\n";
+        user.WaitFor([&] { return !dialog(); });
+        user.Ui([&] { choice.OnCancel(); });
+      });
+    });
+    choice.DoModal();
+  }
+  return out;
+}
+
 // A text result opened as a run opens it, read whole or shown from its file as
 // a large one is, then Ctrl+End typed at once: it reaches the result's view,
 // which moves to the text's end.
@@ -602,6 +656,8 @@ int RunChild(int argc, char** argv) {
   std::string out;
   if (step == "dialog") {
     out = RefuseInDialog();
+  } else if (step == "more") {
+    out = MoreOpensTheNameBox(folder);
   } else if (step == "dockbutton") {
     out = DockButtonHover();
   } else {
@@ -754,6 +810,14 @@ TEST_F(OnScreen, ResultWindowsKeepTheUsersArrangementAndTakeTurns) {
             "ctrl+F6 Second.txt First.txt Third.txt\n"
             "over a maximized one: maximized\n"
             "restored: inside the area\n");
+}
+
+// "more..." opens its file dialog with the keyboard in the name box, however
+// the user chose it, a double click included.
+TEST_F(OnScreen, MoreOpensItsFileDialogInTheNameBox) {
+  EXPECT_EQ(Run("more"), "by click: name box holds *.dat, typed path in the name box: yes\n"
+                         "by double click: name box holds *.dat, typed path in the name box: yes\n"
+                         "by keys: name box holds *.dat, typed path in the name box: yes\n");
 }
 
 // A text result has the keyboard as soon as it opens, whether it was read whole
