@@ -886,7 +886,8 @@ TEST_F(Shell, ResultWindowsOpenAsTheActiveOneIsAndInsideTheArea) {
 
   // Side by side, as the user arranged them: a third result leaves them there.
   const QRect viewport = area->viewport()->rect();
-  const QRect left(0, 0, viewport.width() / 2, viewport.height()), right(viewport.width() / 2, 0, viewport.width() / 2, viewport.height());
+  const QRect left(0, 0, viewport.width() / 2, viewport.height());
+  const QRect right(viewport.width() / 2, 0, viewport.width() / 2, viewport.height());
   first->setGeometry(left);
   second->setGeometry(right);
   CTableFrm* third = open("C.txt");
@@ -940,7 +941,8 @@ TEST_F(Shell, WindowKeysGoToEachResultInTurn) {
   const Case cases[] = {
       {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, {"B.txt", "A.txt", "C.txt", "B.txt"}},
       {"Ctrl+F6", Qt::Key_F6, Qt::ControlModifier, {"A.txt", "C.txt", "B.txt", "A.txt"}},
-      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, {"B.txt", "C.txt", "A.txt", "B.txt"}},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+       {"B.txt", "C.txt", "A.txt", "B.txt"}},
       {"Ctrl+Shift+F6", Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, {"C.txt", "A.txt", "B.txt", "C.txt"}},
   };
   for (const Case& c : cases) {

@@ -478,7 +478,9 @@ std::string ArrangeResults(CVARDOwinApp& app, const std::string& outputDir) {
               : "no\n");
   out += std::string("third: ") + (third->isMaximized() ? "maximized" : "normal") + ", " + inside(third) + "\n";
   WithUser([&](User& user) {
-    const auto title = [&frame] { return frame.ActiveChild() ? frame.ActiveChild()->windowTitle().toStdString() : std::string(); };
+    const auto title = [&frame] {
+      return frame.ActiveChild() ? frame.ActiveChild()->windowTitle().toStdString() : std::string();
+    };
     user.WaitFor([&] { return QApplication::activeWindow() == &frame && title() == "Third.txt"; });
     for (const char* keys : {"ctrl+Tab", "ctrl+F6"}) {
       out += keys;
@@ -513,9 +515,11 @@ std::string MoreOpensTheNameBox(ShippedFolder& folder) {
           auto* w = dynamic_cast<plat::QtDialogWindow*>(choice.Window());
           return w ? qobject_cast<QListWidget*>(w->Control(CBatchFile::IDC_AVAILABLE)) : nullptr;
         };
-        user.WaitFor([&] { return list() && list()->count() == 2 && QApplication::activeWindow() == list()->window(); });
+        user.WaitFor(
+            [&] { return list() && list()->count() == 2 && QApplication::activeWindow() == list()->window(); });
         const auto row = [&](int index) {
-          return user.Ui([&] { return list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(index)).center()); });
+          return user.Ui(
+              [&] { return list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(index)).center()); });
         };
         if (std::string(way) == "keys") {
           user.xdo.MoveTo(row(0));
