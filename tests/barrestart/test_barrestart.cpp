@@ -607,12 +607,14 @@ TEST(BarRestart, RowsComeBackAsLeft) {
       // The menu bar alone far along the first row, the toolbar at the start of the
       // row below, where the menu bar's drag pushed it.
       {"menualong", "bar 59398 dock 8192 row 0 at 1[0-9]{3},-2 .*\n"
-                    "bar 59392 dock 8192 row 1 at 0,.*\n"},
+                    "bar 59392 dock 8192 row 1 at 0,.*\n"
+                    "status bar shown\n"},
       // Both in the first row, the toolbar further along it than the frame is wide
       // before it is maximized (590); where exactly follows the menu bar's width,
       // which the desktop's fonts decide.
       {"sharefar", "bar 59398 dock 8192 row 0 at 200,-2 .*\n"
-                   "bar 59392 dock 8192 row 0 at [6-9][0-9]{2},-2 .*\n"},
+                   "bar 59392 dock 8192 row 0 at [6-9][0-9]{2},-2 .*\n"
+                   "status bar shown\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
