@@ -207,16 +207,10 @@ CTableFrm* CMainFrame::ActiveChild() const {
 }
 
 void CMainFrame::AddChild(CTableFrm* child) {
-  m_mdi->addSubWindow(child);
-  // Restored later, a result is still a readable window, not the child's bare minimum.
-  const QSize area = m_mdi->viewport()->size();
-  if (area.width() > 0 && area.height() > 0)
-    child->resize(std::max(child->width(), area.width() * 3 / 4), std::max(child->height(), area.height() * 3 / 4));
   connect(child, &QMdiSubWindow::windowStateChanged, this, [this, child] {
     if (child == ActiveChild()) UpdateFrameTitle();
   });
-  child->showMaximized();
-  m_mdi->setActiveSubWindow(child);
+  AddMDIChild(child);
   OnChildActivated(child);
 }
 
@@ -281,7 +275,7 @@ bool CMainFrame::FrameCommand(int id, bool run) {
       if (run) close();
       return true;
     case ID_VIEW_STATUS_BAR:
-      if (run) statusBar()->setVisible(!statusBar()->isVisible());
+      if (run) statusBar()->setVisible(statusBar()->isHidden());
       return true;
     case ID_VIEW_TOOLBAR:
       if (run) ShowControlBar(m_toolBar, !m_toolBar->isVisible());
@@ -335,7 +329,7 @@ void CMainFrame::UpdateCommandUI() {
     bool checked = false;
     bool checkable = true;
     if (id == ID_VIEW_STATUS_BAR)
-      checked = statusBar()->isVisible() || !isVisible();
+      checked = !statusBar()->isHidden();
     else if (id == ID_VIEW_TOOLBAR)
       checked = m_toolBar->isVisible() || (!isVisible() && !m_toolBar->isHidden());
     else if (m_app && m_app->IsCommandChecked(id))

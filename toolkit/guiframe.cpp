@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
@@ -82,8 +84,16 @@ QPoint ComeBackPlace(QRect frame, QSize saved) {
 }
 
 // The inside of a window of that size with its frame. A window of no width or
-// height is never shown by the display: whatever was saved, at least a pixel.
+// height is never shown by the display: at least a pixel.
 QSize InsideSize(QSize window, QMargins frame) { return window.shrunkBy(frame).expandedTo(QSize(1, 1)); }
+
+// The placement a frame takes without a saved one, work-area coordinates.
+constexpr int kDefaultLeft = 10, kDefaultTop = 10, kDefaultWidth = 590, kDefaultHeight = 390;
+
+// The frame's status bar, without making one as QMainWindow::statusBar() would.
+QStatusBar* StatusBarOf(const QMainWindow* frame) {
+  return frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 }  // namespace
 
@@ -112,10 +122,10 @@ QString CGuiFrameBase::PlacementSection() const {
 GuiFramePlacement CGuiFrameBase::PreCreateWindow() {
   auto& services = plat::Services();
   const std::string section = PlacementSection().toStdString();
-  const int left = services.GetProfileInt(section, "left", 10);
-  const int top = services.GetProfileInt(section, "top", 10);
-  const int bottom = services.GetProfileInt(section, "bottom", 400);
-  const int right = services.GetProfileInt(section, "right", 600);
+  const int left = services.GetProfileInt(section, "left", kDefaultLeft);
+  const int top = services.GetProfileInt(section, "top", kDefaultTop);
+  const int bottom = services.GetProfileInt(section, "bottom", kDefaultTop + kDefaultHeight);
+  const int right = services.GetProfileInt(section, "right", kDefaultLeft + kDefaultWidth);
   GuiFramePlacement placement;
   placement.status = services.GetProfileInt(section, "status", 1);
   placement.style = services.GetProfileInt(section, "Style", kGuiStyleFlat);
@@ -130,7 +140,10 @@ GuiFramePlacement CGuiFrameBase::PreCreateWindow() {
   const int icon = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
   const int x = std::min(left + work.left(), screenSize.width() - icon);
   const int y = std::min(top + work.top(), screenSize.height() - icon);
-  placement.rect = QRect(x, y, right - left, bottom - top);
+  // A width or height of nothing or less is no window to restore to: such a
+  // side takes the default placement's.
+  placement.rect =
+      QRect(x, y, right > left ? right - left : kDefaultWidth, bottom > top ? bottom - top : kDefaultHeight);
   // A window's position is its frame's (its title bar then lies on the screen);
   // the size is the inside's until the frame is known (FitToFrame).
   m_rectPlaced = placement.rect;
@@ -209,6 +222,9 @@ void CGuiFrameBase::SaveBarState() {
     services.WriteProfileInt(section, key + "MRUWidth", bar->m_nMRUWidth);
     services.WriteProfileInt(section, key + "Visible", IsBarShown(bar) ? 1 : 0);
   }
+  // The status bar is a bar of the frame too: whether the user shows it.
+  if (const QStatusBar* status = StatusBarOf(this))
+    services.WriteProfileInt(section, "StatusBar.Visible", status->isHidden() ? 0 : 1);
 }
 
 bool CGuiFrameBase::CheckBarState() const {
@@ -219,7 +235,7 @@ bool CGuiFrameBase::CheckBarState() const {
     const int id = services.GetProfileInt(section, "Bar" + std::to_string(i) + ".Id", 0);
     if (id == 0 || !ControlBar(id)) return false;
   }
-  return true;
+  return services.GetProfileInt(section, "StatusBar.Visible", -1) < 0 || StatusBarOf(this);
 }
 
 void CGuiFrameBase::LoadBars() {
@@ -281,6 +297,8 @@ void CGuiFrameBase::LoadBars() {
     dockBars[d.dock]->DockControlBarInRow(d.bar, newRow, d.along);
   }
   for (const auto& [bar, visible] : visibility) bar->setVisible(visible);
+  if (QStatusBar* status = StatusBarOf(this))
+    status->setVisible(services.GetProfileInt(section, "StatusBar.Visible", 1) != 0);
   for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->LoadState(m_strProfileName);
   m_dockArea->RecalcLayout();
 }
@@ -630,6 +648,85 @@ unsigned CGuiMDIFrame::CanDock(const QRect& rect, unsigned dockStyle, CGuiDockBa
     return dockBar->BarStyle() & dockStyle & (kCbrsAlignAny | kCbrsFloatMulti);
   }
   return 0;
+}
+
+QRect CGuiMDIFrame::NextChildPlace(const QMdiSubWindow* child) const {
+  // Each place a caption and a border below and right of the last; as many as
+  // a third of the area's height holds, then from the corner again.
+  const QRect area = m_client->viewport()->rect();
+  QStyle* style = child->style();
+  const int spacing = std::max(1, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child) +
+                                      style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, child));
+  const int stagger = area.height() / (3 * spacing);
+  const int at = spacing * (m_nChildrenPlaced % (stagger + 1));
+  const QSize size = QSize(area.width() - stagger * spacing, area.height() - stagger * spacing)
+                         .expandedTo(child->minimumSizeHint());
+  return QRect(area.topLeft() + QPoint(at, at), size);
+}
+
+void CGuiMDIFrame::AddMDIChild(QMdiSubWindow* child) {
+  // The current child even while a dialog is the active window.
+  const QMdiSubWindow* current = m_client->currentSubWindow();
+  const bool maximized = current && current->isMaximized();
+  m_client->addSubWindow(child);
+  if (!m_client->viewport()->rect().isEmpty()) {
+    child->setGeometry(NextChildPlace(child));
+    ++m_nChildrenPlaced;
+  }
+  connect(child, &QMdiSubWindow::windowStateChanged, this, [this, child](Qt::WindowStates was, Qt::WindowStates now) {
+    if ((was & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowMinimized))) KeepInsideArea(child);
+  });
+  if (maximized) child->showMaximized();
+  else child->showNormal();
+  m_client->setActiveSubWindow(child);
+}
+
+void CGuiMDIFrame::KeepInsideArea(QMdiSubWindow* child) {
+  // Placed while the area was larger: its caption buttons are reachable still.
+  const QRect area = m_client->viewport()->rect();
+  if (area.isEmpty()) return;
+  QRect r = child->geometry();
+  r.setSize(r.size().boundedTo(area.size()).expandedTo(child->minimumSizeHint()));
+  r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+  r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+  if (r != child->geometry()) child->setGeometry(r);
+}
+
+void CGuiMDIFrame::MDINext(bool previous) {
+  QMdiSubWindow* active = m_client->currentSubWindow();
+  if (!active) return;
+  // The stacking order, bottom first: the next window is the one below the
+  // active one (round from the top), the previous the one above it, which is
+  // the bottom one while the active lies on top.
+  const QList<QMdiSubWindow*> stack = m_client->subWindowList(QMdiArea::StackingOrder);
+  const qsizetype at = stack.indexOf(active);
+  if (at < 0) return;
+  QMdiSubWindow* to = nullptr;
+  for (qsizetype i = 1; i < stack.size(); ++i) {
+    QMdiSubWindow* window = stack[(at - i + stack.size()) % stack.size()];
+    if (window->isHidden() || !window->isEnabled()) continue;
+    to = window;
+    if (!previous) break;
+  }
+  if (!to) return;
+  m_client->setActiveSubWindow(to);
+  // Under all the others, so that the next call goes on to a third window.
+  if (!previous) active->lower();
+}
+
+bool CGuiMDIFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && isActiveWindow() && !QApplication::activePopupWidget() &&
+      !QApplication::activeModalWidget() && watched == (focusWidget() ? focusWidget() : this)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool window = key->key() == Qt::Key_F6 || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (window && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier && m_client->currentSubWindow()) {
+      MDINext((mods & Qt::ShiftModifier) || key->key() == Qt::Key_Backtab);
+      return true;
+    }
+  }
+  return CGuiFrameBase::eventFilter(watched, event);
 }
 
 void CGuiMDIFrame::OnUpdateFrameTitle() {

@@ -220,6 +220,18 @@ public:
   // The tab strip too, when it exists.
   void SetStyle(int style) override;
 
+  // Where a new child of the area goes: the next place of a cascade from the
+  // area's top-left corner, each a caption lower and further right, sized so
+  // that every place lies inside the area with its caption buttons.
+  QRect NextChildPlace(const QMdiSubWindow* child) const;
+  // Adds a new child and shows it as the framework does: maximized when the
+  // active child is, otherwise normal at NextChildPlace; then active.
+  void AddMDIChild(QMdiSubWindow* child);
+  // Activates the child below the active one, which goes to the bottom, so that
+  // each call reaches the next window in turn (Ctrl+F6, Ctrl+Tab); previous:
+  // the bottom one (with Shift).
+  void MDINext(bool previous = false);
+
   // The print preview command, which the frame takes and ignores.
   static constexpr int kIdFilePrintPreview = 57609;
   void OnFilePrintPreview() {}
@@ -231,10 +243,16 @@ protected:
   // After the frame's title changed: the tab strip, when it exists, takes the
   // windows' titles again.
   void OnUpdateFrameTitle();
+  // The area's window keys ahead of the area's own Ctrl+Tab.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // A child restored from maximized is put back inside the area.
+  void KeepInsideArea(QMdiSubWindow* child);
+
   CGuiMDITabbed* m_wndMDITabs = nullptr;
   QMdiArea* m_client;
+  int m_nChildrenPlaced = 0;  // the cascade's count
 };
 
 class CGuiFrameWnd : public CGuiFrameBase {

@@ -56,6 +56,14 @@ protected:
 // everything else is the application style's.
 class CGuiToolBarStyle : public QProxyStyle {
 public:
+  // A button is lit and put out by the bar's hot tracking alone: it does not
+  // repaint itself as the pointer comes and goes.
+  void polish(QWidget* widget) override {
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QToolButton*>(widget) && BarOf(widget)) widget->setAttribute(Qt::WA_Hover, false);
+  }
+  using QProxyStyle::polish;
+
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
     const CGuiToolBarWnd* bar = BarOf(widget);
@@ -217,7 +225,7 @@ void CGuiToolBarWnd::actionEvent(QActionEvent* event) {
       } else {
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
-        button->setAutoRaise(true);
+        button->setAutoRaise(false);  // lit by the bar's hot tracking alone
         button->setIconSize(m_iconSize);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFocusPolicy(Qt::NoFocus);
@@ -389,9 +397,10 @@ void CGuiToolBarWnd::TrackHot(const QPoint& pos) {
       m_nHotIndex = i;
       m_rcHot = m_rcLastHot = r;
       item.widget->update();
-    } else if (m_rcHot != r) {
+    } else {
+      // The hot index stays when the pointer leaves: back on the same button,
+      // nothing is repainted for the move alone.
       m_rcHot = r;
-      item.widget->update();
     }
   }
   m_hotTimer.start(kHoverInterval);
@@ -440,8 +449,11 @@ bool CGuiToolBarWnd::event(QEvent* event) {
       const QPoint pos = static_cast<QHoverEvent*>(event)->position().toPoint();
       if (GripperArea().contains(pos)) setCursor(Qt::SizeAllCursor);
       else unsetCursor();
-      return CGuiBar::event(event);
+      // The pointer coming onto the bar repaints nothing: its buttons are lit
+      // by the hot tracking alone.
+      return event->type() == QEvent::HoverEnter || CGuiBar::event(event);
     }
+    case QEvent::HoverLeave: return true;
     default: return CGuiBar::event(event);
   }
 }

@@ -28,10 +28,9 @@ constexpr int kTickSteps[] = {0,   1,   2,   3,   4,   5,   6,    7,    8,    9,
                               60,  70,  80,  90,  100, 110, 120,  125,  130,  140,  150, 160, 170, 180,
                               190, 200, 250, 300, 400, 500, 600,  700,  800,  900,  1000, 1500, 2000, 2500, 0};
 
-// The precision note, on two rows so that it fits the width of a page.
-const char* const kPrecisionNote[2] = {
-    "While VARDO Model output is generally written with three digits to the right of the decimal point,",
-    "the true precision of the output is strongly influenced by least precise input values."};
+const char kPrecisionNote[] =
+    "While VARDO Model output is generally written with three digits to the right of the decimal point, "
+    "the true precision of the output is strongly influenced by least precise input values.";
 const char kValidityNote[] = "";
 
 // Truncation toward zero that stays within int for any value a file can hold.
@@ -119,6 +118,24 @@ public:
     if (m_p) m_p->drawText(QPointF(at.x(), at.y() + m_metrics.ascent()), text);
   }
 
+  // The width of a text, logical.
+  double Width(const QString& text) const { return m_metrics.horizontalAdvance(text) / m_scale; }
+  // Whether text at (x, y) with this alignment would be written across a text
+  // already drawn on that row.
+  bool Blocked(int x, int y, const QString& text, int align) const {
+    const auto left = [](int at, double width, int how) {
+      return how == Qt::AlignRight ? at - width : how == Qt::AlignHCenter ? at - width / 2 : double(at);
+    };
+    const double from = left(x, Width(text), align), to = from + Width(text);
+    const int rowHeight = CharHeight();
+    for (const graph::DrawnText& t : m_texts) {
+      if (t.text.isEmpty() || std::abs(t.y - y) >= rowHeight) continue;
+      const double l = left(t.x, t.width, t.align);
+      if (l < to && from < l + t.width) return true;
+    }
+    return false;
+  }
+
   // text broken into lines no wider than width (logical): at spaces, or
   // anywhere in a word longer than a line.
   QStringList Wrap(const QString& text, double width) const {
@@ -197,28 +214,71 @@ QString CommentLine(const CGraphDoc& doc) {
 QString CutoffText(const CGraphDoc& doc) { return Format3("Cutoff = ", doc.m_fCutoff) + Q("  \xB5g/dl"); }
 QString GsdText(const CGraphDoc& doc) { return Format3("GSD = ", doc.m_fGSD); }
 
-// The lines of a text column from firstRow on, each wrapped to the width of
-// the graph so that all of it shows (the comment, a user's age range);
-// returns the rows the column takes beyond one a line.
-int Column(CGraphDC& d, int x, int firstRow, const QStringList& items) {
-  int row = firstRow;
-  for (const QString& item : items) {
-    if (item.isEmpty()) {
-      d.Text(x, Row(d, row++), item);
-      continue;
-    }
-    for (const QString& line : d.Wrap(item, d.m_width - d.m_layout.cw - x)) d.Text(x, Row(d, row++), line);
+// A text of a block placed below the plot: at x on a row counted from the
+// block's first.
+struct CaptionText {
+  int x;
+  int row;
+  QString text;
+  int align = Qt::AlignLeft;
+};
+
+// Draws a block from its row, or, when one of its texts would be written
+// across a text already there, from the first row below where none is.
+// Returns the row it starts on.
+int PutBlock(CGraphDC& d, int row, const std::vector<CaptionText>& block) {
+  constexpr int kRowsTried = 200;  // far beyond any graph's rows
+  for (int tried = 0; tried < kRowsTried; ++tried, ++row) {
+    const bool clear = std::none_of(block.begin(), block.end(), [&](const CaptionText& t) {
+      return !t.text.isEmpty() && d.Blocked(t.x, Row(d, row + t.row), t.text, t.align);
+    });
+    if (clear) break;
   }
-  return row - firstRow - static_cast<int>(items.size());
+  for (const CaptionText& t : block) {
+    d.SetAlign(t.align);
+    d.Text(t.x, Row(d, row + t.row), t.text);
+  }
+  return row;
 }
 
-void PrecisionNote(CGraphDC& d, int x, int row) {
-  d.Text(x, Row(d, row), QString::fromLatin1(kPrecisionNote[0]));
-  d.Text(x, Row(d, row + 1), QString::fromLatin1(kPrecisionNote[1]));
+// What the captions keep within: the graph's width, the window's or the page's.
+int RightEdge(const CGraphDC& d) { return d.m_width - d.m_layout.cw; }
+
+// A caption at its row, left-aligned and on one row, as long as it fits there:
+// a text that would run past the right edge moves left, down to leftmost, as
+// far as it needs, and breaks at spaces into the rows below what still does
+// not fit; one that would be written across other text goes down to the
+// first rows where it is not.
+void Caption(CGraphDC& d, int x, int row, const QString& text, int leftmost = INT_MAX) {
+  if (text.isEmpty()) {
+    d.SetAlign(Qt::AlignLeft);
+    d.Text(x, Row(d, row), text);
+    return;
+  }
+  const double width = d.Width(text);
+  if (x + width > RightEdge(d))
+    x = std::max(std::min(x, leftmost), static_cast<int>(std::floor(RightEdge(d) - width)));
+  const QStringList lines = x + width <= RightEdge(d) ? QStringList{text} : d.Wrap(text, RightEdge(d) - x);
+  std::vector<CaptionText> block;
+  for (int i = 0; i < lines.size(); ++i) block.push_back({x, i, lines[i]});
+  PutBlock(d, row, block);
 }
 
-void Warning(CGraphDC& d, int x, int firstRow) {
-  for (int i = 0; i < 5; ++i) d.Text(x, Row(d, firstRow + i), Q(AppValues().m_szHighPbBWarning[i]));
+// The five warning lines, together: drawn before the captions, so that they
+// stand where they belong; moved left just enough to end at the right edge
+// when they would run past it.
+void Warning(CGraphDC& d, int x, int firstRow, int align) {
+  std::vector<CaptionText> block;
+  double widest = 0;
+  for (int i = 0; i < 5; ++i) {
+    block.push_back({x, i, Q(AppValues().m_szHighPbBWarning[i]), align});
+    widest = std::max(widest, d.Width(block.back().text));
+  }
+  const double reach = align == Qt::AlignHCenter ? widest / 2 : widest;
+  const int over = static_cast<int>(std::ceil(x + reach)) - RightEdge(d);
+  if (over > 0)
+    for (CaptionText& t : block) t.x = std::max(static_cast<int>(std::ceil(widest - reach)), x - over);
+  PutBlock(d, firstRow, block);
 }
 
 // A curve point: x and value (percent) to logical units.
@@ -464,16 +524,12 @@ void CGraphView::DrawLineGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
   for (const auto& [word, text] : kTitles)
     if (doc.m_strMediumLabel == word) title = Q(text);
   d.Text(L.ox + 6 * L.sx, Row(d, 2), title);
-  d.SetAlign(Qt::AlignLeft);
-  const int more = Column(d, L.ox, 4, {Q("Age = " + doc.m_strAgeLabel), RunModeLine(), CommentLine(doc)});
-  d.Text(L.ox, Row(d, 8 + more), QString::fromLatin1(kValidityNote));
-  PrecisionNote(d, L.ox, 9 + more);
-  // Below the notes rather than across them, centred like the other
-  // graphs' so that the lines stay on the page.
-  if (yMax > 30) {
-    d.SetAlign(Qt::AlignHCenter);
-    Warning(d, L.ox + 6 * L.sx, 12 + more);
-  }
+  if (yMax > 30) Warning(d, L.ox + 6 * L.sx, 6, Qt::AlignLeft);
+  Caption(d, L.ox, 4, Q("Age = " + doc.m_strAgeLabel));
+  Caption(d, L.ox, 5, RunModeLine());
+  Caption(d, L.ox, 6, CommentLine(doc));
+  Caption(d, L.ox, 8, QString::fromLatin1(kValidityNote));
+  Caption(d, L.ox, 9, QString::fromLatin1(kPrecisionNote));
 }
 
 void CGraphView::DrawSingleCurveGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
@@ -490,23 +546,24 @@ void CGraphView::DrawSingleCurveGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
   d.Text(L.ox + 6 * L.sx, Row(d, 2), Q("Blood Pb Conc (\xB5g/dL)"));
   CutoffLine(d, doc, nY);
 
-  d.SetAlign(Qt::AlignLeft);
+  if (graph::ShowsWarning(doc)) Warning(d, L.ox + 6 * L.sx, percent ? 8 : 9, Qt::AlignHCenter);
   const int right = L.ox + 9 * L.sx, left = L.ox + L.ch;
-  // The notes across the width go below the whole column.
-  const int more =
-      Column(d, right, 4, {Q("Age Range = " + doc.m_strAgeLabel), QString(), RunModeLine(), CommentLine(doc)});
-  d.Text(left, Row(d, 4), CutoffText(doc));
-  d.Text(left, Row(d, 5), Format3("Geo Mean = ", doc.m_fAgeRangePbB));
-  d.Text(left, Row(d, 6), GsdText(doc));
+  Caption(d, right, 4, Q("Age Range = " + doc.m_strAgeLabel));
+  Caption(d, right, 5, QString());
+  Caption(d, right, 6, RunModeLine());
+  Caption(d, right, 7, CommentLine(doc));
+  Caption(d, left, 4, CutoffText(doc));
+  Caption(d, left, 5, Format3("Geo Mean = ", doc.m_fAgeRangePbB));
+  Caption(d, left, 6, GsdText(doc));
   if (percent) {
-    d.Text(left, Row(d, 7), Format3("% Above = ", doc.m_fPercentAbove));
-    d.Text(left, Row(d, 9 + more), QString::fromLatin1(kValidityNote));
-    PrecisionNote(d, left, 10 + more);
+    Caption(d, left, 7, Format3("% Above = ", doc.m_fPercentAbove));
+    Caption(d, left, 9, QString::fromLatin1(kValidityNote));
+    Caption(d, left, 10, QString::fromLatin1(kPrecisionNote));
   } else {
-    d.Text(left, Row(d, 7), Format3("% Above = ", 100.0f * doc.m_fProbAbove));
-    d.Text(left, Row(d, 8), Format3("% Below = ", 100.0f * doc.m_fProbBelow));
-    d.Text(left, Row(d, 10 + more), QString::fromLatin1(kValidityNote));
-    PrecisionNote(d, left, 11 + more);
+    Caption(d, left, 7, Format3("% Above = ", 100.0f * doc.m_fProbAbove));
+    Caption(d, left, 8, Format3("% Below = ", 100.0f * doc.m_fProbBelow));
+    Caption(d, left, 10, QString::fromLatin1(kValidityNote));
+    Caption(d, left, 11, QString::fromLatin1(kPrecisionNote));
   }
 
   d.SetAlign(Qt::AlignHCenter);
@@ -517,8 +574,6 @@ void CGraphView::DrawSingleCurveGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
     if (k == 0) d.MoveTo(p.x(), p.y());
     else d.LineTo(p.x(), p.y());
   }
-  // Below the notes rather than across them.
-  if (graph::ShowsWarning(doc)) Warning(d, L.ox + 6 * L.sx, (percent ? 13 : 14) + more);
 }
 
 void CGraphView::DrawMultipleCurvesGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
@@ -536,27 +591,28 @@ void CGraphView::DrawMultipleCurvesGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
   DrawAxisLabels(pDC, L.ox, L.oy, L.sx, L.sy, 0, L.xStep, 11, L.ch, false);
   d.Text(L.ox + 5 * L.sx, Row(d, 2), Q("Blood Pb Conc (\xB5g/dL)"));
 
-  d.SetAlign(Qt::AlignLeft);
+  const int runs = Runs(doc);
+  if (graph::ShowsWarning(doc)) Warning(d, L.ox + 5 * L.sx, runs + 10, Qt::AlignHCenter);
   const int right = L.ox + 7 * L.sx, left = L.ox + L.ch, ch = L.ch;
-  // The run table and the notes go below the whole column.
-  const int more = Column(d, right, 4, {Q("Media Choice = " + doc.m_strMediumLabel), Q("Age Range = " + doc.m_strAgeLabel),
-                                        RunModeLine(), CommentLine(doc)});
-  d.Text(left, Row(d, 4), CutoffText(doc));
-  d.Text(left, Row(d, 5), GsdText(doc));
+  Caption(d, right, 4, Q("Media Choice = " + doc.m_strMediumLabel));
+  Caption(d, right, 5, Q("Age Range = " + doc.m_strAgeLabel));
+  Caption(d, right, 6, RunModeLine());
+  Caption(d, right, 7, CommentLine(doc));
+  Caption(d, left, 4, CutoffText(doc));
+  Caption(d, left, 5, GsdText(doc));
   CutoffLine(d, doc, nY);
 
-  const int head = Row(d, 8 + more);
-  d.Text(L.ox + ch, head, QStringLiteral("Run #"));
+  // The run table, header and rows as one block.
+  std::vector<CaptionText> table{{L.ox + ch, 0, QStringLiteral("Run #")}};
   if (percent) {
-    d.Text(L.ox + 5 * ch, head, QStringLiteral(" % Above "));
-    if (listOpen) d.Text(L.ox + 11 * ch, head, QStringLiteral("Concentration"));
+    table.push_back({L.ox + 5 * ch, 0, QStringLiteral(" % Above ")});
+    if (listOpen) table.push_back({L.ox + 11 * ch, 0, QStringLiteral("Concentration")});
   } else {
-    d.Text(L.ox + 5 * ch, head, QStringLiteral("% Above"));
-    d.Text(L.ox + 10 * ch, head, QStringLiteral("% Below"));
-    if (listOpen) d.Text(L.ox + 15 * ch, head, QStringLiteral("Concentration"));
+    table.push_back({L.ox + 5 * ch, 0, QStringLiteral("% Above")});
+    table.push_back({L.ox + 10 * ch, 0, QStringLiteral("% Below")});
+    if (listOpen) table.push_back({L.ox + 15 * ch, 0, QStringLiteral("Concentration")});
   }
   d.SetAlign(Qt::AlignHCenter);
-  const int runs = Runs(doc);
   for (int r = 0; r < runs; ++r) {
     d.SetPen(true);
     const float* xs = doc.m_fRunCurveX[r];
@@ -574,23 +630,23 @@ void CGraphView::DrawMultipleCurvesGraph(CGraphDC* pDC, const CGraphDoc* pDoc) {
     p = CurvePoint(d, xs[at], value(at));
     d.Text(p.x() + (percent ? ch / 3 : 0), p.y(), number);
 
-    const int row = Row(d, 9 + more + r);
-    d.Text(L.ox + 2 * ch, row, number);
+    const int row = 1 + r;
+    table.push_back({L.ox + 2 * ch, row, number, Qt::AlignHCenter});
     const QString c =
         listOpen && r < static_cast<int>(conc.size()) ? Format3("", conc[static_cast<size_t>(r)]) : QString();
     if (percent) {
-      d.Text(L.ox + 7 * ch, row, Format3("", doc.m_fRunPercentAbove[r]));
-      d.Text(L.ox + 13 * ch, row, c);
+      table.push_back({L.ox + 7 * ch, row, Format3("", doc.m_fRunPercentAbove[r]), Qt::AlignHCenter});
+      table.push_back({L.ox + 13 * ch, row, c, Qt::AlignHCenter});
     } else {
-      d.Text(L.ox + 7 * ch, row, Format3("", 100.0f * doc.m_fRunProbAbove[r]));
-      d.Text(L.ox + 12 * ch, row, Format3("", 100.0f * doc.m_fRunProbBelow[r]));
-      d.Text(L.ox + 18 * ch, row, c);
+      table.push_back({L.ox + 7 * ch, row, Format3("", 100.0f * doc.m_fRunProbAbove[r]), Qt::AlignHCenter});
+      table.push_back({L.ox + 12 * ch, row, Format3("", 100.0f * doc.m_fRunProbBelow[r]), Qt::AlignHCenter});
+      table.push_back({L.ox + 18 * ch, row, c, Qt::AlignHCenter});
     }
   }
-  d.Text(L.ox + 31 * ch, Row(d, runs + 11 + more), QString::fromLatin1(kValidityNote));
-  PrecisionNote(d, L.ox + 31 * ch + 96, runs + 12 + more);
-  // Below the notes rather than across them.
-  if (graph::ShowsWarning(doc)) Warning(d, L.ox + 5 * L.sx, runs + 15 + more);
+  PutBlock(d, 8, table);
+  Caption(d, L.ox + 31 * ch, runs + 11, QString::fromLatin1(kValidityNote));
+  // Far right as it starts, the note moves left to stay on the page.
+  Caption(d, L.ox + 31 * ch + 96, runs + 12, QString::fromLatin1(kPrecisionNote), left);
 }
 
 // --- The view

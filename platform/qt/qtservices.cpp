@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -26,10 +27,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "platform/core/cp1252.h"
 
 #include <climits>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,11 +241,52 @@ public:
   }
 };
 
+// A dialog that a click opens (a list's choice, which comes as the click ends)
+// shows under the pointer while the rest of a double click is still to come:
+// that press is no act of the user in the dialog and must not take the
+// keyboard from the name box. A press where the click was, within the
+// double-click time, is dropped with its release.
+class OpeningClickGuard : public QObject {
+public:
+  explicit OpeningClickGuard(const QWidget* dialog) : m_dialog(dialog), m_at(QCursor::pos()) {
+    m_since.start();
+    qApp->installEventFilter(this);
+  }
+  ~OpeningClickGuard() override { qApp->removeEventFilter(this); }
+  OpeningClickGuard(const OpeningClickGuard&) = delete;
+  OpeningClickGuard& operator=(const OpeningClickGuard&) = delete;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+      return false;
+    // Taken where the window system hands it over, before a widget of the
+    // dialog gets it and the focus with it.
+    const auto* window = qobject_cast<QWindow*>(watched);
+    if (!window || window != m_dialog->windowHandle()) return false;
+    if (type == QEvent::MouseButtonRelease) return std::exchange(m_dropRelease, false);
+    const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (m_since.elapsed() > QApplication::doubleClickInterval() ||
+        (at - m_at).manhattanLength() > QApplication::startDragDistance())
+      return false;
+    m_dropRelease = true;
+    return true;
+  }
+
+private:
+  const QWidget* m_dialog;
+  QPoint m_at;
+  QElapsedTimer m_since;
+  bool m_dropRelease = false;
+};
+
 }  // namespace
 
 bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path) {
   CursorPause arrow;
   PatternFileDialog dialog(DialogOwner(), ToQ(request.title), ToQ(request.initialDir), QtFileFilter(request.filter));
+  const OpeningClickGuard opening(&dialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (request.open)

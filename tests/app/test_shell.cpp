@@ -255,7 +255,9 @@ TEST_F(Shell, MenuBarAndToolBarAreToolkitBarsInTheTopEdgeDockBar) {
   EXPECT_EQ(static_cast<CMenuButton*>(bar.Item(1))->caption, frame.Popups(IDR_TEXTTYPE).front()->title());
 
   // The maximized child: its icon first, Minimize, Restore and Close last.
-  ASSERT_TRUE(frame.ActiveChild()->isMaximized());
+  EXPECT_FALSE(frame.ActiveChild()->isMaximized());  // the first child opens normal
+  frame.ActiveChild()->showMaximized();
+  frame.UpdateCommandUI();
   EXPECT_TRUE(bar.IsMaximizedChild());
   EXPECT_TRUE(bar.Item(0)->IsTrackable());
   CMenuControl* control = bar.ControlItem();
@@ -904,20 +906,108 @@ TEST_F(Shell, TabStripFollowsTheFrameTitle) {
   EXPECT_EQ(frame.MdiTabbed()->Tab(0).strText, QStringLiteral("Renamed"));
 }
 
-// A result opens maximized; restored, it is a readable window, not a scrap.
-TEST_F(Shell, RestoredResultKeepsAReadableSize) {
+// A result opens maximized only when the active result is; otherwise normal,
+// each a step further into the area and wholly inside it, and the windows the
+// user arranged stay as they were. Restored, a maximized result lies inside the
+// area, even after the area shrank.
+TEST_F(Shell, ResultWindowsOpenAsTheActiveOneIsAndInsideTheArea) {
   ASSERT_TRUE(Start());
-  Frame().resize(1200, 900);
-  QApplication::processEvents();
-  m_folder.Write("Output/RunModel.txt", "text\r\n");
-  ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path("Output/RunModel.txt")));
-  CTableFrm* child = Frame().ActiveChild();
-  ASSERT_TRUE(child);
-  EXPECT_TRUE(child->isMaximized());
-  child->showNormal();
-  const QSize area = Frame().MdiArea()->viewport()->size();
-  EXPECT_GE(child->width(), area.width() / 2);
-  EXPECT_GE(child->height(), area.height() / 2);
+  CMainFrame& frame = Frame();
+  QMdiArea* area = frame.MdiArea();
+  frame.showNormal();
+  frame.resize(1000, 800);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->viewport()->width() > 900; }));
+  const auto open = [&](const char* name) {
+    m_folder.Write(std::string("Output/") + name, "text\r\n");
+    EXPECT_TRUE(m_app.OpenDocumentFile(m_folder.Path(std::string("Output/") + name))) << name;
+    return frame.ActiveChild();
+  };
+  const auto inside = [area](const QMdiSubWindow* child) {
+    return area->viewport()->rect().contains(child->geometry());
+  };
+  CTableFrm* first = open("A.txt");
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first->isMaximized());
+  EXPECT_TRUE(inside(first));
+  // A readable window, not the child's bare minimum.
+  EXPECT_GE(first->width(), area->viewport()->width() / 2);
+  EXPECT_GE(first->height(), area->viewport()->height() / 2);
+  CTableFrm* second = open("B.txt");
+  EXPECT_FALSE(second->isMaximized());
+  EXPECT_TRUE(inside(second));
+  EXPECT_GT(second->x(), first->x());
+  EXPECT_GT(second->y(), first->y());
+
+  // Side by side, as the user arranged them: a third result leaves them there.
+  const QRect viewport = area->viewport()->rect();
+  const QRect left(0, 0, viewport.width() / 2, viewport.height());
+  const QRect right(viewport.width() / 2, 0, viewport.width() / 2, viewport.height());
+  first->setGeometry(left);
+  second->setGeometry(right);
+  CTableFrm* third = open("C.txt");
+  EXPECT_FALSE(third->isMaximized());
+  EXPECT_TRUE(inside(third));
+  EXPECT_EQ(first->geometry(), left);
+  EXPECT_EQ(second->geometry(), right);
+  EXPECT_FALSE(first->isMaximized() || second->isMaximized());
+
+  // The active one maximized: the next result opens maximized, and restored
+  // lies inside the area.
+  third->showMaximized();
+  CTableFrm* fourth = open("D.txt");
+  EXPECT_TRUE(fourth->isMaximized());
+  fourth->showNormal();
+  EXPECT_TRUE(inside(fourth));
+
+  // Maximized in a large area, restored in a small one.
+  fourth->setGeometry(QRect(QPoint(600, 400), QSize(350, 250)));
+  fourth->showMaximized();
+  frame.resize(500, 400);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->viewport()->width() < 600; }));
+  fourth->showNormal();
+  EXPECT_TRUE(inside(fourth)) << fourth->geometry().x() << "," << fourth->geometry().y() << " "
+                              << fourth->width() << "x" << fourth->height();
+}
+
+// Ctrl+F6 and Ctrl+Tab, each press on its own, go to the next result window in
+// turn, so that every one is reached; with Shift they go back the same way.
+// Maximized, they stay maximized.
+TEST_F(Shell, WindowKeysGoToEachResultInTurn) {
+  ASSERT_TRUE(Start());
+  CMainFrame& frame = Frame();
+  for (const char* name : {"A.txt", "B.txt", "C.txt"}) {
+    m_folder.Write(std::string("Output/") + name, "text\r\n");
+    ASSERT_TRUE(m_app.OpenDocumentFile(m_folder.Path(std::string("Output/") + name)));
+  }
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  const auto press = [&frame](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = frame.focusWidget() ? frame.focusWidget() : &frame;
+    QTest::keyClick(target, key, modifiers);
+    return frame.ActiveChild()->windowTitle().toStdString();
+  };
+  struct Case {
+    const char* keys;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<std::string> visited;
+  };
+  const Case cases[] = {
+      {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, {"B.txt", "A.txt", "C.txt", "B.txt"}},
+      {"Ctrl+F6", Qt::Key_F6, Qt::ControlModifier, {"A.txt", "C.txt", "B.txt", "A.txt"}},
+      {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+       {"B.txt", "C.txt", "A.txt", "B.txt"}},
+      {"Ctrl+Shift+F6", Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, {"C.txt", "A.txt", "B.txt", "C.txt"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> visited;
+    for (size_t i = 0; i < c.visited.size(); ++i) visited.push_back(press(c.key, c.modifiers));
+    EXPECT_EQ(visited, c.visited) << c.keys;
+  }
+  frame.ActiveChild()->showMaximized();
+  press(Qt::Key_F6, Qt::ControlModifier);
+  EXPECT_TRUE(frame.ActiveChild()->isMaximized());
+  EXPECT_EQ(frame.MenuResource(), IDR_TEXTTYPE);
 }
 
 TEST_F(Shell, OpenersAndChoosers) {

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,7 +60,7 @@ std::string Report(CMainFrame& frame) {
                   bar->isHidden() ? "hidden" : "shown");
     out += line;
   }
-  return out;
+  return out + (frame.statusBar()->isHidden() ? "status bar hidden\n" : "status bar shown\n");
 }
 
 // Until the window manager has maximized the frame and the layout rests.
@@ -437,6 +438,10 @@ int RunChild(int argc, char** argv) {
     } else if (step == "toggle") {
       frame.OnCommand(res::ID_VIEW_TOOLBAR);
       frame.OnCommand(res::ID_VIEW_TOOLBAR);
+      frame.OnCommand(res::ID_VIEW_STATUS_BAR);
+      frame.OnCommand(res::ID_VIEW_STATUS_BAR);
+    } else if (step == "hidestatus") {
+      frame.OnCommand(res::ID_VIEW_STATUS_BAR);
     } else if (step == "graph") {
       // A graph window hides the toolbar while it is open; it is open at exit.
       auto doc = std::make_unique<CGraphFrameDoc>(std::make_unique<CGraphDoc>());
@@ -506,6 +511,7 @@ void RestartCycles(const QString& display) {
       {"quitearly", "bar 59392 dock 8192 row 1 at 100,", false},
       {"floatmenu", "floating shown", false},               // its frame does not close
       {"hidemenu", "docked hidden", true},  // never restored hidden
+      {"hidestatus", "status bar hidden", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -602,12 +608,14 @@ TEST(BarRestart, RowsComeBackAsLeft) {
       // The menu bar alone far along the first row, the toolbar at the start of the
       // row below, where the menu bar's drag pushed it.
       {"menualong", "bar 59398 dock 8192 row 0 at 1[0-9]{3},-2 .*\n"
-                    "bar 59392 dock 8192 row 1 at 0,.*\n"},
+                    "bar 59392 dock 8192 row 1 at 0,.*\n"
+                    "status bar shown\n"},
       // Both in the first row, the toolbar further along it than the frame is wide
       // before it is maximized (590); where exactly follows the menu bar's width,
       // which the desktop's fonts decide.
       {"sharefar", "bar 59398 dock 8192 row 0 at 200,-2 .*\n"
-                   "bar 59392 dock 8192 row 0 at [6-9][0-9]{2},-2 .*\n"},
+                   "bar 59392 dock 8192 row 0 at [6-9][0-9]{2},-2 .*\n"
+                   "status bar shown\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);

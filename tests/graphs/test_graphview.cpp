@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/appvalues.h"
@@ -257,6 +258,119 @@ TEST(GraphView, CommentIsWholeInARestoredWindow) {
             << l->text.toStdString() << " | " << other->text.toStdString();
       }
   }
+  g_strGraphComment.clear();
+}
+
+int LeftOf(const graph::DrawnText& t) {
+  return t.align == Qt::AlignRight ? t.x - t.width : t.align == Qt::AlignHCenter ? t.x - t.width / 2 : t.x;
+}
+
+// The first two texts written across each other on one row, or nothing.
+std::string Overprinted(const std::vector<graph::DrawnText>& texts, int ch) {
+  for (size_t i = 0; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const graph::DrawnText &a = texts[i], &b = texts[j];
+      if (a.text.isEmpty() || b.text.isEmpty() || std::abs(a.y - b.y) >= ch) continue;
+      if (LeftOf(a) < LeftOf(b) + b.width && LeftOf(b) < LeftOf(a) + a.width)
+        return a.text.toStdString() + " | " + b.text.toStdString();
+    }
+  return std::string();
+}
+
+const char kPrecision[] =
+    "While VARDO Model output is generally written with three digits to the right of the decimal point, "
+    "the true precision of the output is strongly influenced by least precise input values.";
+
+// Each type's graph with a short comment, three runs for the multiple-run
+// graphs, and blood lead above 30 when warning.
+CGraphView* OpenWithComment(OpenGraph& f, int type, bool warning) {
+  const float high = warning ? 40 : 12;
+  WriteSingle(f, 12, high);
+  f.folder.Write("Output/MultiRun.lay", Overlay(0, {6, 12, 20}, high));
+  f.folder.Write("Output/MultiRun.con", Lines({"0", "100", "200", "300"}));
+  f.folder.Write("Output/BloodPb.lin",
+                 Lines({"0", "19", "0", "1", "500", "18", "1000", warning ? "34" : "24"}, false));
+  const char* file = type == 1 ? "BloodPb.lin" : type <= 3 ? "RunModel.grf" : "MultiRun.lay";
+  g_strGraphComment = type == 1 ? "Lot 7 north yard" : "";
+  return f.Open(type, f.folder.Path(std::string("Output/") + file), "1.6", "Lot 7 north yard");
+}
+
+// Where there is room, every caption stands on the one row its graph gives it:
+// the comment whole after "Comment = ", the precision note on one row.
+TEST(GraphView, CaptionsStandOnTheirRowsWhereThereIsRoom) {
+  struct Case {
+    int type;
+    int commentRow, precisionRow;
+  };
+  const Case cases[] = {{1, 6, 9}, {2, 7, 10}, {3, 7, 11}, {4, 7, 3 + 12}, {5, 7, 3 + 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    OpenGraph f;
+    CGraphView* view = OpenWithComment(f, c.type, false);
+    ASSERT_TRUE(view);
+    view->Render(QSize(2600, 1300)).save(QString("/tmp/graph-wide-type%1.png").arg(c.type));
+    const graph::PlotLayout& L = view->LastLayout();
+    const int commentX = c.type == 1 ? L.ox : c.type <= 3 ? L.ox + 9 * L.sx : L.ox + 7 * L.sx;
+    const int precisionX = c.type == 1 ? L.ox : c.type <= 3 ? L.ox + L.ch : L.ox + 31 * L.ch + 96;
+    int comments = 0, notes = 0;
+    for (const auto& t : view->LastTexts()) {
+      if (t.text.startsWith("Comment")) {
+        ++comments;
+        EXPECT_EQ(t.text, "Comment = Lot 7 north yard");
+        EXPECT_EQ(t.x, commentX);
+        EXPECT_EQ(L.oy - t.y, c.commentRow * L.ch);
+      }
+      if (t.text.contains("VARDO Model output") || t.text.contains("precision")) {
+        ++notes;
+        EXPECT_EQ(t.text, kPrecision);
+        EXPECT_EQ(t.x, precisionX);
+        EXPECT_EQ(L.oy - t.y, c.precisionRow * L.ch);
+      }
+    }
+    EXPECT_EQ(comments, 1);
+    EXPECT_EQ(notes, 1);
+  }
+  g_strGraphComment.clear();
+}
+
+// The warning lines stand on the rows their graph gives them; what would be
+// written across them, or run off the window or the page, moves: down to the
+// first free rows, or left, or broken into rows. Nothing is written across
+// another text, and nothing runs past the right edge.
+TEST(GraphView, WarningLinesStandWhereTheyBelongAndNothingIsWrittenAcrossAnother) {
+  const int warningRow[] = {0, 6, 8, 9, 3 + 10, 3 + 10};
+  for (const bool print : {false, true})
+    for (int type = 1; type <= 5; ++type) {
+      SCOPED_TRACE(std::to_string(type) + (print ? " printed" : " on the screen"));
+      OpenGraph f;
+      CGraphView* view = OpenWithComment(f, type, true);
+      ASSERT_TRUE(view);
+      int right = 0;
+      if (print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString("/tmp/graph-warning-print-type%1.pdf").arg(type));
+        view->Print(printer);
+        const double scale = printer.resolution() / 1440.0;
+        right = static_cast<int>(printer.pageLayout().paintRectPixels(printer.resolution()).width() / scale) - 800;
+      } else {
+        view->Render(QSize(1000, 760)).save(QString("/tmp/graph-warning-type%1.png").arg(type));
+        right = static_cast<int>(1000 / 0.96);
+      }
+      const graph::PlotLayout& L = view->LastLayout();
+      const auto& texts = view->LastTexts();
+      for (int i = 0; i < 5; ++i) {
+        const QString line = plat::FromCp1252(AppValues().m_szHighPbBWarning[i]);
+        const auto at = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.text == line; });
+        ASSERT_NE(at, texts.end()) << i;
+        EXPECT_EQ(L.oy - at->y, (warningRow[type] + i) * L.ch) << i;
+      }
+      std::vector<graph::DrawnText> captions;  // below the axis and its title
+      std::copy_if(texts.begin(), texts.end(), std::back_inserter(captions),
+                   [&](const auto& t) { return L.oy - t.y >= 4 * L.ch; });
+      EXPECT_EQ(Overprinted(captions, L.ch), "");
+      for (const auto& t : texts) EXPECT_LE(LeftOf(t) + t.width, right) << t.text.toStdString();
+    }
   g_strGraphComment.clear();
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QListWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +52,7 @@
 #include "platform/qt/qtdialogwindow.h"
 #include "platform/qt/qtservices.h"
 #include "resources/ids.h"
+#include "runs/batchfile.h"
 #include "runs/runmodel.h"
 #include "tests/inputs/media_fixture.h"
 #include "views/richtext.h"
@@ -446,6 +449,115 @@ std::string PlaceMainFrame(CVARDOwinApp& app) {
   return out;
 }
 
+// Text results as runs open them. Two the user put side by side keep their
+// places when a third opens; the third opens normal, inside the area with its
+// caption buttons. Ctrl+Tab and Ctrl+F6, each pressed on its own, reach every
+// window in turn. A result opened over a maximized one is maximized, and
+// restored lies inside the area.
+std::string ArrangeResults(CVARDOwinApp& app, const std::string& outputDir) {
+  CMainFrame& frame = *app.m_pMainFrame;
+  Framed(&frame);
+  QMdiArea* area = frame.MdiArea();
+  const auto open = [&](const char* name) {
+    std::ofstream(outputDir + name, std::ios::binary) << name << "\r\n";
+    app.OpenResultFile(outputDir + name);
+    return frame.ActiveChild();
+  };
+  const auto inside = [area](const QMdiSubWindow* child) {
+    return child && area->viewport()->rect().contains(child->geometry()) ? "inside the area" : "past the area";
+  };
+  std::string out;
+  QMdiSubWindow* first = open("First.txt");
+  out += std::string("first: ") + (first->isMaximized() ? "maximized" : "normal") + ", " + inside(first) + "\n";
+  QMdiSubWindow* second = open("Second.txt");
+  const QRect all = area->viewport()->rect();
+  const QRect left(all.topLeft(), QSize(all.width() / 2, all.height()));
+  const QRect right(QPoint(all.width() / 2, 0), QSize(all.width() / 2, all.height()));
+  first->setGeometry(left);
+  second->setGeometry(right);
+  QMdiSubWindow* third = open("Third.txt");
+  out += std::string("side by side after a third: ") +
+         (first->geometry() == left && second->geometry() == right && !first->isMaximized() && !second->isMaximized()
+              ? "yes\n"
+              : "no\n");
+  out += std::string("third: ") + (third->isMaximized() ? "maximized" : "normal") + ", " + inside(third) + "\n";
+  WithUser([&](User& user) {
+    const auto title = [&frame] {
+      return frame.ActiveChild() ? frame.ActiveChild()->windowTitle().toStdString() : std::string();
+    };
+    user.WaitFor([&] { return QApplication::activeWindow() == &frame && title() == "Third.txt"; });
+    for (const char* keys : {"ctrl+Tab", "ctrl+F6"}) {
+      out += keys;
+      for (int i = 0; i < 3; ++i) {
+        const std::string before = user.Ui(title);
+        user.xdo.Key(keys);
+        user.WaitFor([&] { return title() != before; }, 40);
+        out += " " + user.Ui(title);
+      }
+      out += "\n";
+    }
+  });
+  frame.ActiveChild()->showMaximized();
+  QMdiSubWindow* fourth = open("Fourth.txt");
+  out += std::string("over a maximized one: ") + (fourth->isMaximized() ? "maximized" : "normal") + "\n";
+  fourth->showNormal();
+  out += std::string("restored: ") + inside(fourth) + "\n";
+  return out;
+}
+
+// "more..." in the batch file choice, chosen by a click, by a double click and
+// by the keys: its file dialog has the keyboard in the name box, which starts
+// with the pattern, so a path the user types goes there.
+std::string MoreOpensTheNameBox(ShippedFolder& folder) {
+  folder.Write("Input/Kids.dat", "h\r\nh\r\nh\r\n");
+  std::string out;
+  for (const char* way : {"click", "double click", "keys"}) {
+    CBatchFile choice;
+    QTimer::singleShot(0, [&] {
+      WithUser([&](User& user) {
+        const auto list = [&choice] {
+          auto* w = dynamic_cast<plat::QtDialogWindow*>(choice.Window());
+          return w ? qobject_cast<QListWidget*>(w->Control(CBatchFile::IDC_AVAILABLE)) : nullptr;
+        };
+        user.WaitFor(
+            [&] { return list() && list()->count() == 2 && QApplication::activeWindow() == list()->window(); });
+        const auto row = [&](int index) {
+          return user.Ui(
+              [&] { return list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(index)).center()); });
+        };
+        if (std::string(way) == "keys") {
+          user.xdo.MoveTo(row(0));
+          user.xdo.Click();
+          user.WaitFor([&] { return list()->hasFocus() && list()->currentRow() == 0; });
+          user.xdo.Key("Down");
+        } else {
+          user.xdo.MoveTo(row(1));
+          if (std::string(way) == "click") user.xdo.Click();
+          else user.xdo.DoubleClick();
+        }
+        const auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        const auto nameBox = [&] { return dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); };
+        const bool shown = user.WaitFor([&] { return dialog() && QApplication::activeWindow() == dialog(); });
+        out += std::string("by ") + way + ": ";
+        if (shown) {
+          out += "name box holds " + user.Ui([&] { return nameBox()->text().toStdString(); });
+          user.xdo.Type(QStringLiteral("/tmp/x"));
+          const bool typed = user.WaitFor([&] { return nameBox()->text() == QLatin1String("/tmp/x"); }, 100);
+          out += std::string(", typed path in the name box: ") + (typed ? "yes" : "no");
+          user.Ui([&] { dialog()->reject(); });
+        } else {
+          out += "no file dialog";
+        }
+        out += "\n";
+        user.WaitFor([&] { return !dialog(); });
+        user.Ui([&] { choice.OnCancel(); });
+      });
+    });
+    choice.DoModal();
+  }
+  return out;
+}
+
 // A text result opened as a run opens it, read whole or shown from its file as
 // a large one is, then Ctrl+End typed at once: it reaches the result's view,
 // which moves to the text's end.
@@ -732,13 +844,20 @@ int RunChild(int argc, char** argv) {
   std::string out;
   if (step == "dialog") {
     out = RefuseInDialog();
+  } else if (step == "more") {
+    out = MoreOpensTheNameBox(folder);
   } else if (step == "dockbutton") {
     out = DockButtonHover();
   } else {
     CVARDOwinApp app;
     InstallWizardHooks(app);
+    if (step == "frame-empty") {
+      // A placement saved with no width and no height.
+      const std::string section = (QCoreApplication::applicationName().replace(' ', '_') + "Main").toStdString();
+      for (const char* key : {"left", "top", "right", "bottom"}) services.WriteProfileInt(section, key, 0);
+    }
     if (!app.InitInstance({})) return 2;
-    if (step == "frame")
+    if (step == "frame" || step == "frame-empty")
       out = PlaceMainFrame(app);
     else if (step == "overwizard")
       out = PlaceOverWizard(app);
@@ -746,6 +865,8 @@ int RunChild(int argc, char** argv) {
       out = CentreOverFrame(app);
     else if (step == "endkey")
       out = EndKeyOnOpening(app, folder.Path("Output/"));
+    else if (step == "results")
+      out = ArrangeResults(app, folder.Path("Output/"));
     else if (step == "wizard-go-on")
       out = GoOnPastRefusal(app, folder);
     else if (step == "beginner-result")
@@ -850,6 +971,12 @@ TEST_F(OnScreen, WindowsArePlacedFrameAndAll) {
             "saved maximized: left 10 top 10 right 600 bottom 400 \n"
             "frame at 10,10 size 590x390\n"
             "saved normal: left 10 top 10 right 600 bottom 400 \n");
+  // Saved with no size: maximized all the same, and restored to the default
+  // size where it was.
+  EXPECT_EQ(Run("frame-empty"),
+            "saved maximized: left 0 top 0 right 590 bottom 390 \n"
+            "frame at 0,0 size 590x390\n"
+            "saved normal: left 0 top 0 right 590 bottom 390 \n");
 }
 
 // An auto-hidden pane opens on the pointer's move over its strip button, and
@@ -860,6 +987,27 @@ TEST_F(OnScreen, DockButtonOpensItsPaneOnMovesWhileTheFrameIsActive) {
                                "click reached the button, frame active: yes\n"
                                "opened by the click: no\n"
                                "opened by moving over it: yes\n");
+}
+
+// Result windows as the framework places them, and the keys that go from one
+// to the next.
+TEST_F(OnScreen, ResultWindowsKeepTheUsersArrangementAndTakeTurns) {
+  EXPECT_EQ(Run("results"),
+            "first: normal, inside the area\n"
+            "side by side after a third: yes\n"
+            "third: normal, inside the area\n"
+            "ctrl+Tab Second.txt First.txt Third.txt\n"
+            "ctrl+F6 Second.txt First.txt Third.txt\n"
+            "over a maximized one: maximized\n"
+            "restored: inside the area\n");
+}
+
+// "more..." opens its file dialog with the keyboard in the name box, however
+// the user chose it, a double click included.
+TEST_F(OnScreen, MoreOpensItsFileDialogInTheNameBox) {
+  EXPECT_EQ(Run("more"), "by click: name box holds *.dat, typed path in the name box: yes\n"
+                         "by double click: name box holds *.dat, typed path in the name box: yes\n"
+                         "by keys: name box holds *.dat, typed path in the name box: yes\n");
 }
 
 // A text result has the keyboard as soon as it opens, whether it was read whole

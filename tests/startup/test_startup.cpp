@@ -562,6 +562,8 @@ TEST_F(Startup, FrameTitleNamesTheActiveResult) {
   m_app.OpenDocumentFile(m_folder.Path("Output/Site1.txt"));
   CTableFrm* child = m_app.m_pMainFrame->ActiveChild();
   ASSERT_TRUE(child);
+  EXPECT_EQ(m_app.m_pMainFrame->windowTitle(), "VARDO Lead Model Version 2.0 Build1 - Site1.txt");
+  child->showMaximized();
   EXPECT_EQ(m_app.m_pMainFrame->windowTitle(), "VARDO Lead Model Version 2.0 Build1 - [Site1.txt]");
   child->showNormal();
   EXPECT_EQ(m_app.m_pMainFrame->windowTitle(), "VARDO Lead Model Version 2.0 Build1 - Site1.txt");

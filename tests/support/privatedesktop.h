@@ -148,6 +148,10 @@ public:
     Click();
   }
   void Click() { Run({QStringLiteral("click"), QStringLiteral("1")}); }
+  void DoubleClick() {
+    Run({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+         QStringLiteral("120"), QStringLiteral("1")});
+  }
   void Key(const char* keys) { Run({QStringLiteral("key"), QString::fromLatin1(keys)}); }
   // Typed key by key, as a user types.
   void Type(const QString& text) {

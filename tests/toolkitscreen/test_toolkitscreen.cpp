@@ -6,7 +6,9 @@
 // keys (xdotool), looks at the screen, and reports a line per check.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
@@ -26,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/mainframe.h"
 #include "platform/qt/qtservices.h"
@@ -264,6 +267,68 @@ std::string DragHolding(CMainFrame& frame, const std::string& key) {
   return std::string("floating: ") + (toolBar->IsFloating() ? "yes" : "no") + (vertical ? " vertical\n" : " horizontal\n");
 }
 
+// A toolbar button's paints.
+class PaintCount : public QObject {
+public:
+  explicit PaintCount(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+  ~PaintCount() override {
+    if (m_widget) m_widget->removeEventFilter(this);
+  }
+  int Count() const { return m_count; }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++m_count;
+    return false;
+  }
+
+private:
+  QPointer<QWidget> m_widget;
+  int m_count = 0;
+};
+
+// Hot tracking of the toolbar with the pointer of the X server: a button lights
+// as the pointer comes, and goes cold once it left; back on the same button the
+// bar keeps its hot index and repaints nothing for that move, while a move onto
+// another button repaints both.
+std::string HotButton(CMainFrame& frame) {
+  Xdo xdo;
+  frame.activateWindow();
+  (void)QTest::qWaitForWindowActive(&frame);
+  CGuiToolBarWnd* toolBar = frame.ToolBar();
+  std::vector<QWidget*> buttons;
+  for (QAction* action : toolBar->actions())
+    if (!action->isSeparator() && buttons.size() < 2) buttons.push_back(toolBar->widgetForAction(action));
+  if (buttons.size() < 2) return "no buttons\n";
+  PaintCount first(buttons[0]), second(buttons[1]);
+  // Everything the window had to paint, painted: a repaint of the menu bar, in
+  // the same window, comes with every other one pending.
+  const auto painted = [&frame] {
+    PaintCount sentinel(&frame.MenuBar());
+    frame.MenuBar().update();
+    return QTest::qWaitFor([&sentinel] { return sentinel.Count() > 0; }, 5000);
+  };
+  const QPoint away = frame.MdiArea()->mapToGlobal(frame.MdiArea()->rect().center());
+  std::string out;
+  xdo.MoveTo(buttons[0], buttons[0]->rect().center());
+  out += std::string("hot: ") + (QTest::qWaitFor([&] { return toolBar->IsHot(buttons[0]); }, 5000) ? "yes" : "no");
+  xdo.MoveTo(away);
+  out += std::string(", cold after leaving: ") +
+         (QTest::qWaitFor([&] { return toolBar->HotRect().isEmpty(); }, 5000) && painted() ? "yes\n" : "no\n");
+  const int before = first.Count();
+  xdo.MoveTo(buttons[0], buttons[0]->rect().center() + QPoint(1, 1));
+  const bool kept = QTest::qWaitFor([&] { return toolBar->HotRect() == buttons[0]->geometry(); }, 5000);
+  painted();
+  out += std::string("back on it: hot index kept ") + (kept && toolBar->HotIndex() >= 0 ? "yes" : "no") +
+         ", repainted " + (first.Count() > before ? "yes\n" : "no\n");
+  const int secondBefore = second.Count();
+  xdo.MoveTo(buttons[1], buttons[1]->rect().center());
+  (void)QTest::qWaitFor([&] { return toolBar->IsHot(buttons[1]); }, 5000);
+  painted();
+  out += std::string("onto another: repainted ") + (second.Count() > secondBefore ? "yes\n" : "no\n");
+  return out;
+}
+
 int RunChild(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string step = argv[2];
@@ -281,6 +346,8 @@ int RunChild(int argc, char** argv) {
       out = Popups(frame);
     else if (step == "ctrl" || step == "shift")
       out = DragHolding(frame, step);
+    else if (step == "hot")
+      out = HotButton(frame);
   }
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
@@ -335,6 +402,12 @@ TEST_F(ToolkitScreen, FrameShowsWhateverItsSavedSize) {
 TEST_F(ToolkitScreen, KeysHeldBeforeTheDragCount) {
   EXPECT_EQ(Run({QStringLiteral("ctrl")}), "floating: yes horizontal\n");
   EXPECT_EQ(Run({QStringLiteral("shift")}), "floating: yes vertical\n");
+}
+
+TEST_F(ToolkitScreen, ToolbarKeepsItsHotIndex) {
+  EXPECT_EQ(Run({QStringLiteral("hot")}), "hot: yes, cold after leaving: yes\n"
+                                          "back on it: hot index kept yes, repainted no\n"
+                                          "onto another: repainted yes\n");
 }
 
 }  // namespace
