@@ -62,6 +62,7 @@
 #include "tests/support/writefault.h"
 #include "views/graphview.h"
 #include "views/richtext.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -299,13 +300,13 @@ TEST_F(Shell, MenuBarPopupsAreOwnerDrawnByTheCoolMenuManager) {
   ASSERT_GE(file, 0);
   bar.TrackPopup(file);
   QMenu* popup = frame.Popups(IDR_MAINFRAME).front();
-  QTRY_VERIFY(popup->isVisible());
+  ASSERT_SOON(popup->isVisible());
   QAction* print = frame.ActionsFor(ID_FILE_PRINT).front();
   EXPECT_TRUE(CCoolMenuManager::IsOurs(print));
   EXPECT_TRUE(print->data().value<CoolMenuItemData>().text.endsWith("\tCtrl+P"));
   EXPECT_NE(CNewMenuHook::Instance().HookData(popup), nullptr);
   popup->close();
-  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(bar.TrackingState(), int(kTrackNone));
   EXPECT_FALSE(CCoolMenuManager::IsOurs(print));
 
   // A command chosen in a popup of the menu bar reaches the frame.
@@ -316,11 +317,11 @@ TEST_F(Shell, MenuBarPopupsAreOwnerDrawnByTheCoolMenuManager) {
   ASSERT_TRUE(frame.statusBar()->isVisible());
   bar.TrackPopup(view);
   QMenu* viewPopup = static_cast<CMenuButton*>(bar.Item(view))->Popup();
-  QTRY_VERIFY(viewPopup->isVisible());
+  ASSERT_SOON(viewPopup->isVisible());
   QAction* statusBar = frame.ActionsFor(ID_VIEW_STATUS_BAR).front();
   QTest::mouseClick(viewPopup, Qt::LeftButton, {}, viewPopup->actionGeometry(statusBar).center());
-  QTRY_VERIFY(!frame.statusBar()->isVisible());
-  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON(!frame.statusBar()->isVisible());
+  ASSERT_SOON_EQ(bar.TrackingState(), int(kTrackNone));
 }
 
 // The delayed open runs a second later and tells why the desktop could not open it.
@@ -331,7 +332,7 @@ TEST_F(Shell, DelayedOpenTellsTheLikelyCauseOfAFailure) {
   Frame().OpenFileDelayed("Missing.txt");
   EXPECT_TRUE(Frame().DelayedOpenPending());
   EXPECT_TRUE(m_folder.Services().MessageTexts().empty());
-  QTRY_VERIFY_WITH_TIMEOUT(!Frame().DelayedOpenPending(), 30000);
+  ASSERT_SOON_WITHIN(!Frame().DelayedOpenPending(), 30000);
   Frame().OpenFileNow("Result.xyz");
   EXPECT_EQ(m_folder.Services().MessageTexts(),
             (std::vector<std::string>{"Unable to find path or file specified.",
@@ -382,7 +383,7 @@ TEST_F(Shell, FramePlacementAndStyleAreKeptInTheProfile) {
   EXPECT_EQ(second.ToolBar()->window()->pos(), floatAt);
   EXPECT_FALSE(second.ToolBar()->window()->isVisible());  // not before its owner
   second.show();
-  QTRY_VERIFY(second.ToolBar()->window()->isVisible());
+  ASSERT_SOON(second.ToolBar()->window()->isVisible());
   EXPECT_EQ(second.MenuBar().DockBar(), second.DockBarTop());
   EXPECT_EQ(second.MenuBar().m_ptMRUFloatPos, menuFloatedAt);  // floated next where it floated last
 

@@ -40,6 +40,7 @@
 #include "resources/ids.h"
 #include "views/richtext.h"
 #include "tests/support/programfolder.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -344,7 +345,7 @@ TEST_F(Startup, AfterFiveSecondsTheSplashClosesByItself) {
   ASSERT_TRUE(g_pSplashWnd);
   HideClock closed(clock);
   g_pSplashWnd->installEventFilter(&closed);
-  QTRY_VERIFY_WITH_TIMEOUT(g_pSplashWnd == nullptr, 60000);
+  ASSERT_SOON_WITHIN(g_pSplashWnd == nullptr, 60000);
   EXPECT_GE(closed.hiddenAt, CSplashWnd::kShowMs - 50);
   EXPECT_EQ(Events(), (std::vector<std::string>{"disclaimer", "user mode", "soil/dust", "wizard window destroyed"}));
 }

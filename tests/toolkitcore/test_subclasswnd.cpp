@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "toolkit/subclasswnd.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -280,9 +281,9 @@ TEST(SubclassChain, MaximizedMainWindowWithAHookHidesItsSizeGrip) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   auto* grip = window.statusBar()->findChild<QSizeGrip*>();
   ASSERT_NE(grip, nullptr);
-  QTRY_VERIFY(grip->isVisible());
+  ASSERT_SOON(grip->isVisible());
   window.setWindowState(Qt::WindowMaximized);
-  QTRY_VERIFY(!grip->isVisible());
+  ASSERT_SOON(!grip->isVisible());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "toolkit/miniframe.h"
 #include "toolkit/miniframewnd.h"
 #include "tests/support/guitestframe.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ TEST(MiniFrameWnd, DropsDownUnderTheButtonAndTearsOff) {
   hosted->installEventFilter(&probe);
   QTest::mouseClick(hosted, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(released, 1);
-  QTRY_VERIFY(frame.isNull());
+  ASSERT_SOON(frame.isNull());
   hosted->removeEventFilter(&probe);
 
   // Torn off it gets a caption, keeps its window on clicks and goes by its close button.

@@ -22,6 +22,7 @@
 #include "toolkit/guitabwnd.h"
 #include "toolkit/guitoolbar.h"
 #include "toolkit/menubar.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -142,11 +143,11 @@ TEST(ToolkitFrame, AutoHiddenPaneClosesBackIntoItsStrip) {
   CGuiDockToolBarEx* strip = frame.AutoHide(kCbrsAlignBottom);
   ASSERT_EQ(strip->GetCount(), 1);
   pane->OpenAnimated();
-  QTRY_VERIFY(!pane->IsSliding());
+  ASSERT_SOON(!pane->IsSliding());
   EXPECT_EQ(pane->height(), 100);
   EXPECT_EQ(pane->geometry().bottom(), strip->geometry().top() - 3);
   pane->CloseAnimated();
-  QTRY_VERIFY(!pane->isVisible());
+  ASSERT_SOON(!pane->isVisible());
   EXPECT_EQ(strip->GetCount(), 1);
   EXPECT_TRUE(pane->IsAutoHide());
 }
@@ -260,7 +261,7 @@ TEST(ToolkitFrame, MenuBarAndToolBarShareTheTopEdgeDockBarAndFloat) {
   EXPECT_EQ(bars.tool.DockBar(), top);
   frame.RecalcLayout();
   EXPECT_EQ(bars.tool.geometry(), docked);
-  QTRY_VERIFY(CGuiMiniFrame::FrameOf(&bars.tool) == nullptr && frame.findChildren<CGuiMiniFrame*>().isEmpty());
+  ASSERT_SOON(CGuiMiniFrame::FrameOf(&bars.tool) == nullptr && frame.findChildren<CGuiMiniFrame*>().isEmpty());
 
   // The menu bar floats without a close button and docks back first in its row.
   bars.menu.DockContext()->ToggleDocking();
@@ -360,7 +361,7 @@ TEST(ToolkitFrame, Screenshots) {
     frame.grab().save(name);
     // A second look with the auto-hidden pane open and the toolbar floating.
     hidden->OpenAnimated();
-    QTRY_VERIFY(!hidden->IsSliding());
+    ASSERT_SOON(!hidden->IsSliding());
     frame.FloatControlBar(&bars.tool, frame.mapToGlobal(QPoint(500, 200)), kCbrsAlignTop);
     QTest::qWait(400);
     if (qEnvironmentVariableIsSet("TOOLKIT_FRAME_WAIT")) QTest::qWait(qEnvironmentVariableIntValue("TOOLKIT_FRAME_WAIT"));

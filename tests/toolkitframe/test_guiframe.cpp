@@ -29,6 +29,7 @@
 #include "toolkit/themelib.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ TEST(ToolkitFrames, SingleDocumentFrameDocksItsMenuBarAndForwardsKeys) {
   });
   QTest::keyClick(view, Qt::Key_E, Qt::AltModifier);
   EXPECT_EQ(fired, 1);
-  QTRY_VERIFY(opened != nullptr);
+  ASSERT_SOON(opened != nullptr);
   EXPECT_EQ(opened, menu.root.actions().at(1)->menu());
-  QTRY_COMPARE(frame.MenuBar().TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(frame.MenuBar().TrackingState(), int(kTrackNone));
 }
 
 // Only the multiple-document frame has a docking-target test of its own: the first
@@ -167,7 +168,7 @@ TEST(ToolkitFrames, MultipleDocumentFrameTabStripAndStatusBar) {
   child->setWindowTitle("Result");
   child->show();
   frame.MdiClient()->setActiveSubWindow(child);
-  QTRY_COMPARE(frame.MdiTabbed()->GetCount(), 1);
+  ASSERT_SOON_EQ(frame.MdiTabbed()->GetCount(), 1);
   frame.DockArea()->RecalcLayout();
   EXPECT_GT(frame.MdiClient()->geometry().top(), frame.MdiTabbed()->geometry().top());
 
@@ -175,7 +176,7 @@ TEST(ToolkitFrames, MultipleDocumentFrameTabStripAndStatusBar) {
   // layout, and the frame gives the client area its room back.
   const int withTabs = frame.MdiClient()->geometry().top();
   frame.MdiTabbed()->OnCommand(kGuiTabCloseCommand);
-  QTRY_VERIFY(frame.MdiTabbed()->isHidden());
+  ASSERT_SOON(frame.MdiTabbed()->isHidden());
   EXPECT_EQ(frame.MdiClient()->geometry().top(), withTabs - kGuiMdiTabHeight);
 
   // A window that gets its title after it was activated gets its tab in a later
@@ -187,7 +188,7 @@ TEST(ToolkitFrames, MultipleDocumentFrameTabStripAndStatusBar) {
   ASSERT_TRUE(frame.MdiTabbed()->isHidden());
   later->setWindowTitle("Later");
   frame.MdiTabbed()->UpdateWindows();
-  QTRY_VERIFY(frame.MdiTabbed()->isVisible());
+  ASSERT_SOON(frame.MdiTabbed()->isVisible());
   EXPECT_EQ(frame.MdiClient()->geometry().top(), withTabs);
 }
 

@@ -18,6 +18,7 @@
 #include "toolkit/menubar.h"
 #include "toolkit/colors.h"
 #include "toolkit/menuhook.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST(MenuBar, PopupSitsUnderTheTitleAndTellsTheHook) {
   EXPECT_EQ(CMenuBar::TrackingBar(), &frame.bar);
 
   QTest::keyClick(popup, Qt::Key_Escape);
-  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(frame.bar.TrackingState(), int(kTrackNone));
   EXPECT_EQ(CMenuBar::Attachment().orientation, -1);
   EXPECT_EQ(CMenuBar::TrackingBar(), nullptr);
 }
@@ -181,12 +182,12 @@ TEST(MenuBar, ArrowsInsideAPopupMoveToTheNeighbouringTitle) {
   QTest::keyClick(popup, Qt::Key_Down);
   QTest::keyClick(popup, Qt::Key_Right);
   EXPECT_EQ(frame.bar.CurrentIndex(), 2);  // moved at once, before the popup closes
-  QTRY_COMPARE(frame.OpenPopup(), frame.popups[2]);
+  ASSERT_SOON_EQ(frame.OpenPopup(), frame.popups[2]);
   EXPECT_EQ(frame.bar.CurrentIndex(), 2);
   EXPECT_EQ(frame.bar.TrackingState(), kTrackPopup);
   EXPECT_EQ(frame.OpenPopup()->activeAction(), frame.popups[2]->actions().value(0));
   QTest::keyClick(frame.OpenPopup(), Qt::Key_Left);
-  QTRY_COMPARE(frame.OpenPopup(), frame.popups[1]);
+  ASSERT_SOON_EQ(frame.OpenPopup(), frame.popups[1]);
 }
 
 TEST(MenuBar, AltInsideAPopupDoesNotHighlightATitleOnRelease) {
@@ -197,7 +198,7 @@ TEST(MenuBar, AltInsideAPopupDoesNotHighlightATitleOnRelease) {
   QTest::keyPress(popup, Qt::Key_Alt, Qt::AltModifier);
   EXPECT_TRUE(frame.bar.IsAltUsed());
   MenuFrame::CloseAll();
-  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(frame.bar.TrackingState(), int(kTrackNone));
   EXPECT_TRUE(frame.Key(QEvent::KeyRelease, Qt::Key_Alt));
   EXPECT_EQ(frame.bar.TrackingState(), kTrackNone);
   frame.AltTap();  // the next tap highlights again
@@ -214,7 +215,7 @@ TEST(MenuBar, HoverHighlightsUntilThePointerLeaves) {
   QTest::qWait(3 * CMenuBar::kHotTimerMs);
   EXPECT_EQ(frame.bar.TrackingState(), kTrackHot);  // still inside
   QCursor::setPos(frame.mapToGlobal(QPoint(200, 150)));
-  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(frame.bar.TrackingState(), int(kTrackNone));
   EXPECT_FALSE(frame.bar.Item(2)->state & kMbHot);
 }
 
@@ -227,13 +228,13 @@ TEST(MenuBar, ClicksOpenPopupsAndMovingOverTitlesSwitchesThem) {
   QMouseEvent move(QEvent::MouseMove, QPointF(), frame.bar.mapToGlobal(QPointF(Centre(frame.bar, 2))), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(frame.OpenPopup(), &move);
-  QTRY_COMPARE(frame.OpenPopup(), frame.popups[2]);
+  ASSERT_SOON_EQ(frame.OpenPopup(), frame.popups[2]);
   EXPECT_EQ(frame.bar.CurrentIndex(), 2);
   // A press on the open title closes the popup without reopening.
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(), frame.bar.mapToGlobal(QPointF(Centre(frame.bar, 2))),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(frame.OpenPopup(), &press);
-  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(frame.bar.TrackingState(), int(kTrackNone));
   EXPECT_EQ(frame.OpenPopup(), nullptr);
 }
 
@@ -301,7 +302,7 @@ TEST(MenuBar, BarDockedOnTheLeftStacksTitlesAndOpensToTheRight) {
   EXPECT_EQ(popup->pos(), frame.bar.mapToGlobal(QPoint(edit->rect.right() + 2 - 2, edit->rect.top() - 1 + 2 - 1)));
   // Up and Down move between titles in button mode of a vertical bar.
   MenuFrame::CloseAll();
-  QTRY_COMPARE(frame.bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(frame.bar.TrackingState(), int(kTrackNone));
   frame.AltTap();
   frame.Key(QEvent::KeyPress, Qt::Key_Down);
   EXPECT_EQ(frame.bar.CurrentIndex(), 1);
@@ -419,7 +420,7 @@ TEST(MenuBar, TitlesAtRestAreTheirButtons) {
   EXPECT_EQ(bar.TrackingState(), kTrackPopup);
   EXPECT_FALSE(view->Button()->isVisible());
   MenuFrame::CloseAll();
-  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(bar.TrackingState(), int(kTrackNone));
   EXPECT_TRUE(view->Button()->isVisible());
 
   // A change of the system colours: every title button takes the face colour again.
@@ -428,7 +429,7 @@ TEST(MenuBar, TitlesAtRestAreTheirButtons) {
   changed.setColor(QPalette::Button, QColor(200, 180, 160));
   changed.setColor(QPalette::Window, QColor(200, 180, 160));
   QApplication::setPalette(changed);
-  QTRY_COMPARE(view->Button()->Color(), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
+  ASSERT_SOON_EQ(view->Button()->Color(), GuiDrawLayer::GetFaceColor(g_nVisualStyle));
   QApplication::setPalette(saved);
 }
 

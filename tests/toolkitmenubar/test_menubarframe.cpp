@@ -26,6 +26,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/subclasswnd.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -113,18 +114,18 @@ TEST(MenuBarInFrame, KeysKeepWorkingAfterAPopupClosed) {
     SCOPED_TRACE(c.name);
     KeyFrame f;
     c.close(f);
-    QTRY_COMPARE(f.Open(), static_cast<QMenu*>(nullptr));
-    QTRY_COMPARE(f.frame.MenuBar().TrackingState(), int(kTrackNone));
+    ASSERT_SOON_EQ(f.Open(), static_cast<QMenu*>(nullptr));
+    ASSERT_SOON_EQ(f.frame.MenuBar().TrackingState(), int(kTrackNone));
     f.Key(Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(f.Open(), f.Popup(0));
     f.Key(Qt::Key_Escape);
-    QTRY_COMPARE(f.frame.MenuBar().TrackingState(), int(kTrackNone));
+    ASSERT_SOON_EQ(f.frame.MenuBar().TrackingState(), int(kTrackNone));
     // A click in the window changes nothing about it.
     QTest::mouseClick(f.frame.DockArea()->Client(), Qt::LeftButton);
     f.Key(Qt::Key_V, Qt::AltModifier);
     EXPECT_EQ(f.Open(), f.Popup(1));
     f.Key(Qt::Key_Escape);
-    QTRY_COMPARE(f.frame.MenuBar().TrackingState(), int(kTrackNone));
+    ASSERT_SOON_EQ(f.frame.MenuBar().TrackingState(), int(kTrackNone));
     QTest::keyPress(f.frame.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(f.frame.windowHandle(), Qt::Key_Alt, Qt::NoModifier);
     EXPECT_EQ(f.frame.MenuBar().TrackingState(), int(kTrackButton));
@@ -517,7 +518,7 @@ TEST(MenuBarInFrame, FrameHookAnswersOnlyOnceHooked) {
     EXPECT_EQ(texts, expected);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(windows.actions().at(2 + i)->isChecked(), i == 1) << i;
     f.Key(Qt::Key_Escape);
-    QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+    ASSERT_SOON_EQ(bar.TrackingState(), int(kTrackNone));
   }
   windows.actions().at(2 + 2)->trigger();
   EXPECT_EQ(area->activeSubWindow(), children[2]);
@@ -534,7 +535,7 @@ TEST(MenuBarInFrame, FrameHookAnswersOnlyOnceHooked) {
   EXPECT_EQ(bar.CurrentIndex(), editTitle);
   f.Key(Qt::Key_Escape);
   f.Key(Qt::Key_Escape);
-  QTRY_COMPARE(bar.TrackingState(), int(kTrackNone));
+  ASSERT_SOON_EQ(bar.TrackingState(), int(kTrackNone));
 
   bar.FrameHook().HookWindow(nullptr);
   qDeleteAll(children);
@@ -548,6 +549,6 @@ TEST(MenuBarInFrame, FramesOwnMenuLineGoesWhenTheBarTakesTheMenu) {
   f.frame.menuBar()->show();
   ASSERT_TRUE(f.frame.menuWidget()->isVisible());
   f.frame.MenuBar().LoadMenuBar(&f.root);
-  QTRY_VERIFY(f.frame.menuWidget()->isHidden());
+  ASSERT_SOON(f.frame.menuWidget()->isHidden());
 }
 

@@ -17,6 +17,7 @@
 #include "toolkit/coolmenu.h"
 #include "toolkit/menuhook.h"
 #include "toolkit/newmenu.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -448,7 +449,7 @@ TEST(ToolkitNewMenu, ItemsGoThroughTheThemePaintersAndPopupsReportOpenAndClose) 
   ASSERT_FALSE(first->isSeparator());
 
   popup->popup(QPoint(100, 100));
-  QTRY_VERIFY(popup->isVisible());
+  ASSERT_SOON(popup->isVisible());
   EXPECT_TRUE(file->IsOpen());
   EXPECT_EQ(menu.OpenPopups(), 1);
   ASSERT_NE(CNewMenuHook::Instance().HookData(popup), nullptr);
@@ -469,7 +470,7 @@ TEST(ToolkitNewMenu, ItemsGoThroughTheThemePaintersAndPopupsReportOpenAndClose) 
   CNewMenuHook::Instance().SelectTheme(2);
 
   popup->close();
-  QTRY_VERIFY(!file->IsOpen());
+  ASSERT_SOON(!file->IsOpen());
   EXPECT_EQ(menu.OpenPopups(), 0);
 
   // The last submenu closing reports it only when the parent is not open itself.
@@ -555,7 +556,7 @@ TEST(ToolkitMenuShadow, PopupOverAnOpenPopupDarkensThatPopup) {
     parent.addAction(QString::fromLatin1(text));
   child.addAction(QStringLiteral("B"));
   parent.popup(QPoint(120, 120));
-  QTRY_VERIFY(parent.isVisible());
+  ASSERT_SOON(parent.isVisible());
   QCoreApplication::processEvents();
   const QImage shown = parent.grab().toImage();
   child.popup(QPoint(130, 125));

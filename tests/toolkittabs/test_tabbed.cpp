@@ -14,6 +14,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/guicombobox.h"
 #include "toolkit/guitabwnd.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(TabbedTest, ButtonsAreToolButtonsShowingTheirIcons) {
   EXPECT_EQ(image.pixelColor(1, 1), GuiDrawLayer::HighlightTintMedium());
   close->setDown(false);
   QCursor::setPos(tabbed.mapToGlobal(QPoint(5, 5)));
-  QTRY_VERIFY(!close->IsHot());
+  ASSERT_SOON(!close->IsHot());
 
   // The tool button's style switch: kept with its fill flag and shown at once.
   close->SetStyle(kGuiStyleGradient, false);

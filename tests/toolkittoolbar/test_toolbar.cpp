@@ -12,6 +12,7 @@
 #include "toolkit/colors.h"
 #include "tests/support/guitestframe.h"
 #include "toolkit/guitoolbar.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(ToolBarTest, ButtonsArePaintedByStateAndStyle) {
     }
     if (c.state == kHotDown) Send(QEvent::MouseButtonRelease, QPoint(-50, -50));
     Leave();
-    QTRY_VERIFY(bar->HotRect().isEmpty());
+    ASSERT_SOON(bar->HotRect().isEmpty());
   }
 }
 
@@ -161,7 +162,7 @@ TEST_F(ToolBarTest, HotButtonIsDroppedAfterThePointerLeaves) {
   EXPECT_EQ(bar->HotRect(), r);
 
   QCursor::setPos(frame->mapToGlobal(QPoint(390, 290)));
-  QTRY_VERIFY(bar->HotRect().isEmpty());
+  ASSERT_SOON(bar->HotRect().isEmpty());
   EXPECT_FALSE(bar->IsHotTimerActive());
   EXPECT_EQ(Grab().pixelColor(r.left(), r.top() + 11), GuiDrawLayer::LightFaceTint());
 

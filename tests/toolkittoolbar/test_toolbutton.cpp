@@ -11,6 +11,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/guitoolbutton.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(ToolButtonTest, FaceAndFrameByStateAndStyle) {
     button->setDown(false);
     g_bThemeActive = savedTheme;
     QCursor::setPos(window.mapToGlobal(QPoint(190, 90)));
-    QTRY_VERIFY(!button->IsHot());
+    ASSERT_SOON(!button->IsHot());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/guibutton.h"
 #include "toolkit/guitoolbutton.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(NormalButtonTest, FrameByBorderModeAndState) {
     EXPECT_EQ(image.pixelColor(3, 3), back) << what;
     button->setDown(false);
     QCursor::setPos(window.mapToGlobal(QPoint(190, 90)));
-    QTRY_VERIFY(!button->IsHot());
+    ASSERT_SOON(!button->IsHot());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/qt/qtdialogwindow.h"
 #include "toolkit/colors.h"
 #include "toolkit/guicombobox.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST(GuiComboBoxExt, DrawStates) {
 
   // The hot state ends once the pointer has left.
   QCursor::setPos(window.mapToGlobal(QPoint(290, 55)));
-  QTRY_COMPARE(box->State(), CGuiComboBoxExt::kNormal);
+  ASSERT_SOON_EQ(box->State(), CGuiComboBoxExt::kNormal);
   EXPECT_EQ(button(), face);
 }
 
