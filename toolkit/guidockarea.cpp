@@ -18,7 +18,7 @@ bool HasSizingBorder(const QWidget* window) {
 
 }  // namespace
 
-CGuiDockArea::CGuiDockArea(CGuiFrameBase& frame) : QWidget(&frame), m_frame(frame) {
+CGuiDockArea::CGuiDockArea(CGuiFrameBase& frame) : QWidget(&frame), m_frame(&frame) {
   setObjectName(QStringLiteral("CGuiDockArea"));
 }
 
@@ -69,17 +69,21 @@ void CGuiDockArea::SetTabStrip(CGuiMDITabbed* tabs) {
   RecalcLayout();
 }
 
-QVector<CGuiDockBarBase*> CGuiDockArea::DockBars() const { return m_frame.EdgeDockBars() + m_standard; }
+QVector<CGuiDockBarBase*> CGuiDockArea::DockBars() const {
+  return m_frame ? m_frame->EdgeDockBars() + m_standard : m_standard;
+}
 
-CGuiDockToolBarEx* CGuiDockArea::AutoHideStrip(unsigned align) const { return m_frame.AutoHideStrip(align); }
+CGuiDockToolBarEx* CGuiDockArea::AutoHideStrip(unsigned align) const {
+  return m_frame ? m_frame->AutoHideStrip(align) : nullptr;
+}
 
 void CGuiDockArea::RecalcLayout() {
-  if (m_bInLayout) return;
+  if (m_bInLayout || !m_frame) return;
   m_bInLayout = true;
-  QRect area = GuiRepositionDockBars(m_frame.EdgeDockBars(), rect());
+  QRect area = GuiRepositionDockBars(m_frame->EdgeDockBars(), rect());
   m_insideEdge = area;
-  area = GuiRepositionStrips(m_frame.AutoHideStrips(), area);
-  area = GuiRepositionStrips(m_frame.SideStrips(), area);
+  area = GuiRepositionStrips(m_frame->AutoHideStrips(), area);
+  area = GuiRepositionStrips(m_frame->SideStrips(), area);
   area = GuiRepositionDockBars(m_standard, area);
   if (m_tabs && m_tabStrip) area = m_tabs->PlaceInClient(area, window()->isVisible());
   m_clientRect = area;

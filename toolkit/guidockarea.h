@@ -53,7 +53,10 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  CGuiFrameBase& m_frame;
+  friend class CGuiFrameBase;
+  // Cleared as the frame goes: its children still lay out while Qt takes them
+  // down, after the frame's own part is gone.
+  CGuiFrameBase* m_frame;
   QVector<CGuiDockBarBase*> m_standard;
   QPointer<QWidget> m_client;
   QRect m_clientRect, m_insideEdge;

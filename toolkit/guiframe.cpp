@@ -113,6 +113,7 @@ CGuiFrameBase::~CGuiFrameBase() {
   if (m_bUnsaved) SavePlacement();
   if (qApp) qApp->removeEventFilter(this);
   m_CoolMenuManager.Install(nullptr);
+  m_dockArea->m_frame = nullptr;
 }
 
 QString CGuiFrameBase::PlacementSection() const {
