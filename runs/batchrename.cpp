@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/appshell.h"
@@ -70,12 +71,13 @@ void CBatchRename::OnInfo() {
 void CBatchRename::OnOK() {
   if (!UpdateData(true)) return;
   if (!FileExists(m_strOldName)) {
-    plat::MessageBox(Printf("The file %s doesn't exist.\nPlease select an existing file.", m_strOldName));
+    ShowRefusal(Printf("The file %s doesn't exist.\nPlease select an existing file.", m_strOldName), std::string(),
+                {IDC_OLDNAME});
     return;
   }
   if (!CheckFileExtension(m_strNewName, LastThreeLower(m_strOldName))) {
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
-    g_strMessage.clear();
+    const std::string message = std::exchange(g_strMessage, std::string());
+    if (!message.empty()) ShowRefusal(message, std::string(), {IDC_NEWNAME});
     return;
   }
   const std::string newName = ResolvedNewName(m_strOldName, m_strNewName);
