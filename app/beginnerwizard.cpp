@@ -210,11 +210,18 @@ bool CBeginnerWizzard::OnInitDialog() {
 }
 
 bool CBeginnerWizzard::ShowWizard() {
-  if (m_pMainFrame) {
-    m_pMainFrame->ShowControlBars(false);
-    m_pMainFrame->ShowMinimized();
-    m_pMainFrame->Restore();
+  const std::weak_ptr<int> alive = m_alive;
+  const auto showSheet = [this, alive] {
+    if (!alive.expired() && m_pMasterDlg && m_pMasterDlg->Window()) m_pMasterDlg->Window()->ShowWindow(true);
+  };
+  if (!m_pMainFrame) {
+    showSheet();
+    return true;
   }
-  if (m_pMasterDlg && m_pMasterDlg->Window()) m_pMasterDlg->Window()->ShowWindow(true);
+  m_pMainFrame->ShowControlBars(false);
+  m_pMainFrame->ShowMinimized();
+  m_pMainFrame->Restore();
+  // The sheet comes last, so the frame's restore cannot take the activation from it.
+  m_pMainFrame->AfterRestore(showSheet);
   return true;
 }

@@ -94,10 +94,16 @@ public:
   bool CreateHost();
   bool OnInitDialog() override;
   void OnDestroy() override;
-  // Hides the frame's bars and shows the sheet.
+  // Hides the frame's bars, minimizes and restores the frame, and then shows
+  // the sheet, the active window, once the frame's restore has come through.
   bool ShowWizard();
 
   IMainFrame* m_pMainFrame;
   std::unique_ptr<CMasterDlg> m_pMasterDlg;
   int m_nRestart = 0;
+
+private:
+  // Held while the host lives: a showing that waits for the frame is dropped
+  // when the host has gone by then.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -404,6 +405,33 @@ void CMainFrame::RestoreNow() {
   show();
   raise();
   activateWindow();
+  // The window manager maps the window again when it gets to it, and only then
+  // does Qt ask for the activation: a window shown before that would lose it to
+  // the frame. What comes after the restore waits until the window is on the
+  // screen again (or, should that not come, a few seconds).
+  QWindow* window = windowHandle();
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !window || window->isExposed()) {
+    RestoreDone();
+    return;
+  }
+  window->removeEventFilter(this);
+  window->installEventFilter(this);  // its return to the screen (Expose)
+  m_awaitingExpose = true;
+  QTimer::singleShot(3000, this, [this] {
+    if (m_awaitingExpose) RestoreDone();
+  });
+}
+
+void CMainFrame::AfterRestore(std::function<void()> next) {
+  if (m_restoreWhenIconified || m_awaitingExpose)
+    m_afterRestore.push_back(std::move(next));
+  else
+    next();
+}
+
+void CMainFrame::RestoreDone() {
+  m_awaitingExpose = false;
+  for (const std::function<void()>& next : std::exchange(m_afterRestore, {})) next();
 }
 
 QLabel* CMainFrame::Indicator(int id) const {
@@ -445,6 +473,13 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       !windowHandle()->isExposed())
     QTimer::singleShot(0, this, [this] {
       if (m_restoreWhenIconified) RestoreNow();
+    });
+  // Back on the screen after the restore: the activation it asked for goes to
+  // the window manager before anything shown next.
+  if (event->type() == QEvent::Expose && watched == windowHandle() && m_awaitingExpose &&
+      windowHandle()->isExposed())
+    QTimer::singleShot(0, this, [this] {
+      if (m_awaitingExpose) RestoreDone();
     });
   // The keys may change while another program has the keyboard: read them
   // again whenever the program gets it back, and after a lock key.

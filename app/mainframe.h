@@ -66,6 +66,7 @@ public:
   void ShowControlBars(bool show) override;
   void ShowMinimized() override;
   void Restore() override;
+  void AfterRestore(std::function<void()> next) override;
   // The status pane of a key lock (59137 caps, 59138 num, 59139 scroll).
   QLabel* Indicator(int id) const;
   QLabel* PromptPane() const { return m_prompt; }
@@ -97,9 +98,15 @@ private:
   Qt::WindowStates m_stateBeforeMinimized;
   bool m_minimizedByUs = false;
   bool m_restoreWhenIconified = false;
+  // Restored, and the window manager has not yet put it on the screen again;
+  // what is to come after the restore waits for it.
+  bool m_awaitingExpose = false;
+  std::vector<std::function<void()>> m_afterRestore;
   // Minimized by the program, and the window manager has not iconified it yet.
   bool IconifyPending() const;
   void RestoreNow();
+  // The restore has come through: what waited for it runs.
+  void RestoreDone();
   QAction* MakeAction(int id, const QString& text);
   // Routes an action to its command, with the command's prompt and tip.
   void BindAction(QAction* action, int id);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The graph request the graph opener reads: 1 blood lead against a medium,
@@ -24,6 +25,10 @@ public:
   // Shown minimized, then restored to the state it had before.
   virtual void ShowMinimized() = 0;
   virtual void Restore() = 0;
+  // Runs next once the restore has come through on the screen, so that nothing
+  // of it takes the activation from a window shown next; at once when no
+  // restore is on its way.
+  virtual void AfterRestore(std::function<void()> next) { next(); }
 };
 
 class IAppShell {

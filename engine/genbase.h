@@ -120,10 +120,10 @@ public:
   static BOOL CheckAllInputs();
 
   int m_bChanged = 0;
-  // The fields (control ids) whose values the last failed check refused: one
-  // field, where its dialog puts the keyboard; or the fields of a check about
-  // several together (a sum of two shares), where it puts it in none. Empty
-  // when the check names no field.
+  // The fields (control ids) the last failed check's message names, in its
+  // order: the one value it refused, or the values of a check about several
+  // together (a sum of two shares); its dialog puts the keyboard in the first
+  // the user can reach. Empty when the check names no field.
   std::vector<int> m_refusedFields;
   plat::CTextInFile m_inFile;
   plat::CTextOutFile m_outFile;

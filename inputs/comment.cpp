@@ -17,7 +17,7 @@ bool CComment::OnInitDialog() {
 void CComment::OnOK() {
   if (!UpdateData(true)) return;
   if (m_strComment.empty()) {
-    plat::MessageBox("Please enter comments to the input value change(s) you made", "Add Comments", plat::MB_OK);
+    ShowRefusal("Please enter comments to the input value change(s) you made", "Add Comments", {IDC_COMMENT});
     return;
   }
   m_bWritten = AppendCommentText(m_strComment) != 0;

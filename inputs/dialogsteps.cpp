@@ -40,8 +40,11 @@ void ReportMessage(const char* title) {
 
 void ReportRefusal(CDialog& dialog, CGenBase& medium, const char* title) {
   const std::vector<int> fields = std::exchange(medium.m_refusedFields, {});
-  ReportMessage(title);
-  if (fields.size() == 1) dialog.FocusControl(fields.front());
+  const std::string message = std::exchange(g_strMessage, std::string());
+  if (message.empty())
+    dialog.FocusRefusedField(fields);
+  else
+    dialog.ShowRefusal(message, title, fields);
   NoteRefusedFields(dialog, fields);
 }
 
@@ -134,8 +137,7 @@ void RequireNumber(CDataExchange* pDX, int id, const std::string& text) {
   if (!pDX->m_bSaveAndValidate) return;
   float value = 0;
   if (ParseDialogFloat(text, value)) return;
-  plat::MessageBox("Please enter a number.", "", plat::MB_OK | plat::MB_ICONWARNING);
-  if (plat::IDialogWindow* w = pDX->m_pDlgWnd->Window()) w->SetFocus(id);
+  pDX->m_pDlgWnd->ShowRefusal("Please enter a number.", "", {id}, plat::MB_OK | plat::MB_ICONWARNING);
   pDX->Fail();
 }
 

@@ -19,9 +19,10 @@ constexpr int kOptionColour = 0xFFFACD;  // RGB(255,250,205)
 // Shows g_strMessage, when it is not empty, under title; empties it.
 void ReportMessage(const char* title);
 
-// Shows the medium's failed check under title; the keyboard then goes to the
-// field the check refused, its text selected, so what the user types next
-// replaces it. Where no single field is at fault it stays where it was.
+// Shows the object's failed check (g_strMessage, emptied) under title; the
+// keyboard then goes to the field the check names first, its text selected, so
+// what the user types next replaces it. A check that names no field leaves it
+// where it was.
 void ReportRefusal(CDialog& dialog, CGenBase& medium, const char* title);
 // Tells a wizard page (no other dialog) whether the user can change any of the
 // fields a refusal names on it; a page whose refused values lie only in fields

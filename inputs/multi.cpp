@@ -235,11 +235,10 @@ BOOL CMulti::ValidateData() {
   g_fMsaOtherPercent =
       (g_fSecondHomeFraction + g_fSchoolFraction + g_fPaintFraction + g_fOccupationalFraction + g_fDaycareFraction) *
       100;
-  if (static_cast<double>(g_fMsaOtherPercent) - 100.0 > 0.00001 || g_fMsaOtherPercent < 0) {
-    g_strMessage =
-        "The lead-based paint in home fractional percent (%) may not\nbe greater than 100.000 or less than 0.000\n";
-    return 0;
-  }
+  if (static_cast<double>(g_fMsaOtherPercent) - 100.0 > 0.00001 || g_fMsaOtherPercent < 0)
+    return Refuse(*this, IDC_HOUSEHOLD_PERCENT + 5,
+                  "The lead-based paint in home fractional percent (%) may not\nbe greater than 100.000 or less than "
+                  "0.000\n");
   g_fHouseholdFraction =
       1 - g_fSecondHomeFraction - g_fSchoolFraction - g_fPaintFraction - g_fOccupationalFraction - g_fDaycareFraction;
   if (static_cast<double>(g_fHouseholdFraction) < 0.00001) g_fHouseholdFraction = 0;
@@ -285,7 +284,7 @@ void CMulti::OnOK() {
   if (!UpdateData(true)) return;
   TakeSharesFromTexts();
   if (g_nAltDustSourceOption == -1) {
-    plat::MessageBox("No option has been chosen!");
+    ShowRefusal("No option has been chosen!", std::string(), {IDC_SOURCES_NO, IDC_SOURCES_YES});
     return;
   }
   if (!ValidateData()) {

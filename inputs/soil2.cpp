@@ -539,11 +539,14 @@ void CSoil2::DoDataExchange(CDataExchange* pDX) {
 void CSoil2::OnOK() {
   if (!UpdateData(true)) return;
   if (g_nDustOption == -1 || g_nSoilOption == -1) {
-    plat::MessageBox(kNoOption);
+    const std::vector<int> soil{IDC_SOIL_CONSTANT, IDC_SOIL_PER_YEAR};
+    const std::vector<int> dust{IDC_DUST_CONSTANT, IDC_DUST_PER_YEAR, IDC_DUST_MULTIPLE};
+    std::vector<int> missing = g_nSoilOption == -1 ? soil : std::vector<int>{};
+    if (g_nDustOption == -1) missing.insert(missing.end(), dust.begin(), dust.end());
+    ShowRefusal(kNoOption, std::string(), missing);
     // Each option missing must be one the user can choose here.
-    if (g_nDustOption == -1) steps::NoteRefusedFields(*this, {IDC_DUST_CONSTANT, IDC_DUST_PER_YEAR, IDC_DUST_MULTIPLE});
-    if (g_nSoilOption == -1 && !m_bRefusedOutOfReach)
-      steps::NoteRefusedFields(*this, {IDC_SOIL_CONSTANT, IDC_SOIL_PER_YEAR});
+    if (g_nDustOption == -1) steps::NoteRefusedFields(*this, dust);
+    if (g_nSoilOption == -1 && !m_bRefusedOutOfReach) steps::NoteRefusedFields(*this, soil);
     return;
   }
   if (!ValidateData()) {

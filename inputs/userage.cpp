@@ -28,8 +28,9 @@ bool CUserAge::OnInitDialog() {
 void CUserAge::OnOK() {
   if (!UpdateData(true)) return;
   std::string message;
-  if (!ValidateUserAgeRange(g_nUserAgeLow, g_nUserAgeHigh, message)) {
-    plat::MessageBox(message, kCaption, plat::MB_OK);
+  bool highRefused = false;
+  if (!ValidateUserAgeRange(g_nUserAgeLow, g_nUserAgeHigh, message, &highRefused)) {
+    ShowRefusal(message, kCaption, {highRefused ? IDC_HIGH : IDC_LOW});
     return;
   }
   EndDialog(IDOK);

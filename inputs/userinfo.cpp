@@ -41,25 +41,29 @@ bool IsMonthDayYear(const std::string& text) {
   return day <= (month == 2 && !leap ? 28 : kDays[month - 1]);
 }
 
-int CUserInfo::Validate(std::string& message, std::string& caption) const {
+int CUserInfo::Validate(std::string& message, std::string& caption, int* field) const {
   struct Check {
     bool failed;
     const char* message;
     const char* caption;
+    int field;
   };
   const Check checks[] = {
-      {m_strUserName.empty(), "No user name entered.\n\nPlease enter and try again!", "No User Name Error"},
-      {m_strDate.empty(), "No date entered.\n\nPlease enter and try again!", "No Date Error"},
+      {m_strUserName.empty(), "No user name entered.\n\nPlease enter and try again!", "No User Name Error",
+       IDC_USERNAME},
+      {m_strDate.empty(), "No date entered.\n\nPlease enter and try again!", "No Date Error", IDC_DATE},
       {!m_strDate.empty() && !IsValidDate(m_strDate), "Invalid Date.\n\nPlease enter and try again!",
-       "Date Format Error"},
-      {m_strSiteName.empty(), "No site name entered.\n\nPlease enter and try again!", "No Site Name Error"},
+       "Date Format Error", IDC_DATE},
+      {m_strSiteName.empty(), "No site name entered.\n\nPlease enter and try again!", "No Site Name Error",
+       IDC_SITENAME},
       {m_strOperableUnit.empty(), "No operable unit entered.\n\nPlease enter and try again!",
-       "No Operable Unit Error"},
+       "No Operable Unit Error", IDC_OPERABLEUNIT},
   };
   for (const Check& c : checks) {
     if (c.failed) {
       message = c.message;
       caption = c.caption;
+      if (field) *field = c.field;
       return 0;
     }
   }
@@ -73,7 +77,8 @@ void ResetUserAgeRange() {
   g_nUserAgeHigh = 48;
 }
 
-int ValidateUserAgeRange(int low, int high, std::string& message) {
+int ValidateUserAgeRange(int low, int high, std::string& message, bool* highRefused) {
+  if (highRefused) *highRefused = low >= 0 && high >= 85;
   if (low < 0)
     message = "Negative Age entered.\n\nThe minimum is 0.";
   else if (high >= 85)
@@ -103,8 +108,9 @@ bool CUserInfo::OnInitDialog() {
 void CUserInfo::OnOK() {
   if (!UpdateData(true)) return;
   std::string message, caption;
-  if (!Validate(message, caption)) {
-    plat::MessageBox(message, caption, plat::MB_OK);
+  int field = 0;
+  if (!Validate(message, caption, &field)) {
+    ShowRefusal(message, caption, {field});
     return;
   }
   EndDialog(IDOK);

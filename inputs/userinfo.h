@@ -21,9 +21,10 @@ public:
   // Closes only when every field passes its check.
   void OnOK() override;
 
-  // The first failing check, in the dialog's order: its message and caption.
-  // Returns 1 when every field passes.
-  int Validate(std::string& message, std::string& caption) const;
+  // The first failing check, in the dialog's order: its message and caption,
+  // and the field it refuses when field is given. Returns 1 when every field
+  // passes.
+  int Validate(std::string& message, std::string& caption, int* field = nullptr) const;
 
   std::string m_strUserName;
   std::string m_strDate;  // stored as typed, never reformatted
@@ -51,5 +52,6 @@ extern int g_nUserAgeLow;
 extern int g_nUserAgeHigh;
 void ResetUserAgeRange();
 // 1 when 0 <= low < high <= 84, else 0 with the message of the first failing
-// check (caption "User Designated Age").
-int ValidateUserAgeRange(int low, int high, std::string& message);
+// check (caption "User Designated Age"); highRefused, when given, tells whether
+// the message names the high value first rather than the low one.
+int ValidateUserAgeRange(int low, int high, std::string& message, bool* highRefused = nullptr);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/appshell.h"
@@ -71,12 +72,13 @@ void CBatchRename::OnOK() {
   if (!UpdateData(true)) return;
   (void)plat::PutBackPending({});  // files an earlier rename could not put back are where they belong again
   if (!FileExists(m_strOldName)) {
-    plat::MessageBox(Printf("The file %s doesn't exist.\nPlease select an existing file.", m_strOldName));
+    ShowRefusal(Printf("The file %s doesn't exist.\nPlease select an existing file.", m_strOldName), std::string(),
+                {IDC_OLDNAME});
     return;
   }
   if (!CheckFileExtension(m_strNewName, LastThreeLower(m_strOldName))) {
-    if (!g_strMessage.empty()) plat::MessageBox(g_strMessage);
-    g_strMessage.clear();
+    const std::string message = std::exchange(g_strMessage, std::string());
+    if (!message.empty()) ShowRefusal(message, std::string(), {IDC_NEWNAME});
     return;
   }
   const std::string newName = ResolvedNewName(m_strOldName, m_strNewName);

@@ -123,15 +123,9 @@ void CBatchRun::OnChangeGsd() {
   plat::MessageBox(kGsdNote, "Geometric Standard Deviation", plat::MB_OK);
 }
 
-// The box comes without hiding the dialog: hiding a modal window would end it.
-void CBatchRun::ShowInfoBox(const std::string& text, const std::string& title) {
-  plat::MessageBox(text, title, plat::MB_OK);
-}
-
 int CBatchRun::ValidateInputs() {
   auto fail = [this](const std::string& text, const char* title, int id) {
-    ShowInfoBox(text, title);
-    if (Window()) Window()->SetFocus(id);
+    ShowRefusal(text, title, {id});
     return 0;
   };
   char buf[128];

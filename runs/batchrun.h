@@ -63,7 +63,6 @@ public:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnChangeGsd();
-  void ShowInfoBox(const std::string& text, const std::string& title);
   int ValidateInputs();
   void OnStart();
   void OnStop();

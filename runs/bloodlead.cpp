@@ -13,6 +13,7 @@
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
 #include "inputs/dialogsteps.h"
+#include "inputs/mediumfile.h"
 #include "runs/resultcommon.h"
 #include "runs/runsteps.h"
 
@@ -94,41 +95,32 @@ void CBloodLead::OnSelchangeMedium() {
 }
 
 int CBloodLead::CheckRunInputs() {
-  if (m_nRuns > kSweepPoints) {
-    g_strMessage = "The run number you entered is too large!\nThe valid range is between 2 and 15.\n"
-                   "Please try a smaller number.";
-    return 0;
-  }
-  if (m_nRuns < 2) {
-    g_strMessage = "The run number you entered is too small!\nThe valid range is between 2 and 15.\n"
-                   "Please try a larger number.";
-    return 0;
-  }
+  if (m_nRuns > kSweepPoints)
+    return Refuse(*this, IDC_RUNS,
+                  "The run number you entered is too large!\nThe valid range is between 2 and 15.\n"
+                  "Please try a smaller number.");
+  if (m_nRuns < 2)
+    return Refuse(*this, IDC_RUNS,
+                  "The run number you entered is too small!\nThe valid range is between 2 and 15.\n"
+                  "Please try a larger number.");
   if (m_nRuns != 8) m_bChanged = 1;
-  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result file name", true)) return 0;
-  if (m_fStartValue < 0) {
-    g_strMessage = "Negative start value.\nPlease try again!";
-    return 0;
-  }
-  if (m_fEndValue < 0) {
-    g_strMessage = "Negative end value.\nPlease try again!";
-    return 0;
-  }
-  if (m_fStartValue > m_fEndValue) {
-    g_strMessage = "Start value may not exceed end value.\nPlease try again!";
-    return 0;
-  }
+  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result file name", true))
+    return Refuse(*this, IDC_RESULTNAME, g_strMessage);
+  if (m_fStartValue < 0) return Refuse(*this, IDC_START, "Negative start value.\nPlease try again!");
+  if (m_fEndValue < 0) return Refuse(*this, IDC_END, "Negative end value.\nPlease try again!");
+  if (m_fStartValue > m_fEndValue)
+    return Refuse(*this, {IDC_START, IDC_END}, "Start value may not exceed end value.\nPlease try again!");
   if (std::fabs(m_fStartValue) > 1e-5f || std::fabs(m_fEndValue - 1000.0f) > 1e-5f) m_bChanged = 1;
   return CheckAllInputs();
 }
 
 void CBloodLead::OnRun() {
   if (!UpdateData(true)) return;
-  if (!SelectMedium(m_strMedium) || !SelectAgeRange(m_strAgeRange)) return;
+  if (!runsteps::SelectMediumAndAgeRange(*this, *this, m_strMedium, IDC_MEDIUM, m_strAgeRange, IDC_AGE)) return;
   if (m_nAgeRange != kDefaultAgeRange) m_bChanged = 1;
   if (m_nAgeRange == kUserAgeRange && !runsteps::AskUserAgeRange(*this, m_strAgeRange)) return;
   if (!CheckRunInputs()) {
-    steps::ReportMessage(kEntryError);
+    steps::ReportRefusal(*this, *this, kEntryError);
     return;
   }
   if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Blood lead vs. Media Concentration")) return;

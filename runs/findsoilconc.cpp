@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "engine/appshell.h"
+#include "inputs/dialogsteps.h"
+#include "inputs/mediumfile.h"
 #include "inputs/runinputs.h"
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
@@ -141,38 +143,23 @@ int FindSoilConc::ValidateInput() {
   const double gsdHigh = static_cast<double>(1.8f);
   const double gsdLow = static_cast<double>(1.3f);
   const double cutoffHigh = static_cast<double>(30.0f);
-  if (m_dPercent <= 0 || m_dPercent > 100) {
-    g_strMessage = "PC entered must be between 1 and 100";
-    return 0;
-  }
-  if (m_dGsd <= 0) {
-    g_strMessage = "Negative/Zero GSD value";
-    return 0;
-  }
-  if (m_dGsd - gsdHigh > tolerance) {
-    g_strMessage = WithNumber("The GSD value entered is larger than upper limit %.3f", gsdHigh);
-    return 0;
-  }
-  if (gsdLow - m_dGsd > tolerance) {
-    g_strMessage = WithNumber("The GSD value entered is less than lower limit %.3f", gsdLow);
-    return 0;
-  }
-  if (m_dCutoff < 0) {
-    g_strMessage = "Negative Cutoff value";
-    return 0;
-  }
-  if (m_dCutoff - cutoffHigh > tolerance) {
-    g_strMessage = WithNumber("The cutoff may not exceed maximum blood\nconcentration %.3f \xB5g/L", cutoffHigh);
-    return 0;
-  }
+  if (m_dPercent <= 0 || m_dPercent > 100) return Refuse(*this, IDC_PERCENT, "PC entered must be between 1 and 100");
+  if (m_dGsd <= 0) return Refuse(*this, IDC_GSD, "Negative/Zero GSD value");
+  if (m_dGsd - gsdHigh > tolerance)
+    return Refuse(*this, IDC_GSD, WithNumber("The GSD value entered is larger than upper limit %.3f", gsdHigh));
+  if (gsdLow - m_dGsd > tolerance)
+    return Refuse(*this, IDC_GSD, WithNumber("The GSD value entered is less than lower limit %.3f", gsdLow));
+  if (m_dCutoff < 0) return Refuse(*this, IDC_CUTOFF, "Negative Cutoff value");
+  if (m_dCutoff - cutoffHigh > tolerance)
+    return Refuse(*this, IDC_CUTOFF,
+                  WithNumber("The cutoff may not exceed maximum blood\nconcentration %.3f \xB5g/L", cutoffHigh));
   for (int i = 0; i < kAgeRangeCount; ++i) {
     if (m_strAgeGroup == g_szAgeRangeLabels[i]) {
       m_nAgeRange = i;
       return 1;
     }
   }
-  g_strMessage = "No/Wrong age range has been selectd!";
-  return 0;
+  return Refuse(*this, IDC_AGE_GROUP, "No/Wrong age range has been selectd!");
 }
 
 double FindSoilConc::TargetGeometricMean(double cutoff, double gsd, double percent) {
@@ -186,8 +173,7 @@ void FindSoilConc::OnFind() {
   ForgetResult();
   if (!UpdateData(true)) return;
   if (!ValidateInput()) {
-    plat::MessageBox(g_strMessage, kCheckTitle, plat::MB_OK);
-    g_strMessage.clear();
+    steps::ReportRefusal(*this, *this, kCheckTitle);
     return;
   }
   if (m_nAgeRange == kUserDesignated) {

@@ -6,6 +6,7 @@
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
 #include "inputs/dialogsteps.h"
+#include "inputs/mediumfile.h"
 #include "inputs/diet.h"
 #include "inputs/multi.h"
 #include "inputs/runinputs.h"
@@ -119,42 +120,33 @@ void CMultiRun::OnSelChangeMedium() {
 }
 
 int CMultiRun::CheckRunInputs() {
-  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result File name", false)) return 0;
-  if (m_nRuns >= 8) {
-    g_strMessage = "The run number you entered is too large!\n\nPlease try a smaller number.";
-    return 0;
-  }
-  if (m_nRuns <= 1) {
-    g_strMessage = "The run number you entered is too small!\n\nPlease try a larger number.";
-    return 0;
-  }
+  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result File name", false))
+    return Refuse(*this, IDC_RESULTNAME, g_strMessage);
+  if (m_nRuns >= 8)
+    return Refuse(*this, IDC_RUNS, "The run number you entered is too large!\n\nPlease try a smaller number.");
+  if (m_nRuns <= 1)
+    return Refuse(*this, IDC_RUNS, "The run number you entered is too small!\n\nPlease try a larger number.");
   if (m_nRuns != 7) m_bChanged = 1;
-  if (m_fStartValue < 0) {
-    g_strMessage = "Negative start range value";
-    return 0;
-  }
-  if (m_fEndValue < 0) {
-    g_strMessage = "Negative end range value";
-    return 0;
-  }
-  if (!(m_fStartValue < m_fEndValue)) {
-    g_strMessage = "Start value is greater than end value.\n\nTry again.";
-    return 0;
-  }
+  if (m_fStartValue < 0) return Refuse(*this, IDC_START, "Negative start range value");
+  if (m_fEndValue < 0) return Refuse(*this, IDC_END, "Negative end range value");
+  if (!(m_fStartValue < m_fEndValue))
+    return Refuse(*this, {IDC_START, IDC_END}, "Start value is greater than end value.\n\nTry again.");
   if (std::fabs(m_fStartValue) > 0.00001f || std::fabs(m_fEndValue - 1000.0f) > 0.00001f) m_bChanged = 1;
-  if (m_strOverlay == "No" && m_strSummary == "No") {
-    g_strMessage = "Can't run the model because 'No' is selected in\nboth <Send to Overlay> and <Display Summary "
-                   "Outputs>!";
-    return 0;
-  }
+  if (m_strOverlay == "No" && m_strSummary == "No")
+    return Refuse(*this, {IDC_OVERLAY, IDC_SUMMARY},
+                  "Can't run the model because 'No' is selected in\nboth <Send to Overlay> and <Display Summary "
+                  "Outputs>!");
   return CheckAllInputs();
 }
 
 void CMultiRun::OnRun() {
   if (!UpdateData(true)) return;
-  if (!SelectMedium(m_strMedium)) return;
+  if (!SelectMedium(m_strMedium)) {
+    FocusRefusedField({IDC_MEDIUM});  // the choice the list does not hold has been told
+    return;
+  }
   if (!CheckRunInputs()) {
-    steps::ReportMessage(kDataError);
+    steps::ReportRefusal(*this, *this, kDataError);
     return;
   }
   if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Multiple Runs")) return;

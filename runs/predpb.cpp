@@ -11,6 +11,7 @@
 #include "inputs/userinfo.h"
 #include "platform/core/services.h"
 #include "inputs/dialogsteps.h"
+#include "inputs/mediumfile.h"
 #include "runs/resultcommon.h"
 #include "runs/runsteps.h"
 
@@ -61,22 +62,20 @@ void CPredPb::OnHelpInfo(int id) {
 }
 
 int CPredPb::CheckRunInputs() {
-  if (m_fKnownConc < 0) {
-    g_strMessage = "Negative media Pb concentration.\n\nPlease try again!";
-    return 0;
-  }
-  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result File name", true)) return 0;
+  if (m_fKnownConc < 0) return Refuse(*this, IDC_CONC, "Negative media Pb concentration.\n\nPlease try again!");
+  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result File name", true))
+    return Refuse(*this, IDC_RESULTNAME, g_strMessage);
   return CheckAllInputs();
 }
 
 void CPredPb::OnRun() {
   if (!UpdateData(true)) return;
-  if (!SelectMedium(m_strMedium) || !SelectAgeRange(m_strAgeRange)) return;
+  if (!runsteps::SelectMediumAndAgeRange(*this, *this, m_strMedium, IDC_MEDIUM, m_strAgeRange, IDC_AGE)) return;
   // Off-default values mark the inputs changed, as in the other sweeps.
   if (m_nAgeRange != kDefaultAgeRange || std::fabs(m_fKnownConc - 400.0f) > 1e-5f) m_bChanged = 1;
   if (m_nAgeRange == kUserAgeRange && !runsteps::AskUserAgeRange(*this, m_strAgeRange)) return;
   if (!CheckRunInputs()) {
-    steps::ReportMessage(kEntryError);
+    steps::ReportRefusal(*this, *this, kEntryError);
     return;
   }
   if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Predicted Blood Pb")) return;

@@ -4,6 +4,7 @@
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
 #include "inputs/dialogsteps.h"
+#include "inputs/mediumfile.h"
 #include "inputs/diet.h"
 #include "inputs/multi.h"
 #include "inputs/runinputs.h"
@@ -77,7 +78,7 @@ void CRunModel::OnTimeStepHelp() {
 int CRunModel::ReadTimeStep() {
   const int code = TimeStepCode(m_strTimeStep);
   if (code == 0) {
-    plat::MessageBox("No/Wrong time step has been specified!");
+    ShowRefusal("No/Wrong time step has been specified!", std::string(), {IDC_TIMESTEP});
     return 0;
   }
   m_nTimeStep = code;
@@ -86,7 +87,9 @@ int CRunModel::ReadTimeStep() {
 }
 
 int CRunModel::CheckResultFileName() {
-  return runsteps::CheckResultName(m_strResultName, "Please enter the result file name", false) && CheckAllInputs();
+  if (!runsteps::CheckResultName(m_strResultName, "Please enter the result file name", false))
+    return Refuse(*this, IDC_RESULTNAME, g_strMessage);
+  return CheckAllInputs();
 }
 
 void CRunModel::OnRun() {
@@ -102,7 +105,7 @@ int CRunModel::CheckAndRun() {
   m_bChanged = 1;
   if (!ReadTimeStep()) return 0;
   if (!CheckResultFileName()) {
-    steps::ReportMessage(kEntryError);
+    steps::ReportRefusal(*this, *this, kEntryError);
     return 0;
   }
   if (m_bChanged && g_nRunMode != kRunModeResearch && !AddComment("Run the Model")) return 0;

@@ -131,6 +131,13 @@ int RunModelSteps(BaseComp& model, int caller, int timeStep) {
   return model.ComputeYearlyPbB();
 }
 
+bool SelectMediumAndAgeRange(CDialog& dialog, BaseComp& model, const std::string& medium, int mediumList,
+                             const std::string& ageRange, int ageList) {
+  const int refused = !model.SelectMedium(medium) ? mediumList : !model.SelectAgeRange(ageRange) ? ageList : 0;
+  if (refused) dialog.FocusRefusedField({refused});
+  return refused == 0;
+}
+
 bool AskUserAgeRange(BaseComp& model, std::string& label) {
   CUserAge age;
   if (age.DoModal() != CDialog::IDOK) return false;

@@ -70,6 +70,12 @@ void ReportRunFailure(const char* unable, bool stepTextFirst);
 // a failed integration is remembered for the ReportRunFailure that follows.
 int RunModelSteps(BaseComp& model, int caller, int timeStep);
 
+// The medium and the age range the dialog's lists hold, taken by the model:
+// false when the model knows either not (it has said so), the keyboard then in
+// that list.
+bool SelectMediumAndAgeRange(CDialog& dialog, BaseComp& model, const std::string& medium, int mediumList,
+                             const std::string& ageRange, int ageList);
+
 // The user-designated age range: asks for it and names it in label. False
 // when the user cancelled.
 bool AskUserAgeRange(BaseComp& model, std::string& label);

@@ -7,6 +7,8 @@
 #include "engine/basecomp.h"
 #include "engine/graphrequest.h"
 #include "engine/runmode.h"
+#include "inputs/dialogsteps.h"
+#include "inputs/mediumfile.h"
 #include "platform/core/services.h"
 
 namespace {
@@ -59,7 +61,7 @@ void CProbDlg::DoDataExchange(CDataExchange* pDX) {
     std::string comment;
     DDX_FileText(pDX, IDC_COMMENT, comment, "The comment");
     if (comment.size() > static_cast<size_t>(kGraphCommentMax)) {
-      plat::MessageBox(kCommentTooLong, "Comment", plat::MB_OK);
+      ShowRefusal(kCommentTooLong, "Comment", {IDC_COMMENT});
       pDX->Fail();
     }
     m_strComment = comment;
@@ -107,29 +109,19 @@ int CProbDlg::CheckGsd(float gsd) {
 }
 
 int CProbDlg::ValidateData() {
-  if (!CheckGsd(m_fGSD)) return 0;
+  if (!CheckGsd(m_fGSD)) return Refuse(*this, IDC_GSD, g_strMessage);
   if (std::fabs(m_fGSD - 1.6f) > kTolerance) m_bChanged = 1;
-  if (m_fCutoff < 0.0f) {
-    g_strMessage = "Negative Cutoff value";
-    return 0;
-  }
-  if (m_fCutoff - 30.0f > kTolerance) {
-    g_strMessage = WithLimit("The cutoff may not exceed maximum blood\nconcentration ", 30.0f) + " \xB5g/L";
-    return 0;
-  }
+  if (m_fCutoff < 0.0f) return Refuse(*this, IDC_CUTOFF, "Negative Cutoff value");
+  if (m_fCutoff - 30.0f > kTolerance)
+    return Refuse(*this, IDC_CUTOFF,
+                  WithLimit("The cutoff may not exceed maximum blood\nconcentration ", 30.0f) + " \xB5g/L");
   if (std::fabs(m_fCutoff - kComparisonCutoff) > kTolerance) m_bChanged = 1;
-  if (m_fXAxisScale <= 0.0f) {
-    g_strMessage = "Negative/zero x-axis scale value";
-    return 0;
-  }
+  if (m_fXAxisScale <= 0.0f) return Refuse(*this, IDC_XSCALE, "Negative/zero x-axis scale value");
   if (std::fabs(m_fXAxisScale - 1.0f) > kTolerance) m_bChanged = 1;
   m_nAgeRange = -1;
   for (int i = 0; i < kAgeRangeCount; ++i)
     if (m_strAgeRange == g_szAgeRangeLabels[i]) m_nAgeRange = i;
-  if (m_nAgeRange < 0) {
-    g_strMessage = "No/Wrong age range has been selectd!";
-    return 0;
-  }
+  if (m_nAgeRange < 0) return Refuse(*this, IDC_AGE_RANGE, "No/Wrong age range has been selectd!");
   if (m_nAgeRange != kComparisonAgeRange) m_bChanged = 1;
   return 1;
 }
@@ -137,8 +129,7 @@ int CProbDlg::ValidateData() {
 void CProbDlg::OnShowGraph() {
   if (!UpdateData(true)) return;
   if (!ValidateData()) {
-    plat::MessageBox(g_strMessage, kTitle, plat::MB_OK);
-    g_strMessage.clear();
+    steps::ReportRefusal(*this, *this, kTitle);
     return;
   }
   if (m_bChanged && g_nRunMode != 0 && !AddComment(kTitle)) return;

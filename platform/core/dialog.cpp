@@ -73,8 +73,7 @@ bool ParseDialogInt(const std::string& text, int& value) {
 namespace {
 // A refused text: tell the user, put the focus on the control, end the exchange.
 [[noreturn]] void Refuse(CDataExchange* pDX, int id, const std::string& message, const std::string& caption = "") {
-  plat::MessageBox(message, caption, plat::MB_OK | plat::MB_ICONWARNING);
-  if (plat::IDialogWindow* w = pDX->m_pDlgWnd->Window()) w->SetFocus(id);
+  pDX->m_pDlgWnd->ShowRefusal(message, caption, {id}, plat::MB_OK | plat::MB_ICONWARNING);
   pDX->Fail();
 }
 }  // namespace
@@ -349,6 +348,18 @@ bool CDialog::FocusControl(int id) {
     return false;
   m_window->SetFocus(id);
   return true;
+}
+
+bool CDialog::FocusRefusedField(const std::vector<int>& fields) {
+  for (int id : fields)
+    if (FocusControl(id)) return true;
+  return false;
+}
+
+void CDialog::ShowRefusal(const std::string& message, const std::string& caption, const std::vector<int>& fields,
+                          unsigned flags) {
+  plat::MessageBox(message, caption, flags);
+  FocusRefusedField(fields);
 }
 
 void CDialog::CenterWindow() {

@@ -129,9 +129,17 @@ public:
   int IsDlgButtonChecked(int id) const;
   // Checks id and unchecks the others from first to last.
   void CheckRadioButton(int first, int last, int id);
-  // The keyboard focus to the control, its text selected, when it is enabled
-  // and shown; false otherwise.
+  // The keyboard focus to the control, its whole text selected (what the user
+  // types next replaces it), when it is enabled and shown; false otherwise.
   bool FocusControl(int id);
+  // After a refused value: the keyboard to the first of fields (those the
+  // message names, in its order) that the user can reach, as FocusControl
+  // gives it. False when none can take it; the keyboard then stays where it was.
+  bool FocusRefusedField(const std::vector<int>& fields);
+  // A refused value: its message in a box under caption (flags as the box's),
+  // then the keyboard in the field the message names first.
+  void ShowRefusal(const std::string& message, const std::string& caption, const std::vector<int>& fields,
+                   unsigned flags = 0);
   void CenterWindow();
   void SetWindowText(const std::string& text) { SetDlgItemText(0, text); }
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +38,18 @@ QMap<unsigned, TemplateBuilder>& Templates() {
   static QMap<unsigned, TemplateBuilder> templates;
   return templates;
 }
+
+// An edit's whole text selected, so that what the user types next replaces it.
+void SelectWholeText(QWidget* w) {
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    e->selectAll();
+  else if (auto* t = qobject_cast<QPlainTextEdit*>(w); t && !t->isReadOnly())
+    t->selectAll();
+}
+
+bool IsArrowKey(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
 }  // namespace
 
 void RegisterDialogTemplate(unsigned templateId, TemplateBuilder builder) {
@@ -65,9 +79,15 @@ QtDialogWindow::QtDialogWindow(unsigned templateId, IDialogEvents& events, QWidg
   }
   Wire();
   // Every edit, with an id or inside another control: Alt with a letter is a
-  // command key there (eventFilter).
+  // command key there, and the focus it takes may select its text (eventFilter).
   for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
   for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>()) t->installEventFilter(this);
+  for (QRadioButton* r : findChildren<QRadioButton*>()) r->installEventFilter(this);  // the arrow keys
+  // The window's first focus is over once anything in it has had the focus
+  // (the event reached the control before this).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && now->window() == this) m_firstFocus = false;
+  });
 }
 
 void QtDialogWindow::Wire() {
@@ -151,6 +171,16 @@ int QtDialogWindow::RunModal() {
   adjustSize();
   FitTitle();
   m_events.WindowInit();
+  if (!focusWidget()) {
+    // As the dialog manager does when the initialisation gave the focus to no
+    // control: the first the Tab key reaches, never a hidden one (Qt would give
+    // it to the default button when a hidden button comes first).
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) && w->window() == this) {
+        w->setFocus(Qt::TabFocusReason);
+        break;
+      }
+  }
   m_centreOnShow = false;  // shown at once, where it was placed
   if (property(kPlacedByDesktop).toBool() && !testAttribute(Qt::WA_Moved)) {
     // The native window made before any move asks for no position; marked as
@@ -187,6 +217,14 @@ void QtDialogWindow::ShowWindow(bool show) {
     m_centreOnShow = false;
   }
   setVisible(show);
+  if (!show) return;
+  if (m_child) {
+    if (const int id = std::exchange(m_pendingFocus, 0); id && isVisible()) SetFocus(id);
+    return;
+  }
+  // A window shown is the active one, in front.
+  raise();
+  activateWindow();
 }
 
 void QtDialogWindow::ApplyCtlColor(QLineEdit* edit, int id) {
@@ -205,6 +243,8 @@ void QtDialogWindow::ApplyCtlColor(QLineEdit* edit, int id) {
 void QtDialogWindow::showEvent(QShowEvent* event) {
   for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it)
     if (auto* e = qobject_cast<QLineEdit*>(it.value())) ApplyCtlColor(e, it.key());
+  // Opened (not only restored from a minimize): the focus it gives first selects.
+  if (!event->spontaneous() && !m_child) m_firstFocus = true;
   QDialog::showEvent(event);
   if (!m_centreWhenFramed || !windowHandle()) return;
   // The frame is known only once the window manager has put it on; until then
@@ -254,8 +294,13 @@ void QtDialogWindow::SetText(int id, const std::string& text) {
     return;
   }
   QWidget* w = Control(id);
-  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(q);
-  else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(QString(q).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    // The field the user is in with its whole text selected stays so: what is
+    // typed next still replaces the value the program put there.
+    const bool whole = e->hasFocus() && e->hasSelectedText() && e->selectedText() == e->text();
+    e->setText(q);
+    if (whole) e->selectAll();
+  } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(QString(q).replace(QLatin1String("\r\n"), QLatin1String("\n")));
   else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(q);
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(q);
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(q);
@@ -311,10 +356,19 @@ int QtDialogWindow::GetCheck(int id) {
 }
 
 void QtDialogWindow::SetFocus(int id) {
-  if (QWidget* w = Control(id)) {
-    w->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
-  }
+  QWidget* w = Control(id);
+  if (!w) return;
+  // A page initialises hidden; its control takes the focus as the page shows.
+  if (m_child && !isVisible()) m_pendingFocus = id;
+  w->setFocus();
+  SelectWholeText(w);
+}
+
+void QtDialogWindow::OnEditFocusIn(QWidget* edit, Qt::FocusReason reason) {
+  const bool byKeys =
+      reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+  const auto* top = dynamic_cast<const QtDialogWindow*>(edit->window());
+  if (byKeys || (top && top->m_firstFocus && reason != Qt::MouseFocusReason)) SelectWholeText(edit);
 }
 
 void QtDialogWindow::SetFont(int id, const FontSpec& spec) {
@@ -492,6 +546,24 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
       m_events.WindowNotify(m_links.value(watched), BN_CLICKED);
     return true;
   }
+  if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched) &&
+      IsArrowKey(static_cast<QKeyEvent*>(event)->key())) {
+    // An arrow in a group of radio buttons checks the one it moves to, as the
+    // dialog manager does; Qt checks it only when the one left was checked.
+    QPointer<QWidget> from = static_cast<QWidget*>(watched);
+    QMetaObject::invokeMethod(
+        this,
+        [from] {
+          auto* to = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+          if (from && to && to != from && to->autoExclusive() && to->isEnabled() && !to->isChecked() &&
+              to->window() == from->window())
+            to->click();
+        },
+        Qt::QueuedConnection);
+  }
+  if (event->type() == QEvent::FocusIn &&
+      (qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched)))
+    OnEditFocusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
   if (event->type() == QEvent::FocusIn) {
     if (auto* w = qobject_cast<QWidget*>(watched); w && m_controls.value(ControlId(w)) == w) {
       if (qobject_cast<QLineEdit*>(w)) m_events.WindowNotify(ControlId(w), EN_SETFOCUS);

@@ -96,6 +96,10 @@ private:
   void ApplyCtlColor(QLineEdit* edit, int id);
   // A hyperlink's font and colour as its handler answers for it.
   void ApplyStaticLook(QLabel* label);
+  // An edit taking the focus: its whole text selected where the dialog manager
+  // selects it (as the window opens, by Tab or a mnemonic; never on a click or
+  // when the window is activated again).
+  void OnEditFocusIn(QWidget* edit, Qt::FocusReason reason);
 
   IDialogEvents& m_events;
   QHash<QObject*, int> m_links;         // hyperlink statics and their ids
@@ -111,6 +115,12 @@ private:
   // Centred while its frame could only be guessed, and not moved since: centred
   // again once the window manager has framed it.
   bool m_centreWhenFramed = false;
+  // Shown, and nothing in it has had the focus since: the first edit to get
+  // it has its text selected.
+  bool m_firstFocus = false;
+  // A control a hidden page gave the focus to as it initialised: it takes it
+  // when the page shows.
+  int m_pendingFocus = 0;
 };
 
 class QtWindowFactory final : public IWindowFactory {

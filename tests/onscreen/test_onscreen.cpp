@@ -56,6 +56,7 @@
 #include "runs/runmodel.h"
 #include "tests/inputs/media_fixture.h"
 #include "views/richtext.h"
+#include "tests/support/desktopuser.h"
 #include "tests/support/guitestframe.h"
 #include "tests/support/privatedesktop.h"
 #include "toolkit/dragtracker.h"
@@ -64,51 +65,6 @@
 namespace {
 
 // ------------------------------------------------------------------- the child
-
-// The real message boxes and profile, on the test's program folder.
-class DesktopServices : public plat::QtServices {
-public:
-  explicit DesktopServices(std::string folder) : m_folder(std::move(folder)) {}
-  std::string ModuleFolder() override { return m_folder; }
-
-private:
-  std::string m_folder;
-};
-
-// The user, on a thread of its own: the program's modal loops (a message box's
-// among them) keep running while it types, and it looks at the windows through
-// the UI thread.
-class User {
-public:
-  template <class F>
-  auto Ui(F f) {
-    using R = decltype(f());
-    if constexpr (std::is_void_v<R>) {
-      QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
-    } else {
-      R r{};
-      QMetaObject::invokeMethod(qApp, [&r, &f] { r = f(); }, Qt::BlockingQueuedConnection);
-      return r;
-    }
-  }
-  bool WaitFor(const std::function<bool()>& ready, int tries = 400) {
-    for (int i = 0; i < tries; ++i) {
-      if (Ui(ready)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  void ClickOn(const std::function<QWidget*()>& widget) {
-    xdo.MoveTo(Ui([&widget] { return widget()->mapToGlobal(widget()->rect().center()); }));
-    xdo.Click();
-  }
-  Xdo xdo{false};
-};
-
-bool ActiveMessageBox() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  return box && QApplication::activeWindow() == box;
-}
 
 // The user types a refused value into field, presses what accepts it, answers
 // the message with Enter, and types 15.
@@ -146,24 +102,6 @@ std::string RefuseAndType(User& user, const std::function<QWidget*()>& window,
   return out;
 }
 
-// Runs the user's part on its thread while the program's loops run here.
-void WithUser(const std::function<void(User&)>& part) {
-  std::atomic<bool> done = false;
-  User user;
-  std::thread t([&] {
-    part(user);
-    done = true;
-  });
-  while (!done) QTest::qWait(50);
-  t.join();
-}
-
-QWidget* WindowOf(CDialog& d) { return dynamic_cast<QWidget*>(d.Window()); }
-QLineEdit* EditOf(CDialog& d, int id) {
-  auto* w = dynamic_cast<plat::QtDialogWindow*>(d.Window());
-  return w ? qobject_cast<QLineEdit*>(w->Control(id)) : nullptr;
-}
-
 // An advanced input dialog: OK with Enter.
 std::string RefuseInDialog() {
   CWater water;
@@ -194,7 +132,7 @@ std::string RefuseInWizard(CVARDOwinApp& app, const std::string& which) {
   int id = soil ? static_cast<int>(CSoil2::IDC_CONST_SOIL) : static_cast<int>(CWater::IDC_CONCENTRATION);
   const char* refused = soil ? "-5" : "-3";
   if (diet) {
-    // Fish and game together above 100 %: no one field is at fault.
+    // Fish and game together above 100 %: the message names the fish first.
     qobject_cast<QAbstractButton*>(dynamic_cast<plat::QtDialogWindow*>(page.Window())->Control(CDiet::IDC_YES))
         ->click();
     EditOf(page, CDiet::kAlternateIds[7])->setText(QStringLiteral("50"));
@@ -886,25 +824,10 @@ int RunChild(int argc, char** argv) {
 
 // ------------------------------------------------------------------ the parent
 
-struct OnScreen : ::testing::Test {
-  static void SetUpTestSuite() { s_desktop = std::make_unique<PrivateDesktop>(); }
-  static void TearDownTestSuite() { s_desktop.reset(); }
-  void SetUp() override {
-    if (s_desktop->Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
-  }
+struct OnScreen : DesktopSuite {
   // The child's report of step; empty when it failed.
-  std::string Run(const std::string& step) {
-    QTemporaryDir home;
-    const std::optional<std::string> out = RunChildProgram(
-        {QStringLiteral("--child"), QString::fromStdString(step)}, home.path(), s_desktop->Display(), 120000);
-    if (!out) ADD_FAILURE() << "the child doing " << step << " failed";
-    return out.value_or(std::string());
-  }
-
-  static std::unique_ptr<PrivateDesktop> s_desktop;
+  std::string Run(const std::string& step) { return DesktopSuite::Run({QString::fromStdString(step)}, 120000); }
 };
-std::unique_ptr<PrivateDesktop> OnScreen::s_desktop;
 
 // Each line "<what> off by dx,dy" of a report is within a pixel (integer halves).
 void ExpectOnPlace(const std::string& report, const char* what) {
@@ -917,8 +840,8 @@ void ExpectOnPlace(const std::string& report, const char* what) {
 }
 
 // After a refused value and OK on its message, the refused field has the keyboard
-// with its text selected: what the user types next replaces it. Where no single
-// field is at fault, the keyboard stays where it was.
+// with its text selected: what the user types next replaces it. A check about
+// several fields (fish and game together) names the fish first.
 TEST_F(OnScreen, RefusedFieldTakesWhatIsTypedNext) {
   struct Case {
     const char* step;
@@ -929,7 +852,7 @@ TEST_F(OnScreen, RefusedFieldTakesWhatIsTypedNext) {
       {"wizard-water-next", "message shown: yes\nfield holds: 15\nfocus in the field: yes\n"},
       {"wizard-water-altn", "message shown: yes\nfield holds: 15\nfocus in the field: yes\n"},
       {"wizard-soil-next", "message shown: yes\nfield holds: 15\nfocus in the field: yes\n"},
-      {"wizard-diet-altn", "message shown: yes\nfield holds: 6015\nfocus in the field: yes\n"},
+      {"wizard-diet-altn", "message shown: yes\nfield holds: 15\nfocus in the field: yes\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.step), c.expected) << c.step;
 }

@@ -121,6 +121,29 @@ TEST(Dialog, RefusesTextThatIsNotANumber) {
   }
 }
 
+// After a refusal's message the keyboard goes to the first field it names that
+// the user can reach (130 is disabled); with none it stays where it was.
+TEST(Dialog, ARefusalPutsTheKeyboardInTheFirstFieldItNamesThatTakesIt) {
+  struct Case {
+    std::vector<int> fields;
+    int focus;
+  };
+  const Case cases[] = {{{101, 100}, 101}, {{130, 100}, 100}, {{130}, 0}, {{}, 0}};
+  for (const Case& c : cases) {
+    Fixture f;
+    SampleDialog d;
+    int focus = -1;
+    f.factory.QueueScript(kTemplate, [&](plat::FakeDialogWindow& w) {
+      d.ShowRefusal("Too large.", "Check", c.fields);
+      focus = w.m_focus;
+      w.Click(2);
+    });
+    d.DoModal();
+    EXPECT_EQ(f.services.MessageTexts(), std::vector<std::string>{"Too large."});
+    EXPECT_EQ(focus, c.focus) << c.fields.size();
+  }
+}
+
 TEST(Dialog, NumberTextsUseSixSignificantDigits) {
   struct Case { float value; const char* text; };
   for (const Case& c : {Case{0.1f, "0.1"}, Case{1200, "1200"}, Case{3.2159f, "3.2159"},

@@ -3,6 +3,8 @@
 // windows: focus, typing and placement as a desktop decides them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -14,11 +16,12 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
-#include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -129,6 +132,33 @@ inline std::optional<std::string> RunChildProgram(const QStringList& args, const
     return std::nullopt;
   return child.readAllStandardOutput().toStdString();
 }
+
+// The parent of a suite whose cases each run this program again as a child
+// ("--child" and the case's arguments) on one private desktop for the whole
+// suite; a case is skipped without Xvfb, openbox or xdotool.
+class DesktopSuite : public ::testing::Test {
+public:
+  static void SetUpTestSuite() { Desktop() = std::make_unique<PrivateDesktop>(); }
+  static void TearDownTestSuite() { Desktop().reset(); }
+
+protected:
+  void SetUp() override {
+    if (Desktop()->Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  }
+  // What the child printed; empty, after a failure, when it did not end well in time.
+  std::string Run(const QStringList& args, int timeoutMs) {
+    QTemporaryDir home;
+    const std::optional<std::string> out =
+        RunChildProgram(QStringList{QStringLiteral("--child")} + args, home.path(), Desktop()->Display(), timeoutMs);
+    if (!out) ADD_FAILURE() << "the child doing " << args.join(QLatin1Char(' ')).toStdString() << " failed";
+    return out.value_or(std::string());
+  }
+  static std::unique_ptr<PrivateDesktop>& Desktop() {
+    static std::unique_ptr<PrivateDesktop> desktop;
+    return desktop;
+  }
+};
 
 // The pointer and the keys of the X server, through xdotool. Each step returns
 // once this program has taken what the step sent (the X server has done it and

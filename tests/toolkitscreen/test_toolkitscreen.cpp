@@ -356,23 +356,9 @@ int RunChild(int argc, char** argv) {
 
 // ------------------------------------------------------------------ the parent
 
-struct ToolkitScreen : ::testing::Test {
-  static void SetUpTestSuite() { s_desktop = std::make_unique<PrivateDesktop>(); }
-  static void TearDownTestSuite() { s_desktop.reset(); }
-  void SetUp() override {
-    if (s_desktop->Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
-  }
-  std::string Run(const QStringList& args) {
-    QTemporaryDir home;
-    const std::optional<std::string> out =
-        RunChildProgram(QStringList{QStringLiteral("--child")} + args, home.path(), s_desktop->Display(), 240000);
-    if (!out) ADD_FAILURE() << "the child doing " << args.join(QLatin1Char(' ')).toStdString() << " failed";
-    return out.value_or(std::string());
-  }
-  static std::unique_ptr<PrivateDesktop> s_desktop;
+struct ToolkitScreen : DesktopSuite {
+  std::string Run(const QStringList& args) { return DesktopSuite::Run(args, 240000); }
 };
-std::unique_ptr<PrivateDesktop> ToolkitScreen::s_desktop;
 
 // Every popup of the menu bar, wherever the bar lies and however it is opened,
 // lies whole on the screen at the size it was placed with; under a horizontal

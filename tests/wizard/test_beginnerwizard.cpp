@@ -23,8 +23,18 @@ struct Frame : IMainFrame {
   }
   void ShowMinimized() override { steps.push_back("minimized"); }
   void Restore() override { steps.push_back("restored"); }
+  // While held, what comes after the restore waits, as on a desktop that has
+  // not yet shown the frame again.
+  void AfterRestore(std::function<void()> next) override {
+    if (hold)
+      held.push_back(std::move(next));
+    else
+      next();
+  }
   std::vector<bool> bars;
   std::vector<std::string> steps;
+  bool hold = false;
+  std::vector<std::function<void()>> held;
 };
 
 struct Shell : IAppShell {
@@ -187,6 +197,28 @@ TEST(BeginnerWizard, StartAndEndMinimizeAndRestoreTheFrameInTheirOrder) {
     EXPECT_EQ(pageGoneFirst, finish);
     EXPECT_FALSE(sheet.m_pBlankPage->HasWindow());
   }
+}
+
+// The sheet comes after the frame's restore, once that is through on the
+// screen, so the restore cannot take the activation from it; a host that has
+// gone by then shows nothing.
+TEST(BeginnerWizard, TheSheetShowsOnceTheFramesRestoreIsThrough) {
+  Wizard w;
+  w.shell.frame.hold = true;
+  CBeginnerWizzard host(&w.shell.frame);
+  ASSERT_TRUE(host.CreateHost());
+  ASSERT_TRUE(host.ShowWizard());
+  EXPECT_EQ(w.shell.frame.steps, (std::vector<std::string>{"bars hidden", "minimized", "restored"}));
+  plat::IDialogWindow* sheet = host.m_pMasterDlg->Window();
+  EXPECT_FALSE(sheet->IsWindowVisible());
+  {
+    CBeginnerWizzard gone(&w.shell.frame);
+    ASSERT_TRUE(gone.CreateHost());
+    gone.ShowWizard();
+  }
+  ASSERT_EQ(w.shell.frame.held.size(), 2u);
+  for (const auto& next : w.shell.frame.held) next();
+  EXPECT_TRUE(sheet->IsWindowVisible());
 }
 
 TEST(BeginnerWizard, CalculateRiskRunsTheModelAndEndsTheWizardOnAChoice) {
