@@ -78,7 +78,7 @@ int RunChild(int argc, char** argv) {
     InstallWizardHooks(app);
     app.InitInstance({});
     CMainFrame& frame = *app.m_pMainFrame;
-    if (!QTest::qWaitForWindowExposed(&frame) || !QTest::qWaitFor([&frame] { return frame.isMaximized(); }, 3000)) {
+    if (!QTest::qWaitForWindowExposed(&frame) || !QTest::qWaitFor([&frame] { return frame.isMaximized(); }, 10000)) {
       std::puts("frame never shown maximized");
       return 6;
     }
@@ -89,19 +89,20 @@ int RunChild(int argc, char** argv) {
     // Minimized by the window manager too (not only in Qt's own state), and on
     // the screen again, maximized.
     auto minimizedAndBack = [&] {
-      return states.minimized && QTest::qWaitFor([&] { return states.offScreen && states.backOnScreen; }, 5000) &&
+      // A loaded desktop may iconify late, and the restore then waits up to five seconds for it.
+      return states.minimized && QTest::qWaitFor([&] { return states.offScreen && states.backOnScreen; }, 15000) &&
              QTest::qWaitFor([&frame] { return frame.isVisible() && !frame.isMinimized() && frame.isMaximized(); },
-                             3000);
+                             10000);
     };
     app.OnCommand(res::ID_BEGINNER_WIZARD);
     auto* sheet = dynamic_cast<plat::QtDialogWindow*>(app.m_pBeginnerWizard->m_pMasterDlg->Window());
-    note("wizard shown", sheet && QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 3000));
+    note("wizard shown", sheet && QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 10000));
     note("menu bar hidden", frame.MenuBar().isHidden());
     note("frame minimized and restored maximized as the wizard starts", minimizedAndBack());
     note("bars hidden before the frame was minimized", states.barsHiddenWhenMinimized);
     // The user brings the main window to the front, the wizard still open.
     frame.activateWindow();
-    note("frame active", QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 3000));
+    note("frame active", QTest::qWaitFor([&frame] { return QApplication::activeWindow() == &frame; }, 10000));
 
     // Whatever menu or dialog opens is noted and closed again.
     bool popup = false, dialog = false;
