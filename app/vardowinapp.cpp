@@ -45,6 +45,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/services.h"
 #include "platform/core/boundedread.h"
+#include "platform/core/installfolders.h"
 #include "platform/core/tempfile.h"
 #include "platform/core/textfile.h"
 #include "platform/qt/qtlocale.h"
@@ -132,6 +133,13 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   struct stat folder {};
   if (!programDir.empty() && (::stat(plat::FsPath(dir).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
     plat::MessageBox(ProgramFolderNotFoundText(dir), std::string(), plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
+  // In a folder others can replace files in, nothing the program reads,
+  // writes or starts there would be the user's: such a start stops first.
+  if (const std::string unsafe = programDir.empty() ? std::string() : plat::InstallFolderRefusal(dir);
+      !unsafe.empty()) {
+    plat::MessageBox(unsafe, std::string(), plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   // The working files in the program folder are the session's state: a copy

@@ -1,7 +1,10 @@
 #include "engine/appshell.h"
 
+#include <vector>
+
 #include "engine/appvalues.h"
 #include "platform/core/dialog.h"
+#include "platform/core/installfolders.h"
 #include "platform/core/services.h"
 
 int g_nGraphType = 0;
@@ -18,11 +21,19 @@ public:
 NoShell g_noShell;
 IAppShell* g_shell = &g_noShell;
 
-// The viewer of the program folder, whose result is ignored: without the
-// viewer no help is shown.
-void Launch(const std::string& parameters) {
+// The viewer of the program folder, started as a program (never handed to
+// the desktop), whose result is ignored: without the viewer no help is
+// shown; a missing document is the viewer's to report. A viewer or document
+// someone else could have put there is named, and neither is used.
+void Launch(const std::vector<std::string>& arguments) {
   const std::string dir = AppValues().m_strProgramDir;
-  plat::Services().ShellOpen(dir + help::kViewer, parameters, dir);
+  std::string refusal = plat::RefusalOfInstalledFile(dir, help::kViewer);
+  if (refusal.empty()) refusal = plat::RefusalOfInstalledFile(dir, arguments.back());
+  if (!refusal.empty()) {
+    plat::MessageBox(refusal, std::string(), plat::MB_OK | plat::MB_ICONERROR);
+    return;
+  }
+  plat::Services().StartProgram(dir + help::kViewer, arguments, dir);
 }
 
 }  // namespace
@@ -37,11 +48,9 @@ IAppShell* SetAppShell(IAppShell* shell) {
 
 namespace help {
 
-void ViewHelp() { Launch(kMainDocument); }
+void ViewHelp() { Launch({kMainDocument}); }
 
-void ShowExtraPage(int page) {
-  Launch(" -page " + std::to_string(page) + " " + kExtraPages);
-}
+void ShowExtraPage(int page) { Launch({"-page", std::to_string(page), kExtraPages}); }
 
 void* ShowHelpPage(void*, const std::string&, unsigned, std::uintptr_t) {
   ShowExtraPage(4);

@@ -3,6 +3,7 @@
 #include "platform/core/cp1252.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,12 +34,18 @@ bool MatchesPattern(const std::string& name, const char* pattern) {
   return name.size() > ext.size() && strcasecmp(name.c_str() + name.size() - ext.size(), ext.c_str()) == 0;
 }
 
-std::vector<std::string> FilesMatching(const std::string& folder, const char* pattern) {
+// The files of folder that match; with ownOnly, only the user's own regular
+// files, a link never followed (in a shared Output folder the rest are other
+// users' to move).
+std::vector<std::string> FilesMatching(const std::string& folder, const char* pattern, bool ownOnly = false) {
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(plat::FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeEc;
-    if (!it->is_regular_file(typeEc)) continue;
+    struct stat info {};
+    if (ownOnly ? ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+                : !it->is_regular_file(typeEc))
+      continue;
     const std::string name = plat::CorePath(it->path().filename().string());
     if (MatchesPattern(name, pattern)) names.push_back(name);
   }
@@ -99,7 +106,7 @@ void CBatchFile::OnHelpInfo(int id) {
 void CBatchFile::RecoverInputsFromOutputFolder(const char* pattern) {
   try {
     const std::string out = AppValues().m_strOutputDir, in = AppValues().m_strInputDir;
-    for (const std::string& name : FilesMatching(out, pattern)) {
+    for (const std::string& name : FilesMatching(out, pattern, true)) {
       char text[1024];
       std::snprintf(text, sizeof(text),
                     "\nInput file  '%s'  exists in the 'Output' folder.      \nWould you like to move this file to the "

@@ -13,14 +13,6 @@
 
 namespace plat {
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-// Who owns a file, as the user knows them: their login name, else their number.
 std::string OwnerName(uid_t uid) {
   struct passwd entry {};
   struct passwd* found = nullptr;
@@ -28,6 +20,13 @@ std::string OwnerName(uid_t uid) {
   if (::getpwuid_r(uid, &entry, buf, sizeof buf, &found) == 0 && found && found->pw_name && *found->pw_name)
     return found->pw_name;
   return "user " + std::to_string(uid);
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
 // Empty when what info describes, at path, may be used: it is the user's own,

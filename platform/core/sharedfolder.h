@@ -14,6 +14,9 @@
 
 namespace plat {
 
+// Who a user is, as users know each other: the login name, else the number.
+std::string OwnerName(uid_t uid);
+
 // The file path names once every link is followed, each only when it may be;
 // empty when the links go round in a loop, lead to a name the core cannot hold as it is,
 // or lead to (or through) a link or a file another user placed in a folder

@@ -82,6 +82,13 @@ void Flatten(QMenu* menu, const std::string& indent, std::vector<std::string>& o
   }
 }
 
+// A program's arguments as one line.
+std::string Joined(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& a : args) line += (line.empty() ? "" : " ") + a;
+  return line;
+}
+
 std::vector<std::string> MenuLines(CMainFrame& frame, int resourceId) {
   std::vector<std::string> out;
   for (QMenu* popup : frame.Popups(resourceId)) {
@@ -1121,9 +1128,9 @@ TEST_F(Shell, CommandLineDocumentOpens) {
   EXPECT_EQ(ActiveView()->toPlainText(), "from the command line");
 }
 
-// Help goes to the viewer of the program folder alone, there or not: a missing
-// viewer is not replaced by the desktop's handler of the document (the shell
-// then opens nothing, see the services' tests).
+// Help goes to the viewer of the program folder alone, started as a program,
+// there or not: a missing viewer is not replaced by the desktop's handler of
+// the document (the start then fails, and nothing opens).
 TEST_F(Shell, HelpGoesToTheViewerAlone) {
   ASSERT_TRUE(Start());
   auto& s = m_folder.Services();
@@ -1140,18 +1147,19 @@ TEST_F(Shell, HelpGoesToTheViewerAlone) {
   m_app.ShowHelpPage(nullptr, "::/VARDOwinContextHelp.txt", 15, 1234);
   std::vector<std::string> got;
   for (const auto& c : s.Calls())
-    if (c.kind == "ShellOpen") {
+    if (c.kind == "StartProgram") {
       EXPECT_EQ(c.workDir, dir);
-      got.push_back(c.target.substr(dir.size()) + "|" + c.parameters);
+      got.push_back(c.target.substr(dir.size()) + "|" + Joined(c.args));
     }
+  EXPECT_EQ(s.MessageTexts(), std::vector<std::string>{});
   const std::vector<std::string> expected = {
-      std::string(help::kViewer) + "| -page 2 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "|-page 2 VARDOWinHelpExtraPages.pdf",
       std::string(help::kViewer) + "|VARDOwinHelp.pdf",
       std::string(help::kViewer) + "|VARDOwinHelp.pdf",
-      std::string(help::kViewer) + "| -page 1 VARDOWinHelpExtraPages.pdf",
-      std::string(help::kViewer) + "| -page 3 VARDOWinHelpExtraPages.pdf",
-      std::string(help::kViewer) + "| -page 4 VARDOWinHelpExtraPages.pdf",
-      std::string(help::kViewer) + "| -page 4 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "|-page 1 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "|-page 3 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "|-page 4 VARDOWinHelpExtraPages.pdf",
+      std::string(help::kViewer) + "|-page 4 VARDOWinHelpExtraPages.pdf",
   };
   EXPECT_EQ(got, expected);
 }
@@ -1170,7 +1178,7 @@ TEST_F(Shell, F1InTheMainWindowOpensTheUserGuide) {
   QTest::keyClick(ActiveView(), Qt::Key_F1);
   std::vector<std::string> got;
   for (const auto& c : s.Calls())
-    if (c.kind == "ShellOpen") got.push_back(c.target.substr(AppValues().m_strProgramDir.size()) + "|" + c.parameters);
+    if (c.kind == "StartProgram") got.push_back(c.target.substr(AppValues().m_strProgramDir.size()) + "|" + Joined(c.args));
   const std::string guide = std::string(help::kViewer) + "|VARDOwinHelp.pdf";
   EXPECT_EQ(got, (std::vector<std::string>{guide, guide}));
 }
@@ -1186,7 +1194,7 @@ TEST_F(Shell, F1InEveryDialogOpensHelp) {
   m_folder.Write(help::kViewer, "");
   const std::string viewer = AppValues().m_strProgramDir + help::kViewer;
   const std::string guide = "VARDOwinHelp.pdf";
-  const std::string page = " -page 4 VARDOWinHelpExtraPages.pdf";
+  const std::string page = "-page 4 VARDOWinHelpExtraPages.pdf";
   const struct {
     const char* title;
     std::function<void()> open;
@@ -1205,7 +1213,7 @@ TEST_F(Shell, F1InEveryDialogOpensHelp) {
     auto opened = [&] {
       std::vector<std::string> shown;
       for (const auto& call : m_folder.Services().Calls())
-        if (call.kind == "ShellOpen" && call.target == viewer) shown.push_back(call.parameters);
+        if (call.kind == "StartProgram" && call.target == viewer) shown.push_back(Joined(call.args));
       return shown;
     };
     const size_t before = opened().size();

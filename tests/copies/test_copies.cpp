@@ -318,10 +318,11 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
   if (QStandardPaths::findExecutable("setpriv").isEmpty()) GTEST_SKIP() << "needs setpriv to start a copy as nobody";
   CopyFolder folder("Shared");
   const QStringList asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  // Everyone may reach the folder and write in it and in its home.
-  fs::permissions(folder.Root(), fs::perms::all);
+  // Everyone may reach the folder and write in it and in its home; a folder
+  // shared so is sticky, or the start refuses it.
+  fs::permissions(folder.Root(), fs::perms::all | fs::perms::sticky_bit);
   for (const auto& entry : fs::recursive_directory_iterator(folder.Root()))
-    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all);
+    if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::all | fs::perms::sticky_bit);
   for (const char* name : kWorkingFiles) folder.Write(name, "an earlier session's");
 
   QProcess first;

@@ -336,7 +336,7 @@ TEST_F(DialogFlow, HelpButtonOpensTheHelp) {
   dlg.DoModal();
   const auto calls = folder.Services().Calls();
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().kind, "ShellOpen");
+  EXPECT_EQ(calls.back().kind, "StartProgram");
 }
 
 TEST(FindSoilBeginner, CentredOnTheWizardRectangle) {

@@ -388,8 +388,7 @@ TEST(AirDietWaterGi, HelpButtonsAndHelpKeyOpenTheHelpPage) {
     c.open();
     int opened = 0;
     for (const auto& call : f.Services().Calls())
-      if (call.kind == "ShellOpen" &&
-          call.parameters.find("VARDOWinHelpExtraPages.pdf") != std::string::npos)  // to the viewer
+      if (call.kind == "StartProgram" && call.args.back() == "VARDOWinHelpExtraPages.pdf")  // to the viewer
         ++opened;
     EXPECT_EQ(opened, 2);
   }

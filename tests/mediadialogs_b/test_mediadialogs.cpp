@@ -272,7 +272,7 @@ TEST(MediaDialogs, HelpButtonsOpenTheHelpViewer) {
     WhenModal(c.opener.caption, [&](Window& w) {
       Click(w, c.help);
       for (const auto& call : f.Services().Calls())
-        launches += call.kind == "StartProgram" || call.kind == "ShellOpen";
+        launches += call.kind == "StartProgram";
       w.reject();
     });
     c.opener.open();

@@ -414,8 +414,8 @@ TEST_F(Startup, UserModeCancelShowsHelpAndStaysOpen) {
   EXPECT_EQ(mode.m_bAlwaysAdvanced, 0);
   const auto calls = m_folder.Services().Calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].kind, "ShellOpen");
-  EXPECT_NE(calls[0].parameters.find("VARDOWinHelpExtraPages.pdf"), std::string::npos);  // to the viewer
+  EXPECT_EQ(calls[0].kind, "StartProgram");
+  EXPECT_EQ(calls[0].args.back(), "VARDOWinHelpExtraPages.pdf");  // to the viewer
 }
 
 TEST_F(Startup, DisclaimerLinksOpenTheirAddressesAndTheMailGetsItsSubject) {
