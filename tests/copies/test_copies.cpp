@@ -353,7 +353,10 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
   // The first copy is killed: the other user takes the folder over.
   first.kill();
   ASSERT_TRUE(first.waitForFinished());
-  folder.Write("Air.tmp", "the killed copy's");
+  // A working file the other user left earlier: their start, once in session,
+  // removes it (the sticky folder keeps root's files from them).
+  folder.Write("Air.tmp", "an earlier session's");
+  ASSERT_EQ(::chown(folder.Path("Air.tmp").c_str(), 65534, 65534), 0);
   {
     QProcess next;
     folder.Start(next, "VARDOwin", asNobody);
