@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -251,7 +252,8 @@ TEST(InstallFolders, AFolderOthersCanWriteNeedsTheStickyBitAndSubfoldersMustBeRe
     ::chmod(f.Path("").c_str(), 0755);
     if (!c.make(f)) {
       EXPECT_FALSE(root) << "the case could not be made";
-      continue;  // giving a folder away needs root
+      std::printf("[ SKIPPED  ] %s: needs root to give a folder to another user or group\n", c.what);
+      continue;
     }
     const std::string dir = AppValues().m_strProgramDir;
     EXPECT_EQ(plat::InstallFolderRefusal(dir), c.refusal(dir));
