@@ -35,6 +35,12 @@ using realusers::kGroup;
 using realusers::kOther;
 using realusers::kUser;
 
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%o", static_cast<unsigned>(mode));
+  return text;
+}
+
 bool Exists(const std::string& path) { return fs::exists(fs::symlink_status(path)); }
 
 std::string ReadFile(const std::string& path) {
@@ -401,7 +407,7 @@ TEST_P(WithKernelGuards, TheStartStopsOnAFolderOthersCouldChange) {
 // users of a folder: another user's file at such a name is named and left.
 TEST_P(WithKernelGuards, AnotherUsersWorkingFileIsNamedAndLeft) {
   for (const mode_t mode : {01777, 03775}) {
-    SCOPED_TRACE(std::string(mode == 01777 ? "1777" : "3775") + ", kernel guards " + m_guards.Describe());
+    SCOPED_TRACE(ModeText(mode) + ", kernel guards " + m_guards.Describe());
     InstallCopy copy(mode, mode);
     for (const char* name : {"Air.tmp", "comment.tmp"}) {
       WriteFile(copy.In(name), "theirs");
@@ -466,7 +472,8 @@ std::string RefusedFileText(const std::string& path, const std::string& why) {
 
 // The viewer and the documents are used only when they are the user's or the
 // program folder owner's and no one else can write them; the viewer is
-// started as a program, and a missing viewer shows nothing.
+// started as a program, and a missing viewer shows nothing. In a 2775 folder
+// too, which the start refuses: the launcher holds on its own.
 TEST_P(WithKernelGuards, HelpStartsOnlyTheViewerAndDocumentsTheUserTrusts) {
   const std::string other = "user " + std::to_string(kOther);
   struct Case {
@@ -493,9 +500,9 @@ TEST_P(WithKernelGuards, HelpStartsOnlyTheViewerAndDocumentsTheUserTrusts) {
        },
        help::kMainDocument, "is a link, where the program's own file should be."},
   };
-  for (const mode_t mode : {01777, 03775})
+  for (const mode_t mode : {01777, 03775, 02775})
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (mode == 01777 ? " (1777)" : " (3775)") + ", kernel guards " +
+      SCOPED_TRACE(std::string(c.what) + " (" + ModeText(mode) + ")" + ", kernel guards " +
                    m_guards.Describe());
       HelpFolder f(mode);
       realusers::OwnedFolder(f.Dir(), 0, mode);
@@ -535,10 +542,11 @@ TEST(Help, TheViewerIsStartedAsAProgramAndAMissingOneShowsNothing) {
 // The batch files left in Output.
 
 // Only the user's own regular files are offered and moved into Input: another
-// user's file, and a link of anyone's, stay where they are, unasked.
+// user's file, and a link of anyone's, stay where they are, unasked (in a 2775
+// folder too, which the start refuses).
 TEST_P(WithKernelGuards, TheBatchRecoveryMovesOnlyTheUsersOwnFiles) {
-  for (const mode_t mode : {01777, 03775}) {
-    SCOPED_TRACE(std::string(mode == 01777 ? "1777" : "3775") + ", kernel guards " + m_guards.Describe());
+  for (const mode_t mode : {01777, 03775, 02775}) {
+    SCOPED_TRACE(ModeText(mode) + ", kernel guards " + m_guards.Describe());
     InstallCopy copy(mode, mode);
     realusers::OwnedFolder(copy.Path("home/private"), kUser, 0700);
     WriteFile(copy.Path("home/private/secret.dat"), "the user's");
