@@ -1,5 +1,6 @@
 #include "platform/core/sharedfolder.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,14 +14,6 @@
 
 namespace plat {
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-// Who owns a file, as the user knows them: their login name, else their number.
 std::string OwnerName(uid_t uid) {
   struct passwd entry {};
   struct passwd* found = nullptr;
@@ -30,14 +23,58 @@ std::string OwnerName(uid_t uid) {
   return "user " + std::to_string(uid);
 }
 
-// Empty when what info describes, at path, may be used: it is the user's own,
-// or its folder is written by its owner alone, or that owner put it there.
-std::string Refusal(const struct stat& info, const std::string& path) {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// A group only the user is in: the user's own group, as systems that give
+// each user a group of their own make it, with no other member listed.
+bool UsersOwnGroup(gid_t gid) {
+  if (gid != ::getegid()) return false;
+  struct group entry {};
+  struct group* found = nullptr;
+  char buf[16384];
+  if (::getgrgid_r(gid, &entry, buf, sizeof buf, &found) != 0 || !found || !found->gr_name) return false;
+  const std::string user = OwnerName(::geteuid());
+  if (user != found->gr_name) return false;
+  for (char** member = found->gr_mem; member && *member; ++member)
+    if (user != *member) return false;
+  return true;
+}
+
+// Why a file of the user's, in a folder others can write to, is not the
+// user's alone: someone else may have written it, or it has a name there the
+// user did not give it. Empty when it is.
+std::string NotTheUsersAlone(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) return std::string();
+  if ((info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && !UsersOwnGroup(info.st_gid)))
+    return "is yours, but others can write to it";
+  if (info.st_nlink > 1) return "is yours, but has other names (hard links) as well";
+  return std::string();
+}
+
+// Empty when what info describes, at path, may be used: it is the user's own
+// (and, in a folder others can write to, written and named by the user
+// alone), or its folder is written by its owner alone, or that owner put it
+// there. Only the first holds for an entry to be replaced or moved: a name
+// the user's file has is the user's to replace.
+std::string Refusal(const struct stat& info, const std::string& path, bool toUse = true) {
   static const uid_t user = ::geteuid();  // the program never changes it
-  if (info.st_uid == user) return std::string();
+  const bool own = info.st_uid == user;
+  if (own && (!toUse || !S_ISREG(info.st_mode))) return std::string();
   struct stat folder {};
   if (::stat(FsPath(FolderOf(path)).c_str(), &folder) != 0) return std::string();  // the open itself fails
-  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || info.st_uid == folder.st_uid) return std::string();
+  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return std::string();
+  if (own) {
+    const std::string why = NotTheUsersAlone(info);
+    if (why.empty()) return std::string();
+    return "The file\n '" + path + "'\n" + why + ", in a folder others can write to. The program neither reads "
+           "nor writes it; replace it with a copy of your own.";
+  }
+  if (info.st_uid == folder.st_uid) return std::string();
   const char* what = S_ISLNK(info.st_mode)    ? "is a link that another user owns"
                      : S_ISFIFO(info.st_mode) ? "is a pipe that another user owns"
                      : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "is a device that another user owns"
@@ -58,7 +95,8 @@ std::string TrustedTarget(std::string path, std::string* refusal) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info {};
     if (::lstat(FsPath(path).c_str(), &info) != 0) return path;
-    const std::string why = Refusal(info, path);
+    // Whether the file at the end may be read or written is for its opener.
+    const std::string why = Refusal(info, path, false);
     if (!why.empty()) {
       if (refusal) *refusal = why;
       return std::string();
@@ -95,7 +133,7 @@ std::string RefusalAt(const std::string& path) {
 std::string RefusalOfEntry(const std::string& path) {
   struct stat info {};
   if (::lstat(FsPath(path).c_str(), &info) != 0) return std::string();
-  return Refusal(info, path);
+  return Refusal(info, path, false);
 }
 
 std::string RefusalOfMove(const std::string& path, int err) {
