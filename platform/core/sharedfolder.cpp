@@ -126,8 +126,10 @@ std::string RefusalOfOpened(int fd, const std::string& path) {
 
 std::string RefusalAt(const std::string& path) {
   std::string refusal;
-  TrustedTarget(path, &refusal);
-  return refusal;
+  const std::string target = TrustedTarget(path, &refusal);
+  struct stat info {};
+  if (target.empty() || ::lstat(FsPath(target).c_str(), &info) != 0) return refusal;
+  return Refusal(info, target);
 }
 
 std::string RefusalOfEntry(const std::string& path) {

@@ -36,7 +36,8 @@ std::string RefusalOfOpened(int fd, const std::string& path);
 std::string RefusalOfOpened(const struct stat& info, const std::string& path);
 
 // Why the program must not read or write at path: the refusal of
-// TrustedTarget, empty when there is none.
+// TrustedTarget, or of the file it leads to as an opener's; empty when there
+// is none.
 std::string RefusalAt(const std::string& path);
 // Why what stands at path itself (a link not followed) must not be replaced,
 // set aside or removed; empty when it may, or when nothing is there.

@@ -240,6 +240,13 @@ TEST(SharedInstallRecords, TheUsersOwnInterruptedMoveIsMendedAtTheNextStart) {
         args.insert(args.end(), std::begin(set), std::end(set));
         RunProcess(args);
         ASSERT_EQ(f.Records().size(), 1u) << "the kill came after the move";
+        // What the kill left half way is the user's alone too.
+        for (const auto& e : fs::directory_iterator(f.Prog("Output"))) {
+          if (e.path().filename().string().ends_with(".part")) {
+            EXPECT_EQ(Mode(e.path().string()), "644 uid 41001 links 1") << e.path();
+          }
+        }
+        EXPECT_EQ(Mode(f.Records().front()), "600 uid 41001 links 1");
         const std::string told = f.Start();
         EXPECT_NE(told.find("have now been put in place"), std::string::npos) << told;
         for (const char* name : set) {
@@ -251,6 +258,78 @@ TEST(SharedInstallRecords, TheUsersOwnInterruptedMoveIsMendedAtTheNextStart) {
           const std::string name = e.path().filename().string();
           EXPECT_TRUE(name == "Run.txt" || name == "Run.tab" || name == "Run.lay") << name;
         }
+      }
+    }
+  }
+}
+
+// What the user's copy writes under umask 000 (a set, the working files, the
+// comments, results) is the user's alone: the other user can write none of
+// it. A working file an older copy left writable by all, which the other user
+// then rewrote, or one the other user gave a second name, is not read as the
+// user's: the run is refused, naming the file and why.
+TEST(SharedInstallWrites, TheOtherUserCanWriteNothingTheUserWroteNorHaveItRead) {
+  if (const std::string why = realusers::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  const char* const kWorking[] = {"Air.tmp",   "Diet.tmp", "GiBio.tmp", "Maternal.tmp",
+                                  "Multi.tmp", "Other.tmp", "Soil.tmp", "Water.tmp"};
+  for (const mode_t folderMode : {01777, 02775}) {
+    for (const Guards& guards : kGuards) {
+      realusers::KernelProtections kernel;
+      if (guards.off)
+        if (const std::string why = kernel.Off(); !why.empty()) {
+          std::printf("[ skipped  ] %s: %s\n", guards.what, why.c_str());
+          continue;
+        }
+      SCOPED_TRACE(std::string("folder ") + (folderMode == 01777 ? "1777" : "2775") + ", " + guards.what + " (" +
+                   kernel.Describe() + ")");
+      SharedInstall f(folderMode);
+      ASSERT_TRUE(f.Ok());
+      fs::copy(fs::path(VARDO_PROGRAM_DIR) / "Input", f.Prog("Input"));
+      ASSERT_TRUE(realusers::OwnedFolder(f.Prog("Input"), 0, folderMode));
+      f.Put(f.Home("batch.dat"), "1 2 3\n", kUser, 0600);
+      const auto asUser = [&](const std::vector<std::string>& args) {
+        std::string command = "exec \"$@\"";
+        std::vector<std::string> all = {VARDO_SETMOVE_DRIVER};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<std::string> sh = {"sh", "-c", "umask 000; " + command, "sh"};
+        sh.insert(sh.end(), all.begin(), all.end());
+        return RunProcess(realusers::As(kUser, sh, f.Path("home"))).out;
+      };
+      asUser({"save", f.Prog(), "mine.svd"});
+      asUser({"import", f.Prog(), f.Home("batch.dat")});
+      EXPECT_NE(asUser({"load", f.Prog(), f.Prog("Input/mine.svd"), "site"}).find("loaded"), std::string::npos);
+      asUser({"change", f.Prog(), "Soil.tmp"});  // its title goes to the comments
+      EXPECT_NE(asUser({"move", f.Prog(), "Run.txt", "Run.tab"}).find("moved"), std::string::npos);
+
+      std::vector<std::string> written = {f.Prog("Input/mine.svd"), f.Prog("Input/batch.dat"), f.Prog("comment.tmp"),
+                                          f.Prog("Output/Run.txt"), f.Prog("Output/Run.tab")};
+      for (const char* name : kWorking) written.push_back(f.Prog(name));
+      for (const std::string& path : written) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Mode(path), "644 uid 41001 links 1");
+        const std::string before = f.Read(path.substr(f.Root().string().size() + 1));
+        EXPECT_NE(SharedInstall::Shell(kOther, "printf planted >> \"$1\"", {path}).status, 0);
+        EXPECT_EQ(f.Read(path.substr(f.Root().string().size() + 1)), before);
+      }
+
+      // An older copy's Air.tmp, writable by all, rewritten by the other user.
+      ASSERT_EQ(::chmod(f.Prog("Air.tmp").c_str(), 0666), 0);
+      ASSERT_EQ(SharedInstall::Shell(kOther, "printf 'planted\\r\\n' > \"$1\"", {f.Prog("Air.tmp")}).status, 0);
+      std::string told = asUser({"change", f.Prog(), "Soil.tmp", "read"});
+      EXPECT_NE(told.find("'" + f.Prog("Air.tmp") + "'\nis yours, but others can write to it"), std::string::npos)
+          << told;
+      EXPECT_NE(told.find("inputs not read"), std::string::npos) << told;
+
+      // The user's own Air.tmp, given a second name by the other user where
+      // the system lets them.
+      ASSERT_EQ(::chmod(f.Prog("Air.tmp").c_str(), 0644), 0);
+      if (SharedInstall::Shell(kOther, "ln \"$1\" \"$2\"", {f.Prog("Air.tmp"), f.Prog("Air.link")}).status == 0) {
+        told = asUser({"change", f.Prog(), "Soil.tmp", "read"});
+        EXPECT_NE(told.find("'" + f.Prog("Air.tmp") + "'\nis yours, but has other names"), std::string::npos)
+            << told;
+        EXPECT_NE(told.find("inputs not read"), std::string::npos) << told;
+      } else {
+        EXPECT_FALSE(guards.off) << "the system stopped the link with its guards off";
       }
     }
   }

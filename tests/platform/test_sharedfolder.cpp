@@ -155,7 +155,7 @@ TEST(SharedFolder, AFileOfTheUsersThatOthersCouldWriteOrNameIsNotTakenAsTheirs) 
 
     std::string text;
     EXPECT_EQ(plat::ReadTextFile(name, text), c.refusal == nullptr);
-    EXPECT_EQ(plat::RefusalAt(name), "") << "the name itself is the user's";
+    EXPECT_EQ(plat::RefusalAt(name), refusal);
     int fd = ::open(name.c_str(), O_RDONLY);
     EXPECT_EQ(plat::RefusalOfOpened(fd, name), refusal);
     ::close(fd);
