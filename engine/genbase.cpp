@@ -117,13 +117,14 @@ BOOL CGenBase::BeginRewrite(plat::CTextOutFile& out, const std::string& target, 
   // Hidden and with an extension of its own, so no listing of the folder
   // offers it; made new under a name no one can guess, and written through
   // the descriptor that made it, so nothing planted at a name is followed.
+  // Made with its final mode: writable by the user alone, readable as the
+  // earlier file was (never more widely than by all), whatever the umask.
   std::string temp;
-  const int fd = plat::CreateTempFile(dir, base, temp);
+  const int fd = plat::CreateTempFile(dir, base, temp, exists ? old.st_mode & 0644 : 0644);
   if (fd < 0) {
     plat::NoteFailure(path, errno);
     return 0;
   }
-  if (exists) ::fchmod(fd, old.st_mode & 07777);  // the new file keeps the old one's permissions
   std::FILE* f = ::fdopen(fd, "wb");
   if (!f) {
     plat::NoteFailure(path, errno);
@@ -293,7 +294,7 @@ std::string CGenBase::FinishInterruptedMoves(const std::string& folder, std::vec
         break;
       }
       case plat::RecoveredMove::kNotTrusted:
-        for (const std::string& journal : move.files) notTrusted += "\n\t" + journal;
+        for (const std::string& journal : move.files) notTrusted += "\n\t" + journal + " (" + move.refusal + ")";
         break;
       default:
         for (const std::string& file : move.files) {

@@ -473,44 +473,57 @@ bool OwnFiles(const std::vector<JournalEntry>& entries, const std::string& progr
   return true;
 }
 
-// Reads a journal through a descriptor that follows no link; false when it
-// is no regular file of the user running the program (or cannot be read).
-// Its text goes to text either way, when it could be read.
-bool ReadOwnJournal(const std::string& journal, std::string& text, bool& tooLong) {
+// Reads a journal through a descriptor that follows no link. Only one this
+// program made for the user is trusted: a regular file of the user's, made
+// new (one name) and writable by no one else. Anything else is why not, to
+// notTrusted; the text goes to text either way, when it could be read.
+bool ReadOwnJournal(const std::string& journal, std::string& text, bool& tooLong, std::string& notTrusted) {
   text.clear();
   tooLong = false;
   const int fd = ::open(FsPath(journal).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    notTrusted = errno == ELOOP ? "it is a link" : std::string("it cannot be read: ") + std::strerror(errno);
+    return false;
+  }
   struct stat st {};
-  bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  if (::fstat(fd, &st) != 0) notTrusted = std::string("it cannot be read: ") + std::strerror(errno);
+  else if (!S_ISREG(st.st_mode)) notTrusted = "it is not a regular file";
+  else if (st.st_uid != ::geteuid()) notTrusted = "another user made it (" + OwnerName(st.st_uid) + ")";
+  else if (st.st_nlink != 1) notTrusted = "it has other names (hard links) as well";
+  else if (st.st_mode & 022) notTrusted = "others can write to it";
   tooLong = S_ISREG(st.st_mode) && st.st_size >= (1 << 20);
   if (S_ISREG(st.st_mode) && !tooLong) {
     char chunk[8192];
     ssize_t n;
     while ((n = ::read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
-    if (n < 0) own = false;
+    if (n < 0 && notTrusted.empty()) notTrusted = std::string("it cannot be read: ") + std::strerror(errno);
   }
   ::close(fd);
-  return own;
+  return notTrusted.empty();
 }
 
 // A journal read back and checked: trusted only when the user's own, whole,
-// and naming the program's own files.
+// and naming the program's own files; otherwise why not.
 struct ReadJournal {
   bool own = false, tooLong = false, trusted = false;
   Parsed parsed = Parsed::kCutShort;
   Mark mark = Mark::kNone;
   std::vector<JournalEntry> entries;
+  std::string notTrusted;
 };
 
 ReadJournal Read(const std::string& journal, const std::string& programFolder, const std::string& outputFolder) {
   ReadJournal r;
   std::string text;
-  r.own = ReadOwnJournal(journal, text, r.tooLong);
+  r.own = ReadOwnJournal(journal, text, r.tooLong, r.notTrusted);
   int version = 0;
   if (!r.tooLong) r.parsed = ParseJournal(text, FolderOf(journal), r.entries, r.mark, &version);
   r.trusted = r.own && !r.tooLong && r.parsed == Parsed::kWhole &&
               OwnFiles(r.entries, programFolder, outputFolder, version >= 3);
+  if (r.own && !r.trusted)
+    r.notTrusted = r.tooLong                      ? "it is too long to be one of the program's"
+                   : r.parsed != Parsed::kWhole ? "it is not in the program's form"
+                                                : "it names files that are not the program's own";
   return r;
 }
 
@@ -794,6 +807,7 @@ std::vector<RecoveredMove> RecoverFileSetMoves(const std::string& programFolder,
       // not write: never acted on, kept and named.
       move.outcome = RecoveredMove::kNotTrusted;
       move.files = {journal};
+      move.refusal = r.notTrusted;
       report.push_back(std::move(move));
       continue;
     }

@@ -122,7 +122,8 @@ struct RecoveredMove {
   };
   std::vector<Place> places;
   // Left as found because another user's file or link now stands among the
-  // set's files: why (RefusalOfEntry's words); empty otherwise.
+  // set's files: why (RefusalOfEntry's words); for a journal not to act on,
+  // why it is not trusted; empty otherwise.
   std::string refusal;
   // Every name the journal holds, when it was kept: nothing of these may go.
   std::vector<std::string> named;

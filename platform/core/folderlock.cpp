@@ -30,8 +30,10 @@ FolderLock::Result FolderLock::Take(const std::string& folder) {
   struct stat folderInfo {};
   if (::stat(fsDir.c_str(), &folderInfo) != 0) return Fail(Unwritable, errno);
   if (::faccessat(AT_FDCWD, fsDir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return Fail(Unwritable, errno);
-  // Readable by all (a shared lock needs no more), writable as the folder is.
-  const mode_t mode = 0444 | (folderInfo.st_mode & 0222);
+  // Readable by all, as another user's copy needs only a descriptor to see
+  // the lock; writable by its owner alone, so no one else can put anything
+  // in it (a record of a move, say) and give it a name the program reads.
+  const mode_t mode = 0644;
   // A holder that ends removes the file; one that opened it just before then
   // holds a lock on a file no longer there, so it tries the new one.
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -58,8 +60,9 @@ FolderLock::Result FolderLock::Take(const std::string& folder) {
       ::close(fd);
       return Fail(Failed, EINVAL, S_ISDIR(opened.st_mode) ? "a folder stands in its place" : "it is not a regular file");
     }
-    // Whatever the umask made of it (and whatever an older copy left).
-    if (opened.st_uid == ::geteuid() && (opened.st_mode & 07777) != mode) ::fchmod(fd, mode);
+    // Readable by all whatever the umask took away: adds reading only.
+    const bool own = opened.st_uid == ::geteuid();
+    if (own && (opened.st_mode & 0444) != 0444) ::fchmod(fd, (opened.st_mode & 07777) | 0444);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int err = errno;
       ::close(fd);
@@ -70,7 +73,17 @@ FolderLock::Result FolderLock::Take(const std::string& folder) {
       return Fail(Failed, err);
     }
     struct stat named {};
-    if (::lstat(fsPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+    const bool current =
+        ::lstat(fsPath.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    // A lock of the user's that others could write (as an older copy made
+    // it), or that has other names, is replaced rather than narrowed: whoever
+    // opened it to write keeps that descriptor.
+    if (current && own && ((opened.st_mode & 022) || opened.st_nlink > 1)) {
+      ::unlink(fsPath.c_str());
+      ::close(fd);
+      continue;
+    }
+    if (current) {
       m_fd = fd;
       return Taken;
     }

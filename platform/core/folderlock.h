@@ -24,9 +24,10 @@ public:
   FolderLock& operator=(const FolderLock&) = delete;
 
   // Takes the folder's lock without waiting. The lock file is made readable
-  // by everyone and writable by whoever may write the folder, whatever the
-  // umask, so a copy of another user sees the lock rather than a file it
-  // cannot open; a link in its place is never followed.
+  // by everyone, whatever the umask, so a copy of another user sees the lock
+  // rather than a file it cannot open, and writable by its owner alone; a
+  // lock of the user's that others can write, or that has other names, is
+  // replaced. A link in its place is never followed.
   Result Take(const std::string& folder);
   bool IsTaken() const { return m_fd >= 0; }
   // The lock file's path (also after a failure) and, after Failed or

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/cp1252.h"
@@ -32,7 +33,10 @@ bool GroupHasOthers(gid_t gid, uid_t user, uid_t owner) {
     char pwBuf[4096];
     if (::getpwnam_r(*member, &pw, pwBuf, sizeof pwBuf, &who) != 0 || !who || !trusted(who->pw_uid)) return true;
   }
-  // Those whose own group it is are members too, listed or not.
+  // Those whose own group it is are members too, listed or not. The list is
+  // walked through state the system keeps for the process: one walk at a time.
+  static std::mutex walking;
+  const std::lock_guard<std::mutex> lock(walking);
   bool others = false;
   ::setpwent();
   struct passwd pw {};

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/core/cp1252.h"
+#include "platform/core/installfolders.h"
 
 namespace plat {
 
@@ -29,14 +30,35 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-// Empty when what info describes, at path, may be used: it is the user's own,
-// or its folder is written by its owner alone, or that owner put it there.
-std::string Refusal(const struct stat& info, const std::string& path) {
+// Why a file of the user's, in a folder others can write to, is not the
+// user's alone: someone else may have written it, or it has a name there the
+// user did not give it. Empty when it is.
+std::string NotTheUsersAlone(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) return std::string();
+  if (OthersCanWrite(info, ::geteuid())) return "is yours, but others can write to it";
+  if (info.st_nlink > 1) return "is yours, but has other names (hard links) as well";
+  return std::string();
+}
+
+// Empty when what info describes, at path, may be used: it is the user's own
+// (and, in a folder others can write to, written and named by the user
+// alone), or its folder is written by its owner alone, or that owner put it
+// there. Only the first holds for an entry to be replaced or moved: a name
+// the user's file has is the user's to replace.
+std::string Refusal(const struct stat& info, const std::string& path, bool toUse = true) {
   static const uid_t user = ::geteuid();  // the program never changes it
-  if (info.st_uid == user) return std::string();
+  const bool own = info.st_uid == user;
+  if (own && (!toUse || !S_ISREG(info.st_mode))) return std::string();
   struct stat folder {};
   if (::stat(FsPath(FolderOf(path)).c_str(), &folder) != 0) return std::string();  // the open itself fails
-  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0 || info.st_uid == folder.st_uid) return std::string();
+  if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return std::string();
+  if (own) {
+    const std::string why = NotTheUsersAlone(info);
+    if (why.empty()) return std::string();
+    return "The file\n '" + path + "'\n" + why + ", in a folder others can write to. The program neither reads "
+           "nor writes it; replace it with a copy of your own.";
+  }
+  if (info.st_uid == folder.st_uid) return std::string();
   const char* what = S_ISLNK(info.st_mode)    ? "is a link that another user owns"
                      : S_ISFIFO(info.st_mode) ? "is a pipe that another user owns"
                      : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "is a device that another user owns"
@@ -57,7 +79,8 @@ std::string TrustedTarget(std::string path, std::string* refusal) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info {};
     if (::lstat(FsPath(path).c_str(), &info) != 0) return path;
-    const std::string why = Refusal(info, path);
+    // Whether the file at the end may be read or written is for its opener.
+    const std::string why = Refusal(info, path, false);
     if (!why.empty()) {
       if (refusal) *refusal = why;
       return std::string();
@@ -87,14 +110,16 @@ std::string RefusalOfOpened(int fd, const std::string& path) {
 
 std::string RefusalAt(const std::string& path) {
   std::string refusal;
-  TrustedTarget(path, &refusal);
-  return refusal;
+  const std::string target = TrustedTarget(path, &refusal);
+  struct stat info {};
+  if (target.empty() || ::lstat(FsPath(target).c_str(), &info) != 0) return refusal;
+  return Refusal(info, target);
 }
 
 std::string RefusalOfEntry(const std::string& path) {
   struct stat info {};
   if (::lstat(FsPath(path).c_str(), &info) != 0) return std::string();
-  return Refusal(info, path);
+  return Refusal(info, path, false);
 }
 
 std::string RefusalOfMove(const std::string& path, int err) {

@@ -4,8 +4,11 @@
 // every name the program reads or writes is taken here, and what stands at it
 // in such a folder is used only when the user running the program, or the
 // folder's owner, put it there (as the system's own guard for sticky folders
-// does). A folder that only its owner can write to keeps its links as they
-// are: the user's own links to result files elsewhere are followed.
+// does). A file of the user's own there is read or written only while no one
+// else can write it and it has no other name (hard link), since someone else
+// may have written or named it. A folder that only its owner can write to
+// keeps its links as they are: the user's own links to result files
+// elsewhere are followed.
 #pragma once
 
 #include <sys/stat.h>
@@ -14,7 +17,7 @@
 
 namespace plat {
 
-// Who a user is, as users know each other: the login name, else the number.
+// Who owns a file, as the user knows them: their login name, else their number.
 std::string OwnerName(uid_t uid);
 
 // The file path names once every link is followed, each only when it may be;
@@ -25,14 +28,16 @@ std::string OwnerName(uid_t uid);
 std::string TrustedTarget(std::string path, std::string* refusal = nullptr);
 
 // Why the file fd has open, named path, may not be used (the same reason as
-// above); empty when it may. For a name that was empty when it was checked
+// above, or a file of the user's that others can write or that has other
+// names, in a folder others can write to); empty when it may. For a name that was empty when it was checked
 // and that someone filled before the open.
 std::string RefusalOfOpened(int fd, const std::string& path);
 // The same for the file's status, already taken.
 std::string RefusalOfOpened(const struct stat& info, const std::string& path);
 
 // Why the program must not read or write at path: the refusal of
-// TrustedTarget, empty when there is none.
+// TrustedTarget, or of the file it leads to as an opener's; empty when there
+// is none.
 std::string RefusalAt(const std::string& path);
 // Why what stands at path itself (a link not followed) must not be replaced,
 // set aside or removed; empty when it may, or when nothing is there.

@@ -64,7 +64,8 @@ unsigned long long UnguessableToken() {
 int CreateNewFile(const std::function<std::string(unsigned long long)>& pathFor, std::string& path, unsigned mode) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     path = pathFor(UnguessableToken());
-    const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    // Never writable by others, whatever the umask (which only takes bits away).
+    const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & ~022u);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;

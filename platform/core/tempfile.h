@@ -22,10 +22,11 @@ unsigned long long UnguessableToken();
 
 // Creates pathFor(token) anew for writing (O_EXCL, O_NOFOLLOW), with a fresh
 // token while a name is taken; the descriptor, or -1 with errno set. The name
-// made goes to path.
+// made goes to path. The mode is the file's from its creation on (the umask
+// may only narrow it): by default readable by all, writable by the user alone.
 int CreateNewFile(const std::function<std::string(unsigned long long token)>& pathFor, std::string& path,
-                  unsigned mode = 0666);
+                  unsigned mode = 0644);
 // The same for folder + TempFileName(base, this process, token); folder ends with "/" or is empty.
-int CreateTempFile(const std::string& folder, const std::string& base, std::string& path, unsigned mode = 0666);
+int CreateTempFile(const std::string& folder, const std::string& base, std::string& path, unsigned mode = 0644);
 
 }  // namespace plat

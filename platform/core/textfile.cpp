@@ -168,7 +168,7 @@ bool CrLfFileBuf::open(const std::string& path, bool append) {
     if (!refusal.empty()) NoteRefusal(refusal);
     return false;
   }
-  int fd = ::open(FsPath(target).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+  int fd = ::open(FsPath(target).c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : 0), 0644);
   if (fd >= 0 && !(refusal = RefusalOfOpened(fd, target)).empty()) {
     NoteRefusal(refusal);
     ::close(fd);

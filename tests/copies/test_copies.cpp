@@ -15,7 +15,10 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/process.h"
+#include "tests/support/realusers.h"
 #include "tests/support/tempfolder.h"
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -339,8 +342,8 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
   ASSERT_TRUE(first.waitForStarted());
   ASSERT_TRUE(WaitFor([&] { return folder.Exists(".VARDOwin.lock") && !folder.Exists("Air.tmp"); }))
       << "the first copy did not start";
-  // Readable by all, writable as the folder is, whatever the umask.
-  EXPECT_EQ(fs::status(folder.Path(".VARDOwin.lock")).permissions(), fs::perms(0666));
+  // Readable by all, writable by its owner alone, whatever the umask.
+  EXPECT_EQ(fs::status(folder.Path(".VARDOwin.lock")).permissions(), fs::perms(0644));
 
   Ending e = RunToTheEnd(folder, asNobody);
   ASSERT_TRUE(e.ended);
@@ -391,6 +394,85 @@ TEST(FolderLockFile, AnotherUserSeesTheLockWhateverTheUmaskAndEachFailureSaysWha
     EXPECT_NE(e.exitCode, 0);
     EXPECT_EQ(e.said, UnwritableText(folder));
     EXPECT_FALSE(e.windowShown);
+  }
+}
+
+// Two real users of one shared program folder (1777, and 3775 for a group,
+// owned by an administrator) on real copies: the user's copy, under umask
+// 000, makes a lock only the user can write, replacing the one an older copy
+// left writable (whoever opened that to write is left with a file that is no
+// longer the lock); the other user's copy sees the lock all the same, cannot
+// write it, and takes the folder over once the user's copy is gone.
+TEST(FolderLockFile, TheUsersLockIsTheirsAloneAndTheOtherUsersCopySeesIt) {
+  if (const std::string why = realusers::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  using realusers::kOther;
+  using realusers::kUser;
+  const auto as = [](uid_t uid, const fs::path& home) {
+    QStringList args;
+    for (const std::string& a : realusers::As(uid, {"sh", "-c", "umask 000; exec \"$0\""}, home.string()))
+      args << QString::fromStdString(a);
+    return args;
+  };
+  for (const mode_t mode : {01777, 03775}) {
+    for (const bool guardsOff : {false, true}) {
+      realusers::KernelProtections kernel;
+      if (guardsOff)
+        if (const std::string why = kernel.Off(); !why.empty()) {
+          std::printf("[ skipped  ] the kernel's guards off: %s\n", why.c_str());
+          continue;
+        }
+      SCOPED_TRACE(std::string(mode == 01777 ? "1777" : "3775") + ", " + kernel.Describe());
+      CopyFolder folder("Shared");
+      fs::permissions(folder.Root(), fs::perms(0755));
+      for (const char* dir : {"", "Input", "Output"}) ASSERT_TRUE(realusers::OwnedFolder(folder.Path(dir), 0, mode));
+      const fs::path userHome = folder.Root() / "user", otherHome = folder.Root() / "other";
+      ASSERT_TRUE(realusers::OwnedFolder(userHome.string(), kUser, 0700));
+      ASSERT_TRUE(realusers::OwnedFolder(otherHome.string(), kOther, 0700));
+      const std::string lock = folder.Path(".VARDOwin.lock");
+      // An older copy's lock, writable by all, that the other user opened to write.
+      folder.Write(".VARDOwin.lock", "");
+      ASSERT_TRUE(realusers::Give(lock, kUser, 0666));
+      const int opened = ::open(lock.c_str(), O_WRONLY);
+      struct stat older {};
+      ::stat(lock.c_str(), &older);
+      folder.Write("Air.tmp", "the user's earlier session's");
+      ASSERT_TRUE(realusers::Give(folder.Path("Air.tmp"), kUser, 0644));
+
+      QProcess first;
+      folder.Start(first, "VARDOwin", as(kUser, userHome));
+      ASSERT_TRUE(first.waitForStarted());
+      ASSERT_TRUE(WaitFor([&] { return !folder.Exists("Air.tmp"); })) << "the user's copy did not start";
+      struct stat now {};
+      ASSERT_EQ(::lstat(lock.c_str(), &now), 0);
+      EXPECT_EQ(now.st_mode & 07777, 0644u);
+      EXPECT_EQ(now.st_uid, kUser);
+      EXPECT_EQ(now.st_nlink, 1u);
+      EXPECT_NE(now.st_ino, older.st_ino) << "the lock others could write was kept";
+      EXPECT_EQ(::write(opened, "undo\n", 5), 5);
+      ::close(opened);
+      EXPECT_EQ(fs::file_size(lock), 0u);
+
+      const Ending e = RunToTheEnd(folder, as(kOther, otherHome));
+      ASSERT_TRUE(e.ended);
+      EXPECT_NE(e.exitCode, 0);
+      EXPECT_EQ(e.said, "Another copy of the program is using the folder\n '" + folder.Path("") +
+                            "'.\n\nOnly one copy can run on a program folder at a time. Close the other copy, or "
+                            "start this one from a folder of its own.\n");
+      EXPECT_NE(RunProcess(realusers::As(kOther, {"sh", "-c", "printf x >> \"$0\"", lock})).status, 0);
+
+      // The user's copy is killed: the other user's copy takes the folder over.
+      first.kill();
+      ASSERT_TRUE(first.waitForFinished());
+      folder.Write("Air.tmp", "the other user's earlier session's");
+      ASSERT_TRUE(realusers::Give(folder.Path("Air.tmp"), kOther, 0644));
+      QProcess next;
+      folder.Start(next, "VARDOwin", as(kOther, otherHome));
+      ASSERT_TRUE(next.waitForStarted());
+      EXPECT_TRUE(WaitFor([&] { return !folder.Exists("Air.tmp"); })) << "the other user was locked out";
+      EXPECT_EQ(next.state(), QProcess::Running);
+      next.kill();
+      next.waitForFinished();
+    }
   }
 }
 

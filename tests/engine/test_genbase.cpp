@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/genbase.h"
 #include "tests/support/programfolder.h"
 #include "tests/support/writefault.h"
@@ -186,6 +188,46 @@ TEST(Rewrite, NothingReplacesTheFileUntilTheWriteIsFinished) {
   m.m_outFile.close();
   EXPECT_EQ(folder.Read("log.txt"), "new\r\n");
   EXPECT_EQ(FolderEntries(folder.Path("")), (std::vector<std::string>{"Input", "Output", "log.txt"}));
+}
+
+// Under any umask, what a rewrite makes is writable by the user alone from
+// the moment it is made (the file being written has its final mode), readable
+// as the earlier file was but never by more; an earlier file others could
+// write lends the new one nothing of that.
+TEST(Rewrite, TheNewFileIsTheUsersAloneFromItsCreationWhateverTheUmask) {
+  const struct {
+    const char* what;
+    int earlier;  // the earlier file's mode; -1: none
+    mode_t umask;
+    unsigned made;
+  } cases[] = {
+      {"a new file, umask 000", -1, 0, 0644},       {"a new file, umask 002", -1, 002, 0644},
+      {"a new file, umask 077", -1, 077, 0600},     {"over a file others could write", 0666, 0, 0644},
+      {"over a group's file", 0664, 002, 0644},     {"over a private file", 0600, 0, 0600},
+      {"over a file no one may write", 0444, 0, 0444},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder folder;
+    if (c.earlier >= 0) {
+      folder.Write("Output/Run.txt", "old\r\n");
+      ::chmod(folder.Path("Output/Run.txt").c_str(), static_cast<mode_t>(c.earlier));
+    }
+    const mode_t saved = ::umask(c.umask);
+    Mixin m;
+    const bool begun = m.CreateOutputFile(folder.Path("Output/Run.txt")) == 1;
+    ::umask(saved);
+    ASSERT_TRUE(begun);
+    struct stat writing {};
+    ASSERT_EQ(::stat(m.m_outFile.path().c_str(), &writing), 0);
+    EXPECT_EQ(writing.st_mode & 07777, c.made) << "as it is written";
+    m.m_outFile << "new\n";
+    ASSERT_EQ(m.CloseOutputFile(), 1);
+    struct stat made {};
+    ASSERT_EQ(::stat(folder.Path("Output/Run.txt").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, c.made);
+    EXPECT_EQ(folder.Read("Output/Run.txt"), "new\r\n");
+  }
 }
 
 TEST(Rewrite, FailuresLeaveTheOldFile) {

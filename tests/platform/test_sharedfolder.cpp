@@ -4,6 +4,7 @@
 // These hold whatever the system's guard of sticky folders is set to.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,66 @@ TEST(SharedFolder, OnlyTheUsersOrTheFolderOwnersLinksAndFilesAreUsed) {
     }
     EXPECT_EQ(plat::TakeRefusal(), refusal);
     EXPECT_EQ(Contents(written), c.used ? "new" : "notes");
+    ::chmod(shared.Root().c_str(), 0700);
+  }
+}
+
+// A file of the user's own in a folder others can write to is the user's only
+// while no one else can write it and it has no other name: someone else may
+// have written it (as an older copy's file others could write), or linked it
+// there. Such a file is neither read nor written in place, and is named; a
+// rewrite that replaces it whole may. In a folder only its owner writes to,
+// each is the user's.
+TEST(SharedFolder, AFileOfTheUsersThatOthersCouldWriteOrNameIsNotTakenAsTheirs) {
+  if (::geteuid() != kUser) GTEST_SKIP() << "needs root to give a file a group of others";
+  constexpr gid_t kSharedGroup = 41000;
+  const char* const kWritable = "is yours, but others can write to it";
+  const char* const kLinked = "is yours, but has other names (hard links) as well";
+  const struct {
+    const char* what;
+    unsigned folderMode;
+    unsigned fileMode;
+    gid_t group;  // the file's
+    bool secondName;
+    const char* refusal;  // null: used
+  } cases[] = {
+      {"written by the user alone", 01777, 0644, kUser, false, nullptr},
+      {"writable by all", 01777, 0666, kUser, false, kWritable},
+      {"writable by a group of others", 02775, 0664, kSharedGroup, false, kWritable},
+      {"writable by the user's own group", 01777, 0664, kUser, false, nullptr},
+      {"with a second name", 01777, 0644, kUser, true, kLinked},
+      {"with a second name, in a group's folder", 02775, 0600, kUser, true, kLinked},
+      {"writable by all, in a folder only its owner writes to", 0755, 0666, kUser, false, nullptr},
+      {"with a second name, in a folder only its owner writes to", 0755, 0644, kUser, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder shared("vardo-shared");
+    const std::string name = shared.Path("Air.tmp");
+    shared.Write("Air.tmp", "earlier");
+    ASSERT_EQ(::chown(name.c_str(), kUser, c.group), 0);
+    ASSERT_EQ(::chmod(name.c_str(), c.fileMode), 0);
+    if (c.secondName) fs::create_hard_link(name, shared.Path("other name"));
+    ASSERT_EQ(::chmod(shared.Root().c_str(), c.folderMode), 0);
+    const std::string refusal =
+        c.refusal ? "The file\n '" + name + "'\n" + c.refusal +
+                        ", in a folder others can write to. The program neither reads nor writes it; replace it "
+                        "with a copy of your own."
+                  : std::string();
+
+    std::string text;
+    EXPECT_EQ(plat::ReadTextFile(name, text), c.refusal == nullptr);
+    EXPECT_EQ(plat::RefusalAt(name), refusal);
+    int fd = ::open(name.c_str(), O_RDONLY);
+    EXPECT_EQ(plat::RefusalOfOpened(fd, name), refusal);
+    ::close(fd);
+
+    plat::ClearRefusal();
+    plat::CTextOutFile out;
+    EXPECT_EQ(out.open(name, plat::CTextOutFile::Append), c.refusal == nullptr);
+    out.close();
+    EXPECT_EQ(plat::TakeRefusal(), refusal);
+    EXPECT_EQ(plat::RefusalOfEntry(name), "") << "the user may replace it";
     ::chmod(shared.Root().c_str(), 0700);
   }
 }

@@ -1,0 +1,338 @@
+// A program folder shared by two real users (uid 41001 runs the program,
+// 41002 is the other user, one group), made 1777 or 2775 as a lab would: the
+// other user's attempts to get a record of a move acted on as the user's, or
+// to have the user read a file the other user wrote, fail; the user's own
+// interrupted move is still mended at the next start; what the program writes
+// is the user's alone whatever the umask. Each with the kernel's guards of
+// such folders as the machine has them and, where they can be set, off.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+#include "tests/support/realusers.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using realusers::kOther;
+using realusers::kUser;
+
+// The kernel's guards as they are, then off where the machine lets them be set.
+struct Guards {
+  const char* what;
+  bool off;
+};
+const Guards kGuards[] = {{"the kernel's guards as the machine has them", false}, {"the kernel's guards off", true}};
+
+// A program folder with Output/ of the given mode, owned by an administrator
+// (root) and the users' group, in a folder both users can reach; a private
+// home for each user.
+class SharedInstall : public TempFolder {
+public:
+  explicit SharedInstall(mode_t mode) : TempFolder("vardo-shared") {
+    ::chmod(Root().c_str(), 0755);
+    m_ok = realusers::OwnedFolder(Path("prog"), 0, mode) && realusers::OwnedFolder(Path("prog/Output"), 0, mode) &&
+           realusers::OwnedFolder(Path("home"), kUser, 0700) && realusers::OwnedFolder(Path("other"), kOther, 0700);
+  }
+  bool Ok() const { return m_ok; }
+  std::string Prog(const std::string& name = "") const { return Path("prog/" + name); }
+  std::string Home(const std::string& name) const { return Path("home/" + name); }
+
+  // Runs a shell command as uid (with umask 000 before it, as the least
+  // careful user has it); its status and output.
+  static Ran Shell(uid_t uid, const std::string& command, const std::vector<std::string>& args = {}) {
+    std::vector<std::string> sh = {"sh", "-c", "umask 000; exec 2>/dev/null; " + command, "sh"};
+    sh.insert(sh.end(), args.begin(), args.end());
+    return RunProcess(realusers::As(uid, sh));
+  }
+  // A file of uid's with mode, holding bytes.
+  void Put(const std::string& path, const std::string& bytes, uid_t uid, mode_t mode) const {
+    std::ofstream(path, std::ios::binary) << bytes;
+    ASSERT_TRUE(realusers::Give(path, uid, mode)) << path;
+  }
+  // The start-up recovery of the program folder, run by the user.
+  std::string Start() const {
+    return RunProcess(realusers::As(kUser, {VARDO_SETMOVE_DRIVER, "start", Prog()}, Path("home"))).out;
+  }
+  std::vector<std::string> Records() const {
+    std::vector<std::string> records;
+    for (const auto& e : fs::directory_iterator(Prog()))
+      if (e.path().filename().string().starts_with(".VARDOwin-move.")) records.push_back(e.path().string());
+    return records;
+  }
+
+private:
+  bool m_ok = false;
+};
+
+// A record's entry, as the program writes one: a rename of the user's file
+// from one name to another (which may lie anywhere).
+std::string RenameEntry(const std::string& from, const std::string& to) {
+  struct stat st {};
+  ::lstat(from.c_str(), &st);
+  return "rename " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " 0: " +
+         std::to_string(from.size()) + ":" + from + " " + std::to_string(to.size()) + ":" + to + "\n";
+}
+
+std::string Mode(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "none";
+  char text[32];
+  std::snprintf(text, sizeof text, "%o uid %u links %u", static_cast<unsigned>(st.st_mode & 07777),
+                static_cast<unsigned>(st.st_uid), static_cast<unsigned>(st.st_nlink));
+  return text;
+}
+
+// Each way the other user may get a record of a move into the user's name:
+// the start leaves it, names it with why, and touches nothing it names (the
+// user's private file is neither renamed nor replaced). The user's own record,
+// made as the program makes it, is acted on: the attack is real.
+TEST(SharedInstallRecords, OnlyARecordTheProgramMadeForTheUserIsActedOn) {
+  if (const std::string why = realusers::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  struct Attack {
+    const char* what;
+    // Puts the record's text at a record's name as the other user would; false
+    // when the system stopped the attempt on the way.
+    std::function<bool(const SharedInstall& f, const std::string& text, const std::string& record)> make;
+    const char* reason;  // empty: the user's own, acted on; null: never made
+  };
+  const Attack attacks[] = {
+      {"the user's own, made as the program makes it",
+       [](const SharedInstall& f, const std::string& text, const std::string& record) {
+         f.Put(record, text, kUser, 0600);
+         return true;
+       },
+       ""},
+      {"the other user's own record", [](const SharedInstall&, const std::string& text, const std::string& record) {
+         return SharedInstall::Shell(kOther, "printf %s \"$1\" > \"$2\"", {text, record}).status == 0;
+       },
+       "another user made it"},
+      {"written into a lock an older copy left writable, linked as a record",
+       [](const SharedInstall& f, const std::string& text, const std::string& record) {
+         f.Put(f.Prog(".VARDOwin.lock"), "", kUser, 0666);
+         return SharedInstall::Shell(kOther, "printf %s \"$1\" > \"$2\" && ln \"$2\" \"$3\"",
+                                     {text, f.Prog(".VARDOwin.lock"), record})
+                    .status == 0;
+       },
+       "has other names (hard links)"},
+      {"the same, once that copy's lock is gone",
+       [](const SharedInstall& f, const std::string& text, const std::string& record) {
+         f.Put(f.Prog(".VARDOwin.lock"), "", kUser, 0666);
+         const bool made = SharedInstall::Shell(kOther, "printf %s \"$1\" > \"$2\" && ln \"$2\" \"$3\"",
+                                                {text, f.Prog(".VARDOwin.lock"), record})
+                               .status == 0;
+         fs::remove(f.Prog(".VARDOwin.lock"));
+         return made;
+       },
+       "others can write to it"},
+      {"written into the lock as the program now makes it, linked as a record",
+       [](const SharedInstall& f, const std::string& text, const std::string& record) {
+         f.Put(f.Prog(".VARDOwin.lock"), "", kUser, 0644);
+         return SharedInstall::Shell(kOther, "printf %s \"$1\" > \"$2\" && ln \"$2\" \"$3\"",
+                                     {text, f.Prog(".VARDOwin.lock"), record})
+                    .status == 0;
+       },
+       nullptr},  // never made
+      {"the lock as the program now makes it, linked as a record",
+       [](const SharedInstall& f, const std::string&, const std::string& record) {
+         f.Put(f.Prog(".VARDOwin.lock"), "", kUser, 0644);
+         return SharedInstall::Shell(kOther, "ln \"$1\" \"$2\"", {f.Prog(".VARDOwin.lock"), record}).status == 0;
+       },
+       "has other names (hard links)"},
+      {"a group-writable file of the user's rewritten and renamed to a record's name",
+       [](const SharedInstall& f, const std::string& text, const std::string& record) {
+         f.Put(f.Prog("comment.tmp"), "the user's comments", kUser, 0664);
+         return SharedInstall::Shell(kOther, "printf %s \"$1\" > \"$2\" && mv \"$2\" \"$3\"",
+                                     {text, f.Prog("comment.tmp"), record})
+                    .status == 0;
+       },
+       "others can write to it"},
+      {"a file of the user's the program made rewritten and renamed to a record's name",
+       [](const SharedInstall& f, const std::string& text, const std::string& record) {
+         f.Put(f.Prog("comment.tmp"), "the user's comments", kUser, 0644);
+         return SharedInstall::Shell(kOther, "printf %s \"$1\" > \"$2\" && mv \"$2\" \"$3\"",
+                                     {text, f.Prog("comment.tmp"), record})
+                    .status == 0;
+       },
+       nullptr},  // never made
+  };
+  for (const mode_t folderMode : {01777, 02775}) {
+    for (const Guards& guards : kGuards) {
+      realusers::KernelProtections kernel;
+      if (guards.off)
+        if (const std::string why = kernel.Off(); !why.empty()) {
+          std::printf("[ skipped  ] %s: %s\n", guards.what, why.c_str());
+          continue;
+        }
+      for (const Attack& attack : attacks) {
+        SCOPED_TRACE(std::string(attack.what) + ", folder " + (folderMode == 01777 ? "1777" : "2775") + ", " +
+                     guards.what + " (" + kernel.Describe() + ")");
+        SharedInstall f(folderMode);
+        ASSERT_TRUE(f.Ok());
+        f.Put(f.Home("secret"), "the user's own", kUser, 0600);
+        const std::string record = f.Prog(".VARDOwin-move.1-1.journal");
+        const std::string text =
+            "VARDO file set move 3\n" + RenameEntry(f.Home("secret"), f.Prog("Output/taken")) + "end\n";
+        const bool made = attack.make(f, text, record);
+        if (!made || !fs::exists(fs::symlink_status(record))) {
+          // The system stopped the attempt on the way (where its guards are
+          // on, it may stop more of them).
+          EXPECT_TRUE(attack.reason == nullptr || *attack.reason != '\0') << "the user's own record was not made";
+          EXPECT_EQ(f.Read("home/secret"), "the user's own");
+          continue;
+        }
+        ASSERT_NE(attack.reason, nullptr) << "the system let the other user make it";
+        const std::string told = f.Start();
+        if (*attack.reason == '\0') {
+          EXPECT_NE(told.find("The rename has now been completed"), std::string::npos) << told;
+          EXPECT_EQ(f.Read("prog/Output/taken"), "the user's own");
+          EXPECT_TRUE(f.Records().empty());
+          continue;
+        }
+        EXPECT_EQ(f.Read("home/secret"), "the user's own");
+        EXPECT_FALSE(fs::exists(f.Prog("Output/taken")));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(record))) << "the record went";
+        EXPECT_NE(told.find("were not written by this program for you"), std::string::npos) << told;
+        EXPECT_NE(told.find("\n\t" + record + " ("), std::string::npos) << told;
+        EXPECT_NE(told.find(attack.reason), std::string::npos) << told;
+      }
+    }
+  }
+}
+
+// The user's run killed as it moves its results (at a rename of the set):
+// the user's next start mends the move from its record in the shared folder,
+// every result is new and the user's alone, nothing is left behind.
+TEST(SharedInstallRecords, TheUsersOwnInterruptedMoveIsMendedAtTheNextStart) {
+  if (const std::string why = realusers::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+  const char* const set[] = {"Run.txt", "Run.tab", "Run.lay"};
+  for (const mode_t folderMode : {01777, 02775}) {
+    for (const Guards& guards : kGuards) {
+      realusers::KernelProtections kernel;
+      if (guards.off)
+        if (const std::string why = kernel.Off(); !why.empty()) {
+          std::printf("[ skipped  ] %s: %s\n", guards.what, why.c_str());
+          continue;
+        }
+      for (const int killAt : {1, 3, 5}) {
+        SCOPED_TRACE(std::string("killed at rename ") + std::to_string(killAt) + ", folder " +
+                     (folderMode == 01777 ? "1777" : "2775") + ", " + guards.what);
+        SharedInstall f(folderMode);
+        ASSERT_TRUE(f.Ok());
+        for (const char* name : {"Run.txt", "Run.lay"}) f.Put(f.Prog("Output/") + name, "old\n", kUser, 0644);
+        std::vector<std::string> args = Injecting({"rename,renameat,renameat2:signal=KILL:when=" + std::to_string(killAt)});
+        const std::vector<std::string> asUser =
+            realusers::As(kUser, {"sh", "-c", "umask 000; exec \"$@\"", "sh", VARDO_SETMOVE_DRIVER, "move", f.Prog()},
+                          f.Path("home"));
+        args.insert(args.end(), asUser.begin(), asUser.end());
+        args.insert(args.end(), std::begin(set), std::end(set));
+        RunProcess(args);
+        ASSERT_EQ(f.Records().size(), 1u) << "the kill came after the move";
+        // What the kill left half way is the user's alone too.
+        for (const auto& e : fs::directory_iterator(f.Prog("Output"))) {
+          if (e.path().filename().string().ends_with(".part")) {
+            EXPECT_EQ(Mode(e.path().string()), "644 uid 41001 links 1") << e.path();
+          }
+        }
+        EXPECT_EQ(Mode(f.Records().front()), "600 uid 41001 links 1");
+        const std::string told = f.Start();
+        EXPECT_NE(told.find("have now been put in place"), std::string::npos) << told;
+        for (const char* name : set) {
+          EXPECT_EQ(f.Read(std::string("prog/Output/") + name), std::string("new ") + name + "\r\n") << name;
+          EXPECT_EQ(Mode(f.Prog("Output/") + name), "644 uid 41001 links 1") << name;
+        }
+        EXPECT_TRUE(f.Records().empty());
+        for (const auto& e : fs::directory_iterator(f.Prog("Output"))) {
+          const std::string name = e.path().filename().string();
+          EXPECT_TRUE(name == "Run.txt" || name == "Run.tab" || name == "Run.lay") << name;
+        }
+      }
+    }
+  }
+}
+
+// What the user's copy writes under umask 000 (a set, the working files, the
+// comments, results) is the user's alone: the other user can write none of
+// it. A working file an older copy left writable by all, which the other user
+// then rewrote, or one the other user gave a second name, is not read as the
+// user's: the run is refused, naming the file and why.
+TEST(SharedInstallWrites, TheOtherUserCanWriteNothingTheUserWroteNorHaveItRead) {
+  if (const std::string why = realusers::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  const char* const kWorking[] = {"Air.tmp",   "Diet.tmp", "GiBio.tmp", "Maternal.tmp",
+                                  "Multi.tmp", "Other.tmp", "Soil.tmp", "Water.tmp"};
+  for (const mode_t folderMode : {01777, 02775}) {
+    for (const Guards& guards : kGuards) {
+      realusers::KernelProtections kernel;
+      if (guards.off)
+        if (const std::string why = kernel.Off(); !why.empty()) {
+          std::printf("[ skipped  ] %s: %s\n", guards.what, why.c_str());
+          continue;
+        }
+      SCOPED_TRACE(std::string("folder ") + (folderMode == 01777 ? "1777" : "2775") + ", " + guards.what + " (" +
+                   kernel.Describe() + ")");
+      SharedInstall f(folderMode);
+      ASSERT_TRUE(f.Ok());
+      fs::copy(fs::path(VARDO_PROGRAM_DIR) / "Input", f.Prog("Input"));
+      ASSERT_TRUE(realusers::OwnedFolder(f.Prog("Input"), 0, folderMode));
+      f.Put(f.Home("batch.dat"), "1 2 3\n", kUser, 0600);
+      const auto asUser = [&](const std::vector<std::string>& args) {
+        std::string command = "exec \"$@\"";
+        std::vector<std::string> all = {VARDO_SETMOVE_DRIVER};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<std::string> sh = {"sh", "-c", "umask 000; " + command, "sh"};
+        sh.insert(sh.end(), all.begin(), all.end());
+        return RunProcess(realusers::As(kUser, sh, f.Path("home"))).out;
+      };
+      asUser({"save", f.Prog(), "mine.svd"});
+      asUser({"import", f.Prog(), f.Home("batch.dat")});
+      EXPECT_NE(asUser({"load", f.Prog(), f.Prog("Input/mine.svd"), "site"}).find("loaded"), std::string::npos);
+      asUser({"change", f.Prog(), "Soil.tmp"});  // its title goes to the comments
+      EXPECT_NE(asUser({"move", f.Prog(), "Run.txt", "Run.tab"}).find("moved"), std::string::npos);
+
+      std::vector<std::string> written = {f.Prog("Input/mine.svd"), f.Prog("Input/batch.dat"), f.Prog("comment.tmp"),
+                                          f.Prog("Output/Run.txt"), f.Prog("Output/Run.tab")};
+      for (const char* name : kWorking) written.push_back(f.Prog(name));
+      for (const std::string& path : written) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Mode(path), "644 uid 41001 links 1");
+        const std::string before = f.Read(path.substr(f.Root().string().size() + 1));
+        EXPECT_NE(SharedInstall::Shell(kOther, "printf planted >> \"$1\"", {path}).status, 0);
+        EXPECT_EQ(f.Read(path.substr(f.Root().string().size() + 1)), before);
+      }
+
+      // An older copy's Air.tmp, writable by all, rewritten by the other user.
+      ASSERT_EQ(::chmod(f.Prog("Air.tmp").c_str(), 0666), 0);
+      ASSERT_EQ(SharedInstall::Shell(kOther, "printf 'planted\\r\\n' > \"$1\"", {f.Prog("Air.tmp")}).status, 0);
+      std::string told = asUser({"change", f.Prog(), "Soil.tmp", "read"});
+      EXPECT_NE(told.find("'" + f.Prog("Air.tmp") + "'\nis yours, but others can write to it"), std::string::npos)
+          << told;
+      EXPECT_NE(told.find("inputs not read"), std::string::npos) << told;
+
+      // The user's own Air.tmp, given a second name by the other user where
+      // the system lets them.
+      ASSERT_EQ(::chmod(f.Prog("Air.tmp").c_str(), 0644), 0);
+      if (SharedInstall::Shell(kOther, "ln \"$1\" \"$2\"", {f.Prog("Air.tmp"), f.Prog("Air.link")}).status == 0) {
+        told = asUser({"change", f.Prog(), "Soil.tmp", "read"});
+        EXPECT_NE(told.find("'" + f.Prog("Air.tmp") + "'\nis yours, but has other names"), std::string::npos)
+            << told;
+        EXPECT_NE(told.find("inputs not read"), std::string::npos) << told;
+      } else {
+        EXPECT_FALSE(guards.off) << "the system stopped the link with its guards off";
+      }
+    }
+  }
+}
+
+}  // namespace
