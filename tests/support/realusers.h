@@ -4,6 +4,8 @@
 // The users need no entry in the system's user list: ids are enough.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,10 +67,16 @@ class KernelProtections {
 public:
   static constexpr const char* kNames[] = {"regular", "hardlinks", "symlinks", "fifos"};
 
-  KernelProtections() {
+  // One test at a time holds them, whichever program or build it runs in:
+  // two that saved and put back each other's settings would leave them off.
+  KernelProtections() : m_lock(::open("/tmp/vardo-kernel-guards.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
     for (const char* name : kNames) m_saved.push_back(Read(name));
   }
-  ~KernelProtections() { Restore(); }
+  ~KernelProtections() {
+    Restore();
+    if (m_lock >= 0) ::close(m_lock);
+  }
   KernelProtections(const KernelProtections&) = delete;
   KernelProtections& operator=(const KernelProtections&) = delete;
 
@@ -113,6 +121,7 @@ private:
     return static_cast<bool>(out) && Read(name) == value;
   }
 
+  int m_lock;
   std::vector<std::string> m_saved;
   bool m_changed = false;
 };
