@@ -130,7 +130,7 @@ TEST(SharedInstallRecords, OnlyARecordTheProgramMadeForTheUserIsActedOn) {
          return SharedInstall::Shell(kOther, ": > \"$1\"", {record}).status == 0 &&
                 SharedInstall::Shell(kOther, "printf %s \"$1\" > \"$2\"", {text(record), record}).status == 0;
        },
-       "another user made it"},
+       "made by another user"},
       {"written into a lock an older copy left writable, linked as a record",
        [&](const SharedInstall& f, const TextOf& text, const std::string& record) {
          f.Put(f.Prog(".VARDOwin.lock"), "", kUser, 0666);
