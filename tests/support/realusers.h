@@ -64,14 +64,21 @@ inline bool Give(const std::string& path, uid_t uid, mode_t mode) {
 // The kernel's guards of sticky and world-writable folders
 // (fs.protected_regular, _hardlinks, _symlinks, _fifos) as the machine has
 // them; Off() clears them where the machine allows it, and they are put back
-// when this ends. Tests running at once take turns at turning them off, so
-// each puts back what the machine had, not what another test left.
+// when this ends.
 class KernelProtections {
 public:
   static constexpr const char* kNames[] = {"regular", "hardlinks", "symlinks", "fifos"};
 
-  KernelProtections() = default;
-  ~KernelProtections() { Restore(); }
+  // One test at a time holds them, whichever program or build it runs in:
+  // two that saved and put back each other's settings would leave them off.
+  KernelProtections() : m_lock(::open("/tmp/vardo-kernel-guards.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
+    for (const char* name : kNames) m_saved.push_back(Read(name));
+  }
+  ~KernelProtections() {
+    Restore();
+    if (m_lock >= 0) ::close(m_lock);
+  }
   KernelProtections(const KernelProtections&) = delete;
   KernelProtections& operator=(const KernelProtections&) = delete;
 
@@ -84,30 +91,21 @@ public:
   // Empty when all are now off; otherwise why not (those that could not be
   // set are put back at once).
   std::string Off() {
-    if (m_turn < 0) {
-      m_turn = ::open("/tmp/vardo-kernel-guards.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-      if (m_turn < 0 || ::flock(m_turn, LOCK_EX) != 0) {
-        Restore();
-        return "cannot take the turn to change the kernel's guards";
-      }
-      m_saved.clear();
-      for (const char* name : kNames) m_saved.push_back(Read(name));
-    }
     for (const char* name : kNames) {
       if (Read(name).empty()) continue;
       if (!Write(name, "0")) {
         Restore();
         return "cannot set fs.protected_" + std::string(name) + " here (a container's read-only /proc/sys?)";
       }
+      m_changed = true;
     }
     return {};
   }
   void Restore() {
+    if (!m_changed) return;
     for (size_t i = 0; i < m_saved.size(); ++i)
-      if (!m_saved[i].empty() && Read(kNames[i]) != m_saved[i]) Write(kNames[i], m_saved[i]);
-    m_saved.clear();
-    if (m_turn >= 0) ::close(m_turn);  // ends the turn
-    m_turn = -1;
+      if (!m_saved[i].empty()) Write(kNames[i], m_saved[i]);
+    m_changed = false;
   }
 
 private:
@@ -125,8 +123,9 @@ private:
     return static_cast<bool>(out) && Read(name) == value;
   }
 
+  int m_lock;
   std::vector<std::string> m_saved;
-  int m_turn = -1;
+  bool m_changed = false;
 };
 
 // Runs each(folderMode, what) for every folder mode given, with the kernel's
