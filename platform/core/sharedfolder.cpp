@@ -69,8 +69,6 @@ std::string Refusal(const struct stat& info, const std::string& path, bool toUse
   if (::stat(FsPath(FolderOf(path)).c_str(), &folder) != 0) return std::string();  // the open itself fails
   if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return std::string();
   if (own) {
-    // A folder only the user's own group may write is the user's alone too.
-    if (!(folder.st_mode & S_IWOTH) && UsersOwnGroup(folder.st_gid)) return std::string();
     const std::string why = NotTheUsersAlone(info);
     if (why.empty()) return std::string();
     return "The file\n '" + path + "'\n" + why + ", in a folder others can write to. The program neither reads "

@@ -123,12 +123,11 @@ TEST(SharedFolder, AFileOfTheUsersThatOthersCouldWriteOrNameIsNotTakenAsTheirs) 
   const char* const kLinked = "is yours, but has other names (hard links) as well";
   const struct {
     const char* what;
-    unsigned folderMode;  // its group: one of others, unless the user's own is named
+    unsigned folderMode;  // its group is one of others
     unsigned fileMode;
     gid_t group;  // the file's
     bool secondName;
     const char* refusal;  // null: used
-    bool usersGroupFolder = false;
   } cases[] = {
       {"written by the user alone", 01777, 0644, kUser, false, nullptr},
       {"writable by all", 01777, 0666, kUser, false, kWritable},
@@ -138,7 +137,6 @@ TEST(SharedFolder, AFileOfTheUsersThatOthersCouldWriteOrNameIsNotTakenAsTheirs) 
       {"with a second name, in a group's folder", 02775, 0600, kUser, true, kLinked},
       {"writable by all, in a folder only its owner writes to", 0755, 0666, kUser, false, nullptr},
       {"with a second name, in a folder only its owner writes to", 0755, 0644, kUser, true, nullptr},
-      {"with a second name, in a folder the user's own group writes to", 0775, 0644, kUser, true, nullptr, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,7 +146,7 @@ TEST(SharedFolder, AFileOfTheUsersThatOthersCouldWriteOrNameIsNotTakenAsTheirs) 
     ASSERT_EQ(::chown(name.c_str(), kUser, c.group), 0);
     ASSERT_EQ(::chmod(name.c_str(), c.fileMode), 0);
     if (c.secondName) fs::create_hard_link(name, shared.Path("other name"));
-    ASSERT_EQ(::chown(shared.Root().c_str(), kUser, c.usersGroupFolder ? kUser : kSharedGroup), 0);
+    ASSERT_EQ(::chown(shared.Root().c_str(), kUser, kSharedGroup), 0);
     ASSERT_EQ(::chmod(shared.Root().c_str(), c.folderMode), 0);
     const std::string refusal =
         c.refusal ? "The file\n '" + name + "'\n" + c.refusal +
