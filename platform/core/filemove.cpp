@@ -488,7 +488,7 @@ bool ReadOwnJournal(const std::string& journal, std::string& text, bool& tooLong
   struct stat st {};
   if (::fstat(fd, &st) != 0) notTrusted = std::string("it cannot be read: ") + std::strerror(errno);
   else if (!S_ISREG(st.st_mode)) notTrusted = "it is not a regular file";
-  else if (st.st_uid != ::geteuid()) notTrusted = "another user made it (" + OwnerName(st.st_uid) + ")";
+  else if (st.st_uid != ::geteuid()) notTrusted = "made by another user, " + OwnerName(st.st_uid);
   else if (st.st_nlink != 1) notTrusted = "it has other names (hard links) as well";
   else if (st.st_mode & 022) notTrusted = "others can write to it";
   tooLong = S_ISREG(st.st_mode) && st.st_size >= (1 << 20);

@@ -32,6 +32,7 @@
 #include "platform/core/cp1252.h"
 
 #include <climits>
+#include <functional>
 #include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -333,12 +334,32 @@ int QtServices::GetProfileInt(const std::string& section, const std::string& nam
   return ok ? value : defaultValue;
 }
 
-bool QtServices::WriteProfileInt(const std::string& section, const std::string& name, int value) {
+namespace {
+
+// Writes the settings through change. Qt makes the file, its folder and its
+// lock as the umask says and gives a rewritten file the earlier one's mode:
+// so while it writes no one else's write bits are let through, and an earlier
+// file of the user's that others could write is narrowed before Qt copies
+// its mode, so the new file is the user's alone from the moment it is made.
+bool WriteSettings(const std::function<void(QSettings&)>& change) {
   if (!SettingsUsable()) return false;
+  const QByteArray file = QFile::encodeName(SettingsFile());
+  struct stat st {};
+  if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022))
+    ::chmod(file.constData(), st.st_mode & 07755);
+  const mode_t umask = ::umask(022);
+  ::umask(umask | 022);
   QSettings settings = Settings();
-  settings.setValue(Key(section, name), value);
+  change(settings);
   settings.sync();
+  ::umask(umask);
   return settings.status() == QSettings::NoError;
+}
+
+}  // namespace
+
+bool QtServices::WriteProfileInt(const std::string& section, const std::string& name, int value) {
+  return WriteSettings([&](QSettings& settings) { settings.setValue(Key(section, name), value); });
 }
 
 std::string QtServices::GetProfileString(const std::string& section, const std::string& name,
@@ -350,27 +371,15 @@ std::string QtServices::GetProfileString(const std::string& section, const std::
 
 bool QtServices::WriteProfileString(const std::string& section, const std::string& name,
                                     const std::string& value) {
-  if (!SettingsUsable()) return false;
-  QSettings settings = Settings();
-  settings.setValue(Key(section, name), ToQ(value));
-  settings.sync();
-  return settings.status() == QSettings::NoError;
+  return WriteSettings([&](QSettings& settings) { settings.setValue(Key(section, name), ToQ(value)); });
 }
 
 bool QtServices::DeleteProfileSection(const std::string& section) {
-  if (!SettingsUsable()) return false;
-  QSettings settings = Settings();
-  settings.remove(ToQ(section));
-  settings.sync();
-  return settings.status() == QSettings::NoError;
+  return WriteSettings([&](QSettings& settings) { settings.remove(ToQ(section)); });
 }
 
 bool QtServices::DeleteProfileValue(const std::string& section, const std::string& name) {
-  if (!SettingsUsable()) return false;
-  QSettings settings = Settings();
-  settings.remove(Key(section, name));
-  settings.sync();
-  return settings.status() == QSettings::NoError;
+  return WriteSettings([&](QSettings& settings) { settings.remove(Key(section, name)); });
 }
 
 std::string QtServices::RefusedProfileFile(std::string& what) { return FromQ(RefusedFile(what)); }

@@ -413,67 +413,59 @@ TEST(FolderLockFile, TheUsersLockIsTheirsAloneAndTheOtherUsersCopySeesIt) {
       args << QString::fromStdString(a);
     return args;
   };
-  for (const mode_t mode : {01777, 03775}) {
-    for (const bool guardsOff : {false, true}) {
-      realusers::KernelProtections kernel;
-      if (guardsOff)
-        if (const std::string why = kernel.Off(); !why.empty()) {
-          std::printf("[ skipped  ] the kernel's guards off: %s\n", why.c_str());
-          continue;
-        }
-      SCOPED_TRACE(std::string(mode == 01777 ? "1777" : "3775") + ", " + kernel.Describe());
-      CopyFolder folder("Shared");
-      fs::permissions(folder.Root(), fs::perms(0755));
-      for (const char* dir : {"", "Input", "Output"}) ASSERT_TRUE(realusers::OwnedFolder(folder.Path(dir), 0, mode));
-      const fs::path userHome = folder.Root() / "user", otherHome = folder.Root() / "other";
-      ASSERT_TRUE(realusers::OwnedFolder(userHome.string(), kUser, 0700));
-      ASSERT_TRUE(realusers::OwnedFolder(otherHome.string(), kOther, 0700));
-      const std::string lock = folder.Path(".VARDOwin.lock");
-      // An older copy's lock, writable by all, that the other user opened to write.
-      folder.Write(".VARDOwin.lock", "");
-      ASSERT_TRUE(realusers::Give(lock, kUser, 0666));
-      const int opened = ::open(lock.c_str(), O_WRONLY);
-      struct stat older {};
-      ::stat(lock.c_str(), &older);
-      folder.Write("Air.tmp", "the user's earlier session's");
-      ASSERT_TRUE(realusers::Give(folder.Path("Air.tmp"), kUser, 0644));
+  realusers::InEachSetting({01777, 03775}, [&](mode_t mode, const std::string& setting) {
+    SCOPED_TRACE(setting);
+    CopyFolder folder("Shared");
+    fs::permissions(folder.Root(), fs::perms(0755));
+    for (const char* dir : {"", "Input", "Output"}) ASSERT_TRUE(realusers::OwnedFolder(folder.Path(dir), 0, mode));
+    const fs::path userHome = folder.Root() / "user", otherHome = folder.Root() / "other";
+    ASSERT_TRUE(realusers::OwnedFolder(userHome.string(), kUser, 0700));
+    ASSERT_TRUE(realusers::OwnedFolder(otherHome.string(), kOther, 0700));
+    const std::string lock = folder.Path(".VARDOwin.lock");
+    // An older copy's lock, writable by all, that the other user opened to write.
+    folder.Write(".VARDOwin.lock", "");
+    ASSERT_TRUE(realusers::Give(lock, kUser, 0666));
+    const int opened = ::open(lock.c_str(), O_WRONLY);
+    struct stat older {};
+    ::stat(lock.c_str(), &older);
+    folder.Write("Air.tmp", "the user's earlier session's");
+    ASSERT_TRUE(realusers::Give(folder.Path("Air.tmp"), kUser, 0644));
 
-      QProcess first;
-      folder.Start(first, "VARDOwin", as(kUser, userHome));
-      ASSERT_TRUE(first.waitForStarted());
-      ASSERT_TRUE(WaitFor([&] { return !folder.Exists("Air.tmp"); })) << "the user's copy did not start";
-      struct stat now {};
-      ASSERT_EQ(::lstat(lock.c_str(), &now), 0);
-      EXPECT_EQ(now.st_mode & 07777, 0644u);
-      EXPECT_EQ(now.st_uid, kUser);
-      EXPECT_EQ(now.st_nlink, 1u);
-      EXPECT_NE(now.st_ino, older.st_ino) << "the lock others could write was kept";
-      EXPECT_EQ(::write(opened, "undo\n", 5), 5);
-      ::close(opened);
-      EXPECT_EQ(fs::file_size(lock), 0u);
+    QProcess first;
+    folder.Start(first, "VARDOwin", as(kUser, userHome));
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(WaitFor([&] { return !folder.Exists("Air.tmp"); })) << "the user's copy did not start";
+    struct stat now {};
+    ASSERT_EQ(::lstat(lock.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0644u);
+    EXPECT_EQ(now.st_uid, kUser);
+    EXPECT_EQ(now.st_nlink, 1u);
+    EXPECT_NE(now.st_ino, older.st_ino) << "the lock others could write was kept";
+    EXPECT_EQ(::write(opened, "undo\n", 5), 5);
+    ::close(opened);
+    EXPECT_EQ(fs::file_size(lock), 0u);
 
-      const Ending e = RunToTheEnd(folder, as(kOther, otherHome));
-      ASSERT_TRUE(e.ended);
-      EXPECT_NE(e.exitCode, 0);
-      EXPECT_EQ(e.said, "Another copy of the program is using the folder\n '" + folder.Path("") +
-                            "'.\n\nOnly one copy can run on a program folder at a time. Close the other copy, or "
-                            "start this one from a folder of its own.\n");
-      EXPECT_NE(RunProcess(realusers::As(kOther, {"sh", "-c", "printf x >> \"$0\"", lock})).status, 0);
+    const Ending e = RunToTheEnd(folder, as(kOther, otherHome));
+    ASSERT_TRUE(e.ended);
+    EXPECT_NE(e.exitCode, 0);
+    EXPECT_EQ(e.said, "Another copy of the program is using the folder\n '" + folder.Path("") +
+                          "'.\n\nOnly one copy can run on a program folder at a time. Close the other copy, or "
+                          "start this one from a folder of its own.\n");
+    EXPECT_NE(RunProcess(realusers::As(kOther, {"sh", "-c", "printf x >> \"$0\"", lock})).status, 0);
 
-      // The user's copy is killed: the other user's copy takes the folder over.
-      first.kill();
-      ASSERT_TRUE(first.waitForFinished());
-      folder.Write("Air.tmp", "the other user's earlier session's");
-      ASSERT_TRUE(realusers::Give(folder.Path("Air.tmp"), kOther, 0644));
-      QProcess next;
-      folder.Start(next, "VARDOwin", as(kOther, otherHome));
-      ASSERT_TRUE(next.waitForStarted());
-      EXPECT_TRUE(WaitFor([&] { return !folder.Exists("Air.tmp"); })) << "the other user was locked out";
-      EXPECT_EQ(next.state(), QProcess::Running);
-      next.kill();
-      next.waitForFinished();
-    }
-  }
+    // The user's copy is killed: the other user's copy takes the folder over.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished());
+    folder.Write("Air.tmp", "the other user's earlier session's");
+    ASSERT_TRUE(realusers::Give(folder.Path("Air.tmp"), kOther, 0644));
+    QProcess next;
+    folder.Start(next, "VARDOwin", as(kOther, otherHome));
+    ASSERT_TRUE(next.waitForStarted());
+    EXPECT_TRUE(WaitFor([&] { return !folder.Exists("Air.tmp"); })) << "the other user was locked out";
+    EXPECT_EQ(next.state(), QProcess::Running);
+    next.kill();
+    next.waitForFinished();
+  });
 }
 
 // A folder whose name is not UTF-8 has no name the program can hold: the start

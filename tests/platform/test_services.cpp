@@ -18,7 +18,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QSettings>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <atomic>
@@ -514,6 +516,33 @@ TEST(QtServices, ProfileValuesRoundTrip) {
   EXPECT_EQ(qt.GetProfileString("Test", "Unit", "gone"), "gone");
   EXPECT_EQ(qt.GetProfileInt("TestOther", "Count", 0), 5);
   EXPECT_EQ(qt.ModuleFolder(), QCoreApplication::applicationDirPath().toStdString() + "/");
+}
+
+// Under any umask the settings file is the user's alone to write: a new one,
+// and one rewritten over an earlier file that others could write.
+TEST(QtServices, TheSettingsFileIsWritableByTheUserAloneWhateverTheUmask) {
+  const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       QStringLiteral("/Quorrin/") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                       QStringLiteral(".conf");
+  const QByteArray path = QFile::encodeName(file);
+  plat::QtServices qt;
+  for (const bool earlierLoose : {false, true}) {
+    SCOPED_TRACE(earlierLoose ? "over a file others could write" : "a new file");
+    QFile::remove(file);
+    if (earlierLoose) {
+      ASSERT_TRUE(qt.WriteProfileInt("Test", "Count", 1));
+      ASSERT_EQ(::chmod(path.constData(), 0666), 0);
+    }
+    const mode_t saved = ::umask(0);
+    const bool written = qt.WriteProfileInt("Test", "Count", 2);
+    ::umask(saved);
+    ASSERT_TRUE(written);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 022, 0u) << std::oct << (st.st_mode & 07777);
+    EXPECT_EQ(qt.GetProfileInt("Test", "Count", 0), 2);
+  }
+  ASSERT_TRUE(qt.DeleteProfileSection("Test"));
 }
 
 // The profile lives in the user's own settings file, the one Qt names for the

@@ -123,7 +123,7 @@ TEST(SharedFolder, AFileOfTheUsersThatOthersCouldWriteOrNameIsNotTakenAsTheirs) 
   const char* const kLinked = "is yours, but has other names (hard links) as well";
   const struct {
     const char* what;
-    unsigned folderMode;
+    unsigned folderMode;  // its group is one of others
     unsigned fileMode;
     gid_t group;  // the file's
     bool secondName;
@@ -146,6 +146,7 @@ TEST(SharedFolder, AFileOfTheUsersThatOthersCouldWriteOrNameIsNotTakenAsTheirs) 
     ASSERT_EQ(::chown(name.c_str(), kUser, c.group), 0);
     ASSERT_EQ(::chmod(name.c_str(), c.fileMode), 0);
     if (c.secondName) fs::create_hard_link(name, shared.Path("other name"));
+    ASSERT_EQ(::chown(shared.Root().c_str(), kUser, kSharedGroup), 0);
     ASSERT_EQ(::chmod(shared.Root().c_str(), c.folderMode), 0);
     const std::string refusal =
         c.refusal ? "The file\n '" + name + "'\n" + c.refusal +

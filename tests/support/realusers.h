@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -125,5 +127,27 @@ private:
   std::vector<std::string> m_saved;
   bool m_changed = false;
 };
+
+// Runs each(folderMode, what) for every folder mode given, with the kernel's
+// guards as the machine has them and then, where they can be set, off (put
+// back after each); what names the case for a test's messages.
+template <class Each>
+void InEachSetting(std::initializer_list<mode_t> folderModes, Each each) {
+  for (const mode_t folderMode : folderModes) {
+    for (const bool off : {false, true}) {
+      KernelProtections kernel;
+      if (off) {
+        if (const std::string why = kernel.Off(); !why.empty()) {
+          std::printf("[ skipped  ] the kernel's guards off: %s\n", why.c_str());
+          continue;
+        }
+      }
+      char octal[16];
+      std::snprintf(octal, sizeof octal, "%o", static_cast<unsigned>(folderMode));
+      each(folderMode, std::string("folder ") + octal + ", the kernel's guards " +
+                           (off ? "off" : "as the machine has them") + " (" + kernel.Describe() + ")");
+    }
+  }
+}
 
 }  // namespace realusers
