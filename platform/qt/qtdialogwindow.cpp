@@ -115,7 +115,8 @@ QtDialogWindow::QtDialogWindow(unsigned templateId, IDialogEvents& events, QWidg
   for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>()) t->installEventFilter(this);
   for (QRadioButton* r : findChildren<QRadioButton*>()) {
     r->installEventFilter(this);  // the arrow keys, and the focus Qt moves the group's Tab stop to
-    connect(r, &QAbstractButton::toggled, this, [r] { TabStopOnChecked(r->parentWidget()); });
+    // Queued: the program unchecks a button with its group's exclusion off for the moment.
+    connect(r, &QAbstractButton::toggled, this, [r] { TabStopOnChecked(r->parentWidget()); }, Qt::QueuedConnection);
   }
   // The window's first focus is over once anything in it has had the focus
   // (the event reached the control before this).
