@@ -48,7 +48,7 @@ const char kPlausibleNote[] =
 CMulti::CMulti(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_SOURCES_NO, [this] { OnNoAlternateSources(); });
   OnClicked(IDC_SOURCES_YES, [this] { OnYesAlternateSources(); });
-  for (int id : kSharePercentIds) OnNotify(id, plat::EN_CHANGE, [this] { OnChangeFraction(); });
+  for (int id : kSharePercentIds) OnNotify(id, plat::EN_CHANGE, [this, id] { OnChangeFraction(id); });
   OnNotify(IDC_SOIL_CONTRIBUTION, plat::EN_CHANGE, [this] { OnChangeSoilContribution(); });
   OnNotify(IDC_OCCUPATIONAL_CONC, plat::EN_CHANGE, [this] { OnChangeOccupationalConc(); });
   OnNotify(IDC_PAINT_CONC, plat::EN_CHANGE, [this] { OnChangePaintConc(); });
@@ -323,14 +323,15 @@ void CMulti::OnYesAlternateSources() {
   EnableSources(true);
 }
 
-void CMulti::OnChangeFraction() {
+void CMulti::OnChangeFraction(int id) {
   if (!m_bReady) return;
   float share[5];
   for (int i = 0; i < 5; ++i) share[i] = TextToFloat(GetDlgItemText(kSharePercentIds[i]).substr(0, 7));
   // occupational, school, daycare, second home, paint
   float rest = 100.0f - (share[4] + (share[0] + share[1] + share[2] + share[3]));
   if (static_cast<double>(rest) < -0.00001) {
-    plat::MessageBox("The total percent of fractions \nmay not be greater than 100%", "Multiple Source Analysis");
+    // The share being typed is selected again, so the next keys replace it.
+    ShowRefusal("The total percent of fractions \nmay not be greater than 100%", "Multiple Source Analysis", {id});
     return;
   }
   if (std::fabs(static_cast<double>(rest)) < 0.00001) rest = 0;

@@ -91,7 +91,7 @@ public:
   void OnDestroy() override;
   void OnNoAlternateSources();
   void OnYesAlternateSources();
-  void OnChangeFraction();
+  void OnChangeFraction(int id);  // id: the share whose text changed
   void OnChangeSoilContribution();
   void OnChangeOccupationalConc();
   void OnChangePaintConc();

@@ -84,13 +84,13 @@ void CBatchRename::OnOK() {
   const std::string newName = ResolvedNewName(m_strOldName, m_strNewName);
   const bool same = SameFile(m_strOldName, newName);
   // The result moves whole: every file of its base name, over every file of the new one.
-  const ResultRenameSet set = same ? ResultRenameSet{} : BuildResultRenameSet({m_strOldName, newName});
-  if (plat::PathPresent(newName) || !set.replaced.empty()) {
-    const std::string& taken = plat::PathPresent(newName) ? newName : set.replaced.front();
-    if (plat::MessageBox(Printf("The file %s already exists.\nDo you want to replace it?", taken), "",
-                         plat::MB_YESNO) != plat::IDYES)
-      return;
+  ResultRenameSet set;
+  if (!same) {
+    set = BuildResultRenameSet({m_strOldName, newName});
+  } else if (plat::PathPresent(newName)) {
+    set.targets = set.replaced = {newName};  // the same file: asked about, then left as it is
   }
+  if (!set.replaced.empty() && plat::MessageBox(ReplaceQuestion(set), "", plat::MB_YESNO) != plat::IDYES) return;
   UpdateData(true);
   m_strNewName = newName;
   EndDialog(IDOK);
@@ -101,5 +101,5 @@ void CBatchRename::OnOK() {
       return;
     }
   }
-  plat::MessageBox(Printf("The file has been successfully renamed to:\n\n\t%s", newName));
+  plat::MessageBox(Printf("The file has been successfully renamed to:\n\n\t%s", newName) + CompanionsRenamedNote(set));
 }

@@ -123,9 +123,15 @@ void CBatchRun::OnChangeGsd() {
   plat::MessageBox(kGsdNote, "Geometric Standard Deviation", plat::MB_OK);
 }
 
+// The box comes without hiding the dialog (hiding a modal window would end
+// it); the keyboard then goes to the field the box names.
+void CBatchRun::ShowInfoBox(const std::string& text, const std::string& title, int field) {
+  ShowRefusal(text, title, {field}, plat::MB_OK);
+}
+
 int CBatchRun::ValidateInputs() {
   auto fail = [this](const std::string& text, const char* title, int id) {
-    ShowRefusal(text, title, {id});
+    ShowInfoBox(text, title, id);
     return 0;
   };
   char buf[128];

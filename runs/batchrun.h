@@ -63,6 +63,8 @@ public:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnChangeGsd();
+  // A box of the input check, then the keyboard in the field it names.
+  void ShowInfoBox(const std::string& text, const std::string& title, int field);
   int ValidateInputs();
   void OnStart();
   void OnStop();

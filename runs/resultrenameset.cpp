@@ -139,6 +139,14 @@ std::string MoveFailureMessage(const ResultRenameSet& set, int err, size_t faile
   return text;
 }
 
+std::string ReplaceQuestion(const ResultRenameSet& set) {
+  if (set.replaced.size() == 1 && !set.targets.empty() && set.replaced.front() == set.targets.front())
+    return "The file " + set.replaced.front() + " already exists.\nDo you want to replace it?";
+  std::string list;
+  for (const std::string& t : set.replaced) list += "\n\t" + t.substr(t.find_last_of('/') + 1);
+  return "These files already exist and will be replaced:\n" + list + "\n\nDo you want to replace them?";
+}
+
 std::string CompanionsRenamedNote(const ResultRenameSet& set) {
   std::string list;
   for (size_t i = 1; i < set.moves.size(); ++i) {

@@ -43,6 +43,11 @@ int MoveResultSet(const ResultRenameSet& set, std::string* message = nullptr,
 std::string MoveFailureMessage(const ResultRenameSet& set, int err, size_t failedAt, const plat::FileMove& failed,
                                const std::vector<plat::FileMove>& notPutBack);
 
-// For the success message of a rename offered on closing a result: the new
-// names of the files that moved with the named one; empty when none did.
+// The question before the set replaces files of its new names, for the rename
+// dialog and the offers on closing a result alike: the new name alone as the
+// dialog has always asked, or every file that goes, by name.
+std::string ReplaceQuestion(const ResultRenameSet& set);
+
+// For the success message of any rename of a set: the new names of the files
+// that moved with the named one; empty when none did.
 std::string CompanionsRenamedNote(const ResultRenameSet& set);

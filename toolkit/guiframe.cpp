@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -602,6 +603,8 @@ void CGuiFrameBase::closeEvent(QCloseEvent* event) {
 CGuiMDIFrame::CGuiMDIFrame(QWidget* parent) : CGuiFrameBase("%sMain", parent), m_client(new QMdiArea) {
   SetClient(m_client);
   MenuBar().SetMdiClient(m_client);  // its hook switches the menus; the maximized child's icon and buttons
+  // Closing the active child activates the one that was active before it.
+  m_client->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   connect(m_client, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) { OnUpdateFrameMenu(child); });
 }
 
@@ -676,10 +679,29 @@ void CGuiMDIFrame::AddMDIChild(QMdiSubWindow* child) {
   }
   connect(child, &QMdiSubWindow::windowStateChanged, this, [this, child](Qt::WindowStates was, Qt::WindowStates now) {
     if ((was & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowMinimized))) KeepInsideArea(child);
+    if (!(was & Qt::WindowMinimized) && (now & Qt::WindowMinimized) && child == m_client->currentSubWindow()) {
+      // Once Qt has done minimizing (it gives the child the focus, which would
+      // keep it active).
+      QPointer<QMdiSubWindow> minimized = child;
+      QMetaObject::invokeMethod(this, [this, minimized] { ActivateAfterMinimize(minimized); }, Qt::QueuedConnection);
+    }
   });
   if (maximized) child->showMaximized();
   else child->showNormal();
   m_client->setActiveSubWindow(child);
+}
+
+void CGuiMDIFrame::ActivateAfterMinimize(QMdiSubWindow* minimized) {
+  if (!minimized || !minimized->isMinimized() || minimized != m_client->currentSubWindow()) return;
+  // The one on top of the others that is not minimized; with none, the
+  // minimized child stays active.
+  const QList<QMdiSubWindow*> stack = m_client->subWindowList(QMdiArea::StackingOrder);
+  for (qsizetype i = stack.size() - 1; i >= 0; --i) {
+    QMdiSubWindow* window = stack[i];
+    if (window == minimized || window->isHidden() || window->isMinimized() || !window->isEnabled()) continue;
+    m_client->setActiveSubWindow(window);
+    return;
+  }
 }
 
 void CGuiMDIFrame::KeepInsideArea(QMdiSubWindow* child) {

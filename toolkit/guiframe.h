@@ -249,6 +249,8 @@ protected:
 private:
   // A child restored from maximized is put back inside the area.
   void KeepInsideArea(QMdiSubWindow* child);
+  // The active child was minimized: the next child not minimized is activated.
+  void ActivateAfterMinimize(QMdiSubWindow* minimized);
 
   CGuiMDITabbed* m_wndMDITabs = nullptr;
   QMdiArea* m_client;

@@ -64,10 +64,7 @@ std::string FirstFolder(const std::vector<std::string>& paths) {
 
 bool AgreeToReplace(const ResultRenameSet& set) {
   if (set.replaced.empty()) return true;
-  std::string list;
-  for (const std::string& t : set.replaced) list += "\n\t" + t.substr(t.find_last_of('/') + 1);
-  return plat::MessageBox("These files already exist and will be replaced:\n" + list + "\n\nDo you want to replace them?",
-                          std::string(), plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES;
+  return plat::MessageBox(ReplaceQuestion(set), std::string(), plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES;
 }
 
 int OfferResultRename(const std::string& path, std::string* renamedTo) {

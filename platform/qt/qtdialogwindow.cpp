@@ -50,6 +50,37 @@ void SelectWholeText(QWidget* w) {
 bool IsArrowKey(int key) {
   return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
+
+// Tab reaches a group of radio buttons (those of one parent) at its checked
+// button, or at its first when none is checked; the others of the group take
+// the focus by the arrows or the mouse only. Qt would stop on each of them
+// until the group first had the focus, and then on the one that had it last.
+void TabStopOnChecked(QWidget* parent) {
+  if (!parent) return;
+  QList<QRadioButton*> group;
+  for (QRadioButton* r : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+    if (r->autoExclusive()) group.append(r);
+  QRadioButton* stop = nullptr;
+  for (QRadioButton* r : group)
+    if (!stop && r->isChecked() && r->isEnabled() && !r->isHidden()) stop = r;
+  for (QRadioButton* r : group)
+    if (!stop && r->isEnabled() && !r->isHidden()) stop = r;
+  for (QRadioButton* r : group)
+    r->setFocusPolicy(static_cast<Qt::FocusPolicy>(r == stop ? r->focusPolicy() | Qt::TabFocus
+                                                             : r->focusPolicy() & ~Qt::TabFocus));
+}
+
+void TabStopsOnChecked(QWidget* window) {
+  QSet<QWidget*> parents;
+  for (QRadioButton* r : window->findChildren<QRadioButton*>()) parents.insert(r->parentWidget());
+  for (QWidget* parent : parents) TabStopOnChecked(parent);
+}
+
+// Whether Tab would stop on w, a control inside window.
+bool TakesTab(const QWidget* w, const QWidget* window) {
+  return w != window && window->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+         w->isVisibleTo(window);
+}
 }  // namespace
 
 void RegisterDialogTemplate(unsigned templateId, TemplateBuilder builder) {
@@ -82,7 +113,11 @@ QtDialogWindow::QtDialogWindow(unsigned templateId, IDialogEvents& events, QWidg
   // command key there, and the focus it takes may select its text (eventFilter).
   for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
   for (QPlainTextEdit* t : findChildren<QPlainTextEdit*>()) t->installEventFilter(this);
-  for (QRadioButton* r : findChildren<QRadioButton*>()) r->installEventFilter(this);  // the arrow keys
+  for (QRadioButton* r : findChildren<QRadioButton*>()) {
+    r->installEventFilter(this);  // the arrow keys, and the focus Qt moves the group's Tab stop to
+    // Queued: the program unchecks a button with its group's exclusion off for the moment.
+    connect(r, &QAbstractButton::toggled, this, [r] { TabStopOnChecked(r->parentWidget()); }, Qt::QueuedConnection);
+  }
   // The window's first focus is over once anything in it has had the focus
   // (the event reached the control before this).
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -171,16 +206,11 @@ int QtDialogWindow::RunModal() {
   adjustSize();
   FitTitle();
   m_events.WindowInit();
-  if (!focusWidget()) {
-    // As the dialog manager does when the initialisation gave the focus to no
-    // control: the first the Tab key reaches, never a hidden one (Qt would give
-    // it to the default button when a hidden button comes first).
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-      if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) && w->window() == this) {
-        w->setFocus(Qt::TabFocusReason);
-        break;
-      }
-  }
+  TabStopsOnChecked(this);
+  // As the dialog manager does when the initialisation gave the focus to no
+  // control: the first the Tab key reaches, never a hidden one (Qt would give
+  // it to the default button when a hidden button comes first).
+  if (!focusWidget()) FocusFirstTabStop(nullptr);
   m_centreOnShow = false;  // shown at once, where it was placed
   if (property(kPlacedByDesktop).toBool() && !testAttribute(Qt::WA_Moved)) {
     // The native window made before any move asks for no position; marked as
@@ -216,10 +246,18 @@ void QtDialogWindow::ShowWindow(bool show) {
     CenterWindow();
     m_centreOnShow = false;
   }
+  if (!show && m_child && isAncestorOf(QApplication::focusWidget())) m_lastFocus = QApplication::focusWidget();
   setVisible(show);
   if (!show) return;
   if (m_child) {
-    if (const int id = std::exchange(m_pendingFocus, 0); id && isVisible()) SetFocus(id);
+    // A page shows with the keyboard in it: in the control it chose as it
+    // initialised or had as it was left, or the next after it that takes the
+    // keys (the one chosen may be disabled on this page), else its first.
+    const int id = std::exchange(m_pendingFocus, 0);
+    if (isVisible()) {
+      TabStopsOnChecked(this);
+      FocusFirstTabStop(id ? Control(id) : m_lastFocus.data());
+    }
     return;
   }
   // A window shown is the active one, in front.
@@ -276,6 +314,16 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
       if ((id = ControlId(w)) >= 0) break;
     m_events.WindowHelp(id < 0 ? 0 : id);
     return;
+  }
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (!event->modifiers() || (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter))) {
+    // Return presses the push button that has the keyboard; the default
+    // button takes it only when no other push button has it.
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (button && isAncestorOf(button) && button->isEnabled() && button->isVisible()) {
+      button->click();
+      return;
+    }
   }
   if (m_child && event->key() == Qt::Key_Escape) {
     // A page's Esc belongs to the window it sits in: ending the page alone
@@ -362,6 +410,16 @@ void QtDialogWindow::SetFocus(int id) {
   if (m_child && !isVisible()) m_pendingFocus = id;
   w->setFocus();
   SelectWholeText(w);
+}
+
+bool QtDialogWindow::FocusFirstTabStop(QWidget* wanted) {
+  QWidget* to = wanted && TakesTab(wanted, this) ? wanted : nullptr;
+  QWidget* start = wanted && isAncestorOf(wanted) ? wanted : this;
+  for (QWidget* w = start->nextInFocusChain(); !to && w && w != start; w = w->nextInFocusChain())
+    if (TakesTab(w, this)) to = w;
+  if (!to) return false;
+  to->setFocus(Qt::TabFocusReason);  // an edit's text selected, as Tab leaves it
+  return true;
 }
 
 void QtDialogWindow::OnEditFocusIn(QWidget* edit, Qt::FocusReason reason) {
@@ -560,6 +618,13 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
             to->click();
         },
         Qt::QueuedConnection);
+  }
+  if (auto* radio = qobject_cast<QRadioButton*>(watched);
+      radio && (event->type() == QEvent::FocusIn || event->type() == QEvent::EnabledChange ||
+                event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    // After Qt's own handling, which makes the focused button the group's Tab stop.
+    QPointer<QWidget> parent = radio->parentWidget();
+    QMetaObject::invokeMethod(this, [parent] { TabStopOnChecked(parent); }, Qt::QueuedConnection);
   }
   if (event->type() == QEvent::FocusIn &&
       (qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched)))

@@ -100,6 +100,10 @@ private:
   // selects it (as the window opens, by Tab or a mnemonic; never on a click or
   // when the window is activated again).
   void OnEditFocusIn(QWidget* edit, Qt::FocusReason reason);
+  // The keyboard to wanted when it takes the keys, else to the next control
+  // after it (the first when none is given) that Tab would stop on, inside
+  // this window; false when none does.
+  bool FocusFirstTabStop(QWidget* wanted);
 
   IDialogEvents& m_events;
   QHash<QObject*, int> m_links;         // hyperlink statics and their ids
@@ -121,6 +125,8 @@ private:
   // A control a hidden page gave the focus to as it initialised: it takes it
   // when the page shows.
   int m_pendingFocus = 0;
+  // The control of a page that had the focus as the page was hidden.
+  QPointer<QWidget> m_lastFocus;
 };
 
 class QtWindowFactory final : public IWindowFactory {

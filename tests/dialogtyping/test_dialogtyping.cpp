@@ -1,8 +1,10 @@
 // Keys typed as a user types them, through the X server, into real dialogs
 // under a window manager: what is typed as a dialog opens, or after Tab,
 // replaces the value shown; after a refused value the keyboard is in the field
-// the message names first, its text selected, so the correction replaces it;
-// an arrow in a group of radio buttons checks the one it moves to; and the
+// the message names first, its text selected, so the correction replaces it
+// (and after the share-sum message while typing); an arrow in a group of radio
+// buttons checks the one it moves to, and Tab reaches the group at its checked
+// button; Return presses the push button that has the keyboard; and the
 // beginner wizard opens as the active window, its soil and water pages with
 // the keyboard in their fields. Each group runs this program again as a child
 // on a virtual screen of the test's own and reports a line per case.
@@ -11,6 +13,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +32,11 @@
 #include <vector>
 
 #include "app/beginnerwizard.h"
+#include "app/modedialog.h"
+#include "engine/runmode.h"
 #include "app/mainframe.h"
 #include "app/vardowinapp.h"
+#include "inputs/air.h"
 #include "inputs/diet.h"
 #include "inputs/gibio.h"
 #include "inputs/maternal.h"
@@ -40,6 +48,7 @@
 #include "inputs/water.h"
 #include "platform/core/fakewindow.h"
 #include "resources/ids.h"
+#include "runs/batchfile.h"
 #include "runs/batchrename.h"
 #include "runs/bloodlead.h"
 #include "runs/findsoilconc.h"
@@ -277,9 +286,121 @@ std::string ArrowsInARadioGroup() {
   return out;
 }
 
+// Tab until the control with the id has the keyboard; false when it never does.
+bool TabTo(User& user, int id) {
+  for (int i = 0; i < 20; ++i) {
+    if (user.Ui([id] { return QApplication::focusWidget() && plat::ControlId(QApplication::focusWidget()) == id; }))
+      return true;
+    const QWidget* before = user.Ui([] { return QApplication::focusWidget(); });
+    user.xdo.Key("Tab");
+    user.WaitFor([before] { return QApplication::focusWidget() != before; }, 40);
+  }
+  return false;
+}
+
+// Return on a push button that has the keyboard presses that button, not the
+// default one: Cancel after a value typed into Maternal Data keeps the value
+// it had; ">" in Select Batch File(s) adds the chosen file.
+std::string ReturnOnAButton(ShippedFolder& folder) {
+  folder.Write("Input/Kids.dat", "h\r\nh\r\nh\r\n");
+  struct Case {
+    Maker make;
+    const char* typed;
+    int button;
+  };
+  const Case cases[] = {
+      {Make<CMaternal>(), "7.5", CDialog::IDCANCEL},
+      {Make<CBatchFile>(), "", CBatchFile::IDC_ADD},
+  };
+  std::string out;
+  for (const Case& c : cases) {
+    std::unique_ptr<CDialog> d = c.make();
+    std::string pressed;
+    out += WhileShown(*d, [&](User& user) {
+             const std::string title = user.Ui([&] {
+               plat::QtDialogWindow& w = *QtWindowOf(*d);
+               for (QPushButton* b : w.findChildren<QPushButton*>())
+                 QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] {
+                   pressed += " " + std::to_string(plat::ControlId(b));
+                 });
+               if (auto* list = qobject_cast<QListWidget*>(w.Control(CBatchFile::IDC_AVAILABLE)))
+                 list->setCurrentRow(0);  // Kids.dat, as a click chooses it
+               return w.windowTitle().toStdString();
+             });
+             user.xdo.Type(QString::fromLatin1(c.typed));
+             Holds(user, QString::fromLatin1(c.typed));
+             if (!TabTo(user, c.button)) return title + ": Tab never reached " + std::to_string(c.button);
+             user.xdo.Key("Return");
+             user.WaitFor([&pressed] { return !pressed.empty(); });
+             // Whatever the press shows comes first.
+             user.WaitFor([] { return ActiveMessageBox(); }, 10);
+             const bool box = user.Ui([] { return ActiveMessageBox(); });
+             return title + ": Return on " + std::to_string(c.button) + " pressed" + pressed + (box ? ", a message" : "");
+           }) +
+           "\n";
+    if (auto* batch = dynamic_cast<CBatchFile*>(d.get())) {
+      out += "selected:";
+      for (const std::string& name : batch->m_lstSelected) out += " " + name;
+      out += "\n";
+    }
+  }
+  out += std::filesystem::exists(folder.Path("Maternal.tmp")) ? "Maternal.tmp written\n" : "Maternal.tmp not written\n";
+  return out;
+}
+
+// Tab reaches a group of radio buttons at its checked button, and the arrows
+// move and check within it: Select Run Mode opens on "Research", Tab goes
+// round by OK and Cancel back to it; Up checks "Site risk assessment", which
+// Tab then comes back to.
+std::string TabIntoARadioGroup() {
+  g_nRunMode = kRunModeResearch;
+  CMode mode;
+  return WhileShown(mode, [&mode](User& user) {
+           const auto focused = [] {
+             QWidget* focus = QApplication::focusWidget();
+             return focus ? plat::ControlId(focus) : 0;
+           };
+           std::string out = "Select Run Mode: " + std::to_string(user.Ui(focused));
+           const auto press = [&](const char* key) {
+             const int before = user.Ui(focused);
+             user.xdo.Key(key);
+             user.WaitFor([&] { return focused() != before; }, 40);
+             out += std::string(", ") + key + " " + std::to_string(user.Ui(focused));
+           };
+           for (const char* key : {"Tab", "Tab", "Tab", "Up"}) press(key);
+           out += user.Ui([&mode] { return mode.IsDlgButtonChecked(CMode::IDC_SITE_RISK); }) ? " checked" : " not checked";
+           for (const char* key : {"shift+Tab", "Tab"}) press(key);
+           return out;
+         }) +
+         "\n";
+}
+
+// A share typed into Multiple Source Analysis that takes the sum past 100: after
+// the message the share is selected, so what is typed next replaces it.
+std::string ShareSumWhileTyping() {
+  CMulti multi;
+  return WhileShown(multi, [&multi](User& user) {
+           user.Ui([&multi] {
+             plat::QtDialogWindow& w = *QtWindowOf(multi);
+             qobject_cast<QAbstractButton*>(w.Control(CMulti::IDC_SOURCES_YES))->click();
+             qobject_cast<QLineEdit*>(w.Control(CMulti::IDC_HOUSEHOLD_PERCENT + 2))->setText(QStringLiteral("50"));
+             w.Control(CMulti::IDC_HOUSEHOLD_PERCENT + 3)->setFocus(Qt::TabFocusReason);
+           });
+           user.xdo.Type(QStringLiteral("60"));
+           if (!user.WaitFor(ActiveMessageBox)) return std::string("no message");
+           user.xdo.Key("Return");
+           user.WaitFor([&multi] { return QApplication::activeWindow() == WindowOf(multi); });
+           user.xdo.Type(QStringLiteral("5"));
+           Holds(user, QStringLiteral("5"));
+           return "Multiple Source Analysis: " + user.Ui(Focused);
+         }) +
+         "\n";
+}
+
 // The wizard as Start Beginner Wizard, then Reset All twice, bring it up: in
 // front with the keys (Alt+N goes on), the soil field taking typed digits, and
-// once through the next pages, the water field.
+// once through the next pages, the water field; every page opens with the
+// keyboard in its first field that takes it.
 std::string WizardByTheKeys(CVARDOwinApp& app) {
   CMainFrame& frame = *app.m_pMainFrame;
   (void)QTest::qWaitForWindowExposed(&frame);
@@ -309,14 +430,25 @@ std::string WizardByTheKeys(CVARDOwinApp& app) {
       user.xdo.Type(QStringLiteral("1234"));
       Holds(user, QStringLiteral("1234"));
       out += "typed into the soil page: " + user.Ui(Focused) + "\n";
-      for (Page page : {Page([](CMasterDlg& s) -> CNewWizPage* { return s.m_pDustPage.get(); }),
-                        Page([](CMasterDlg& s) -> CNewWizPage* { return s.m_pAirPage.get(); }),
-                        Page([](CMasterDlg& s) -> CNewWizPage* { return s.m_pDietPage.get(); }),
-                        Page([](CMasterDlg& s) -> CNewWizPage* { return s.m_pWaterPage.get(); })})
+      // Each page opens with the keyboard in its first field that takes it.
+      const auto focusOn = [&](const char* name, Page page) {
         next(page);
+        const CNewWizPage* shown = user.Ui([&] { return page(*sheet()); });
+        out += std::string(name) + " page: " + user.Ui([&] {
+                 QWidget* focus = QApplication::focusWidget();
+                 const bool inside = focus && WindowOf(const_cast<CNewWizPage&>(*shown)) &&
+                                     WindowOf(const_cast<CNewWizPage&>(*shown))->isAncestorOf(focus);
+                 return inside ? std::to_string(plat::ControlId(focus)) : std::string("not in the page");
+               }) + "\n";
+      };
+      focusOn("dust", [](CMasterDlg& s) -> CNewWizPage* { return s.m_pDustPage.get(); });
+      focusOn("air", [](CMasterDlg& s) -> CNewWizPage* { return s.m_pAirPage.get(); });
+      focusOn("diet", [](CMasterDlg& s) -> CNewWizPage* { return s.m_pDietPage.get(); });
+      next([](CMasterDlg& s) -> CNewWizPage* { return s.m_pWaterPage.get(); });
       user.xdo.Type(QStringLiteral("7"));
       Holds(user, QStringLiteral("7"));
       out += "typed into the water page: " + user.Ui(Focused) + "\n";
+      focusOn("GI", [](CMasterDlg& s) -> CNewWizPage* { return s.m_pGiBioPage.get(); });
       user.xdo.Key("alt+r");  // Reset All: a new wizard, on its welcome page
       user.WaitFor([&] { return sheet() && sheet()->m_pBlankPage->m_bActive; });
     });
@@ -349,7 +481,11 @@ int RunChild(int argc, char** argv) {
   } else if (step == "refuse") {
     out = RefuseThenCorrect(folder);
   } else if (step == "radio") {
-    out = ArrowsInARadioGroup();
+    out = ArrowsInARadioGroup() + TabIntoARadioGroup();
+  } else if (step == "return") {
+    out = ReturnOnAButton(folder);
+  } else if (step == "multi") {
+    out = ShareSumWhileTyping();
   } else if (step == "wizard") {
     CVARDOwinApp app;
     InstallWizardHooks(app);
@@ -404,15 +540,35 @@ TEST_F(DialogTyping, AfterARefusalTheCorrectionReplacesTheFieldTheMessageNames) 
                 Holding("User Designated Age", CUserAge::IDC_LOW, "6"));
 }
 
-TEST_F(DialogTyping, AnArrowInARadioGroupChecksTheButtonItMovesTo) {
+TEST_F(DialogTyping, TabReachesARadioGroupAtItsCheckedButtonAndArrowsCheck) {
+  const std::string research = std::to_string(CMode::IDC_RESEARCH), site = std::to_string(CMode::IDC_SITE_RISK);
   EXPECT_EQ(Run("radio"), "from No checked: Yes checked, its fields open\n"
-                          "from nothing chosen: Yes checked, its fields open\n");
+                          "from nothing chosen: Yes checked, its fields open\n"
+                          "Select Run Mode: " + research + ", Tab 1, Tab 2, Tab " + research + ", Up " + site +
+                              " checked, shift+Tab 2, Tab " + site + "\n");
+}
+
+TEST_F(DialogTyping, ReturnPressesThePushButtonThatHasTheKeyboard) {
+  EXPECT_EQ(Run("return"), "Maternal Data: Return on 2 pressed 2\n"
+                           "Select Batch File(s): Return on " + std::to_string(CBatchFile::IDC_ADD) + " pressed " +
+                               std::to_string(CBatchFile::IDC_ADD) + "\nselected: Kids.dat\n"
+                           "Maternal.tmp not written\n");
+}
+
+TEST_F(DialogTyping, AfterTheShareSumMessageWhatIsTypedReplacesTheShare) {
+  EXPECT_EQ(Run("multi"), Holding("Multiple Source Analysis", CMulti::IDC_HOUSEHOLD_PERCENT + 3, "5"));
 }
 
 TEST_F(DialogTyping, TheWizardOpensInFrontWithTheKeysInItsFields) {
+  // The dust page's own choice, the soil field, is disabled there: the keys go
+  // on to the next control Tab stops on, the checked dust option.
   const std::string round = "wizard in front: yes\nAlt+N shows the soil page: yes\ntyped into the soil page: " +
-          std::to_string(CSoil2::IDC_CONST_SOIL) + " holds 1234\ntyped into the water page: " +
-          std::to_string(CWater::IDC_CONCENTRATION) + " holds 7\n";
+                            std::to_string(CSoil2::IDC_CONST_SOIL) + " holds 1234\ndust page: " +
+                            std::to_string(CSoil2::IDC_DUST_CONSTANT) + "\nair page: " +
+                            std::to_string(CAir::IDC_CONSTANT) + "\ndiet page: " +
+                            std::to_string(CDiet::kIntakeIds[0]) + "\ntyped into the water page: " +
+                            std::to_string(CWater::IDC_CONCENTRATION) + " holds 7\nGI page: " +
+                            std::to_string(CGiBio::IDC_SOIL) + "\n";
   EXPECT_EQ(Run("wizard"), round + round + round);
 }
 

@@ -16,6 +16,9 @@ struct Case {
   const char* caption;
   std::function<int()> open;
   std::vector<int> clicks;  // the options chosen before typing
+  // Shares whose sum passes 100 are refused as they are typed (the share then
+  // selected): these stay within it.
+  const char* typed = "250.5";
 };
 
 TEST(TypingIntoInputDialogs, EveryEditKeepsWhatIsTypedKeyByKey) {
@@ -36,7 +39,8 @@ TEST(TypingIntoInputDialogs, EveryEditKeepsWhatIsTypedKeyByKey) {
          CSoil2 medium;
          return CMulti().DoModal();
        },
-       {CMulti::IDC_SOURCES_YES}},
+       {CMulti::IDC_SOURCES_YES},
+       "12.5"},
   };
   for (const Case& c : cases) {
     DialogFolder f;
@@ -46,8 +50,8 @@ TEST(TypingIntoInputDialogs, EveryEditKeepsWhatIsTypedKeyByKey) {
       for (QLineEdit* e : w.findChildren<QLineEdit*>()) {
         if (!e->isEnabled() || e->isReadOnly()) continue;
         e->selectAll();
-        QTest::keyClicks(e, "250.5");
-        EXPECT_EQ(e->text().toStdString(), "250.5") << c.caption << ", options clicked " << c.clicks.size()
+        QTest::keyClicks(e, c.typed);
+        EXPECT_EQ(e->text().toStdString(), c.typed) << c.caption << ", options clicked " << c.clicks.size()
                                                     << ", edit " << plat::ControlId(e);
         ++typedInto;
       }

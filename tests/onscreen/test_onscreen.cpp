@@ -434,6 +434,25 @@ std::string ArrangeResults(CVARDOwinApp& app, const std::string& outputDir) {
       }
       out += "\n";
     }
+    // Ctrl+F4 on the active result activates the one active before it (not
+    // the next opened), and minimizing the active result, by its system menu's
+    // key, activates the next one that is not minimized; the frame's title follows.
+    const auto frameShows = [&frame, &title] {
+      return title() + (frame.windowTitle().endsWith(QString::fromStdString(" - " + title())) ? "" : " not in the title");
+    };
+    user.Ui([&] {
+      for (QMdiSubWindow* child : {second, third, first}) area->setActiveSubWindow(child);
+    });
+    user.WaitFor([&] { return title() == "First.txt"; });
+    user.xdo.Key("ctrl+F4");
+    user.WaitFor([&] { return title() != "First.txt" && !title().empty(); });
+    out += "ctrl+F4 on First.txt: " + user.Ui(frameShows) + "\n";
+    const std::string minimized = user.Ui(title);
+    user.Ui([&] { frame.ActiveChild()->showSystemMenu(); });
+    user.WaitFor([] { return QApplication::activePopupWidget() != nullptr; });
+    user.xdo.Key("n");  // Minimize
+    user.WaitFor([&] { return title() != minimized; }, 40);
+    out += minimized + " minimized: " + user.Ui(frameShows) + "\n";
   });
   frame.ActiveChild()->showMaximized();
   QMdiSubWindow* fourth = open("Fourth.txt");
@@ -921,6 +940,8 @@ TEST_F(OnScreen, ResultWindowsKeepTheUsersArrangementAndTakeTurns) {
             "third: normal, inside the area\n"
             "ctrl+Tab Second.txt First.txt Third.txt\n"
             "ctrl+F6 Second.txt First.txt Third.txt\n"
+            "ctrl+F4 on First.txt: Third.txt\n"
+            "Third.txt minimized: Second.txt\n"
             "over a maximized one: maximized\n"
             "restored: inside the area\n");
 }

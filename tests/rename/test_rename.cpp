@@ -58,7 +58,8 @@ TEST(Rename, CompanionsFollowTheFile) {
   EXPECT_EQ(f.Text("b.cmt"), "a.cmt");
   EXPECT_FALSE(f.Has("b.con"));
   EXPECT_EQ(f.folder.Services().MessageTexts().back(),
-            "The file has been successfully renamed to:\n\n\t" + f.P("b.lin"));
+            "The file has been successfully renamed to:\n\n\t" + f.P("b.lin") +
+                "\n\nIts other files have been renamed with it to:\n\n\tb.cmt");
 }
 
 // Root reads any file, so "cannot be opened" is a link to nowhere or to itself.
@@ -73,7 +74,8 @@ TEST(Rename, CompanionsThatCannotBeOpenedFollowTooOrNothingMoves) {
   EXPECT_EQ(fs::read_symlink(f.P("b.con")), f.P("gone.con"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(f.P("a.con"))));
   EXPECT_EQ(f.folder.Services().MessageTexts().back(),
-            "The file has been successfully renamed to:\n\n\t" + f.P("b.txt"));
+            "The file has been successfully renamed to:\n\n\t" + f.P("b.txt") +
+                "\n\nIts other files have been renamed with it to:\n\n\tb.con\n\tb.cmt");
 
   // An unreadable file in the way of the new name is asked about; refused, nothing moves.
   f.Make("c.txt");
@@ -105,7 +107,8 @@ TEST(Rename, ABareNewNameStaysBesideTheOldFile) {
   EXPECT_FALSE(fs::exists(started / "b.lay"));
   EXPECT_FALSE(fs::exists(started / "b.con"));
   EXPECT_EQ(f.folder.Services().MessageTexts().back(),
-            "The file has been successfully renamed to:\n\n\t" + f.P("b.lay"));
+            "The file has been successfully renamed to:\n\n\t" + f.P("b.lay") +
+                "\n\nIts other files have been renamed with it to:\n\n\tb.con");
 
   // A bare name that is taken is asked about in the Output folder too.
   f.Make("d.txt");
@@ -164,16 +167,30 @@ void MakeTwoResults(RenameFixture& f) {
 // Whichever file is named, the whole result moves, over the whole result of
 // the new name: no file of either run is left beside the other's.
 TEST(Rename, TheWholeResultReplacesTheWholeResultOfTheNewName) {
-  for (const char* named : {"txt", "grf", "tab"}) {
-    SCOPED_TRACE(named);
+  // The question names every file that goes, the success every other file moved.
+  const struct {
+    const char* named;
+    const char* replaced;
+    const char* moved;
+  } cases[] = {
+      {"txt", "R.txt\n\tR.tab\n\tR.grf\n\tR.cmt", "R.tab\n\tR.grf\n\tR.cmt"},
+      {"grf", "R.grf\n\tR.txt\n\tR.tab\n\tR.cmt", "R.txt\n\tR.tab\n\tR.cmt"},
+      {"tab", "R.tab\n\tR.txt\n\tR.grf\n\tR.cmt", "R.txt\n\tR.grf\n\tR.cmt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
     RenameFixture f;
     MakeTwoResults(f);
     f.folder.Services().QueueMessageBoxAnswer(plat::IDYES);
-    ASSERT_TRUE(f.Rename(std::string("S.") + named, std::string("R.") + named));
+    ASSERT_TRUE(f.Rename(std::string("S.") + c.named, std::string("R.") + c.named));
     for (const char* ext : {"txt", "tab", "grf", "cmt"}) EXPECT_EQ(f.Text(std::string("R.") + ext), std::string("S.") + ext);
     EXPECT_EQ(FolderEntries(f.folder.Path("Output")), (std::vector<std::string>{"R.cmt", "R.grf", "R.tab", "R.txt"}));
-    EXPECT_EQ(f.folder.Services().MessageTexts().back(),
-              "The file has been successfully renamed to:\n\n\t" + f.P(std::string("R.") + named));
+    const std::vector<std::string> texts = f.folder.Services().MessageTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], std::string("These files already exist and will be replaced:\n\n\t") + c.replaced +
+                            "\n\nDo you want to replace them?");
+    EXPECT_EQ(texts[1], "The file has been successfully renamed to:\n\n\t" + f.P(std::string("R.") + c.named) +
+                            "\n\nIts other files have been renamed with it to:\n\n\t" + c.moved);
   }
   // What the renamed result lacks is gone from the new name, not left from the run it replaced.
   RenameFixture f;
@@ -195,7 +212,7 @@ TEST(Rename, AnyFileOfTheNewResultIsAskedAbout) {
   f.folder.Services().QueueMessageBoxAnswer(plat::IDNO);
   EXPECT_FALSE(f.Rename("a.txt", "b.txt"));
   EXPECT_EQ(f.folder.Services().MessageTexts().back(),
-            "The file " + f.P("b.tab") + " already exists.\nDo you want to replace it?");
+            "These files already exist and will be replaced:\n\n\tb.tab\n\nDo you want to replace them?");
   EXPECT_EQ(FolderEntries(f.folder.Path("Output")), (std::vector<std::string>{"a.tab", "a.txt", "b.tab"}));
 }
 

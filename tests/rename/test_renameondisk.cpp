@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 // moved, seven renames in all.
 const char* const kA[] = {"A.txt", "A.tab", "A.grf", "A.con", "A.cmt"};
 const char* const kB[] = {"B.txt", "B.lay"};
+// The success box's list of A's other files under their new names.
+const std::string kOthersOfB = "\n\nIts other files have been renamed with it to:\n\n\tB.tab\n\tB.grf\n\tB.con\n\tB.cmt";
 constexpr int kRenames = 7;
 using Files = std::map<std::string, std::string>;
 
@@ -145,7 +147,7 @@ TEST(RenameOnDisk, WhatCannotBeRemovedAfterTheRenameGoesAtTheNextStart) {
     SCOPED_TRACE("unlink " + std::to_string(k) + " fails");
     RenameOnDisk f;
     EXPECT_EQ(Last(f.RenameAToB({"unlink,unlinkat:error=EIO:when=" + std::to_string(k)})),
-              "The file has been successfully renamed to:\n\n\t" + f.R("B.txt"));
+              "The file has been successfully renamed to:\n\n\t" + f.R("B.txt") + kOthersOfB);
     EXPECT_EQ(f.Journals().size(), 1u);
     EXPECT_EQ(f.Start(), "");
     EXPECT_EQ(f.Results(), Renamed());
@@ -204,9 +206,11 @@ TEST(RenameOnDisk, WhenTheUndoFailsTooNothingIsLostAndEverythingIsPutBack) {
         const std::string renamedTo = then == kAnotherRename ? "D.txt" : "B.txt";
         ASSERT_EQ(boxes.size(), then == kAnotherRename ? 3u : 4u);
         if (then == kTheSameAgain) {
-          EXPECT_EQ(boxes[2], "The file " + f.R("B.txt") + " already exists.\nDo you want to replace it?");
+          EXPECT_EQ(boxes[2], "These files already exist and will be replaced:\n\n\tB.txt\n\tB.lay\n\n"
+                              "Do you want to replace them?");
         }
-        EXPECT_EQ(Last(boxes), "The file has been successfully renamed to:\n\n\t" + f.R(renamedTo));
+        EXPECT_EQ(Last(boxes), "The file has been successfully renamed to:\n\n\t" + f.R(renamedTo) +
+                                   (then == kAnotherRename ? std::string() : kOthersOfB));
         if (then == kAnotherRename) {
           expected["D.txt"] = expected["C.txt"];
           expected.erase("C.txt");

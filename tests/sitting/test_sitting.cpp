@@ -749,6 +749,30 @@ TEST_F(SittingOnADesktop, AUsersWholeSitting) {
   }
   BackToTheMainWindow();
 
+  // Return on the button that has the keyboard presses it: Cancel, reached by
+  // Tab after a value is typed, keeps the value saved before.
+  if (Choose("p", QStringLiteral("m"), "Parameter Input > Maternal Data again") &&
+      !ExpectActive(QStringLiteral("Maternal Data"), "Parameter Input > Maternal Data again").isEmpty()) {
+    Type(QStringLiteral("7.5"));
+    Key(QStringLiteral("Tab Tab Return"));
+    if (ExpectFrameActive("Return on Cancel in Maternal Data")) {
+      EXPECT_EQ(Values(m_folder / "Maternal.tmp"), std::vector<std::string>{"2.5"})
+          << "\"7.5\" typed into Maternal Data, then Tab to Cancel and Return";
+    }
+  }
+  BackToTheMainWindow();
+
+  // The keyboard opens in the run mode's checked button, and Up checks the one
+  // above it: OK on "Site risk assessment" asks for the user's information.
+  if (Choose("s", QStringLiteral("r"), "Start > Select Run Mode") &&
+      !ExpectActive(QStringLiteral("Select Run Mode"), "Start > Select Run Mode").isEmpty()) {
+    Key(QStringLiteral("Up Return"));
+    if (!ExpectActive(QStringLiteral("User Information"), "Up, then Return in Select Run Mode").isEmpty())
+      Key(QStringLiteral("Escape"));
+    ExpectFrameActive("Esc in User Information");
+  }
+  BackToTheMainWindow();
+
   ASSERT_TRUE(Running()) << "the program ended";
   // The model run under the name typed as its dialog opens; the text shown,
   // then closed; the bar keeps every title.
@@ -849,6 +873,12 @@ TEST_F(SittingOnADesktop, AUsersWholeSitting) {
     }
   }
   BackToTheMainWindow();
+  // Closing the active result activates the one active before it.
+  if (FrameActive() && FrameTitle().contains(QLatin1String("Third.txt"))) {
+    CloseResult("Ctrl+F4 on the text of the run named Third");
+    ExpectFrameActive("the result active before the run named Third, once that was closed",
+                      QStringLiteral("Right.txt"));
+  }
   for (int i = 0; i < 5 && ResultShown() && FrameActive(); ++i) CloseResult("Ctrl+F4 on the results side by side");
   BackToTheMainWindow();
   ExpectEveryTitle(kMainMenu, "after the results side by side were closed");
@@ -888,8 +918,8 @@ TEST_F(SittingOnADesktop, AUsersWholeSitting) {
 
   ASSERT_TRUE(Running()) << "the program ended";
   // Start > Start Beginner Wizard, and Reset All, which starts it again: the
-  // wizard comes up active each time; each page takes the keys, the soil and
-  // the water fields the typing; through to Calculate Risk.
+  // wizard comes up active each time; each page takes the keys, the soil, the
+  // water and the GI values fields the typing; through to Calculate Risk.
   const QString wizard =
       StartWizard([&] { return Choose("s", QStringLiteral("Return"), "Start > Start Beginner Wizard"); },
                   "Start > Start Beginner Wizard");
@@ -908,7 +938,11 @@ TEST_F(SittingOnADesktop, AUsersWholeSitting) {
                   TurnPage(sheet, "drinking water");
     if (turned) {
       Type(QStringLiteral("7"));
-      turned = TurnPage(sheet, "GI values") && TurnPage(sheet, "calculation");
+      turned = TurnPage(sheet, "GI values");
+    }
+    if (turned) {
+      Type(QStringLiteral("45"));  // the page opens with the keyboard in its first field, the soil's
+      turned = TurnPage(sheet, "calculation");
     }
     if (turned) {
       Key(QStringLiteral("Return"));  // OK on Calculate Risk
@@ -928,6 +962,9 @@ TEST_F(SittingOnADesktop, AUsersWholeSitting) {
   const std::vector<std::string> water = Values(m_folder / "Water.tmp");
   EXPECT_TRUE(water.size() >= 2 && water[1] == "7")
       << "\"7\" typed as the drinking water page showed is not the water concentration in Water.tmp";
+  const std::vector<std::string> gi = Values(m_folder / "GiBio.tmp");
+  EXPECT_NE(std::find(gi.begin(), gi.end(), "45"), gi.end())
+      << "\"45\" typed as the GI values page showed is not among the values of GiBio.tmp";
   EXPECT_TRUE(fs::exists(output / "Wiz.txt"))
       << "\"Wiz\" typed as the wizard's Run the Model opened: no Output/Wiz.txt";
   const std::string result = ReadFile(output / "Wiz.txt");
