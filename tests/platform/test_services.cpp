@@ -477,7 +477,7 @@ TEST(QtServices, MessageBoxIsWideEnoughForItsLongestLine) {
 
 TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {
   plat::QtServices qt;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  qt.ShowBusyCursor(true);
   bool arrowWhileShown = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -488,7 +488,7 @@ TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {
   EXPECT_TRUE(arrowWhileShown);
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  QApplication::restoreOverrideCursor();
+  qt.ShowBusyCursor(false);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
