@@ -495,8 +495,8 @@ BOOL CVARDOwinApp::WriteInputSet() { return ::WriteInputSet(*this); }
 
 void CVARDOwinApp::OnLoadInput() {
   // Busy while the set is split and checked; the services show the arrow while the user answers.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+  plat::Services().ShowBusyCursor(true);
+  const auto restore = qScopeGuard([] { plat::Services().ShowBusyCursor(false); });
   LoadInputSet(*this);
 }
 

@@ -19,6 +19,7 @@
 
 #include "bench/benchfolder.h"
 #include "inputs/runinputs.h"
+#include "platform/core/services.h"
 #include "runs/batchrun.h"
 
 namespace {
@@ -161,12 +162,8 @@ void StopAnswer(benchmark::State& state, const std::string& file) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto stop = std::chrono::steady_clock::now();
     run.Stop(0);
-    BatchMessage m;
-    bool ended = false;
-    while (!ended) {
-      while (!ended && run.m_posted.Take(m)) ended = m.message == CBatchRun::ID_BATCH_END;
-      if (!ended) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    // What the worker posts runs here, as on the UI thread; its end closes the dialog.
+    plat::Services().WaitOnUiThread([&run] { return run.m_nModalResult == CBatchRun::IDOK; });
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - stop).count());
     run.Stop(1);
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "bench/benchfolder.h"
+#include "platform/qt/uithreadservices.h"
 #include "resources/dialogs/findsoildialogs.h"
 #include "runs/findsoilconc.h"
 
@@ -15,6 +16,9 @@ namespace {
 
 void BM_FindSoilWithWindow(benchmark::State& state) {
   BenchProgram program("findsoil-window");
+  // As in the application: the UI thread runs Qt's events while it waits.
+  plat::UiThreadServices uiThread(plat::Services());
+  plat::ScopedServices services(uiThread);
   SetFindSoilProgress(state.range(0) ? FindSoilProgressMaker(MakeFindSoilProgressWindow) : nullptr);
   {
     FindSoilConc dlg;

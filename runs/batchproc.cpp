@@ -20,24 +20,6 @@ bool CManualEvent::Wait(unsigned ms) {
   return m_cond.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_set; });
 }
 
-void CBatchMessageQueue::Post(int message, long wParam, long lParam) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_queue.push_back(BatchMessage{message, wParam, lParam});
-}
-
-bool CBatchMessageQueue::Take(BatchMessage& out) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_queue.empty()) return false;
-  out = m_queue.front();
-  m_queue.pop_front();
-  return true;
-}
-
-void CBatchMessageQueue::Clear() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_queue.clear();
-}
-
 CBatchProc::~CBatchProc() {
   if (m_hThread.joinable()) {
     m_bStopRequested = 1;

@@ -1,11 +1,9 @@
-// The batch worker's thread, its manual-reset stop event, and the messages it
-// posts to the dialog. The dialog takes the posted messages on its own thread
-// (its window pumps them); nothing here knows of windows.
+// The batch worker's thread and its manual-reset stop event; nothing here
+// knows of windows.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -23,25 +21,6 @@ private:
   std::mutex m_mutex;
   std::condition_variable m_cond;
   bool m_set = false;
-};
-
-// A message posted from the worker: the id and its two parameters.
-struct BatchMessage {
-  int message = 0;
-  long wParam = 0;
-  long lParam = 0;
-};
-
-// Messages waiting for the dialog's thread, in posting order.
-class CBatchMessageQueue {
-public:
-  void Post(int message, long wParam, long lParam);
-  bool Take(BatchMessage& out);
-  void Clear();
-
-private:
-  std::mutex m_mutex;
-  std::deque<BatchMessage> m_queue;
 };
 
 class CBatchProc {

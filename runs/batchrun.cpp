@@ -84,11 +84,11 @@ CBatchRun::CBatchRun(CWnd* parent) : CDialog(IDD, parent) {
   OnClicked(IDC_START, [this] { OnStart(); });
   OnClicked(IDC_STOP, [this] { OnStop(); });
   OnClicked(IDC_SPREADSHEET, [this] { m_bSpreadsheetBox = m_btnSpreadsheet.GetCheck(); });
-  OnClicked(IDC_POSTED, [this] { TakePostedMessages(); });
   OnNotify(IDC_GSD, plat::EN_CHANGE, [this] { OnChangeGsd(); });
 }
 
 CBatchRun::~CBatchRun() {
+  m_posts.Close();  // what the worker posted and the UI thread has not run stays unrun
   // The worker uses this object: it must be gone before the members are.
   if (HasThread()) Stop(1);
   if (HasThread()) {
@@ -168,7 +168,6 @@ void CBatchRun::OnStart() {
   m_btnStart.EnableWindow(false);
   EnableControl(IDCANCEL, false);
   EnableControl(IDC_STOP, true);
-  m_posted.Clear();
   m_bEnding = false;
   Start(this);
 }
@@ -203,16 +202,16 @@ int CBatchRun::OnProgress(unsigned long percent, long fileIndex) {
   return 1;
 }
 
-void CBatchRun::TakePostedMessages() {
-  BatchMessage m;
-  while (m_posted.Take(m)) {
-    if (m.message == WM_BATCH_PROGRESS) {
-      OnProgress(static_cast<unsigned long>(m.wParam), m.lParam);
-    } else if (m.message == ID_BATCH_END) {
-      m_bEnding = true;
-      OnOK();
-      return;
-    }
+void CBatchRun::PostMessage(int message, long wParam, long lParam) {
+  m_posts.Post([this, message, wParam, lParam] { OnPostedMessage(message, wParam, lParam); });
+}
+
+void CBatchRun::OnPostedMessage(int message, long wParam, long lParam) {
+  if (message == WM_BATCH_PROGRESS) {
+    OnProgress(static_cast<unsigned long>(wParam), lParam);
+  } else if (message == ID_BATCH_END) {
+    m_bEnding = true;
+    OnOK();
   }
 }
 
@@ -370,7 +369,7 @@ int CBatchRun::RunBatch() {
       m_bSheetThisFile = true;
     }
     g_nBatchLineCount = m_pInputFile->CountLineBreaks();
-    m_posted.Post(WM_BATCH_PROGRESS, 0, static_cast<long>(i));
+    PostMessage(WM_BATCH_PROGRESS, 0, static_cast<long>(i));
     Clock::time_point tick = Clock::now();
     long lastPercent = -1;
 
@@ -457,7 +456,7 @@ int CBatchRun::RunBatch() {
                                            static_cast<float>(g_nBatchLineCount - 2) * 100.0f);
           if (percent > 100) percent = 100;
           if (percent > lastPercent) {
-            m_posted.Post(WM_BATCH_PROGRESS, percent, -1);
+            PostMessage(WM_BATCH_PROGRESS, percent, -1);
             lastPercent = percent;
           }
           tick = Clock::now();
@@ -497,7 +496,7 @@ int CBatchRun::RunBatch() {
     plat::MessageBox(refusal.empty() ? std::string(kBatchError) : kBatchError + ("\n\n" + refusal), std::string(),
                      plat::MB_OK | plat::MB_ICONERROR);
   m_bResultsWritten = written;
-  m_posted.Post(ID_BATCH_END, 0, 0);
+  PostMessage(ID_BATCH_END, 0, 0);
   return 1;
 }
 

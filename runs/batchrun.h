@@ -13,6 +13,7 @@
 #include "inputs/runinputs.h"
 #include "platform/core/dialog.h"
 #include "platform/core/dlgcontrols.h"
+#include "platform/core/services.h"
 #include "platform/core/textfile.h"
 #include "runs/batchproc.h"
 #include "runs/batchresult.h"
@@ -51,9 +52,6 @@ public:
     IDC_SPREADSHEET = 1183,
     IDC_GSD = 1308,
     IDC_START = 1314,
-    // A hidden control the window clicks on a timer: the dialog then takes the
-    // messages the worker posted.
-    IDC_POSTED = 1999,
   };
   enum { WM_BATCH_PROGRESS = 0x0400 + 77, ID_BATCH_END = 32894 };
 
@@ -73,8 +71,9 @@ public:
   // Cancel only while idle.
   void OnCancel() override;
   int OnProgress(unsigned long percent, long fileIndex);
-  // Takes the messages the worker posted, in order.
-  void TakePostedMessages();
+  // A message the worker posted, on the UI thread in posting order: the
+  // progress or the end.
+  void OnPostedMessage(int message, long wParam, long lParam);
 
   // The worker.
   int RunBatch();
@@ -116,9 +115,13 @@ public:
   // The batch input file being read and the text result.
   std::unique_ptr<BatchLineReader> m_pInputFile = std::make_unique<BatchLineReader>();
   std::unique_ptr<plat::CTextOutFile> m_pTextFile = std::make_unique<plat::CTextOutFile>();
-  CBatchMessageQueue m_posted;
 
 private:
+  // The worker's way to the dialog: the message reaches OnPostedMessage.
+  void PostMessage(int message, long wParam, long lParam);
+
+  // Closed before the members the posted calls use are gone.
+  plat::CPostBox m_posts;
   bool m_bEnding = false;
   bool m_bSheetThisFile = false;
   // The media as this input file's records take them.

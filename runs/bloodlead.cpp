@@ -38,10 +38,6 @@ using runsteps::T;
 
 }  // namespace
 
-void SetBloodLeadWaitCursor(std::function<void(bool)> show) {
-  runsteps::WaitCursorHook(runsteps::BusyKind::kBloodLead) = std::move(show);
-}
-
 CBloodLead::CBloodLead(CWnd* parent) : CDialog(IDD, parent) {
   m_bChanged = 0;
   g_strMessage.clear();
@@ -136,7 +132,7 @@ void CBloodLead::OnRun() {
 }
 
 int CBloodLead::RunSweep() {
-  runsteps::WaitCursor busy(runsteps::WaitCursorHook(runsteps::BusyKind::kBloodLead));
+  runsteps::WaitCursor busy;
   if (!SaveSweepMedium()) return 0;
   m_fSweepStep = (m_fEndValue - m_fStartValue) / static_cast<float>(m_nRuns - 1);
   for (int i = 0; i < m_nRuns; ++i) {

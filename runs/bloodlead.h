@@ -5,7 +5,6 @@
 // is done; then offered as the text or the line graph.
 #pragma once
 
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -19,10 +18,6 @@ constexpr int kBloodLeadAgeItems = 18;
 extern const char* const g_szBloodLeadMedia[kBloodLeadMediumItems];
 extern const char* const g_szBloodLeadAges[kBloodLeadAgeItems];
 extern const char* const g_szBloodLeadOutputChoices[2];  // sorted: "No", "Yes"
-
-// Shows a busy cursor while the sweep runs (true) and ends it (false); the
-// layout installs it, keeping the sweep free of Qt. None by default.
-void SetBloodLeadWaitCursor(std::function<void(bool)> show);
 
 class CBloodLead : public CDialog, public BaseComp {
 public:

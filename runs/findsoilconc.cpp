@@ -84,10 +84,6 @@ double InverseNormalCdf(double p) {
          (((((b[0] * r + b[1]) * r + b[2]) * r + b[3]) * r + b[4]) * r + 1);
 }
 
-void SetFindSoilWaitCursor(std::function<void(bool)> show) {
-  runsteps::WaitCursorHook(runsteps::BusyKind::kFindSoil) = std::move(show);
-}
-
 void SetFindSoilProgress(FindSoilProgressMaker make) { ProgressMaker() = std::move(make); }
 
 const char* const FindSoilConc::kAgeGroupItems[kAgeGroupCount] = {
@@ -182,7 +178,7 @@ void FindSoilConc::OnFind() {
     m_nUserAgeStart = g_nUserAgeLow;
     m_nUserAgeEnd = g_nUserAgeHigh;
   }
-  WaitCursor wait(runsteps::WaitCursorHook(runsteps::BusyKind::kFindSoil));
+  WaitCursor wait;
   if (!Search()) return;
   m_bAnswered = true;
   wait.End();

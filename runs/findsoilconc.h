@@ -18,10 +18,6 @@
 // the infinities with errno ERANGE.
 double InverseNormalCdf(double p);
 
-// Shows a busy cursor while a long search runs (true) and ends it (false); the
-// window side installs one. None installed: nothing is shown.
-void SetFindSoilWaitCursor(std::function<void(bool)> show);
-
 class FindSoilConc;
 
 // The window side of a running search, made as the counting starts and

@@ -42,10 +42,6 @@ void ClearConValues() {
 
 }  // namespace
 
-void SetMultiRunWaitCursor(std::function<void(bool)> show) {
-  runsteps::WaitCursorHook(runsteps::BusyKind::kMultiRun) = std::move(show);
-}
-
 CMultiRun::CMultiRun(CWnd* parent) : CDialog(IDD, parent), m_pAir(std::make_unique<CAir>()) {
   m_bChanged = 0;
   g_strMessage.clear();
@@ -191,7 +187,7 @@ std::string CMultiRun::ResultPath(const char* extension) const {
 }
 
 int CMultiRun::RunAll() {
-  const runsteps::WaitCursor busy(runsteps::WaitCursorHook(runsteps::BusyKind::kMultiRun));
+  const runsteps::WaitCursor busy;
   auto fail = [this] {
     CloseResultFiles();
     RestoreSweepMedium();

@@ -7,7 +7,6 @@
 // sweep that fails leaves every earlier result as it was.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,10 +19,6 @@
 // so far and the array of one value per step (none outside a sweep).
 extern int g_nConValueCount;
 extern std::unique_ptr<float[]> g_pConValues;
-
-// Shows a busy cursor while a sweep runs (true) and ends it (false); the
-// layout installs it, so the sweep itself stays free of Qt.
-void SetMultiRunWaitCursor(std::function<void(bool)> show);
 
 // The four media a sweep offers, in list order.
 extern const char* const g_szMultiRunMedia[4];

@@ -30,10 +30,6 @@ using runsteps::T;
 
 }  // namespace
 
-void SetPredPbWaitCursor(std::function<void(bool)> show) {
-  runsteps::WaitCursorHook(runsteps::BusyKind::kPredPb) = std::move(show);
-}
-
 CPredPb::CPredPb(CWnd* parent) : CDialog(IDD, parent) {
   m_bChanged = 0;
   g_strMessage.clear();
@@ -89,7 +85,7 @@ void CPredPb::OnRun() {
 }
 
 int CPredPb::RunPrediction() {
-  runsteps::WaitCursor busy(runsteps::WaitCursorHook(runsteps::BusyKind::kPredPb));
+  runsteps::WaitCursor busy;
   if (!SaveSweepMedium()) return 0;
   m_fSweepStep = 0;
   int ok = SetSweepValue(m_fKnownConc, m_fKnownConc, 0) && runsteps::RunModelSteps(*this, 4, 1) &&

@@ -4,15 +4,10 @@
 // at all). Offered to callers; no command opens it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/basecomp.h"
 #include "platform/core/dialog.h"
-
-// Shows a busy cursor while the model runs (true) and ends it (false); the
-// layout installs it. None by default.
-void SetPredPbWaitCursor(std::function<void(bool)> show);
 
 class CPredPb : public CDialog, public BaseComp {
 public:

@@ -56,18 +56,11 @@ void CloseAfterFailure(CGenBase& writer) {
   writer.m_outFile.close();  // an unfinished rewrite keeps nothing
 }
 
-WaitCursor::WaitCursor(const std::function<void(bool)>& hook) : m_hook(hook) {
-  if (m_hook) m_hook(true);
-}
+WaitCursor::WaitCursor() { plat::Services().ShowBusyCursor(true); }
 
 void WaitCursor::End() {
-  if (m_active && m_hook) m_hook(false);
+  if (m_active) plat::Services().ShowBusyCursor(false);
   m_active = false;
-}
-
-std::function<void(bool)>& WaitCursorHook(BusyKind kind) {
-  static std::function<void(bool)> hooks[4];
-  return hooks[static_cast<int>(kind)];
 }
 
 bool OpenResultFile(CGenBase& writer, const std::string& path, bool append, const char* cannotOpen) {

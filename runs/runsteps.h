@@ -4,7 +4,6 @@
 // at a result.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/basecomp.h"
@@ -31,24 +30,19 @@ bool CloseWritten(CGenBase& writer, const char* message, CRewriteSet* set = null
 // section's text rather than the close's.
 void CloseAfterFailure(CGenBase& writer);
 
-// The busy cursor of a run kind for a scope, ended on every way out; End()
-// finishes it early. The hook is the one the layout installed (may be empty).
+// The busy cursor for a scope (the platform services show it), ended on every
+// way out; End() finishes it early.
 class WaitCursor {
 public:
-  explicit WaitCursor(const std::function<void(bool)>& hook);
+  WaitCursor();
   ~WaitCursor() { End(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
   void End();
 
 private:
-  const std::function<void(bool)>& m_hook;
   bool m_active = true;
 };
-
-// The hooks the layout installs for each run kind's busy cursor.
-enum class BusyKind { kMultiRun, kBloodLead, kPredPb, kFindSoil };
-std::function<void(bool)>& WaitCursorHook(BusyKind kind);
 
 // Opens a result file for writing, new or appended to; false (after the
 // message cannotOpen) when it did not open.

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "platform/core/services.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ public:
                         model.AverageOverAgeRange();
         m_tried.fetch_add(1, std::memory_order_relaxed);
         m_latest.store(model.m_fAgeRangePbB, std::memory_order_relaxed);
+        ReportWhenDue();
         if (!ok) {
           Record(q, SoilSearchOutcome::kFailed, 0);
           break;
@@ -52,43 +54,37 @@ public:
         }
       }
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    --m_running;
-    m_done.notify_all();
+    Ended(1);
   }
 
   SoilSearchOutcome Run(const SoilSearchProgress& progress) {
     const int wanted =
         m_r.threads > 0 ? m_r.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_running = wanted;
-    }
+    // Set before the workers start, read by them.
+    m_progress = &progress;
+    m_waiting = true;
+    m_due = std::chrono::steady_clock::now() + m_r.progressInterval;
+    m_running = wanted;
     for (int i = 0; i < wanted; ++i) {
       try {
         workers.emplace_back([this] { Work(); });
       } catch (const std::system_error&) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_running -= wanted - i;
+        Ended(wanted - i);
         break;
       }
     }
     if (workers.empty()) {  // no thread to be had: count here, without progress
+      m_waiting = false;
       m_running = 1;
       Work();
     } else {
-      bool more = !progress || progress(0, m_r.baseline);
-      std::unique_lock<std::mutex> lock(m_mutex);
-      for (;;) {
-        if (!more) m_stop = true;
-        if (m_done.wait_for(lock, m_r.progressInterval, [this] { return m_running == 0; })) break;
-        if (!progress || m_stop) continue;
-        lock.unlock();
-        more = progress(m_tried.load(), m_latest.load());
-        lock.lock();
-      }
+      // The workers' reports and their end come to the calling (UI) thread,
+      // which runs what they post until the last one is done.
+      if (progress && !progress(0, m_r.baseline)) m_stop = true;
+      plat::Services().WaitOnUiThread([this] { return m_finished; });
     }
+    m_posts.Close();
     for (std::thread& t : workers) t.join();
 
     SoilSearchOutcome out;
@@ -104,6 +100,26 @@ public:
   }
 
 private:
+  // Every progress interval one worker posts the progress; the UI thread
+  // reads the counts as it shows them, and a false answer stops the search.
+  void ReportWhenDue() {
+    if (!m_waiting || !*m_progress) return;
+    const auto now = std::chrono::steady_clock::now();
+    auto due = m_due.load(std::memory_order_relaxed);
+    if (now < due || !m_due.compare_exchange_strong(due, now + m_r.progressInterval)) return;
+    m_posts.Post([this] {
+      if (!m_stop && !(*m_progress)(m_tried.load(), m_latest.load())) m_stop = true;
+    });
+  }
+
+  // count workers have ended (or never started); the last one's word comes
+  // after every report of the others.
+  void Ended(int count) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_running -= count;
+    if (m_running == 0 && m_waiting) m_posts.Post([this] { m_finished = true; });
+  }
+
   // The lowest concentration that ended the search, with what ended it.
   void Record(long q, SoilSearchOutcome::Kind kind, float mean) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -121,8 +137,14 @@ private:
   std::atomic<float> m_latest;
   std::atomic<bool> m_stop{false};
   std::mutex m_mutex;
-  std::condition_variable m_done;
   int m_running = 0;
+  // Set before the workers start: whether they post to the calling thread,
+  // and what shows their progress there.
+  bool m_waiting = false;
+  const SoilSearchProgress* m_progress = nullptr;
+  std::atomic<std::chrono::steady_clock::time_point> m_due;
+  plat::CPostBox m_posts;
+  bool m_finished = false;  // the calling thread's alone
   SoilSearchOutcome::Kind m_firstKind = SoilSearchOutcome::kNotFound;
   float m_firstMean = 0;
 };

@@ -32,10 +32,11 @@ struct SoilSearchOutcome {
   long tried = 0;   // runs made
 };
 
-// Called on the searching thread, first as the search starts and then every
-// progress interval: the concentrations tried so far and the latest mean.
-// Returning false cancels the search.
+// Called on the calling thread, first as the search starts and then every
+// progress interval as the workers post it: the concentrations tried so far
+// and the latest mean. Returning false cancels the search.
 using SoilSearchProgress = std::function<bool(long tried, double mean)>;
 
-// Runs the search on worker threads; the calling thread only waits and reports.
+// Runs the search on worker threads; the calling (UI) thread runs what they
+// post (IServices::WaitOnUiThread) until they are done.
 SoilSearchOutcome SearchSoilConc(const SoilSearchRequest& request, const SoilSearchProgress& progress);

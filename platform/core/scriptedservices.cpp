@@ -88,6 +88,7 @@ void ScriptedServices::Clear() {
   m_messageAnswers.clear();
   m_fileAnswers.clear();
   m_commentAnswers.clear();
+  m_busyCursor.clear();
 }
 
 int ScriptedServices::MessageBox(const std::string& text, const std::string& title, unsigned flags) {
@@ -199,6 +200,29 @@ IServices::CommentAnswer ScriptedServices::PromptComment(std::string& comment) {
   if (!answer) return CommentAnswer::kCancelled;
   comment = *answer;
   return CommentAnswer::kGiven;
+}
+
+void ScriptedServices::ShowBusyCursor(bool busy) {
+  std::lock_guard lock(m_mutex);
+  m_busyCursor.push_back(busy);
+}
+
+std::vector<bool> ScriptedServices::BusyCursorCalls() const {
+  std::lock_guard lock(m_mutex);
+  return m_busyCursor;
+}
+
+size_t ScriptedServices::PostedCalls() const {
+  std::lock_guard lock(m_mutex);
+  return m_posted;
+}
+
+void ScriptedServices::PostToUiThread(std::function<void()> call) {
+  {
+    std::lock_guard lock(m_mutex);
+    ++m_posted;
+  }
+  IServices::PostToUiThread(std::move(call));
 }
 
 void ScriptedServices::Beep() {

@@ -44,6 +44,10 @@ public:
   std::optional<std::string> ProfileString(const std::string& section, const std::string& name) const;
 
   std::vector<Record> Calls() const;
+  // The busy cursor's calls in order (true: on), kept apart from Calls().
+  std::vector<bool> BusyCursorCalls() const;
+  // How many calls were posted to the UI thread; they run as IServices' own.
+  size_t PostedCalls() const;
   std::vector<std::string> MessageTexts() const;
   // Forgets the calls and the queued answers; profile values stay.
   void Clear();
@@ -66,6 +70,8 @@ public:
   // A queued text is given for the caller to append.
   CommentAnswer PromptComment(std::string& comment) override;
   void Beep() override;
+  void ShowBusyCursor(bool busy) override;
+  void PostToUiThread(std::function<void()> call) override;
 
 private:
   using Key = std::pair<std::string, std::string>;
@@ -75,6 +81,8 @@ private:
 
   mutable std::mutex m_mutex;
   std::vector<Record> m_calls;
+  std::vector<bool> m_busyCursor;
+  size_t m_posted = 0;
   std::deque<int> m_messageAnswers;
   std::deque<std::optional<std::string>> m_fileAnswers;
   std::deque<std::optional<std::string>> m_commentAnswers;

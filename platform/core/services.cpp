@@ -1,7 +1,10 @@
 #include "platform/core/services.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -86,6 +89,52 @@ IServices& Services() {
 }
 
 IServices* SetServices(IServices* services) { return g_services.exchange(services); }
+
+namespace {
+
+// The calls posted without Qt's event queue, for the thread that waits.
+struct PostedCalls {
+  std::mutex mutex;
+  std::condition_variable posted;
+  std::deque<std::function<void()>> calls;
+};
+
+PostedCalls& Posted() {
+  static PostedCalls posted;
+  return posted;
+}
+
+}  // namespace
+
+void IServices::PostToUiThread(std::function<void()> call) {
+  PostedCalls& p = Posted();
+  {
+    std::lock_guard lock(p.mutex);
+    p.calls.push_back(std::move(call));
+  }
+  p.posted.notify_all();
+}
+
+void IServices::WaitOnUiThread(const std::function<bool()>& done) {
+  PostedCalls& p = Posted();
+  while (!done()) {
+    std::function<void()> call;
+    {
+      std::unique_lock lock(p.mutex);
+      // done may also hold by the clock (a test's time limit): asked again now and then.
+      if (!p.posted.wait_for(lock, std::chrono::milliseconds(50), [&p] { return !p.calls.empty(); })) continue;
+      call = std::move(p.calls.front());
+      p.calls.pop_front();
+    }
+    call();
+  }
+}
+
+void CPostBox::Post(std::function<void()> call) {
+  Services().PostToUiThread([open = m_open, call = std::move(call)] {
+    if (*open) call();
+  });
+}
 
 namespace {
 std::mutex g_onceMutex;

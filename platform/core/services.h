@@ -3,6 +3,8 @@
 // scripted one. Every text is 8-bit code page 1252, as the core keeps it.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,38 @@ public:
   // Returns once the user has stopped typing for a moment, at once when nothing
   // is being typed: a box shown now would take the keys still coming.
   virtual void WaitForTypingPause() {}
+
+  // The busy cursor over every window while a long step runs (true) and back
+  // (false); calls nest.
+  virtual void ShowBusyCursor(bool busy) { (void)busy; }
+
+  // The one way from a worker thread to the windows: call runs on the UI
+  // thread after every call posted before it, and the caller goes on at once.
+  // Here a plain queue that WaitOnUiThread runs; the Qt services hand the call
+  // to Qt's event queue.
+  virtual void PostToUiThread(std::function<void()> call);
+  // On the UI thread, while workers run: runs what they post (the windows
+  // stay alive) until done() holds. done is asked again after every call.
+  virtual void WaitOnUiThread(const std::function<bool()>& done);
+};
+
+// Calls a dialog's workers post to it (IServices::PostToUiThread): they run
+// on the UI thread in posting order while the box is open; those still on
+// their way when it closes are dropped, so none reaches an object gone. Post
+// from any thread; close on the UI thread.
+class CPostBox {
+public:
+  CPostBox() = default;
+  ~CPostBox() { Close(); }
+  CPostBox(const CPostBox&) = delete;
+  CPostBox& operator=(const CPostBox&) = delete;
+
+  void Post(std::function<void()> call);
+  void Close() { *m_open = false; }
+
+private:
+  // Only the UI thread reads or writes the flag; workers copy the pointer.
+  const std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 };
 
 // The installed services. Before anything is installed a fallback answers: it

@@ -386,6 +386,13 @@ std::string QtServices::RefusedProfileFile(std::string& what) { return FromQ(Ref
 
 void QtServices::Beep() { QApplication::beep(); }
 
+void QtServices::ShowBusyCursor(bool busy) {
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
 namespace {
 
 // A pause in typing this long: longer than the time between the keys of a word.

@@ -1,6 +1,6 @@
 // The services on Qt: message boxes, file dialogs, shell "open", external
-// programs, profile values in QSettings. UI thread only; wrap it in
-// UiThreadServices for calls from workers.
+// programs, profile values in QSettings, the busy cursor. UI thread only; wrap
+// it in UiThreadServices for calls from workers and the calls they post.
 #pragma once
 
 #include <QString>
@@ -43,6 +43,7 @@ public:
   CommentAnswer PromptComment(std::string& comment) override;
   void Beep() override;
   void WaitForTypingPause() override;
+  void ShowBusyCursor(bool busy) override;
 
   void SetCommentPrompt(std::function<CommentAnswer(std::string&)> prompt) { m_commentPrompt = std::move(prompt); }
 

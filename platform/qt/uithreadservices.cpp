@@ -1,8 +1,9 @@
 #include "platform/qt/uithreadservices.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <QWidget>
 
 namespace plat {
 
@@ -15,6 +16,29 @@ void UiThreadServices::OnUiThread(const std::function<void()>& call) {
   }
   // Wrapped in a lambda: handed a std::function as it is, this Qt runs it on the caller's thread.
   QMetaObject::invokeMethod(app, [&call] { call(); }, Qt::BlockingQueuedConnection);
+}
+
+void UiThreadServices::PostToUiThread(std::function<void()> call) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return IServices::PostToUiThread(std::move(call));
+  QMetaObject::invokeMethod(app, [call = std::move(call)] { call(); }, Qt::QueuedConnection);
+}
+
+void UiThreadServices::WaitOnUiThread(const std::function<bool()>& done) {
+  if (!QCoreApplication::instance()) return IServices::WaitOnUiThread(done);
+  // The windows paint meanwhile, but user input waits until a window modal
+  // over the waiting one opens (a progress window with its Cancel), so a click
+  // cannot start the waiting step again.
+  const QWidget* const modal = QApplication::activeModalWidget();
+  while (!done()) {
+    const bool input = QApplication::activeModalWidget() != modal;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents |
+                                    (input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
+  }
+}
+
+void UiThreadServices::ShowBusyCursor(bool busy) {
+  OnUiThread([&] { m_inner.ShowBusyCursor(busy); });
 }
 
 int UiThreadServices::MessageBox(const std::string& text, const std::string& title, unsigned flags) {

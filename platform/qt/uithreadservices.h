@@ -1,6 +1,7 @@
-// Carries service calls made on other threads to the UI thread. A call on the
-// UI thread goes straight through; a call from a worker blocks the worker until
-// the UI thread has answered it.
+// The way from worker threads to the UI thread, on Qt's queued delivery to the
+// application object: a service call on the UI thread goes straight through,
+// one from a worker blocks the worker until the UI thread has answered it; a
+// posted call (PostToUiThread) joins the same queue and the worker goes on.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,10 @@ public:
   CommentAnswer PromptComment(std::string& comment) override;
   void Beep() override;
   void WaitForTypingPause() override;
+  void ShowBusyCursor(bool busy) override;
+  void PostToUiThread(std::function<void()> call) override;
+  // On the UI thread only: the posted calls arrive there.
+  void WaitOnUiThread(const std::function<bool()>& done) override;
 
 private:
   // Runs call on the UI thread, waiting for it when called from elsewhere.

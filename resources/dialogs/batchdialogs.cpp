@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/qt/qtdialogwindow.h"
@@ -58,13 +57,6 @@ void BuildBatchRun(QDialog& d) {
   row->addWidget(plat::MakeButton(&d, "&Cancel", 2));
   v->addSpacing(6);
   v->addLayout(row);
-
-  // The worker posts; the window takes its messages on the UI thread.
-  QPushButton* posted = plat::MakeButton(&d, "", CBatchRun::IDC_POSTED);
-  posted->hide();
-  auto* timer = new QTimer(&d);
-  QObject::connect(timer, &QTimer::timeout, posted, [posted] { posted->click(); });
-  timer->start(50);
 }
 
 // "Select Batch File(s)"

@@ -1,6 +1,5 @@
 #include "resources/dialogs/bloodleaddialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -100,10 +99,4 @@ void BuildPbResult(QDialog& d) {
 void RegisterBloodLeadDialogTemplates() {
   plat::RegisterDialogTemplate(CBloodLead::IDD, BuildBloodLead);
   plat::RegisterDialogTemplate(CPbResult::IDD, BuildPbResult);
-  SetBloodLeadWaitCursor([](bool busy) {
-    if (busy)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-      QApplication::restoreOverrideCursor();
-  });
 }

@@ -1,6 +1,5 @@
 #include "resources/dialogs/findsoildialogs.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -105,16 +104,14 @@ private:
 };
 
 // The window appears only when a search takes a moment; until then the UI
-// thread paints but takes no input, so the search dialog cannot be used again
-// while its search runs.
+// thread, waiting for the search, paints but takes no input, so the search
+// dialog cannot be used again while its search runs.
 class QtFindSoilProgress final : public IFindSoilProgress {
 public:
   explicit QtFindSoilProgress(QWidget* parent) : m_window(parent) { m_clock.start(); }
   bool Update(long tried, double mean, double target) override {
     m_window.Show(tried, mean, target);
     if (!m_window.isVisible() && m_clock.elapsed() >= kShowAfterMs) m_window.show();
-    QApplication::processEvents(m_window.isVisible() ? QEventLoop::AllEvents
-                                                     : QEventLoop::ExcludeUserInputEvents);
     return !m_window.Cancelled();
   }
 
@@ -132,11 +129,5 @@ std::unique_ptr<IFindSoilProgress> MakeFindSoilProgressWindow(FindSoilConc& dial
 
 void RegisterFindSoilDialogTemplates() {
   plat::RegisterDialogTemplate(FindSoilConc::IDD, BuildFindSoilConc);
-  SetFindSoilWaitCursor([](bool busy) {
-    if (busy)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-      QApplication::restoreOverrideCursor();
-  });
   SetFindSoilProgress(MakeFindSoilProgressWindow);
 }

@@ -1,6 +1,5 @@
 #include "resources/dialogs/multirundialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -78,10 +77,4 @@ void BuildMultiRun(QDialog& d) {
 
 void RegisterMultiRunDialogTemplates() {
   plat::RegisterDialogTemplate(CMultiRun::IDD, BuildMultiRun);
-  SetMultiRunWaitCursor([](bool busy) {
-    if (busy)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-      QApplication::restoreOverrideCursor();
-  });
 }

@@ -1,6 +1,5 @@
 #include "resources/dialogs/predpbdialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -59,10 +58,4 @@ void BuildPredPb(QDialog& d) {
 
 void RegisterPredPbDialogTemplates() {
   plat::RegisterDialogTemplate(CPredPb::IDD, BuildPredPb);
-  SetPredPbWaitCursor([](bool busy) {
-    if (busy)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-      QApplication::restoreOverrideCursor();
-  });
 }

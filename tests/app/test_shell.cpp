@@ -1092,20 +1092,20 @@ TEST_F(Shell, CtrlNResetsAfterAskingCtrlSSavesTheInputsCtrlOOpensText) {
 
 TEST_F(Shell, LoadInputSetShowsTheWaitCursor) {
   ASSERT_TRUE(Start());
-  // Notes the cursor when the set is asked for.
+  // Notes whether the busy cursor is on when the set is asked for.
   struct CursorServices : plat::ScriptedServices {
-    std::vector<int> shapes;
+    std::vector<bool> busy;
     bool FileDialog(const plat::FileDialogRequest& request, std::string& path) override {
-      const QCursor* cursor = QApplication::overrideCursor();
-      shapes.push_back(cursor ? cursor->shape() : -1);
+      const std::vector<bool> calls = BusyCursorCalls();
+      busy.push_back(!calls.empty() && calls.back());
       return plat::ScriptedServices::FileDialog(request, path);
     }
   } services;
   plat::ScopedServices scope(services);
   m_app.OnCommand(ID_LOAD_INPUT_SET);
   m_app.OnCommand(ID_TB_LOAD);
-  EXPECT_EQ(services.shapes, (std::vector<int>{Qt::WaitCursor, Qt::WaitCursor}));
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(services.busy, (std::vector<bool>{true, true}));
+  EXPECT_EQ(services.BusyCursorCalls(), (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(Shell, EveryWindowShowsTheProgramsIcon) {

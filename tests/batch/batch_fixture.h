@@ -2,12 +2,15 @@
 // and a known user, batch input files, and the lines of a result.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/runmode.h"
 #include "inputs/userinfo.h"
+#include "platform/core/services.h"
 #include "tests/inputs/media_fixture.h"
 
 struct BatchFolder : ShippedFolder {
@@ -23,6 +26,15 @@ struct BatchFolder : ShippedFolder {
   int savedMode = g_nRunMode;
   CUserInfo user;
 };
+
+// Plays the UI thread: runs what the worker posts until done holds or the
+// limit passes; true when done.
+inline bool RunPostedUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  plat::Services().WaitOnUiThread([&] { return done() || std::chrono::steady_clock::now() >= end; });
+  return done();
+}
 
 // Three header lines and the records, CR LF.
 inline std::string DatFile(const std::vector<std::string>& records) {

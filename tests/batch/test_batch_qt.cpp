@@ -81,6 +81,8 @@ TEST(BatchRunQt, StartRunsToTheEndAndClosesWithOk) {
 TEST(BatchRunQt, TheGsdTypedKeepsDoublePrecision) {
   BatchFolder folder;
   folder.Write("Input/kids.dat", DatFile({"K 1 1 64 412 100 4 0.1 0 1 30 30", "L 1 1 55 1267 100 4 0.1 0 1 30 30"}));
+  plat::UiThreadServices uiThread(folder.Services());
+  plat::ScopedServices services(uiThread);
   RegisterBatchDialogTemplates();
   plat::QtWindowFactory factory;
   plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);

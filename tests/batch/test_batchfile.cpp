@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "engine/appshell.h"
 #include "platform/core/cp1252.h"
@@ -44,12 +42,7 @@ Items Selected(FakeDialogWindow& w) { return w.At(CBatchFile::IDC_SELECTED).item
 // Starts the batch and takes its posted messages until the dialog ends; true when it did.
 bool StartAndRunToTheEnd(FakeDialogWindow& w) {
   w.Click(CBatchRun::IDC_START);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!w.Ended() && std::chrono::steady_clock::now() < end) {
-    w.Click(CBatchRun::IDC_POSTED);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return w.Ended();
+  return RunPostedUntil([&w] { return w.Ended(); });
 }
 
 TEST(BatchFileChoice, ListsMoveFilesAndKeepMoreLast) {
@@ -304,12 +297,7 @@ TEST(BatchFileChoice, OkRunsTheBatchAndOpensItsText) {
   });
   f.factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
     ScopedWriteFailure fault(100, "BatchRun.txt");
-    w.Click(CBatchRun::IDC_START);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!w.Ended() && std::chrono::steady_clock::now() < end) {
-      w.Click(CBatchRun::IDC_POSTED);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    StartAndRunToTheEnd(w);
   });
   CBatchFile failing;
   failing.DoModal();

@@ -134,14 +134,11 @@ TEST(BatchWorker, WritesEveryRecordWithDefaultsAndRecordErrors) {
   EXPECT_EQ(folder.Read("GiBio.tmp"), gibioBefore);
   EXPECT_TRUE(folder.Services().Calls().empty());
 
-  BatchMessage m;
-  ASSERT_TRUE(run.m_posted.Take(m));
-  EXPECT_EQ(m.message, CBatchRun::WM_BATCH_PROGRESS);
-  EXPECT_EQ(m.wParam, 0);
-  EXPECT_EQ(m.lParam, 0);
-  ASSERT_TRUE(run.m_posted.Take(m));  // four records: no further progress
-  EXPECT_EQ(m.message, CBatchRun::ID_BATCH_END);
-  EXPECT_FALSE(run.m_posted.Take(m));
+  // The file's first progress and the end (four records: no further
+  // progress); taken on this thread as the UI thread would, the end closes
+  // the dialog with OK.
+  EXPECT_EQ(folder.Services().PostedCalls(), 2u);
+  EXPECT_TRUE(RunPostedUntil([&run] { return run.m_nModalResult == CBatchRun::IDOK; }));
 }
 
 TEST(BatchWorker, CutoffZeroAndHighBloodLeadWarning) {
@@ -476,15 +473,9 @@ TEST(BatchWorker, ABadFieldIsARecordErrorAndTheBatchGoesOn) {
   EXPECT_TRUE(folder.Services().Calls().empty());
 }
 
-// Plays the user on the batch dialog: takes the posted messages as the
-// window's timer would, until the dialog ends or the limit passes.
+// Plays the UI thread for the batch dialog until it ends or the limit passes.
 bool PumpUntilEnded(FakeDialogWindow& w, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!w.Ended() && std::chrono::steady_clock::now() < end) {
-    w.Click(CBatchRun::IDC_POSTED);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return w.Ended();
+  return RunPostedUntil([&w] { return w.Ended(); }, limit);
 }
 
 TEST(BatchDialog, StartRunsTheWorkerAndEndsWithOk) {
@@ -611,29 +602,27 @@ TEST(BatchThreads, ProgressMovesAndStopEndsAFileOfRecordErrors) {
   std::string bytes = DatFile({});
   for (int i = 0; i < 2000000; ++i) bytes += "E 1 1 0\r\n";
   folder.Write("Input/errors.dat", bytes);
+  plat::FakeWindowFactory factory;
+  plat::ScopedWindowFactory scope(factory);
+  std::string progress;
+  bool ended = false;
+  factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
+    w.Click(CBatchRun::IDC_START);
+    const std::string& bar = w.At(CBatchRun::IDC_PROGRESS).text;
+    RunPostedUntil([&] { return w.Ended() || (!bar.empty() && bar != "0"); }, std::chrono::seconds(60));
+    progress = bar;
+    w.Click(CBatchRun::IDC_STOP);  // as the user sees it move
+    ended = RunPostedUntil([&w] { return w.Ended(); }, std::chrono::seconds(60));
+  });
   CBatchRun run;
   run.m_arrFiles = {"errors.dat"};
   run.m_nWorkers = 4;
-  ASSERT_EQ(run.ValidateInputs(), 1);
-  run.Start(&run);
-  long progress = 0;
-  bool ended = false;
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!ended && std::chrono::steady_clock::now() < limit) {
-    BatchMessage m;
-    while (!ended && run.m_posted.Take(m)) {
-      if (m.message == CBatchRun::WM_BATCH_PROGRESS && m.lParam < 0 && m.wParam > 0 && progress == 0) {
-        progress = m.wParam;
-        run.Stop(0);  // as the user sees it move
-      }
-      ended = m.message == CBatchRun::ID_BATCH_END;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  run.Stop(1);
+  EXPECT_EQ(run.DoModal(), CBatchRun::IDOK);
   ASSERT_TRUE(ended);
-  EXPECT_GT(progress, 0);
-  EXPECT_LT(progress, 100);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_GT(std::stoi(progress), 0);
+  EXPECT_LT(std::stoi(progress), 100);
+  EXPECT_EQ(folder.Services().MessageTexts().back(), "Calculation Stopped!");
   // Stopped well before the end of the file: the rows so far, each whole.
   const auto rows = SplitCrLf(folder.Read("Output/BatchRun.txt"));
   EXPECT_LT(rows.size(), 1900000u);

@@ -473,19 +473,15 @@ TEST(BloodLeadDialog, BloodLeadBeyondTheModelFailsTheRunAndRestoresTheMedium) {
 }
 
 TEST(BloodLeadSweep, BusyCursorEndsOnSuccessAndOnFailure) {
-  std::vector<bool> calls;
-  SetBloodLeadWaitCursor([&](bool busy) { calls.push_back(busy); });
   for (bool writable : {true, false}) {
     SCOPED_TRACE(writable);
-    calls.clear();
     RunFolder folder;
     if (!writable) fs::create_directory(folder.Path("Output/BloodPb.lin"));
     CBloodLead run;
     run.m_nRuns = 2;
     EXPECT_EQ(run.RunSweep(), writable ? 1 : 0);
-    EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(folder.Services().BusyCursorCalls(), (std::vector<bool>{true, false}));
   }
-  SetBloodLeadWaitCursor(nullptr);
 }
 
 TEST(BloodLeadDialog, UncreatableFilesNameTheFileThatFailed) {

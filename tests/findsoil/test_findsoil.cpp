@@ -255,8 +255,6 @@ struct DialogFlow : ::testing::Test {
 };
 
 TEST_F(DialogFlow, FindShowsTheResultAndStaysOpenUntilCancel) {
-  int busy = 0, calls = 0;
-  SetFindSoilWaitCursor([&](bool on) { busy += on ? 1 : -1, ++calls; });
   size_t notesAtOpen = 0;
   windows.QueueScript(FindSoilConc::IDD, [&](plat::FakeDialogWindow& w) {
     notesAtOpen = folder.Services().MessageTexts().size();
@@ -292,9 +290,10 @@ TEST_F(DialogFlow, FindShowsTheResultAndStaysOpenUntilCancel) {
     w.Click(2);
   });
   EXPECT_EQ(dlg.DoModal(), CDialog::IDCANCEL);
-  SetFindSoilWaitCursor(nullptr);
-  EXPECT_EQ(busy, 0);
-  EXPECT_EQ(calls, 10);  // the busy cursor covers the five searches only
+  // The busy cursor covers the five searches only, each ended.
+  std::vector<bool> busy;
+  for (int i = 0; i < 5; ++i) busy.insert(busy.end(), {true, false});
+  EXPECT_EQ(folder.Services().BusyCursorCalls(), busy);
   // The GSD note comes once, with the dialog's own first display of the GSD,
   // before the user does anything.
   EXPECT_EQ(notesAtOpen, 1u);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/uithreadservices.h"
 #include "resources/dialogs/findsoildialogs.h"
 #include "runs/findsoilconc.h"
 #include "tests/inputs/media_fixture.h"
@@ -30,11 +31,18 @@ struct QtFind : ShippedFolder {
   QtFind() { RegisterFindSoilDialogTemplates(); }
   ~QtFind() {
     plat::SetWindowFactory(previous);
-    SetFindSoilWaitCursor(nullptr);
     SetFindSoilProgress(nullptr);
+  }
+  // Busy while the scripted busy cursor is on.
+  bool Busy() {
+    const auto calls = Services().BusyCursorCalls();
+    return !calls.empty() && calls.back();
   }
   plat::QtWindowFactory factory;
   plat::IWindowFactory* previous = plat::SetWindowFactory(&factory);
+  // As in the application: what the search's workers post reaches the UI thread through Qt.
+  plat::UiThreadServices uiThread{Services()};
+  plat::ScopedServices scope{uiThread};
 };
 
 TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
@@ -54,14 +62,10 @@ TEST(FindSoilQt, OpensWithTheNoteFindsAndStaysOpen) {
     auto* ages = qobject_cast<QComboBox*>(w.Control(FindSoilConc::IDC_AGE_GROUP));
     EXPECT_EQ(ages->count(), 19);
     EXPECT_EQ(ages->currentText(), "12 to 72 months");
-    SetFindSoilWaitCursor([&](bool on) {
-      if (on) busyDuringSearch = true;
-      on ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
-    });
     QTest::mouseClick(Button(w, 1), Qt::LeftButton);
     stayedOpen = w.isVisible();
     result = Edit(w, FindSoilConc::IDC_RESULT)->text();
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    busyDuringSearch = f.Services().BusyCursorCalls() == std::vector<bool>{true, false};
     // Another age group chosen from the keyboard: the answer is not for it.
     QTest::keyClick(ages, Qt::Key_Down);
     EXPECT_EQ(ages->currentText(), "12 to 84 months");
@@ -91,16 +95,16 @@ struct ThreadCheck : IFindSoilProgress {
 };
 
 // Once the progress window is up: what it shows, then its Cancel.
-void CancelWhenProgressShows(QString& text, bool& busy, int tries = 1000) {
-  QTimer::singleShot(10, [&text, &busy, tries] {
+void CancelWhenProgressShows(QtFind& f, QString& text, bool& busy, int tries = 1000) {
+  QTimer::singleShot(10, [&f, &text, &busy, tries] {
     QWidget* w = QApplication::activeModalWidget();
     if (w && w->objectName() == "FindSoilProgress" && w->isVisible()) {
       text = w->findChild<QLabel*>()->text();
-      busy = QApplication::overrideCursor() != nullptr;
+      busy = f.Busy();
       QTest::mouseClick(w->findChild<QPushButton*>(), Qt::LeftButton);
       return;
     }
-    if (tries > 0) return CancelWhenProgressShows(text, busy, tries - 1);
+    if (tries > 0) return CancelWhenProgressShows(f, text, busy, tries - 1);
     ADD_FAILURE() << "no progress window";
   });
 }
@@ -124,11 +128,11 @@ TEST(FindSoilQt, ALongSearchShowsItsProgressOnTheUiThreadAndCancelShowsNoAnswer)
       QTest::keyClicks(Edit(w, FindSoilConc::IDC_CUTOFF), "29.9");  // with PC 50: about ten thousand runs
       Edit(w, FindSoilConc::IDC_PERCENT)->selectAll();
       QTest::keyClicks(Edit(w, FindSoilConc::IDC_PERCENT), "50");
-      CancelWhenProgressShows(shown, busy);
+      CancelWhenProgressShows(f, shown, busy);
       QTest::mouseClick(Button(w, 1), Qt::LeftButton);
       stayedOpen = w.isVisible();
       result = Edit(w, FindSoilConc::IDC_RESULT)->text();
-      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+      EXPECT_FALSE(f.Busy());
       EXPECT_EQ(QApplication::activeModalWidget(), &w);  // the progress window is gone
       QTest::mouseClick(Button(w, 2), Qt::LeftButton);
     });

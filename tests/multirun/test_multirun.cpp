@@ -422,17 +422,14 @@ TEST(MultiRunFailure, AFailureAtAnyFileLeavesTheEarlierSweepWhole) {
 }
 
 TEST(MultiRunFailure, TheBusyCursorEndsOnEveryWayOut) {
-  std::vector<bool> shown;
-  SetMultiRunWaitCursor([&shown](bool busy) { shown.push_back(busy); });
   for (bool blocked : {false, true}) {
     RunFolder folder;
     if (blocked) fs::create_directory(folder.Path("Output/MultiRun.txt"));
     CMultiRun run;
     run.m_nRuns = 2;
     EXPECT_EQ(run.RunAll(), blocked ? 0 : 1);
+    EXPECT_EQ(folder.Services().BusyCursorCalls(), (std::vector<bool>{true, false}));
   }
-  SetMultiRunWaitCursor(nullptr);
-  EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST(MultiRunFailure, AFullDeviceFailsTheStep) {

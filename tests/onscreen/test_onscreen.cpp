@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
@@ -51,8 +52,10 @@
 #include "platform/core/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "platform/qt/qtservices.h"
+#include "platform/qt/uithreadservices.h"
 #include "resources/ids.h"
 #include "runs/batchfile.h"
+#include "runs/findsoilconc.h"
 #include "runs/runmodel.h"
 #include "tests/inputs/media_fixture.h"
 #include "views/richtext.h"
@@ -462,6 +465,54 @@ std::string ArrangeResults(CVARDOwinApp& app, const std::string& outputDir) {
   return out;
 }
 
+// A long soil search, its workers' progress reaching the UI thread as the
+// application carries it: the progress window comes up in front, a second
+// click on Find made before it came starts nothing, and its Cancel, clicked,
+// ends the search without an answer and gives the dialog back to the user.
+std::string SearchAndCancel() {
+  plat::UiThreadServices uiThread(plat::Services());
+  plat::ScopedServices useUiThread(uiThread);
+  FindSoilConc dlg;
+  dlg.m_dCutoff = 29.9;  // with PC 50: about ten thousand runs
+  dlg.m_dPercent = 50;
+  dlg.m_nSearchThreads = 1;  // seconds on any machine
+  dlg.m_bGsdNoteShown = 1;   // not what this is about
+  std::string out;
+  QTimer::singleShot(0, [&] {
+    WithUser([&](User& user) {
+      const auto window = [&dlg] { return WindowOf(dlg); };
+      const auto button = [&dlg](int id) {
+        auto* w = dynamic_cast<plat::QtDialogWindow*>(dlg.Window());
+        return w ? w->Control(id) : nullptr;
+      };
+      user.WaitFor([&] { return window() && QApplication::activeWindow() == window(); });
+      user.ClickOn([&] { return button(CDialog::IDOK); });
+      user.ClickOn([&] { return button(CDialog::IDOK); });
+      const auto progress = [] {
+        QWidget* w = QApplication::activeModalWidget();
+        return w && w->objectName() == QLatin1String("FindSoilProgress") && w->isVisible() ? w : nullptr;
+      };
+      const bool shown = user.WaitFor([&] { return progress() && QApplication::activeWindow() == progress(); });
+      out += std::string("progress window in front: ") + (shown ? "yes\n" : "no\n");
+      if (!shown) return user.Ui([&dlg] { dlg.EndDialog(CDialog::IDCANCEL); });
+      user.ClickOn([&] { return progress()->findChild<QPushButton*>(); });
+      const bool back = user.WaitFor([&] {
+        return !progress() && QApplication::activeWindow() == window() && !QApplication::overrideCursor();
+      });
+      out += std::string("dialog back after Cancel: ") + (back ? "yes\n" : "no\n");
+      out += "result: '" + user.Ui([&] { return EditOf(dlg, FindSoilConc::IDC_RESULT)->text().toStdString(); }) +
+             "'\n";
+      // Only what the user does now reaches the dialog: its Cancel closes it.
+      user.ClickOn([&] { return button(CDialog::IDCANCEL); });
+      const bool closed = user.WaitFor([&] { return !window() || !window()->isVisible(); });
+      out += std::string("closed by its Cancel: ") + (closed ? "yes\n" : "no\n");
+      if (!closed) user.Ui([&dlg] { dlg.EndDialog(CDialog::IDCANCEL); });
+    });
+  });
+  dlg.DoModal();
+  return out;
+}
+
 // "more..." in the batch file choice, chosen by a click, by a double click and
 // by the keys: its file dialog has the keyboard in the name box, which starts
 // with the pattern, so a path the user types goes there.
@@ -803,6 +854,8 @@ int RunChild(int argc, char** argv) {
     out = RefuseInDialog();
   } else if (step == "more") {
     out = MoreOpensTheNameBox(folder);
+  } else if (step == "search") {
+    out = SearchAndCancel();
   } else if (step == "dockbutton") {
     out = DockButtonHover();
   } else {
@@ -952,6 +1005,13 @@ TEST_F(OnScreen, MoreOpensItsFileDialogInTheNameBox) {
   EXPECT_EQ(Run("more"), "by click: name box holds *.dat, typed path in the name box: yes\n"
                          "by double click: name box holds *.dat, typed path in the name box: yes\n"
                          "by keys: name box holds *.dat, typed path in the name box: yes\n");
+}
+
+// A long soil search: the progress window in front, Cancel by the pointer, and
+// no click made meanwhile reaching the dialog behind it.
+TEST_F(OnScreen, ASearchCancelledFromItsProgressWindow) {
+  EXPECT_EQ(Run("search"), "progress window in front: yes\ndialog back after Cancel: yes\nresult: ''\n"
+                           "closed by its Cancel: yes\n");
 }
 
 // A text result has the keyboard as soon as it opens, whether it was read whole

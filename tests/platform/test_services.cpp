@@ -176,6 +176,50 @@ TEST(UiThreadServices, WorkerCallRunsOnUiThreadAndWaitsForIt) {
   for (const auto& call : calls) EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.kind;
 }
 
+// What a worker posts runs on the waiting thread in posting order, through
+// Qt's queue and through the plain one alike; a post box closed drops what
+// has not run yet. Through Qt, a worker's box keeps its place among its posts.
+TEST(UiThreadServices, PostedCallsRunOnTheWaitingThreadInOrder) {
+  ScriptedServices scripted;
+  plat::UiThreadServices qt(scripted);
+  for (plat::IServices* services : {static_cast<plat::IServices*>(&scripted), static_cast<plat::IServices*>(&qt)}) {
+    const bool throughQt = services == &qt;
+    SCOPED_TRACE(throughQt ? "Qt" : "plain");
+    scripted.Clear();
+    plat::ScopedServices scope(*services);
+    std::vector<int> ran;
+    std::vector<size_t> boxesBefore;
+    bool offThread = false, done = false;
+    const std::thread::id waiting = std::this_thread::get_id();
+    plat::CPostBox box, closed;
+    closed.Close();
+    std::thread worker([&] {
+      closed.Post([&] { ran.push_back(-1); });
+      for (int i = 0; i < 50; ++i) {
+        if (i == 25) plat::MessageBox("midway");
+        box.Post([&, i] {
+          ran.push_back(i);
+          boxesBefore.push_back(scripted.Calls().size());
+          offThread = offThread || std::this_thread::get_id() != waiting;
+        });
+      }
+      box.Post([&] { done = true; });
+    });
+    const auto start = std::chrono::steady_clock::now();
+    services->WaitOnUiThread([&] { return done || std::chrono::steady_clock::now() - start > std::chrono::seconds(20); });
+    worker.join();
+    ASSERT_TRUE(done);
+    std::vector<int> expected(50);
+    for (int i = 0; i < 50; ++i) expected[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(ran, expected);
+    EXPECT_FALSE(offThread);
+    if (throughQt) {
+      EXPECT_EQ(boxesBefore[24], 0u);
+      EXPECT_EQ(boxesBefore[25], 1u);
+    }
+  }
+}
+
 TEST(QtServices, FileFilter) {
   struct Case { const char* in; const char* out; };
   const Case cases[] = {
@@ -435,7 +479,7 @@ TEST(QtServices, MessageBoxIsWideEnoughForItsLongestLine) {
 
 TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {
   plat::QtServices qt;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  qt.ShowBusyCursor(true);
   bool arrowWhileShown = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -446,7 +490,7 @@ TEST(QtServices, AWaitCursorGivesWayToTheArrowWhileTheUserAnswers) {
   EXPECT_TRUE(arrowWhileShown);
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  QApplication::restoreOverrideCursor();
+  qt.ShowBusyCursor(false);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
