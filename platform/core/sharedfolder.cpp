@@ -53,6 +53,8 @@ std::string Refusal(const struct stat& info, const std::string& path, bool toUse
   if (::stat(FsPath(FolderOf(path)).c_str(), &folder) != 0) return std::string();  // the open itself fails
   if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return std::string();
   if (own) {
+    // A folder only the user's own private group can write is the user's alone.
+    if (!OthersCanWrite(folder, user)) return std::string();
     const std::string why = NotTheUsersAlone(info);
     if (why.empty()) return std::string();
     return "The file\n '" + path + "'\n" + why + ", in a folder others can write to. The program neither reads "
