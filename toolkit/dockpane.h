@@ -164,7 +164,6 @@ private:
   void LayoutContent();
   void SetButtonStates(int close, int autoHide);
   void DrawTracker(bool show);
-  void RememberSizes();
   int PanelThickness() const;
   void SlideTick();
 
@@ -174,7 +173,6 @@ private:
   int m_nDockBarID = kPaneFloatingId;
   int m_nLastDockBarID = 0;
   QSize m_sizeFloatSaved{200, 100};
-  QSize m_sizeHorzSaved, m_sizeVertSaved;
   int m_nMinSize = kPaneMinSize;  // the least length or thickness a splitter leaves
   int m_nRowFirst = -1, m_nRowLast = -1;
   QRect m_rcSplitter;
