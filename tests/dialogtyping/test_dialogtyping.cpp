@@ -38,7 +38,7 @@
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "inputs/water.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "resources/ids.h"
 #include "runs/batchrename.h"
 #include "runs/bloodlead.h"
