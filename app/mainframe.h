@@ -52,9 +52,9 @@ public:
   void UpdateCommandUI();
 
   // The menu resource on the menu bar: 2, 150 or 151.
-  int MenuResource() const { return m_nMenuResource; }
+  int MenuResource() const { return m_nMenuResource; }  // tests only
   // The actions carrying a command id (menus, toolbar and accelerators).
-  std::vector<QAction*> ActionsFor(int id) const;
+  std::vector<QAction*> ActionsFor(int id) const;  // tests only
   // The popups of a menu resource, in order.
   const std::vector<QMenu*>& Popups(int resourceId) { return m_popups[resourceId]; }
 
@@ -68,8 +68,8 @@ public:
   void Restore() override;
   void AfterRestore(std::function<void()> next) override;
   // The status pane of a key lock (59137 caps, 59138 num, 59139 scroll).
-  QLabel* Indicator(int id) const;
-  QLabel* PromptPane() const { return m_prompt; }
+  QLabel* Indicator(int id) const;  // tests only
+  QLabel* PromptPane() const { return m_prompt; }  // tests only
 
   QPrinter& Printer();
 
@@ -77,7 +77,7 @@ public:
   // is told by its likely cause. Nothing in the program calls them.
   void OpenFileDelayed(const std::string& name);
   void OpenFileNow(const std::string& name);
-  bool DelayedOpenPending() const { return m_nTimerId != 0; }
+  bool DelayedOpenPending() const { return m_nTimerId != 0; }  // tests only
 
 protected:
   // Builds the bars, the status bar and the docking layout: 0, or -1 when the

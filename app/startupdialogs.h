@@ -86,7 +86,7 @@ public:
   int OnCreate();
   void OnPaint();
   void OnTimer();
-  bool TimerActive() const { return m_timer.isActive(); }
+  bool TimerActive() const { return m_timer.isActive(); }  // tests only
 
 protected:
   void paintEvent(QPaintEvent* event) override;

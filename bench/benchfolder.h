@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/appvalues.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 
 // Input/ copied from the shipped defaults and an empty Output/, removed at the end.
 struct ShippedFolder {

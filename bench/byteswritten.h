@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 
 inline long long BytesWritten() {
   std::ifstream io("/proc/self/io");

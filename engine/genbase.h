@@ -44,7 +44,7 @@ public:
   // process and a number no one can guess, ".<base>.<pid>-<token>.part".
   static std::string RewriteTempName(const std::string& base, long pid, unsigned long long token);
   // 1 for a name of that pattern.
-  static BOOL IsRewriteTempName(const std::string& name);
+  static BOOL IsRewriteTempName(const std::string& name);  // tests only
   // Removes the temporary files a crash left in folder: regular files of the
   // user running the program whose name has the pattern and whose process is
   // this one or no longer runs (a running program may still be writing its

@@ -289,13 +289,3 @@ int CDiet::OnCtlColor(int id, int type) {
 }
 
 void CDiet::OnHelpButton() { steps::ShowHelpTopic(2); }
-
-bool CDietBeginner::OnInitDialog() {
-  CDiet::OnInitDialog();
-  MoveToParentCorner();
-  for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET, IDC_GIBIO, IDC_GIBIO_LABEL})
-    EnableControl(id, false);
-  m_groupGiBio.SubclassDlgItem(IDC_GIBIO_GROUP, this);
-  EnableControl(IDC_GIBIO_GROUP, false);
-  return true;
-}

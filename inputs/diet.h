@@ -70,11 +70,8 @@ private:
   int m_nFilling = 0;  // the dialog is putting values into its own controls
 };
 
-// The diet page of the beginner wizard: the GI group and the dialog buttons are off.
-class CDietBeginner : public CBeginnerPage<CDiet> {
+// The diet page of the beginner wizard.
+class CDietBeginner : public CGiGroupOffPage<CDiet> {
 public:
-  explicit CDietBeginner(CWnd* parent = nullptr) : CBeginnerPage(parent) {}
-  bool OnInitDialog() override;
-
-  CCustomGroupBox m_groupGiBio;
+  explicit CDietBeginner(CWnd* parent = nullptr) : CGiGroupOffPage(parent) {}
 };

@@ -276,13 +276,3 @@ int CWater::OnCtlColor(int id, int type) {
 }
 
 void CWater::OnHelpButton() { steps::ShowHelpTopic(4); }
-
-bool CWaterBeginner::OnInitDialog() {
-  CWater::OnInitDialog();
-  MoveToParentCorner();
-  for (int id : std::initializer_list<int>{IDOK, IDCANCEL, IDC_RESET, IDC_GIBIO, IDC_GIBIO_LABEL})
-    EnableControl(id, false);
-  m_groupGiBio.SubclassDlgItem(IDC_GIBIO_GROUP, this);
-  EnableControl(IDC_GIBIO_GROUP, false);
-  return true;
-}

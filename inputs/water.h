@@ -73,12 +73,8 @@ private:
   int m_nFilling = 0;  // the dialog is putting values into its own controls
 };
 
-// The drinking-water page of the beginner wizard: the GI group and the dialog
-// buttons are off.
-class CWaterBeginner : public CBeginnerPage<CWater> {
+// The drinking-water page of the beginner wizard.
+class CWaterBeginner : public CGiGroupOffPage<CWater> {
 public:
-  explicit CWaterBeginner(CWnd* parent = nullptr) : CBeginnerPage(parent) {}
-  bool OnInitDialog() override;
-
-  CCustomGroupBox m_groupGiBio;
+  explicit CWaterBeginner(CWnd* parent = nullptr) : CGiGroupOffPage(parent) {}
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/genbase.h"
+#include "inputs/controls.h"
 #include "platform/core/dialog.h"
 
 class CNewWizDialog;
@@ -70,6 +71,26 @@ public:
     this->SetStyle(BeginnerPageStyle(this->GetStyle()));
     Page::PreSubclassWindow();
   }
+};
+
+// The diet and drinking-water pages: the GI group and the dialog buttons are
+// off, the page at the sheet's corner.
+template <class Medium>
+class CGiGroupOffPage : public CBeginnerPage<Medium> {
+public:
+  using CBeginnerPage<Medium>::CBeginnerPage;
+  bool OnInitDialog() override {
+    Medium::OnInitDialog();
+    this->MoveToParentCorner();
+    for (int id : {int(Medium::IDOK), int(Medium::IDCANCEL), int(Medium::IDC_RESET), int(Medium::IDC_GIBIO),
+                   int(Medium::IDC_GIBIO_LABEL)})
+      this->EnableControl(id, false);
+    m_groupGiBio.SubclassDlgItem(Medium::IDC_GIBIO_GROUP, this);
+    this->EnableControl(Medium::IDC_GIBIO_GROUP, false);
+    return true;
+  }
+
+  CCustomGroupBox m_groupGiBio;
 };
 
 class CNewWizDialog : public CDialog {

@@ -60,7 +60,7 @@ public:
   bool Create(QWidget* frame, unsigned align, bool sizingBorder = false);
   QSize CalcFixedLayout(bool stretch, bool horz) override;
   void OnUpdateCmdUI() {}
-  unsigned WindowStyle() const { return m_dwWindowStyle; }
+  unsigned WindowStyle() const { return m_dwWindowStyle; }  // tests only
   QColor FaceColor() const { return m_clrFace; }
 
   int m_nSize = kGuiSideStripSize;
@@ -95,7 +95,7 @@ public:
   int m_cyIcon = 0;
 
   int ControlId() const { return m_nId; }
-  bool CloseTimerActive() const { return m_timer.isActive(); }
+  bool CloseTimerActive() const { return m_timer.isActive(); }  // tests only
   // The close timer's tick, callable directly.
   void OnTimer();
 
@@ -125,7 +125,7 @@ public:
   bool Create(QWidget* frame, unsigned align, bool sizingBorder = false);
   QSize CalcFixedLayout(bool stretch, bool horz) override;
   void OnUpdateCmdUI() {}
-  unsigned WindowStyle() const { return m_dwWindowStyle; }
+  unsigned WindowStyle() const { return m_dwWindowStyle; }  // tests only
 
   void AddButton(IGuiAutoHidePane* pane);
   // Only for panes that have a button.

@@ -15,7 +15,7 @@ class QPainter;
 // buttons keep one without creating it, so it never shows (their owners show the tip).
 class CGuiToolTipCtrl {
 public:
-  bool IsWindow() const { return m_bCreated; }
+  bool IsWindow() const { return m_bCreated; }  // tests only
 
 private:
   bool m_bCreated = false;
@@ -37,9 +37,9 @@ public:
 
   int Glyph() const { return m_nGlyph; }
   const QString& ToolTip() const { return m_pszToolTip; }
-  bool IsImageListMode() const { return m_bImageListMode; }
+  bool IsImageListMode() const { return m_bImageListMode; }  // tests only
   bool IsEnabled() const { return m_bEnabled; }
-  const CGuiImageList& ImageList() const { return m_ImageList; }
+  const CGuiImageList& ImageList() const { return m_ImageList; }  // tests only
 
   void Paint(QPainter& painter, int state, const QRect& rect, const QColor& background, bool alternate = false) const;
 

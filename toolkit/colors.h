@@ -34,10 +34,10 @@ public:
   GuiDrawLayer(const GuiDrawLayer&) = delete;
   GuiDrawLayer& operator=(const GuiDrawLayer&) = delete;
 
-  int BitmapWidth() const { return m_nBitmapWidth; }
-  int BitmapHeight() const { return m_nBitmapHeight; }
-  int ThumbWidth() const { return m_nThumbWidth; }
-  const CGuiImageList& Glyphs() const { return m_ImageList; }
+  int BitmapWidth() const { return m_nBitmapWidth; }  // tests only
+  int BitmapHeight() const { return m_nBitmapHeight; }  // tests only
+  int ThumbWidth() const { return m_nThumbWidth; }  // tests only
+  const CGuiImageList& Glyphs() const { return m_ImageList; }  // tests only
 
   // Glyph 0 (glyph 2 when enabled is false) at the right end of rect, centred
   // across it on the height of the glyph bitmap.

@@ -265,6 +265,22 @@ bool CGuiDockBarBase::RemoveControlBar(CGuiBar* bar) {
   return true;
 }
 
+namespace {
+// A row runs along its dock bar: x and widths in a horizontal one, y and
+// heights in a vertical one; rows stack across it.
+struct LayoutAxis {
+  bool horz;
+  int Along(QPoint p) const { return horz ? p.x() : p.y(); }
+  int Along(QSize s) const { return horz ? s.width() : s.height(); }
+  int Along(const QRect& r) const { return horz ? r.left() : r.top(); }  // where it starts
+  int Across(QPoint p) const { return horz ? p.y() : p.x(); }
+  int Across(QSize s) const { return horz ? s.height() : s.width(); }
+  void SetAlong(QPoint& p, int v) const { horz ? p.setX(v) : p.setY(v); }
+  void SetAcross(QPoint& p, int v) const { horz ? p.setY(v) : p.setX(v); }
+  void MoveAlong(QRect& r, int v) const { horz ? r.moveLeft(v) : r.moveTop(v); }
+};
+}  // namespace
+
 QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& layoutRect, bool query) {
   QSize sizeFixed(stretch && horz ? 32767 : 0, stretch && !horz ? 32767 : 0);
   const QSize sizeMax = layoutRect.isEmpty() ? m_pFrame->ClientArea().size() : layoutRect.size();
@@ -275,6 +291,7 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
   int rowHeight = 0;
   int b = 2;
   bool wrapped = false;
+  const LayoutAxis axis{horz};
 
   UndoWraps();  // where there is room now, a bar wrapped for the time being is back in its row
   // What a frame not yet at its size wraps is for the time being.
@@ -307,63 +324,31 @@ QSize CGuiDockBarBase::CalcFixedLayout(bool stretch, bool horz, const QRect& lay
         const QRect rectBar(bar->m_ptDockPos, bar->size());
         const bool firstInRow = pos > 0 && m_entries[pos - 1] == nullptr;
 
-        if (horz) {
-          if (rectBar.left() > rect.left()) rect.moveLeft(rectBar.left());
-          if (rect.left() + rect.width() > sizeMax.width()) {
-            const int x = std::max(sizeMax.width() - (rect.width() - b), pt.x());
-            rect.moveLeft(x);
-          }
-          if (wrapped) {
-            wrapped = false;
-            rect.moveLeft(-b);
-            if (!m_wrappedForNow.contains(bar)) bar->m_ptDockPos = rect.topLeft();  // and stays there
-          } else if (pos > 0 && !firstInRow &&
-                     (rect.left() >= sizeMax.width() - WrapMargin(b) || MustStartRow(bar))) {
-            if (forNow && !MustStartRow(bar)) m_wrappedForNow.push_back(bar);
-            m_entries.insert(pos, nullptr);
-            bar = nullptr;
-            wrapped = true;
-          }
-          if (!wrapped) {
-            moves.push_back({bar, rect});
-            pt.setX(rect.left() + sizeBar.width() - b);
-            rowHeight = std::max(rowHeight, sizeBar.height());
-          }
-        } else {
-          if (rectBar.top() > rect.top()) rect.moveTop(rectBar.top());
-          if (rect.top() + rect.height() > sizeMax.height()) {
-            const int y = std::max(sizeMax.height() - (rect.height() - b), pt.y());
-            rect.moveTop(y);
-          }
-          if (wrapped) {
-            wrapped = false;
-            rect.moveTop(-b);
-            if (!m_wrappedForNow.contains(bar)) bar->m_ptDockPos = rect.topLeft();  // and stays there
-          } else if (pos > 0 && !firstInRow &&
-                     (rect.top() >= sizeMax.height() - WrapMargin(b) || MustStartRow(bar))) {
-            if (forNow && !MustStartRow(bar)) m_wrappedForNow.push_back(bar);
-            m_entries.insert(pos, nullptr);
-            bar = nullptr;
-            wrapped = true;
-          }
-          if (!wrapped) {
-            moves.push_back({bar, rect});
-            pt.setY(rect.top() + sizeBar.height() - b);
-            rowHeight = std::max(rowHeight, sizeBar.width());
-          }
+        if (axis.Along(rectBar) > axis.Along(rect)) axis.MoveAlong(rect, axis.Along(rectBar));
+        if (axis.Along(rect) + axis.Along(rect.size()) > axis.Along(sizeMax))
+          axis.MoveAlong(rect, std::max(axis.Along(sizeMax) - (axis.Along(rect.size()) - b), axis.Along(pt)));
+        if (wrapped) {
+          wrapped = false;
+          axis.MoveAlong(rect, -b);
+          if (!m_wrappedForNow.contains(bar)) bar->m_ptDockPos = rect.topLeft();  // and stays there
+        } else if (pos > 0 && !firstInRow &&
+                   (axis.Along(rect) >= axis.Along(sizeMax) - WrapMargin(b) || MustStartRow(bar))) {
+          if (forNow && !MustStartRow(bar)) m_wrappedForNow.push_back(bar);
+          m_entries.insert(pos, nullptr);
+          bar = nullptr;
+          wrapped = true;
+        }
+        if (!wrapped) {
+          moves.push_back({bar, rect});
+          axis.SetAlong(pt, axis.Along(rect) + axis.Along(sizeBar) - b);
+          rowHeight = std::max(rowHeight, axis.Across(sizeBar));
         }
       }
     }
     if (!bar && rowHeight != 0) {
-      if (horz) {
-        pt.ry() += rowHeight - b;
-        sizeFixed = sizeFixed.expandedTo(QSize(pt.x(), pt.y()));
-        pt.setX(-b);
-      } else {
-        pt.rx() += rowHeight - b;
-        sizeFixed = sizeFixed.expandedTo(QSize(pt.x(), pt.y()));
-        pt.setY(-b);
-      }
+      axis.SetAcross(pt, axis.Across(pt) + rowHeight - b);
+      sizeFixed = sizeFixed.expandedTo(QSize(pt.x(), pt.y()));
+      axis.SetAlong(pt, -b);
       rowHeight = 0;
     }
   }

@@ -155,11 +155,11 @@ public:
   // Entries in order: bars, with null entries ending rows.
   const QVector<CGuiBar*>& Entries() const { return m_entries; }
   QVector<CGuiBar*> DockedBars() const;  // visible bars only
-  int RowOf(const CGuiBar* bar) const;   // -1 when not docked here
+  int RowOf(const CGuiBar* bar) const;   // tests only; -1 when not docked here
   // The row the bar shows in, not counting a wrap made for the time being by a frame
   // not yet at its size: what the frame keeps across restarts.
   int DockedRowOf(const CGuiBar* bar) const;
-  bool IsFirstInRow(const CGuiBar* bar) const;
+  bool IsFirstInRow(const CGuiBar* bar) const;  // tests only
 
   // Docks the bar: into the row and place that rect (client coordinates) names, or in
   // a new last row without one.

@@ -155,11 +155,6 @@ QVector<CGuiControlBar*> CGuiControlBar::PanesOf(int first, int last) const {
   return row;
 }
 
-void CGuiControlBar::RememberSizes() {
-  m_sizeHorzSaved = m_sizeHorz;
-  m_sizeVertSaved = m_sizeVert;
-}
-
 QString CGuiControlBar::ProfileSection(const QString& profileName, int id) {
   return QString::asprintf("%s-Bar%d", profileName.toLocal8Bit().constData(), id).left(255);
 }
@@ -612,10 +607,7 @@ void CGuiControlBar::mousePressEvent(QMouseEvent* event) {
     case kPaneHitClient: Activate(); break;
     case kPaneHitCaption:
       Activate();
-      if (!m_bAutoHide) {
-        RememberSizes();
-        if (DockContext() && !IsFloating()) DockContext()->StartDrag(event->globalPosition().toPoint());
-      }
+      if (!m_bAutoHide && DockContext() && !IsFloating()) DockContext()->StartDrag(event->globalPosition().toPoint());
       break;
     default: StartSplitter(hit, event->globalPosition().toPoint()); break;
   }
@@ -698,7 +690,6 @@ void CGuiControlBar::StartSplitter(int hit, const QPoint& globalPos) {
   m_nHitTest = hit;
   m_bTracking = true;
   m_ptSplitterStart = globalPos;
-  RememberSizes();
   QRect edge;
   switch (hit) {
     case kPaneHitLeft: edge = QRect(0, 0, kEdge, height()); break;

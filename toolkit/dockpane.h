@@ -57,13 +57,13 @@ public:
 
   // Caption activity; the other panes of the frame's visible dock bars go inactive.
   void Activate();
-  bool IsActive() const { return m_bActive; }
+  bool IsActive() const { return m_bActive; }  // tests only
   // The focus entered or left the pane.
   void OnUpdateCmdUI();
 
   void SetAutoHide(bool on);
-  bool IsAutoHide() const { return m_bAutoHide; }
-  unsigned AutoHideAlign() const { return m_nAutoHideAlign; }
+  bool IsAutoHide() const { return m_bAutoHide; }  // tests only
+  unsigned AutoHideAlign() const { return m_nAutoHideAlign; }  // tests only
   // The strip reads and clears it.
   bool TakeJustHidden() { const bool was = m_bJustHidden; m_bJustHidden = false; return was; }
 
@@ -77,8 +77,8 @@ public:
   void OpenAnimated() override;
   void CloseAnimated() override;
   void HideDelayed() override;
-  bool IsSliding() const { return m_slide.isActive(); }
-  int SlideStep() const { return m_nSlideStep; }
+  bool IsSliding() const { return m_slide.isActive(); }  // tests only
+  int SlideStep() const { return m_nSlideStep; }  // tests only
   // The open panel's place in the frame at a given thickness.
   QRect AutoHidePanelRect(int thickness) const;
 
@@ -99,12 +99,12 @@ public:
   // Title cut with "..." to fit the caption less 30 pixels.
   QString FittedTitle() const;
 
-  int PaneStyle() const { return m_nStyle; }
+  int PaneStyle() const { return m_nStyle; }  // tests only
   void SetPaneStyle(int style) { m_nStyle = style; update(); }
   void SetSkipHiddenChildren(bool skip) { m_bSkipHidden = skip; LayoutContent(); }
   const CGuiCaptionButton& CloseButton() const { return m_btnClose; }
-  const CGuiCaptionButton& AutoHideButton() const { return m_btnAutoHide; }
-  int CloseState() const { return m_nCloseState; }
+  const CGuiCaptionButton& AutoHideButton() const { return m_btnAutoHide; }  // tests only
+  int CloseState() const { return m_nCloseState; }  // tests only
   int AutoHideState() const { return m_nAutoHideState; }
 
   // The dock bar row holding the pane: the visible panes in order.
@@ -119,7 +119,7 @@ public:
   void StartSplitter(int hit, const QPoint& globalPos);
   void MoveSplitter(const QPoint& globalPos);
   void EndSplitter(const QPoint& globalPos);
-  bool IsTracking() const { return m_bTracking; }
+  bool IsTracking() const { return m_bTracking; }  // tests only
   QRect SplitterRect() const { return m_rcSplitter; }  // in the frame window's coordinates
 
   QSize m_sizeHorz{200, 100};
@@ -164,7 +164,6 @@ private:
   void LayoutContent();
   void SetButtonStates(int close, int autoHide);
   void DrawTracker(bool show);
-  void RememberSizes();
   int PanelThickness() const;
   void SlideTick();
 
@@ -174,7 +173,6 @@ private:
   int m_nDockBarID = kPaneFloatingId;
   int m_nLastDockBarID = 0;
   QSize m_sizeFloatSaved{200, 100};
-  QSize m_sizeHorzSaved, m_sizeVertSaved;
   int m_nMinSize = kPaneMinSize;  // the least length or thickness a splitter leaves
   int m_nRowFirst = -1, m_nRowLast = -1;
   QRect m_rcSplitter;

@@ -12,7 +12,7 @@ class CGuiDocSpecial : public CGuiDocBarExten {
 public:
   CGuiDocSpecial(IGuiDockFrame* frame, unsigned sideStyle, int id, QWidget* parent);
 
-  CGuiTabWnd* TabWnd() const { return m_pTabWnd; }
+  CGuiTabWnd* TabWnd() const { return m_pTabWnd; }  // tests only
   QSize CalcDynamicLayout(int length, unsigned mode);
 
 protected:

@@ -53,18 +53,18 @@ public:
   void DrawDragRect(bool remove = false);
 
   bool IsDragging() const { return m_bDragging; }
-  bool InLoop() const { return m_pLoop != nullptr; }
-  unsigned OverDockStyle() const { return m_dwOverDockStyle; }
+  bool InLoop() const { return m_pLoop != nullptr; }  // tests only
+  unsigned OverDockStyle() const { return m_dwOverDockStyle; }  // tests only
   bool Flip() const { return m_bFlip; }
   bool ForceFrame() const { return m_bForceFrame; }
   QRect DragRectHorz() const { return m_rectDragHorz; }
   QRect DragRectVert() const { return m_rectDragVert; }
-  QRect FrameDragRectHorz() const { return m_rectFrameDragHorz; }
-  QRect FrameDragRectVert() const { return m_rectFrameDragVert; }
+  QRect FrameDragRectHorz() const { return m_rectFrameDragHorz; }  // tests only
+  QRect FrameDragRectVert() const { return m_rectFrameDragVert; }  // tests only
   QRect ActualFrameRect() const { return m_rectActualFrameSize; }
   // The feedback frame now on the screen (null when none).
-  QRect FeedbackRect() const;
-  QWidget* FeedbackWidget() const;
+  QRect FeedbackRect() const;  // tests only
+  QWidget* FeedbackWidget() const;  // tests only
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -44,7 +44,7 @@ public:
     Draw(painter, target.x(), target.y(), 0, 0, target.width(), target.height());
   }
 
-  bool IsPrepared() const { return m_pMemDC != nullptr; }
+  bool IsPrepared() const { return m_pMemDC != nullptr; }  // tests only
   const QImage& Image() const;
 
 private:

@@ -15,7 +15,7 @@ public:
   // Released: 0 and 2 framed, 1 framed only while hot, higher never.
   // Pressed: 0 to 2 sunken, higher never.
   void SetBorderMode(int mode);
-  int BorderMode() const { return m_nBorder; }
+  int BorderMode() const { return m_nBorder; }  // tests only
   // The background, in place of the tool button's face colour.
   void SetColor(const QColor& background);
   QColor Color() const { return m_clrBack; }

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "platform/core/services.h"
-#include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/controlid.h"
+#include "platform/qt/qtcp1252.h"
 #include "toolkit/colors.h"
 
 namespace {

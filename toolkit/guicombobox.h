@@ -28,9 +28,9 @@ public:
   void SetColor(const QColor& face);
   QColor FaceColor() const { return m_clrFace; }
   // The system's button highlight and shadow, taken again on a colour change.
-  QColor HighlightColor() const { return m_clrHighlight; }
-  QColor ShadowColor() const { return m_clrShadow; }
-  const GuiDrawLayer& DrawLayer() const { return m_wd; }
+  QColor HighlightColor() const { return m_clrHighlight; }  // tests only
+  QColor ShadowColor() const { return m_clrShadow; }  // tests only
+  const GuiDrawLayer& DrawLayer() const { return m_wd; }  // tests only
   void SetColorRefresh(bool refresh) { m_bColorRefresh = refresh; }
 
   // The profile record of history name N: values "N0", "N1", ... and "NSaveCurrent".

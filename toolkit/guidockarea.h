@@ -31,11 +31,11 @@ public:
   QWidget* Client() const { return m_client; }
   // A tab strip over the top rows of the client area while it has tabs.
   void SetTabStrip(CGuiMDITabbed* tabs);
-  CGuiMDITabbed* TabStrip() const { return m_tabStrip ? m_tabs : nullptr; }
+  CGuiMDITabbed* TabStrip() const { return m_tabStrip ? m_tabs : nullptr; }  // tests only
 
   // From the last layout: the client window's place, and what the edge dock bars left.
   QRect ClientRect() const { return m_clientRect; }
-  QRect InsideEdge() const { return m_insideEdge; }
+  QRect InsideEdge() const { return m_insideEdge; }  // tests only
 
   QVector<CGuiDockBarBase*> DockBars() const override;
   // Puts dockBar in the place of the standard dock bar with its id (or after the

@@ -21,7 +21,7 @@
 
 #include "appicon/appicon.h"
 #include "platform/core/services.h"
-#include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/qtcp1252.h"
 #include "resources/menus.h"
 #include "toolkit/autohide.h"
 #include "toolkit/colors.h"

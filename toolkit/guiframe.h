@@ -85,15 +85,15 @@ public:
   CGuiDockArea* DockArea() const { return m_dockArea; }
   // Null until EnableDocking.
   CGuiDockBarBase* DockBarTop() const { return m_pDockBarTop; }
-  CGuiDockBarBase* DockBarBottom() const { return m_pDockBarBottom; }
-  CGuiDockBarBase* DockBarLeft() const { return m_pDockBarLeft; }
-  CGuiDockBarBase* DockBarRight() const { return m_pDockBarRight; }
+  CGuiDockBarBase* DockBarBottom() const { return m_pDockBarBottom; }  // tests only
+  CGuiDockBarBase* DockBarLeft() const { return m_pDockBarLeft; }  // tests only
+  CGuiDockBarBase* DockBarRight() const { return m_pDockBarRight; }  // tests only
   // The piece of each kind on a side (the first of top, bottom, left and right
   // whose alignment bit align has), and each kind in the order of creation, which
   // is the layout's: what the dock area lays out. Null and empty until EnableDocking.
-  CGuiDockBarBase* EdgeDockBar(unsigned align) const;
+  CGuiDockBarBase* EdgeDockBar(unsigned align) const;  // tests only
   CGuiDockToolBarEx* AutoHideStrip(unsigned align) const;
-  CGuiDockToolBar* SideStrip(unsigned align) const;
+  CGuiDockToolBar* SideStrip(unsigned align) const;  // tests only
   QVector<CGuiDockBarBase*> EdgeDockBars() const;
   QVector<CGuiBar*> AutoHideStrips() const;
   QVector<CGuiBar*> SideStrips() const;
@@ -102,7 +102,7 @@ public:
   // The menu the menu bar was made with.
   QMenu* DefaultMenu() const { return m_pMenuDefault; }
   CCoolMenuManager& CoolMenuManager() { return m_CoolMenuManager; }
-  CNewMenu& NewMenu() { return m_NewMenu; }
+  CNewMenu& NewMenu() { return m_NewMenu; }  // tests only
   CGuiToolBarWnd& ToolBarWnd() { return *m_wndToolBar; }
   // Shows or hides a bar as the user chooses.
   void ShowControlBar(CGuiBar* bar, bool show);
@@ -211,7 +211,7 @@ public:
   // The tab strip over the MDI client (id 819); the menu bar then leaves the
   // maximized child's buttons alone. True when the strip exists.
   bool InitMDITabbed();
-  CGuiMDITabbed* MdiTabbed() const { return m_wndMDITabs; }
+  CGuiMDITabbed* MdiTabbed() const { return m_wndMDITabs; }  // tests only
   // The frame's own docking-target test (the single-document frame has none): the
   // first visible dock bar sharing an alignment bit with dockStyle whose screen
   // rectangle (an empty side counting as one pixel) meets rect; the common style
@@ -270,7 +270,7 @@ public:
   // which send their commands through command(). No window menu: the menu bar
   // stands in its place.
   bool LoadFrame(int resourceId);
-  int HelpId() const { return m_nIDHelp; }
+  int HelpId() const { return m_nIDHelp; }  // tests only
   // The flat toolbar under the resource's id.
   int InitToolBar(int resourceId) { return CGuiFrameBase::InitToolBar(resourceId, resourceId); }
   // A status bar made later takes the style too.

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/controlid.h"
 
 CGuiMDITabbed::CGuiMDITabbed(QWidget* parent) : CGuiTabbed(parent) {
   plat::SetControlId(this, kGuiMdiTabId);

@@ -27,7 +27,7 @@ public:
   // One pass: titles brought up to date, new titled windows added, at most one
   // tab of a vanished window deleted; arms the 100 ms follow-up pass.
   void UpdateWindows();
-  bool IsFollowUpArmed() const { return m_timer.isActive(); }
+  bool IsFollowUpArmed() const { return m_timer.isActive(); }  // tests only
 
   // The frame's layout: the strip takes the top rows of the client rectangle
   // while it has tabs and the main window is visible, and hides otherwise.

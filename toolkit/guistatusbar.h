@@ -31,9 +31,9 @@ public:
   int Style() const { return m_nStyle; }
   void SetTintedBorders(bool tinted);
 
-  int PaneCount() const { return m_panes.size(); }
+  int PaneCount() const { return m_panes.size(); }  // tests only
   unsigned PaneId(int index) const { return m_panes.at(index).id; }
-  unsigned PaneStyle(int index) const { return m_panes.at(index).style; }
+  unsigned PaneStyle(int index) const { return m_panes.at(index).style; }  // tests only
   QRect PaneRect(int index) const;  // in bar coordinates
   QString PaneText(int index) const;
 

@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "toolkit/guidockarea.h"
-#include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/controlid.h"
 #include "toolkit/gradient.h"
 #include "toolkit/guicombobox.h"
 

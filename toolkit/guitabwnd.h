@@ -67,20 +67,20 @@ public:
   void SetTabMenu(int menuId, int index = 0);  // index 0: the last tab
   bool SetImageList(int bitmapId, int width, int grow, QRgb transparent);
   void SetTabsPosition(int position);  // 1 bottom, 0 top
-  int TabsPosition() const { return m_nTabsPos; }
+  int TabsPosition() const { return m_nTabsPos; }  // tests only
   virtual void SetStyle(int style);
   int Style() const { return m_nStyle; }
   void SetMDIMode(bool on) { m_bMDIMode = on; }
-  bool MDIMode() const { return m_bMDIMode; }
+  bool MDIMode() const { return m_bMDIMode; }  // tests only
   void SetNotifyParent(bool on) { m_bNotifyParent = on; }
-  bool NotifyParent() const { return m_bNotifyParent; }
+  bool NotifyParent() const { return m_bNotifyParent; }  // tests only
   void SetToolTipMode(int mode) { m_nToolTipMode = mode; RecalLayout(); }
-  int ToolTipMode() const { return m_nToolTipMode; }
+  int ToolTipMode() const { return m_nToolTipMode; }  // tests only
   bool FindItem(const QWidget* window) const;
   int TabAt(const QPoint& point) const;  // -1 off every tab
   QSize ImageSize() const { return m_sizeImage; }
   void SetMenuLoader(MenuLoader loader) { m_menuLoader = std::move(loader); }
-  QMenu* ContextMenu() const { return m_contextMenu; }
+  QMenu* ContextMenu() const { return m_contextMenu; }  // tests only
 
   virtual void RecalLayout();
   // Has the frame the strip lies in lay out again (and tells of it).
@@ -137,8 +137,8 @@ public:
   explicit GuiTabbedButton(QWidget* parent = nullptr);
 
   void SetRepeatPeriod(int ms) { m_nPeriod = ms; }
-  int RepeatPeriod() const { return m_nPeriod; }
-  bool IsRepeating() const { return m_bRepeat; }
+  int RepeatPeriod() const { return m_nPeriod; }  // tests only
+  bool IsRepeating() const { return m_bRepeat; }  // tests only
 
 signals:
   void Command(int id);  // the button's control id
@@ -169,13 +169,13 @@ public:
 
   explicit CGuiTabbed(QWidget* parent = nullptr);
 
-  int ScrollOffset() const { return m_nDif; }
+  int ScrollOffset() const { return m_nDif; }  // tests only
   void SetWindowListMode(bool on);
   bool WindowListMode() const { return m_bWindowList; }
-  GuiTabbedButton* ScrollLeftButton() const { return m_toLeft; }
-  GuiTabbedButton* ScrollRightButton() const { return m_toRight; }
+  GuiTabbedButton* ScrollLeftButton() const { return m_toLeft; }  // tests only
+  GuiTabbedButton* ScrollRightButton() const { return m_toRight; }  // tests only
   GuiTabbedButton* CloseButton() const { return m_toClose; }
-  CGuiComboBoxExt* WindowList() const { return m_combo; }
+  CGuiComboBoxExt* WindowList() const { return m_combo; }  // tests only
 
   virtual void OnCommand(int id);
 

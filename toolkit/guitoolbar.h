@@ -29,7 +29,7 @@ public:
   QAction* addSeparator();
   // The button or separator standing for an action; null for none.
   QWidget* widgetForAction(QAction* action) const;
-  QToolButton* ButtonFor(QAction* action) const;
+  QToolButton* ButtonFor(QAction* action) const;  // tests only
   QSize iconSize() const { return m_iconSize; }
   void setIconSize(const QSize& size);
 
@@ -38,12 +38,12 @@ public:
   int VisualStyle() const { return m_nStyle; }
 
   // The rectangle of the button under the pointer; empty when none.
-  QRect HotRect() const { return m_rcHot; }
-  int HotIndex() const { return m_nHotIndex; }
+  QRect HotRect() const { return m_rcHot; }  // tests only
+  int HotIndex() const { return m_nHotIndex; }  // tests only
   bool IsHot(const QWidget* button) const;
-  bool IsPressed() const { return m_bPressed; }
-  bool IsHotTimerActive() const { return m_hotTimer.isActive(); }
-  int HotTimerInterval() const { return m_hotTimer.interval(); }
+  bool IsPressed() const { return m_bPressed; }  // tests only
+  bool IsHotTimerActive() const { return m_hotTimer.isActive(); }  // tests only
+  int HotTimerInterval() const { return m_hotTimer.interval(); }  // tests only
 
   // Laid out top to bottom: docked on the left or right.
   bool Vertical() const;
@@ -53,7 +53,7 @@ public:
   QRect GripperArea() const;
   QRect ClientArea() const;
   // The action whose button holds this point; null for none or a separator.
-  QAction* ButtonAt(const QPoint& pos) const;
+  QAction* ButtonAt(const QPoint& pos) const;  // tests only
 
   QSize CalcFixedLayout(bool stretch, bool horz) override;
   QSize CalcDynamicLayout(int length, unsigned mode) override;

@@ -37,13 +37,13 @@ public:
   void RecalcSize();
 
   int Style() const { return m_nStyle; }
-  bool IsFill() const { return m_bFill; }
+  bool IsFill() const { return m_bFill; }  // tests only
   bool IsHot() const { return m_bHot; }
-  bool IsFitted() const { return m_bFitted; }
+  bool IsFitted() const { return m_bFitted; }  // tests only
   QColor Color() const { return m_clColor; }
   QColor CaptionColor() const { return m_clrFont; }
-  QSize IconSize() const { return m_szIcon; }
-  QSize CaptionSize() const { return m_szCaption; }
+  QSize IconSize() const { return m_szIcon; }  // tests only
+  QSize CaptionSize() const { return m_szCaption; }  // tests only
   QString Caption() const { return m_strCaption; }
 
   QSize sizeHint() const override;

@@ -239,7 +239,7 @@ public:
   // Made a child of frame with this window style (its low 16 bits and the gripper
   // bit are kept as the bar style), the bar's own border widths and control id.
   bool CreateEx(QWidget* frame, unsigned style, QMargins borders, int id);
-  unsigned CreationStyle() const { return m_dwCreateStyle; }
+  unsigned CreationStyle() const { return m_dwCreateStyle; }  // tests only
 
   // Shows the top-level entries of menu (not owned); false and an empty bar when
   // there is no menu.
@@ -253,8 +253,8 @@ public:
   // menu, through the client hook on it; null for none.
   void SetMdiClient(QMdiArea* client);
   QMdiArea* MdiClient() const { return m_mdiClient; }
-  const CMDIClientHook& ClientHook() const { return m_clientHook; }
-  CMainFrameHook& FrameHook() { return m_frameHook; }
+  const CMDIClientHook& ClientHook() const { return m_clientHook; }  // tests only
+  CMainFrameHook& FrameHook() { return m_frameHook; }  // tests only
   // Registered at start-up: asks a frame for its menu bar's menu (nothing in this
   // program answers it), and tells the bar to take the menu line of the window
   // given as wParam away.
@@ -262,14 +262,14 @@ public:
   static const QEvent::Type MB_SET_MENU_NULL;
   // Left and Right leave an open popup for the neighbouring title only while the
   // popup shown is the title's own, and while the entry selected has no submenu.
-  bool IsOwnPopup() const { return m_bOwnPopup; }
-  bool IsNoSubmenu() const { return m_bNoSubmenu; }
+  bool IsOwnPopup() const { return m_bOwnPopup; }  // tests only
+  bool IsNoSubmenu() const { return m_bNoSubmenu; }  // tests only
   // The menu that lists the windows, as the last switch named it.
   QMenu* WindowMenu() const { return m_windowMenu; }
   // While set, the maximized child's items are neither made nor updated.
   void SetSuppressMDIUpdate(bool on) { m_bSuppressMDI = on; }
-  bool IsMaximizedChild() const { return m_bMaximized; }
-  CMenuIcon* IconItem() const { return m_icon; }
+  bool IsMaximizedChild() const { return m_bMaximized; }  // tests only
+  CMenuIcon* IconItem() const { return m_icon; }  // tests only
   CMenuControl* ControlItem() const { return m_control; }
   // The maximized state of the active child, and what shows of it.
   void OnUpdateCmdUI();
@@ -284,14 +284,14 @@ public:
   // icon button (1000), or on the bar itself (below 100: a drag).
   void OnLButtonDown(int wParam, QPoint global);
 
-  int TrackingState() const { return m_nTrackingState; }
+  int TrackingState() const { return m_nTrackingState; }  // tests only
   int CurrentIndex() const { return m_nCurIndex; }
   int ItemCount() const { return static_cast<int>(m_items.size()); }
   CMenuItem* Item(int index) const;
   int HitTest(QPoint local) const;  // -1 when no trackable item there
   // Opens the popup of a title and keeps tracking until no popup is open.
   void TrackPopup(int index);
-  bool IsAltUsed() const { return m_bAltUsed; }
+  bool IsAltUsed() const { return m_bAltUsed; }  // tests only
   int VisualStyle() const { return m_nStyle; }
   void SetVisualStyle(int style) { m_nStyle = style; update(); }
   // A gripper strip before the titles while docked (the bar's creation style).
@@ -319,8 +319,8 @@ public:
   // The menu line's height, at least a small icon.
   static int BarHeight();
   static int Margin();
-  static CMenuBarAttachment& Attachment();
-  static CMenuBar* TrackingBar();
+  static CMenuBarAttachment& Attachment();  // tests only
+  static CMenuBar* TrackingBar();  // tests only
 
   static constexpr int kHotTimerMs = 100;
 

@@ -144,7 +144,7 @@ public:
   // The menu bar records the screen rectangle of the pressed title before its
   // popup shows; the next hooked popup takes it and the record is cleared.
   static void SetPressedTitle(const QRect& screenRect, bool vertical);
-  static QRect PressedTitle();
+  static QRect PressedTitle();  // tests only
   // The owner-drawn menu object whose popup shows next.
   static void SetPendingMenu(QMenu* menu);
 

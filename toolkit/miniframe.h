@@ -63,14 +63,14 @@ public:
   bool KeepsKeysWithOwner() const { return windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus); }
 
   // -1 not yet known, 0 another bar, 1 a docking pane.
-  int Content() const { return m_nContent; }
-  bool IsMenuBarFrame() const { return m_bMenuBar; }
-  bool IsToolBarFrame() const { return m_bToolBar; }
-  int CloseState() const { return m_nCloseState; }
+  int Content() const { return m_nContent; }  // tests only
+  bool IsMenuBarFrame() const { return m_bMenuBar; }  // tests only
+  bool IsToolBarFrame() const { return m_bToolBar; }  // tests only
+  int CloseState() const { return m_nCloseState; }  // tests only
   QRect CloseRect() const { return m_rcClose; }
   const CGuiCaptionButton& CloseButton() const { return m_btnClose; }
-  bool FirstPaintPending() const { return m_firstPaint.isActive(); }
-  bool HoverTimerActive() const { return m_hover.isActive(); }
+  bool FirstPaintPending() const { return m_firstPaint.isActive(); }  // tests only
+  bool HoverTimerActive() const { return m_hover.isActive(); }  // tests only
   // The title as the caption shows it, cut to the caption's width.
   QString VisibleTitle() const;
 

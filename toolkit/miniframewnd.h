@@ -26,7 +26,7 @@ public:
   // the window. When hosted is already visible only closes the frame (false).
   bool Create(QWidget* owner, QWidget* hosted, const QRect& buttonRect);
 
-  bool IsTornOff() const { return m_bTornOff; }
+  bool IsTornOff() const { return m_bTornOff; }  // tests only
   void TearOff();
   QRect GripRect() const;     // the strip a click tears off, while not torn off
   QRect CloseRect() const;    // the close button

@@ -67,7 +67,7 @@ public:
   virtual void DestroyMenu();
   QMenu* Menu() const { return m_menu.get(); }
   const std::vector<CNewMenuItemData>& Items() const { return m_items; }
-  const std::vector<std::unique_ptr<CNewMenu>>& SubMenus() const { return m_subMenus; }
+  const std::vector<std::unique_ptr<CNewMenu>>& SubMenus() const { return m_subMenus; }  // tests only
   CNewMenu* Parent() const { return m_pParent; }
 
   // Forwarded to the current theme's painters; false for items of other menus.
@@ -86,7 +86,7 @@ public:
   virtual void OnPopupInit();
   virtual bool OnPopupUninit();
   bool IsOpen() const { return m_bOpen; }
-  int OpenPopups() const { return m_nOpenPopups; }
+  int OpenPopups() const { return m_nOpenPopups; }  // tests only
 
   bool OnMeasureItem(const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option, QSize& size) override;
   bool OnDrawItem(QPainter& painter, const QMenu* menu, QAction* action, const QStyleOptionMenuItem& option) override;

@@ -41,8 +41,8 @@ public:
   // Passes the thread's current event on, as the base WindowProc does.
   bool CallDefault();
 
-  static Message CurrentMessage();
-  static bool IsWatched(const QWidget* window);
+  static Message CurrentMessage();  // tests only
+  static bool IsWatched(const QWidget* window);  // tests only
 
 private:
   friend class CSubclassWndMap;

@@ -26,7 +26,7 @@ public:
 
   // Frees the library when loaded; the functions then answer their fallbacks.
   void Release();
-  bool IsLoaded() const { return m_library != nullptr; }
+  bool IsLoaded() const { return m_library != nullptr; }  // tests only
 
   // Forwarders; when the library is absent, or lacks the export, they return
   // FALSE and white (0x00FFFFFF).

@@ -15,7 +15,7 @@
 #include "engine/appvalues.h"
 #include "engine/runmode.h"
 #include "platform/core/services.h"
-#include "platform/qt/qtdialogwindow.h"
+#include "platform/qt/qtcp1252.h"
 #include "resources/ids.h"
 #include "views/richtext.h"
 

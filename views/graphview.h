@@ -91,7 +91,7 @@ public:
 
   CGraphFrameDoc* GetDocument() const { return m_doc; }
   // Draws the graph into an image of this size, as on a screen of 96 dots per inch.
-  QImage Render(QSize size);
+  QImage Render(QSize size);  // tests only
   // Prints the graph on one page, headed "VARDO " and the window title,
   // without asking (the print command asks first: OnFilePrint).
   void Print(QPrinter& printer);
@@ -124,8 +124,8 @@ public:
   void OnEndPrinting(CGraphDC* pDC, CPrintInfo* pInfo);
 
   // What the last drawing laid out and wrote.
-  const graph::PlotLayout& LastLayout() const { return m_layout; }
-  const std::vector<graph::DrawnText>& LastTexts() const { return m_texts; }
+  const graph::PlotLayout& LastLayout() const { return m_layout; }  // tests only
+  const std::vector<graph::DrawnText>& LastTexts() const { return m_texts; }  // tests only
 
   float m_fZoom = 1.0f;
   int m_nPointCount = 7;

@@ -17,27 +17,20 @@
 
 namespace plat {
 
-namespace {
-std::atomic<long long> g_writeBudget{-1};
-std::atomic<bool> g_syncFails{false};
-// Set before the budget, while no file is being written.
-std::string g_writeFaultName;
-}  // namespace
-
-void SetWriteFailureAfter(long long bytes, const std::string& name) {
-  g_writeBudget = -1;
-  g_writeFaultName = name;
-  g_writeBudget = bytes;
+WriteFaults& InjectedWriteFaults() {
+  static WriteFaults faults;
+  return faults;
 }
 
 bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, size_t n) {
-  long long budget = g_writeBudget.load();
+  WriteFaults& faults = InjectedWriteFaults();
+  long long budget = faults.budget.load();
   size_t allowed = n;
-  if (budget >= 0 && (g_writeFaultName.empty() || path.find(g_writeFaultName) != std::string::npos)) {
+  if (budget >= 0 && (faults.name.empty() || path.find(faults.name) != std::string::npos)) {
     // Take what is left of the budget; the part beyond it is lost.
     while (true) {
       const long long take = std::min<long long>(budget, static_cast<long long>(n));
-      if (g_writeBudget.compare_exchange_weak(budget, budget - take)) {
+      if (faults.budget.compare_exchange_weak(budget, budget - take)) {
         allowed = static_cast<size_t>(take);
         break;
       }
@@ -69,15 +62,13 @@ bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& to
 
 void FailWritesBeyondFileSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
-void SetSyncFailure(bool fail) { g_syncFails = fail; }
-
 bool SyncFileToDisk(std::FILE* f) {
   if (std::fflush(f) != 0) return false;
   const int fd = ::fileno(f);
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
   if (!S_ISREG(st.st_mode)) return true;
-  if (g_syncFails) {
+  if (InjectedWriteFaults().syncFails) {
     errno = EIO;
     return false;
   }

@@ -3,6 +3,7 @@
 // page 1252). Numbers always use the "C" locale.
 #pragma once
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -100,20 +101,26 @@ private:
   bool m_durable = true;
 };
 
-// Test hook for write faults: once `bytes` more bytes have been written to
-// files through this module, every further write fails (the bytes up to the
-// limit reach the file, and errno says the disk is full). With a name, only files whose path contains it count
-// and fail. Negative turns it off.
-void SetWriteFailureAfter(long long bytes, const std::string& name = std::string());
-// Writes n bytes to f (open on path), subject to the hook; false when not all were written.
+// Seam for tests (tests/support/writefault.h sets it; the program leaves it
+// off): faults of a full disk and of a disk that fails to keep its data.
+struct WriteFaults {
+  // Once this many more bytes have been written to files through this module,
+  // every further write fails (the bytes up to the limit reach the file, and
+  // errno says the disk is full); negative: off.
+  std::atomic<long long> budget{-1};
+  // With a name, only files whose path contains it count and fail. Set while
+  // the budget is off and no file is being written.
+  std::string name;
+  // Flushing a written file to disk fails, as a deferred write error does.
+  std::atomic<bool> syncFails{false};
+};
+WriteFaults& InjectedWriteFaults();
+// Writes n bytes to f (open on path), subject to the injected faults; false when not all were written.
 bool WriteFileBytes(std::FILE* f, const std::string& path, const char* data, size_t n);
 // Copies the bytes of the regular file from to the end of to (open on
 // toPath), through WriteFileBytes; false with errno saying why when anything
 // was lost.
 bool CopyFileBytes(const std::string& from, std::FILE* to, const std::string& toPath);
-// Test hook for a disk that takes the writes but fails to keep them: with it
-// on, flushing a written file to disk fails (as a deferred write error does).
-void SetSyncFailure(bool fail);
 // Flushes a written file's data to disk; true when it is there, or when the
 // file is not a regular one (a device or a pipe has nothing to keep).
 bool SyncFileToDisk(std::FILE* f);

@@ -25,13 +25,11 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/core/cp1252.h"
 #include "platform/qt/qtservices.h"
 
 namespace plat {
 
 namespace {
-const char kIdProperty[] = "vardoControlId";
 const char kPlacedByDesktop[] = "vardoPlacedByDesktop";
 
 QMap<unsigned, TemplateBuilder>& Templates() {
@@ -88,16 +86,6 @@ void RegisterDialogTemplate(unsigned templateId, TemplateBuilder builder) {
 }
 
 bool HasDialogTemplate(unsigned templateId) { return Templates().contains(templateId); }
-
-void SetControlId(QWidget* widget, int id) { widget->setProperty(kIdProperty, id); }
-
-int ControlId(const QWidget* widget) {
-  const QVariant v = widget->property(kIdProperty);
-  return v.isValid() ? v.toInt() : -1;
-}
-
-QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
-std::string ToCp1252(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
 QtDialogWindow::QtDialogWindow(unsigned templateId, IDialogEvents& events, QWidget* parent, bool child)
     : QDialog(parent), m_events(events), m_child(child) {

@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "platform/core/dialogwindow.h"
+#include "platform/qt/controlid.h"
+#include "platform/qt/qtcp1252.h"
 
 class QAbstractButton;
 class QBoxLayout;
@@ -32,14 +34,6 @@ bool HasDialogTemplate(unsigned templateId);
 // step does not place is placed by the window manager, as any window that asks
 // for no position, rather than centred over its owner.
 void LeavePlacementToDesktop(QDialog& dialog);
-
-// Marks a widget as the control with this id.
-void SetControlId(QWidget* widget, int id);
-int ControlId(const QWidget* widget);  // -1 when none
-
-// Code page 1252 text of the core as a QString, and back.
-QString FromCp1252(const std::string& text);
-std::string ToCp1252(const QString& text);
 
 class QtDialogWindow final : public QDialog, public IDialogWindow {
 public:

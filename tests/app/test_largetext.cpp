@@ -27,7 +27,7 @@
 
 #include "engine/appvalues.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "views/richtext.h"
 
 // The address sanitizer keeps freed memory in quarantine, so there the peak

@@ -7,7 +7,7 @@
 
 #include "engine/appshell.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "runs/batchfile.h"
 #include "runs/batchrun.h"
 #include "tests/batch/batch_fixture.h"

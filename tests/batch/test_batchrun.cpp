@@ -14,7 +14,7 @@
 
 #include "engine/runmode.h"
 #include "inputs/gibio.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "runs/batchrename.h"
 #include "runs/batchrun.h"
 #include "runs/resultcommon.h"

@@ -11,7 +11,7 @@
 #include "engine/graphrequest.h"
 #include "inputs/userage.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "runs/bloodlead.h"
 #include "runs/resultcommon.h"
 #include "tests/bloodlead/bloodlead_fixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "inputs/controls.h"
-#include "platform/core/fakewindow.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/fakewindow.h"
+#include "tests/support/scriptedservices.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/fakewindow.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/fakewindow.h"
+#include "tests/support/scriptedservices.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

@@ -46,7 +46,7 @@
 #include "inputs/userage.h"
 #include "inputs/userinfo.h"
 #include "inputs/water.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "resources/ids.h"
 #include "runs/batchfile.h"
 #include "runs/batchrename.h"

@@ -38,8 +38,8 @@
 #include "inputs/inputset.h"
 #include "inputs/runinputs.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/fakewindow.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/fakewindow.h"
+#include "tests/support/scriptedservices.h"
 #include "runs/batchfile.h"
 #include "runs/batchrename.h"
 

@@ -450,9 +450,9 @@ TEST(Rewrite, AFileThatCannotBeFlushedToDiskReplacesNothing) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(m.OpenOutputFile(folder.Path("log.txt"), mode), 1);
     m.m_outFile << "new\n";
-    plat::SetSyncFailure(true);
+    SetSyncFailure(true);
     EXPECT_EQ(m.CloseOutputFile(), 0);
-    plat::SetSyncFailure(false);
+    SetSyncFailure(false);
     EXPECT_EQ(g_strMessage, "Closing Output File Error!");
     g_strMessage.clear();
     EXPECT_EQ(folder.Read("log.txt"), "old\r\n");
@@ -461,9 +461,9 @@ TEST(Rewrite, AFileThatCannotBeFlushedToDiskReplacesNothing) {
   // A working file goes at the next start-up anyway: it is not flushed.
   ASSERT_EQ(m.CreateOutputFile(folder.Path("GiBio.tmp")), 1);
   m.m_outFile << "30\n";
-  plat::SetSyncFailure(true);
+  SetSyncFailure(true);
   EXPECT_EQ(m.CloseOutputFile(), 1);
-  plat::SetSyncFailure(false);
+  SetSyncFailure(false);
   EXPECT_EQ(folder.Read("GiBio.tmp"), "30\r\n");
 }
 

@@ -11,7 +11,7 @@
 
 #include "inputs/runinputs.h"
 #include "inputs/userinfo.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "runs/findsoilconc.h"
 #include "tests/inputs/media_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/graphrequest.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "views/graphdoc.h"
 #include "views/probdlg.h"

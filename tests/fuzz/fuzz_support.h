@@ -11,7 +11,7 @@
 
 #include "engine/appvalues.h"
 #include "engine/genbase.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 
 #define FUZZ_CHECK(cond)                                                                 \
   do {                                                                                   \

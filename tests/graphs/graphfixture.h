@@ -7,7 +7,7 @@
 
 #include "engine/graphrequest.h"
 #include "engine/runmode.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "tests/support/programfolder.h"
 #include "views/probdlg.h"
 

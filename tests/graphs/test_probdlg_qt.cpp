@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/dialogs/graphdialogs.h"
 #include "views/probdlg.h"

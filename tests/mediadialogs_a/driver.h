@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/runmode.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "tests/inputs/media_fixture.h"
 

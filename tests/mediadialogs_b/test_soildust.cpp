@@ -7,7 +7,7 @@
 #include "inputs/soil2.h"
 #include "inputs/userinfo.h"
 #include "runs/runmodel.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "tests/mediadialogs_b/dialog_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/graphrequest.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "runs/multirun.h"
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"

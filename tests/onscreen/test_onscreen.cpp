@@ -49,7 +49,7 @@
 #include "inputs/maternal.h"
 #include "inputs/soil2.h"
 #include "inputs/water.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/uithreadservices.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "inputs/userage.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "runs/bloodlead.h"
 #include "runs/predpb.h"
 #include "runs/resultcommon.h"

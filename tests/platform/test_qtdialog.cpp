@@ -18,7 +18,7 @@
 
 #include "inputs/controls.h"
 #include "platform/core/dialog.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "platform/qt/qtservices.h"
 

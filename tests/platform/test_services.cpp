@@ -33,7 +33,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "platform/core/cp1252.h"
 #include "platform/qt/qtservices.h"
 #include "platform/qt/uithreadservices.h"

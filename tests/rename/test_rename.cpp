@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "platform/core/filemove.h"
 #include "runs/batchrename.h"
 #include "tests/support/permissionchecks.h"

@@ -15,7 +15,7 @@
 #include "engine/appshell.h"
 #include "engine/appvalues.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "runs/batchfile.h"
 
 namespace {

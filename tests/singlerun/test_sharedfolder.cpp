@@ -15,7 +15,7 @@
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"
 #include "tests/singlerun/singlerun_fixture.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include "inputs/inputset.h"
 #include "inputs/runinputs.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "platform/core/filemove.h"
 #include "runs/resultcommon.h"
 #include "runs/runmodel.h"

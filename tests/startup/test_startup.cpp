@@ -33,7 +33,7 @@
 #include "inputs/air.h"
 #include "inputs/userinfo.h"
 #include "app/vardowinapp.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/dialogs/shelldialogs.h"
 #include "resources/dialogs/startupdialogs.h"

@@ -7,7 +7,7 @@
 #include "engine/appvalues.h"
 #include "engine/genbase.h"
 #include "platform/core/cp1252.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "tests/support/tempfolder.h"
 
 class ProgramFolder : public TempFolder {

@@ -9,11 +9,25 @@
 
 #include "platform/core/textfile.h"
 
+// Once `bytes` more bytes have been written to files through the program's
+// writer, every further write fails as on a full disk; with a name, only files
+// whose path contains it count. Negative turns it off.
+inline void SetWriteFailureAfter(long long bytes, const std::string& name = std::string()) {
+  plat::WriteFaults& faults = plat::InjectedWriteFaults();
+  faults.budget = -1;
+  faults.name = name;
+  faults.budget = bytes;
+}
+
+// A disk that takes the writes but fails to keep them: flushing a written file
+// to disk fails.
+inline void SetSyncFailure(bool fail) { plat::InjectedWriteFaults().syncFails = fail; }
+
 struct ScopedWriteFailure {
   explicit ScopedWriteFailure(long long bytes, const std::string& name = std::string()) {
-    plat::SetWriteFailureAfter(bytes, name);
+    SetWriteFailureAfter(bytes, name);
   }
-  ~ScopedWriteFailure() { plat::SetWriteFailureAfter(-1); }
+  ~ScopedWriteFailure() { SetWriteFailureAfter(-1); }
   ScopedWriteFailure(const ScopedWriteFailure&) = delete;
   ScopedWriteFailure& operator=(const ScopedWriteFailure&) = delete;
 };

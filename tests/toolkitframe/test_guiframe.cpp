@@ -19,7 +19,7 @@
 #include <QPalette>
 
 #include "appicon/appicon.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "toolkit/autohide.h"
 #include "toolkit/colors.h"
 #include "toolkit/guiframe.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 
 #include "toolkit/menubar.h"
 #include "toolkit/colors.h"

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "platform/qt/windowmessage.h"
 #include "toolkit/guiframe.h"
 #include "toolkit/dragtracker.h"

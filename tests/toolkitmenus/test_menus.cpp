@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "resources/ids.h"
 #include "toolkit/colors.h"
 #include "toolkit/coolmenu.h"

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "tests/support/guitestframe.h"
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "toolkit/colors.h"
 #include "toolkit/guicombobox.h"

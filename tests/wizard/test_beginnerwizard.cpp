@@ -10,7 +10,7 @@
 #include "inputs/gibio.h"
 #include "inputs/soil2.h"
 #include "inputs/water.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "tests/support/programfolder.h"
 
 namespace {

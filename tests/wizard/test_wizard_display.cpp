@@ -21,7 +21,7 @@
 
 #include "app/beginnerwizard.h"
 #include "app/vardowinapp.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "resources/ids.h"
 #include "tests/inputs/media_fixture.h"

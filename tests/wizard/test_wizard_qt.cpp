@@ -23,7 +23,7 @@
 #include "inputs/diet.h"
 #include "inputs/gibio.h"
 #include "inputs/soil2.h"
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 #include "platform/qt/qtdialogwindow.h"
 #include "runs/runmodelbeginner.h"
 #include "views/richtext.h"

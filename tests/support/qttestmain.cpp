@@ -1,3 +1,4 @@
+// The main of the test programs whose cases share one offscreen QApplication.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // also when only listing the tests
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+#ifdef VARDO_TEST_DISTINCT_COLOURS
   // System colours that differ from each other, so every painted pixel tells its source.
   QPalette palette = QApplication::palette();
   palette.setColor(QPalette::Button, QColor(212, 208, 200));
@@ -20,5 +22,6 @@ int main(int argc, char** argv) {
   palette.setColor(QPalette::Base, QColor(255, 255, 255));
   palette.setColor(QPalette::ButtonText, QColor(0, 0, 0));
   QApplication::setPalette(palette);
+#endif
   return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "platform/core/fakewindow.h"
+#include "tests/support/fakewindow.h"
 
 namespace plat {
 

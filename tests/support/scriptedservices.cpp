@@ -1,4 +1,4 @@
-#include "platform/core/scriptedservices.h"
+#include "tests/support/scriptedservices.h"
 
 namespace plat {
 
