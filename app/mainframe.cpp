@@ -25,7 +25,7 @@
 
 #include "app/toolbarimages.h"
 #include "engine/appvalues.h"
-#include "platform/core/cp1252.h"
+#include "platform/qt/qtcp1252.h"
 #include "platform/core/services.h"
 #include "platform/qt/lockkeys.h"
 #include "resources/ids.h"
@@ -36,7 +36,6 @@ using namespace res;
 
 namespace {
 
-QString ToQ(const std::string& s) { return QString::fromStdString(plat::Cp1252ToUtf8(s)); }
 const char* const kCommandId = "commandId";
 
 QPlainTextEdit* FocusedText() { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); }
@@ -66,8 +65,8 @@ QAction* CMainFrame::MakeAction(int id, const QString& text) {
 void CMainFrame::BindAction(QAction* action, int id) {
   action->setProperty(kCommandId, id);
   const CommandText strings = CommandString(id);
-  action->setStatusTip(ToQ(strings.prompt));
-  if (!strings.tooltip.empty()) action->setToolTip(ToQ(strings.tooltip));
+  action->setStatusTip(plat::FromCp1252(strings.prompt));
+  if (!strings.tooltip.empty()) action->setToolTip(plat::FromCp1252(strings.tooltip));
   connect(action, &QAction::triggered, this, [this, id] {
     OnCommand(id);
     UpdateCommandUI();
@@ -129,7 +128,7 @@ int CMainFrame::OnCreate() {
   for (QAction* action : m_toolBar->actions()) {
     const int id = action->property(kCommandId).toInt();
     if (id == ID_SEPARATOR) continue;
-    action->setText(ToQ(CommandString(id).tooltip).trimmed());
+    action->setText(plat::FromCp1252(CommandString(id).tooltip).trimmed());
     BindAction(action, id);
   }
   SetGraphFrameHost(this);
@@ -536,7 +535,7 @@ void CMainFrame::OpenFileNow(const std::string& name) {
   if (name.empty()) return;
   if (plat::Services().ShellOpen(name, std::string(), AppValues().m_strOutputDir)) return;
   // The desktop tells no reason: a missing file, or nothing to open it with.
-  const bool exists = QFileInfo::exists(QDir(ToQ(AppValues().m_strOutputDir)).absoluteFilePath(ToQ(name)));
+  const bool exists = QFileInfo::exists(QDir(plat::FromCp1252(AppValues().m_strOutputDir)).absoluteFilePath(plat::FromCp1252(name)));
   plat::MessageBox(exists ? "There is no application associated with the given file name extension."
                           : "Unable to find path or file specified.",
                    std::string(), plat::MB_ICONERROR);

@@ -43,6 +43,7 @@
 #include "engine/appvalues.h"
 #include "inputs/userinfo.h"
 #include "platform/core/cp1252.h"
+#include "platform/qt/qtcp1252.h"
 #include "platform/core/services.h"
 #include "platform/core/boundedread.h"
 #include "platform/core/installfolders.h"
@@ -61,12 +62,10 @@ CVARDOwinApp* theApp = nullptr;
 
 namespace {
 
-QString ToQ(const std::string& s) { return QString::fromStdString(plat::Cp1252ToUtf8(s)); }
-std::string FromQ(const QString& s) { return plat::Utf8ToCp1252(s.toStdString()); }
 
 // The same file whatever way its path is written.
 QString SamePathKey(const std::string& path) {
-  const QFileInfo info(ToQ(path));
+  const QFileInfo info(plat::FromCp1252(path));
   const QString canonical = info.canonicalFilePath();
   return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
@@ -208,7 +207,7 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
     std::string text;
     if (!dir.empty() && plat::ReadFileBytes(dir + "Version.txt", text, kVersionTextMax)) {
       m_strVersionText = text.substr(0, text.find('\0'));
-      m_pMainFrame->setWindowTitle(ToQ(m_strVersionText));
+      m_pMainFrame->setWindowTitle(plat::FromCp1252(m_strVersionText));
     }
   }
 
@@ -254,7 +253,7 @@ BOOL CVARDOwinApp::InitInstance(const QStringList& arguments) {
   m_pUserInfo = std::make_unique<CUserInfo>();
   AppValues().m_pUserInfo = m_pUserInfo.get();
 
-  if (!arguments.isEmpty()) OpenDocumentFile(FromQ(arguments.join(QLatin1Char(' '))));
+  if (!arguments.isEmpty()) OpenDocumentFile(plat::ToCp1252(arguments.join(QLatin1Char(' '))));
   return 1;
 }
 
@@ -305,9 +304,9 @@ void CVARDOwinApp::DestroyMainFrame() {
 
 CDocument* CVARDOwinApp::OpenDocumentFile(const std::string& given) {
   if (!m_pMainFrame || given.empty()) return nullptr;
-  QString qpath = ToQ(given);
+  QString qpath = plat::FromCp1252(given);
   if (!QDir::isAbsolutePath(qpath)) qpath = QDir::current().absoluteFilePath(qpath);
-  const std::string path = FromQ(QDir::cleanPath(qpath));
+  const std::string path = plat::ToCp1252(QDir::cleanPath(qpath));
 
   const QString key = SamePathKey(path);
   for (QMdiSubWindow* sub : m_pMainFrame->MdiArea()->subWindowList()) {

@@ -21,6 +21,7 @@
 #include <climits>
 
 #include "platform/core/cp1252.h"
+#include "platform/qt/qtcp1252.h"
 #include "platform/core/textfile.h"
 #include "resources/ids.h"
 #include "views/resultrename.h"
@@ -78,7 +79,7 @@ QString CTextLines::Line(int i) const {
     if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
     break;
   }
-  return QString::fromStdString(plat::Cp1252ToUtf8(bytes));
+  return plat::FromCp1252(bytes);
 }
 
 long long CTextLines::TextEnd(int i) const {
@@ -135,7 +136,7 @@ QString CTextLines::Columns(int i, long long first, int columns) const {
       }
     }
   }
-  return QString::fromStdString(plat::Cp1252ToUtf8(bytes));
+  return plat::FromCp1252(bytes);
 }
 
 long long CRichTextDoc::s_nLargeTextBytes = 4 << 20;
@@ -179,7 +180,7 @@ bool CRichTextDoc::OnOpenDocument(const std::string& path) {
     m_lines = std::make_unique<CTextLines>();
     if (!m_lines->Open(path)) return false;
     m_strPathName = path;
-    m_title = QFileInfo(QString::fromStdString(plat::Cp1252ToUtf8(path))).fileName();
+    m_title = QFileInfo(plat::FromCp1252(path)).fileName();
     return true;
   }
   // Result files end their lines with CR LF; a bare CR shows as a break too.
@@ -193,10 +194,10 @@ bool CRichTextDoc::OnOpenDocument(const std::string& path) {
       text += bytes[i];
     }
   }
-  m_text->setPlainText(QString::fromStdString(plat::Cp1252ToUtf8(text)));
+  m_text->setPlainText(plat::FromCp1252(text));
   m_text->setModified(false);
   m_strPathName = path;
-  m_title = QFileInfo(QString::fromStdString(plat::Cp1252ToUtf8(path))).fileName();
+  m_title = QFileInfo(plat::FromCp1252(path)).fileName();
   return true;
 }
 
@@ -207,7 +208,7 @@ bool CRichTextDoc::SaveModified() {
     // The window stays open on the text under its new name: a later close
     // does not offer to rename it again, nor touch a new result of the old name.
     m_strFilePath = m_strPathName = renamed;
-    m_title = QFileInfo(QString::fromStdString(plat::Cp1252ToUtf8(renamed))).fileName();
+    m_title = QFileInfo(plat::FromCp1252(renamed)).fileName();
   }
   return false;
 }

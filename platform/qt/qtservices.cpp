@@ -29,7 +29,7 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "platform/core/cp1252.h"
+#include "platform/qt/qtcp1252.h"
 
 #include <climits>
 #include <functional>
@@ -42,8 +42,6 @@
 namespace plat {
 namespace {
 
-QString ToQ(const std::string& s) { return QString::fromStdString(Cp1252ToUtf8(s)); }
-std::string FromQ(const QString& s) { return Utf8ToCp1252(s.toStdString()); }
 
 // The user's own file only, where the organisation and program names put it:
 // a settings file of the organisation or of the system is never opened, so
@@ -79,7 +77,7 @@ bool SettingsUsable() {
 }
 
 QString Key(const std::string& section, const std::string& name) {
-  return ToQ(section) + QLatin1Char('/') + ToQ(name);
+  return FromCp1252(section) + QLatin1Char('/') + FromCp1252(name);
 }
 
 struct ButtonSet {
@@ -169,7 +167,7 @@ int MessageBoxTitleWidth(const QString& title) {
 QString QtFileFilter(const std::string& filter) {
   // Pairs of description and pattern. Qt reads the patterns from the description's
   // parentheses, so a description without them gets the pattern appended.
-  const QStringList parts = ToQ(filter).split(QLatin1Char('|'));
+  const QStringList parts = FromCp1252(filter).split(QLatin1Char('|'));
   QStringList entries;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     if (parts[i].isEmpty()) continue;
@@ -188,8 +186,8 @@ int QtServices::MessageBox(const std::string& text, const std::string& title, un
   CursorPause arrow;
   const ButtonSet set = ButtonsFor(flags);
   QMessageBox box(IconFor(flags),
-                  title.empty() ? QGuiApplication::applicationDisplayName() : ToQ(title),
-                  ToQ(text), set.buttons, DialogOwner());
+                  title.empty() ? QGuiApplication::applicationDisplayName() : FromCp1252(title),
+                  FromCp1252(text), set.buttons, DialogOwner());
   // A window manager cuts a title wider than its window ("Data Entr...ingle Run"):
   // the box is made wide enough for its title in the bold caption font, with
   // room for the caption's icon and buttons.
@@ -286,7 +284,7 @@ private:
 
 bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path) {
   CursorPause arrow;
-  PatternFileDialog dialog(DialogOwner(), ToQ(request.title), ToQ(request.initialDir), QtFileFilter(request.filter));
+  PatternFileDialog dialog(DialogOwner(), FromCp1252(request.title), FromCp1252(request.initialDir), QtFileFilter(request.filter));
   const OpeningClickGuard opening(&dialog);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -294,12 +292,12 @@ bool QtServices::FileDialog(const FileDialogRequest& request, std::string& path)
     dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   else
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(ToQ(request.defaultExt));
-  if (!request.initialName.empty()) dialog.selectFile(ToQ(request.initialName));
+  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(FromCp1252(request.defaultExt));
+  if (!request.initialName.empty()) dialog.selectFile(FromCp1252(request.initialName));
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return false;
-  path = FromQ(QDir::toNativeSeparators(files.first()));
+  path = ToCp1252(QDir::toNativeSeparators(files.first()));
   return true;
 }
 
@@ -307,15 +305,15 @@ bool QtServices::ShellOpen(const std::string& target, const std::string& paramet
                            const std::string& workDir) {
   // A target with a scheme (web and mail addresses) goes to the desktop as it
   // stands; a one-letter scheme is a drive, not a scheme.
-  const QUrl url(ToQ(target), QUrl::TolerantMode);
+  const QUrl url(FromCp1252(target), QUrl::TolerantMode);
   if (url.isValid() && url.scheme().size() > 1) return QDesktopServices::openUrl(url);
 
-  const QString dir = ToQ(workDir);
-  QFileInfo info(ToQ(target));
-  if (info.isRelative() && !dir.isEmpty()) info.setFile(QDir(dir), ToQ(target));
+  const QString dir = FromCp1252(workDir);
+  QFileInfo info(FromCp1252(target));
+  if (info.isRelative() && !dir.isEmpty()) info.setFile(QDir(dir), FromCp1252(target));
   if (!info.exists()) return false;
   if (info.isFile() && info.isExecutable())
-    return QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(ToQ(parameters)),
+    return QProcess::startDetached(info.absoluteFilePath(), QProcess::splitCommand(FromCp1252(parameters)),
                                    dir);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
@@ -323,8 +321,8 @@ bool QtServices::ShellOpen(const std::string& target, const std::string& paramet
 bool QtServices::StartProgram(const std::string& program, const std::vector<std::string>& args,
                               const std::string& workDir) {
   QStringList qargs;
-  for (const std::string& a : args) qargs << ToQ(a);
-  return QProcess::startDetached(ToQ(program), qargs, ToQ(workDir));
+  for (const std::string& a : args) qargs << FromCp1252(a);
+  return QProcess::startDetached(FromCp1252(program), qargs, FromCp1252(workDir));
 }
 
 int QtServices::GetProfileInt(const std::string& section, const std::string& name, int defaultValue) {
@@ -366,23 +364,23 @@ std::string QtServices::GetProfileString(const std::string& section, const std::
                                          const std::string& defaultValue) {
   if (!SettingsUsable()) return defaultValue;
   const QVariant value = Settings().value(Key(section, name));
-  return value.isValid() ? FromQ(value.toString()) : defaultValue;
+  return value.isValid() ? ToCp1252(value.toString()) : defaultValue;
 }
 
 bool QtServices::WriteProfileString(const std::string& section, const std::string& name,
                                     const std::string& value) {
-  return WriteSettings([&](QSettings& settings) { settings.setValue(Key(section, name), ToQ(value)); });
+  return WriteSettings([&](QSettings& settings) { settings.setValue(Key(section, name), FromCp1252(value)); });
 }
 
 bool QtServices::DeleteProfileSection(const std::string& section) {
-  return WriteSettings([&](QSettings& settings) { settings.remove(ToQ(section)); });
+  return WriteSettings([&](QSettings& settings) { settings.remove(FromCp1252(section)); });
 }
 
 bool QtServices::DeleteProfileValue(const std::string& section, const std::string& name) {
   return WriteSettings([&](QSettings& settings) { settings.remove(Key(section, name)); });
 }
 
-std::string QtServices::RefusedProfileFile(std::string& what) { return FromQ(RefusedFile(what)); }
+std::string QtServices::RefusedProfileFile(std::string& what) { return ToCp1252(RefusedFile(what)); }
 
 void QtServices::Beep() { QApplication::beep(); }
 
@@ -442,7 +440,7 @@ IServices::CommentAnswer QtServices::PromptComment(std::string& comment) {
 
 std::string QtServices::ModuleFolder() {
   const QString dir = QCoreApplication::applicationDirPath();
-  if (!dir.isEmpty()) return FromQ(dir + QLatin1Char('/'));
+  if (!dir.isEmpty()) return ToCp1252(dir + QLatin1Char('/'));
   // Qt names no folder whose name is not UTF-8: the name is taken from the
   // system, its bytes that are no characters shown as the replacement
   // character, so start-up can say which folder it cannot reach, never
@@ -452,7 +450,7 @@ std::string QtServices::ModuleFolder() {
   if (n <= 0 || static_cast<size_t>(n) >= sizeof(buf)) return std::string();
   std::string exe(buf, static_cast<size_t>(n));
   exe.erase(exe.rfind('/') + 1);
-  return FromQ(QFile::decodeName(QByteArray::fromStdString(exe)));
+  return ToCp1252(QFile::decodeName(QByteArray::fromStdString(exe)));
 }
 
 }  // namespace plat
