@@ -267,30 +267,11 @@ std::string DragHolding(CMainFrame& frame, const std::string& key) {
   return std::string("floating: ") + (toolBar->IsFloating() ? "yes" : "no") + (vertical ? " vertical\n" : " horizontal\n");
 }
 
-// A toolbar button's paints.
-class PaintCount : public QObject {
-public:
-  explicit PaintCount(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
-  ~PaintCount() override {
-    if (m_widget) m_widget->removeEventFilter(this);
-  }
-  int Count() const { return m_count; }
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++m_count;
-    return false;
-  }
-
-private:
-  QPointer<QWidget> m_widget;
-  int m_count = 0;
-};
-
-// Hot tracking of the toolbar with the pointer of the X server: a button lights
-// as the pointer comes, and goes cold once it left; back on the same button the
-// bar keeps its hot index and repaints nothing for that move, while a move onto
-// another button repaints both.
+// Hot tracking of the toolbar with the pointer of the X server, judged by what
+// the screen shows: a button lights as the pointer comes and goes flat once it
+// left; straight back onto the same button from the client area it lights
+// again (the bar keeps its hot index); onto another, that one lights and the
+// first goes flat.
 std::string HotButton(CMainFrame& frame) {
   Xdo xdo;
   frame.activateWindow();
@@ -298,34 +279,38 @@ std::string HotButton(CMainFrame& frame) {
   CGuiToolBarWnd* toolBar = frame.ToolBar();
   std::vector<QWidget*> buttons;
   for (QAction* action : toolBar->actions())
-    if (!action->isSeparator() && buttons.size() < 2) buttons.push_back(toolBar->widgetForAction(action));
+    if (!action->isSeparator() && buttons.size() < 2) {
+      action->setEnabled(true);  // without the application no command runs: as the program's are
+      buttons.push_back(toolBar->widgetForAction(action));
+    }
   if (buttons.size() < 2) return "no buttons\n";
-  PaintCount first(buttons[0]), second(buttons[1]);
-  // Everything the window had to paint, painted: a repaint of the menu bar, in
-  // the same window, comes with every other one pending.
-  const auto painted = [&frame] {
-    PaintCount sentinel(&frame.MenuBar());
-    frame.MenuBar().update();
-    return QTest::qWaitFor([&sentinel] { return sentinel.Count() > 0; }, 5000);
+  // A button's top-left pixel on the screen: its frame when lit, the bar's face when flat.
+  const auto shown = [](const QWidget* button) {
+    const QPoint at = button->mapToGlobal(QPoint(0, 0));
+    return button->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
   };
   const QPoint away = frame.MdiArea()->mapToGlobal(frame.MdiArea()->rect().center());
   std::string out;
-  xdo.MoveTo(buttons[0], buttons[0]->rect().center());
-  out += std::string("hot: ") + (QTest::qWaitFor([&] { return toolBar->IsHot(buttons[0]); }, 5000) ? "yes" : "no");
   xdo.MoveTo(away);
-  out += std::string(", cold after leaving: ") +
-         (QTest::qWaitFor([&] { return toolBar->HotRect().isEmpty(); }, 5000) && painted() ? "yes\n" : "no\n");
-  const int before = first.Count();
+  (void)QTest::qWaitFor([&] { return !toolBar->IsHot(buttons[0]); }, 5000);
+  const QColor flat = shown(buttons[0]);
+  const auto looks = [&](const QWidget* button, bool lit) {
+    return QTest::qWaitFor([&] { return (shown(button) != flat) == lit; }, 5000);
+  };
+  xdo.MoveTo(buttons[0], buttons[0]->rect().center());
+  out += std::string("lit: ") + (looks(buttons[0], true) ? "yes" : "no");
+  xdo.MoveTo(away);
+  out += std::string(", flat after leaving: ") +
+         (QTest::qWaitFor([&] { return toolBar->HotRect().isEmpty(); }, 5000) && looks(buttons[0], false) ? "yes\n"
+                                                                                                           : "no\n");
   xdo.MoveTo(buttons[0], buttons[0]->rect().center() + QPoint(1, 1));
   const bool kept = QTest::qWaitFor([&] { return toolBar->HotRect() == buttons[0]->geometry(); }, 5000);
-  painted();
-  out += std::string("back on it: hot index kept ") + (kept && toolBar->HotIndex() >= 0 ? "yes" : "no") +
-         ", repainted " + (first.Count() > before ? "yes\n" : "no\n");
-  const int secondBefore = second.Count();
+  out += std::string("back on it: hot index kept ") + (kept && toolBar->HotIndex() >= 0 ? "yes" : "no") + ", lit " +
+         (looks(buttons[0], true) ? "yes\n" : "no\n");
   xdo.MoveTo(buttons[1], buttons[1]->rect().center());
-  (void)QTest::qWaitFor([&] { return toolBar->IsHot(buttons[1]); }, 5000);
-  painted();
-  out += std::string("onto another: repainted ") + (second.Count() > secondBefore ? "yes\n" : "no\n");
+  const bool second = looks(buttons[1], true);
+  out += std::string("onto another: lit ") + (second ? "yes" : "no") + ", the first flat " +
+         (looks(buttons[0], false) ? "yes\n" : "no\n");
   return out;
 }
 
@@ -390,10 +375,11 @@ TEST_F(ToolkitScreen, KeysHeldBeforeTheDragCount) {
   EXPECT_EQ(Run({QStringLiteral("shift")}), "floating: yes vertical\n");
 }
 
-TEST_F(ToolkitScreen, ToolbarKeepsItsHotIndex) {
-  EXPECT_EQ(Run({QStringLiteral("hot")}), "hot: yes, cold after leaving: yes\n"
-                                          "back on it: hot index kept yes, repainted no\n"
-                                          "onto another: repainted yes\n");
+// The button under the pointer is drawn lit, also back on it after the client area.
+TEST_F(ToolkitScreen, ToolbarLightsTheButtonUnderThePointer) {
+  EXPECT_EQ(Run({QStringLiteral("hot")}), "lit: yes, flat after leaving: yes\n"
+                                          "back on it: hot index kept yes, lit yes\n"
+                                          "onto another: lit yes, the first flat yes\n");
 }
 
 }  // namespace
