@@ -1,9 +1,11 @@
 // The toolkit on a real display under a window manager, as a user meets it: the
 // menu bar's popups lie on the screen wherever the bar is, the main frame shows
-// whatever size its profile holds, and Ctrl or Shift held before a bar's drag
-// counts. Each case runs this program again as a child on a virtual screen of the
-// test's own (Xvfb with openbox); the child plays the user with real clicks and
-// keys (xdotool), looks at the screen, and reports a line per check.
+// whatever size its profile holds, Ctrl or Shift held before a bar's drag
+// counts, the floating menu bar takes the size its frame's edges ask for, and
+// the toolbar lights the button under the pointer. Each case runs this program
+// again as a child on a virtual screen of the test's own (Xvfb with openbox);
+// the child plays the user with real clicks and keys (xdotool), looks at the
+// screen, and reports a line per check.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -314,6 +316,50 @@ std::string HotButton(CMainFrame& frame) {
   return out;
 }
 
+// The floating menu bar's frame dragged by each edge with the pointer of the X
+// server: from the top or bottom edge it takes an arrangement at least as tall
+// as the frame asked for (taller and no wider when pulled out, shorter and no
+// narrower when pushed in); from the left or right edge, one no wider than asked.
+std::string MenuBarEdges(CMainFrame& frame) {
+  Xdo xdo;
+  CMenuBar& bar = frame.MenuBar();
+  frame.DockArea()->FloatControlBar(&bar, QPoint(300, 300), kCbrsAlignTop);
+  QWidget* mini = bar.window();
+  if (!QTest::qWaitFor([mini] { return mini->windowHandle() && mini->windowHandle()->isExposed(); }, 10000))
+    return "floating bar never shown\n";
+  Settle(*mini);
+  struct Edge {
+    const char* name;
+    QPoint at;  // fractions of the frame's size, in 1/2
+    QPoint by;
+  };
+  std::string out;
+  for (const Edge& edge : {Edge{"bottom out", {1, 2}, {0, 50}}, Edge{"bottom in", {1, 2}, {0, -25}},
+                           Edge{"top out", {1, 0}, {0, -25}}, Edge{"right out", {2, 1}, {150, 0}},
+                           Edge{"left in", {0, 1}, {80, 0}}}) {
+    const QRect before = mini->frameGeometry();
+    const QPoint at(edge.at.x() * (mini->width() - 1) / 2, edge.at.y() * (mini->height() - 1) / 2);
+    xdo.Drag(mini, at, edge.by);
+    (void)QTest::qWaitFor([&] { return mini->frameGeometry() != before; }, 5000);  // judged below
+    Settle(*mini);
+    const QRect after = mini->frameGeometry();
+    const bool vertical = edge.by.x() == 0;
+    // The far edge (right, bottom) grows with the move, the near one against it.
+    const int outward = vertical ? (edge.at.y() == 2 ? edge.by.y() : -edge.by.y())
+                                 : (edge.at.x() == 2 ? edge.by.x() : -edge.by.x());
+    const int asked = (vertical ? before.height() : before.width()) + outward;
+    bool ok;
+    if (vertical)
+      ok = after.height() >= asked && (outward > 0 ? after.width() < before.width() && after.height() > before.height()
+                                                  : after.width() > before.width() && after.height() < before.height());
+    else
+      ok = after.width() <= asked && (outward > 0 ? after.width() > before.width() : after.width() < before.width());
+    out += std::string(edge.name) + ": " + (ok ? "ok" : "not ok") + " (" + Rect(before) + " asked " +
+           std::to_string(asked) + " took " + Rect(after) + ")\n";
+  }
+  return out;
+}
+
 int RunChild(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string step = argv[2];
@@ -333,6 +379,8 @@ int RunChild(int argc, char** argv) {
       out = DragHolding(frame, step);
     else if (step == "hot")
       out = HotButton(frame);
+    else if (step == "menuedges")
+      out = MenuBarEdges(frame);
   }
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
@@ -376,6 +424,14 @@ TEST_F(ToolkitScreen, KeysHeldBeforeTheDragCount) {
 }
 
 // The button under the pointer is drawn lit, also back on it after the client area.
+// The floating menu bar takes the height its top or bottom edge asks for, and
+// the width its left or right edge asks for.
+TEST_F(ToolkitScreen, FloatingMenuBarTakesTheSizeItsEdgesAsk) {
+  const std::string report = Run({QStringLiteral("menuedges")});
+  for (const char* edge : {"bottom out: ok", "bottom in: ok", "top out: ok", "right out: ok", "left in: ok"})
+    EXPECT_NE(report.find(edge), std::string::npos) << edge << "\n" << report;
+}
+
 TEST_F(ToolkitScreen, ToolbarLightsTheButtonUnderThePointer) {
   EXPECT_EQ(Run({QStringLiteral("hot")}), "lit: yes, flat after leaving: yes\n"
                                           "back on it: hot index kept yes, lit yes\n"
