@@ -1,8 +1,8 @@
 // The beginner wizard on a virtual screen under a window manager: the frame is
-// minimized and restored as the wizard starts and ends, and the user's keys go
-// to the main window while the wizard hides its bars. The program runs
-// as a process of its own (this program with --child) on the test's display and
-// reports one line per check.
+// minimized and restored as the wizard starts and ends, keeping the normal
+// rectangle it saves, and the user's keys go to the main window while the
+// wizard hides its bars. The program runs as a process of its own (this
+// program with --child) on the test's display and reports one line per check.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
