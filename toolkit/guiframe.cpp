@@ -186,6 +186,7 @@ void CGuiFrameBase::BeginNormalHold() {
 void CGuiFrameBase::EndNormalHold(Qt::WindowStates endsIn) {
   if (!m_bHoldNormal) return;
   m_holdEndsIn = endsIn;
+  m_nHoldAsks = 0;
   EndHoldWhenShown();
 }
 
@@ -194,8 +195,17 @@ void CGuiFrameBase::EndHoldWhenShown(bool userInput) {
   if (!userInput) {
     const QScreen* shownOn = screen();
     if (isMinimized() || !isVisible() || !windowHandle() || !windowHandle()->isExposed()) return;
-    if ((*m_holdEndsIn & Qt::WindowMaximized) &&
-        (!isMaximized() || !shownOn || !frameGeometry().contains(shownOn->availableGeometry())))
+    if ((*m_holdEndsIn & Qt::WindowMaximized) && !isMaximized()) {
+      // The window manager may end the restore normal all the same (it takes
+      // the maximized state off and puts it back in passing): asked again.
+      constexpr int kAsks = 3;
+      if (m_nHoldAsks++ < kAsks)
+        QTimer::singleShot(0, this, [this] {
+          if (m_bHoldNormal && !isMaximized() && !isMinimized()) setWindowState(windowState() | Qt::WindowMaximized);
+        });
+      return;
+    }
+    if ((*m_holdEndsIn & Qt::WindowMaximized) && (!shownOn || !frameGeometry().contains(shownOn->availableGeometry())))
       return;
   }
   m_bHoldNormal = false;

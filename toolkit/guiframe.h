@@ -62,7 +62,8 @@ public:
   // it (a maximized window shown normal for a moment, at either size): the
   // normal-position rectangle stays as it was from BeginNormalHold until the
   // window shows the state the program ended in (maximized: over the whole
-  // work area), or until the user's next key or click.
+  // work area; a restore the window manager ends normal is asked again), or
+  // until the user's next key or click.
   void BeginNormalHold();
   void EndNormalHold(Qt::WindowStates endsIn);
 
@@ -214,6 +215,7 @@ private:
   QRect m_rectNormal;
   bool m_bHoldNormal = false;
   std::optional<Qt::WindowStates> m_holdEndsIn;
+  int m_nHoldAsks = 0;  // the state asked again while the hold ends
   QHash<const CGuiBar*, bool> m_heldBars;  // hidden for now: whether the user had it shown
 };
 
