@@ -359,6 +359,7 @@ void CMainFrame::ShowControlBars(bool show) {
 void CMainFrame::ShowMinimized() {
   m_stateBeforeMinimized = windowState() & ~(Qt::WindowMinimized | Qt::WindowActive);
   m_minimizedByUs = true;
+  BeginNormalHold();
   showMinimized();
   // A window manager iconifies the window when it gets to it: a restore asked
   // for before then is lost, and the frame would stay minimized. So the
@@ -400,6 +401,7 @@ void CMainFrame::RestoreNow() {
   const Qt::WindowStates before =
       m_minimizedByUs ? m_stateBeforeMinimized : windowState() & ~Qt::WindowMinimized;
   m_minimizedByUs = false;
+  m_stateRestored = before;
   setWindowState(before | Qt::WindowActive);
   show();
   raise();
@@ -430,6 +432,7 @@ void CMainFrame::AfterRestore(std::function<void()> next) {
 
 void CMainFrame::RestoreDone() {
   m_awaitingExpose = false;
+  if (!m_minimizedByUs) EndNormalHold(m_stateRestored);  // not a minimize asked for since
   for (const std::function<void()>& next : std::exchange(m_afterRestore, {})) next();
 }
 

@@ -96,6 +96,7 @@ protected:
 private:
   // The state a minimize left (maximized, say), for the restore to return to.
   Qt::WindowStates m_stateBeforeMinimized;
+  Qt::WindowStates m_stateRestored;  // what the last restore asked for
   bool m_minimizedByUs = false;
   bool m_restoreWhenIconified = false;
   // Restored, and the window manager has not yet put it on the screen again;

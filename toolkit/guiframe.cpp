@@ -148,7 +148,7 @@ GuiFramePlacement CGuiFrameBase::PreCreateWindow() {
       QRect(x, y, right > left ? right - left : kDefaultWidth, bottom > top ? bottom - top : kDefaultHeight);
   // A window's position is its frame's (its title bar then lies on the screen);
   // the size is the inside's until the frame is known (FitToFrame).
-  m_rectPlaced = placement.rect;
+  m_rectPlaced = m_rectNormal = placement.rect;
   m_nFitsLeft = kFrameFits;
   m_sizeFitted = InsideSize(placement.rect.size(), m_frameMargins);
   resize(m_sizeFitted);
@@ -162,9 +162,10 @@ void CGuiFrameBase::SavePlacement() {
   const std::string section = PlacementSection().toStdString();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QPoint work = screen ? screen->availableGeometry().topLeft() : QPoint();
-  const QRect normal = (isMaximized() || isMinimized() ? normalGeometry().marginsAdded(m_frameMargins)
-                                                       : isVisible() ? frameGeometry()
-                                                                     : geometry().marginsAdded(m_frameMargins))
+  const bool shownNormal = !isMaximized() && !isMinimized() && !m_bHoldNormal;
+  const QRect normal = (shownNormal         ? (isVisible() ? frameGeometry() : geometry().marginsAdded(m_frameMargins))
+                        : m_rectNormal.isNull() ? normalGeometry().marginsAdded(m_frameMargins)
+                                                : m_rectNormal)
                            .translated(-work);
   services.DeleteProfileSection(section);  // nothing an older version wrote stays
   services.WriteProfileInt(section, "left", normal.left());
@@ -176,6 +177,48 @@ void CGuiFrameBase::SavePlacement() {
   services.WriteProfileInt(section, "Theme", g_bThemeActive);
   SaveBarState();
   for (CGuiControlBar* pane : findChildren<CGuiControlBar*>()) pane->SaveState(m_strProfileName);
+}
+
+void CGuiFrameBase::BeginNormalHold() {
+  m_bHoldNormal = true;
+  m_holdEndsIn.reset();
+}
+
+void CGuiFrameBase::EndNormalHold(Qt::WindowStates endsIn) {
+  if (!m_bHoldNormal) return;
+  m_holdEndsIn = endsIn;
+  m_nHoldAsks = 0;
+  EndHoldWhenShown();
+}
+
+void CGuiFrameBase::EndHoldWhenShown(bool userInput) {
+  if (!m_bHoldNormal || !m_holdEndsIn) return;
+  if (!userInput) {
+    const QScreen* shownOn = screen();
+    if (isMinimized() || !isVisible() || !windowHandle() || !windowHandle()->isExposed()) return;
+    if ((*m_holdEndsIn & Qt::WindowMaximized) && !isMaximized()) {
+      // The window manager may end the restore normal all the same (it takes
+      // the maximized state off and puts it back in passing): asked again.
+      constexpr int kAsks = 3;
+      if (m_nHoldAsks++ < kAsks)
+        QTimer::singleShot(0, this, [this] {
+          if (m_bHoldNormal && !isMaximized() && !isMinimized()) setWindowState(windowState() | Qt::WindowMaximized);
+        });
+      return;
+    }
+    if ((*m_holdEndsIn & Qt::WindowMaximized) && (!shownOn || !frameGeometry().contains(shownOn->availableGeometry())))
+      return;
+  }
+  m_bHoldNormal = false;
+  m_holdEndsIn.reset();
+  NoteNormalRect();
+}
+
+void CGuiFrameBase::NoteNormalRect() {
+  if (m_bHoldNormal || !isVisible() ||
+      (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    return;
+  m_rectNormal = frameGeometry();
 }
 
 QVector<CGuiBar*> CGuiFrameBase::ControlBars() const {
@@ -505,6 +548,7 @@ void CGuiFrameBase::SetStyle(int style) {
 
 bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) EndHoldWhenShown(true);
   // Keys reach the window's own focus widget, or the window itself. The application's
   // focus widget can still be a popup that has closed, which gets none of them.
   QWidget* const keyTarget = focusWidget() ? focusWidget() : this;
@@ -531,7 +575,7 @@ bool CGuiFrameBase::eventFilter(QObject* watched, QEvent* event) {
 
 void CGuiFrameBase::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) FitToFrame();
+  if (event->type() == QEvent::WindowStateChange) Placed();
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
     OnSysColorChange();
 }
@@ -544,12 +588,18 @@ void CGuiFrameBase::OnSysColorChange() {
 
 void CGuiFrameBase::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  FitToFrame();
+  Placed();
 }
 
 void CGuiFrameBase::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  Placed();
+}
+
+void CGuiFrameBase::Placed() {
   FitToFrame();
+  EndHoldWhenShown();
+  NoteNormalRect();
 }
 
 void CGuiFrameBase::FitToFrame(bool settled) {

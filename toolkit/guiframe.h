@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 #include "toolkit/coolmenu.h"
 #include "toolkit/guidockarea.h"
 #include "toolkit/guitoolbar.h"
@@ -55,6 +57,15 @@ public:
   // docking pane's state. The frame does it itself when it is closed, and when it
   // goes without having been closed since it was last shown.
   void SavePlacement();
+  // While the program minimizes and restores the frame itself, the window
+  // manager passes it through states that say nothing of where the user keeps
+  // it (a maximized window shown normal for a moment, at either size): the
+  // normal-position rectangle stays as it was from BeginNormalHold until the
+  // window shows the state the program ended in (maximized: over the whole
+  // work area; a restore the window manager ends normal is asked again), or
+  // until the user's next key or click.
+  void BeginNormalHold();
+  void EndNormalHold(Qt::WindowStates endsIn);
 
   // The bars whose docking state the frame keeps: menu bar, toolbar, docking panes.
   QVector<CGuiBar*> ControlBars() const;
@@ -195,6 +206,16 @@ private:
   QSize m_sizeFitted;  // the size the window was last given to fit
   bool m_bFitCheckDue = false;
   QMargins m_frameMargins;
+  // The normal-position rectangle, window and frame: the placed one, then where
+  // the window is whenever it is shown normal outside a hold. Qt's own normal
+  // geometry follows the window manager's passing states.
+  void NoteNormalRect();
+  void EndHoldWhenShown(bool userInput = false);
+  void Placed();  // after a move, a resize or a change of state
+  QRect m_rectNormal;
+  bool m_bHoldNormal = false;
+  std::optional<Qt::WindowStates> m_holdEndsIn;
+  int m_nHoldAsks = 0;  // the state asked again while the hold ends
   QHash<const CGuiBar*, bool> m_heldBars;  // hidden for now: whether the user had it shown
 };
 

@@ -56,8 +56,8 @@ protected:
 // everything else is the application style's.
 class CGuiToolBarStyle : public QProxyStyle {
 public:
-  // A button is lit and put out by the bar's hot tracking alone: it does not
-  // repaint itself as the pointer comes and goes.
+  // A button is lit and put out by the bar's processing of the pointer: it
+  // does not repaint itself as the pointer comes and goes.
   void polish(QWidget* widget) override {
     QProxyStyle::polish(widget);
     if (qobject_cast<QToolButton*>(widget) && BarOf(widget)) widget->setAttribute(Qt::WA_Hover, false);
@@ -81,7 +81,7 @@ public:
     const CGuiToolBarWnd* bar = BarOf(widget);
     const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
     if (control != CC_ToolButton || !bar || !tool) return QProxyStyle::drawComplexControl(control, option, painter, widget);
-    DrawButton(*bar, *painter, *tool, bar->IsHot(widget));
+    DrawButton(*bar, *painter, *tool, bar->IsLit(widget));
   }
 
 private:
@@ -384,6 +384,17 @@ bool CGuiToolBarWnd::IsHot(const QWidget* button) const {
   return m_items[m_nHotIndex].widget == button && m_rcHot == button->geometry();
 }
 
+bool CGuiToolBarWnd::IsLit(const QWidget* button) const {
+  return button && button == m_underPointer && button->isEnabled();
+}
+
+void CGuiToolBarWnd::SetUnderPointer(QWidget* button) {
+  if (button == m_underPointer) return;
+  if (m_underPointer) m_underPointer->update();
+  m_underPointer = button;
+  if (button) button->update();
+}
+
 void CGuiToolBarWnd::TrackHot(const QPoint& pos) {
   if (!GuiOwnerWindowActive(this) || !isEnabled()) return;
   for (int i = 0; i < m_items.size(); ++i) {
@@ -399,7 +410,7 @@ void CGuiToolBarWnd::TrackHot(const QPoint& pos) {
       item.widget->update();
     } else {
       // The hot index stays when the pointer leaves: back on the same button,
-      // nothing is repainted for the move alone.
+      // the bar's own processing of the move repaints it.
       m_rcHot = r;
     }
   }
@@ -427,6 +438,10 @@ bool CGuiToolBarWnd::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove:
       TrackHot(button->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()));
+      SetUnderPointer(button);
+      break;
+    case QEvent::Leave:
+      if (button == m_underPointer) SetUnderPointer(nullptr);
       break;
     case QEvent::MouseButtonPress:
       if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) m_bPressed = true;
@@ -450,16 +465,21 @@ bool CGuiToolBarWnd::event(QEvent* event) {
       if (GripperArea().contains(pos)) setCursor(Qt::SizeAllCursor);
       else unsetCursor();
       // The pointer coming onto the bar repaints nothing: its buttons are lit
-      // by the hot tracking alone.
+      // by the bar's processing of the pointer's moves.
       return event->type() == QEvent::HoverEnter || CGuiBar::event(event);
     }
     case QEvent::HoverLeave: return true;
+    case QEvent::Leave:
+      SetUnderPointer(nullptr);
+      return CGuiBar::event(event);
     default: return CGuiBar::event(event);
   }
 }
 
 void CGuiToolBarWnd::mouseMoveEvent(QMouseEvent* event) {
   TrackHot(event->position().toPoint());
+  QAction* action = ButtonAt(event->position().toPoint());
+  SetUnderPointer(action ? widgetForAction(action) : nullptr);
   CGuiBar::mouseMoveEvent(event);
 }
 

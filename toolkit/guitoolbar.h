@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QRect>
+#include <QPointer>
 #include <QTimer>
 
 #include "toolkit/docbar.h"
@@ -40,7 +41,11 @@ public:
   // The rectangle of the button under the pointer; empty when none.
   QRect HotRect() const { return m_rcHot; }  // tests only
   int HotIndex() const { return m_nHotIndex; }  // tests only
+  // The button of the hot index while the pointer is on it (the hot tracking).
   bool IsHot(const QWidget* button) const;
+  // Drawn lit: enabled and under the pointer, as the bar's own processing of
+  // the pointer's moves knows it.
+  bool IsLit(const QWidget* button) const;
   bool IsPressed() const { return m_bPressed; }  // tests only
   bool IsHotTimerActive() const { return m_hotTimer.isActive(); }  // tests only
   int HotTimerInterval() const { return m_hotTimer.interval(); }  // tests only
@@ -92,6 +97,9 @@ private:
   QSize Layout(int wrap, bool vertical, bool floating, bool apply);
   void Relayout();
   void TrackHot(const QPoint& pos);
+  // A flat bar's own processing of a move: the button the pointer enters and
+  // the one it leaves are repainted (null: the pointer is on no button).
+  void SetUnderPointer(QWidget* button);
   void HotTick();
   void Released();
 
@@ -102,6 +110,7 @@ private:
   QRect m_rcHot;
   QRect m_rcLastHot;
   int m_nHotIndex = -1;
+  QPointer<QWidget> m_underPointer;
   bool m_bPressed = false;
   QTimer m_hotTimer;
 };

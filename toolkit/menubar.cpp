@@ -1016,27 +1016,32 @@ QSize CMenuBar::CalcDynamicLayout(int length, unsigned mode) {
   if ((mode & (kLmHorzDock | kLmVertDock)) && !(mode & kLmMruWidth))
     return CalcFixedLayout((mode & kLmStretch) != 0, (mode & kLmHorzDock) != 0);
   if (!(mode & kLmHorz) && !(mode & kLmMruWidth)) return CalcFixedLayout(false, false);
-  // Floating: the widest arrangement that fits the requested length, found by halving
-  // between the narrowest (a title per row) and one row. A height-driven request
-  // goes through the same width rule.
+  // Floating: by width, the widest arrangement that fits the requested length; by
+  // height (a top or bottom edge), the widest one at least as tall as asked, as
+  // the toolbar chooses. Either is found by halving between the narrowest (a
+  // title per row) and one row.
   const QMargins m = InsideMargins(true, true);
   const int inset = m.left() + m.right();
+  const auto barSize = [&](const QSize& content) {
+    return QSize(content.width() + inset, qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
+  };
   const int widest = DoLayout(32767, true, false).width();
+  const bool byHeight = (mode & kLmLengthY) && !(mode & kLmMruWidth) && length >= 0;
   int request = (mode & kLmMruWidth) ? m_nMRUWidth : length;
   if (request < 0) request = widest + inset;
   int lo = 0, hi = widest;
   while (lo < hi) {
     const int mid = (lo + hi + 1) / 2;
-    if (DoLayout(mid, true, false).width() + inset <= request)
+    const QSize size = barSize(DoLayout(mid, true, false));
+    if (byHeight ? size.height() >= length : size.width() <= request)
       lo = mid;
     else
       hi = mid - 1;
   }
   const bool commit = (mode & kLmCommit) != 0;
   const bool apply = commit || length < 0;
-  const QSize content = DoLayout(lo, true, apply);
+  const QSize size = barSize(DoLayout(lo, true, apply));
   if (apply) m_nFloatWrap = lo;
-  const QSize size(content.width() + inset, qMax(content.height(), BarHeight()) + m.top() + m.bottom() + 5);
   if (commit) m_nMRUWidth = size.width();
   return size;
 }

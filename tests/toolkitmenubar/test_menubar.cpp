@@ -353,8 +353,9 @@ TEST(MenuBar, PressedTitleCastsAShadow) {
   MenuFrame::CloseAll();
 }
 
-// Floating, the bar takes the widest arrangement that fits the requested length;
-// a height-driven request goes through the same width rule.
+// Floating, the bar takes the widest arrangement that fits the requested width;
+// asked for a height (its top or bottom edge dragged), the widest one at least
+// as tall as asked.
 TEST(MenuBar, FloatingLayoutHalvesToTheRequestedLength) {
   MenuFrame frame;
   int widths[4];
@@ -365,10 +366,22 @@ TEST(MenuBar, FloatingLayoutHalvesToTheRequestedLength) {
   EXPECT_EQ(threeAndOne.width(), widths[0] + widths[1] + widths[2]);
   EXPECT_EQ(frame.bar.Item(3)->rect.left(), frame.bar.Item(0)->rect.left());
   EXPECT_EQ(frame.bar.m_nMRUWidth, threeAndOne.width());
-  EXPECT_EQ(frame.bar.CalcDynamicLayout(oneRow - 1, kLmHorz | kLmLengthY), threeAndOne);
   const QSize column = frame.bar.CalcDynamicLayout(1, kLmHorz);
   EXPECT_EQ(column.width(), *std::max_element(widths, widths + 4));
   EXPECT_GT(column.height(), threeAndOne.height());
+  const QSize single = frame.bar.CalcDynamicLayout(-1, kLmHorz);
+  struct Case {
+    int height;
+    QSize size;
+  };
+  for (const Case& c : {Case{1, single}, Case{single.height(), single}, Case{single.height() + 1, threeAndOne},
+                        Case{threeAndOne.height(), threeAndOne}, Case{column.height(), column},
+                        Case{column.height() + 200, column}})
+    EXPECT_EQ(frame.bar.CalcDynamicLayout(c.height, kLmHorz | kLmLengthY), c.size) << c.height;
+  // Committed, the width it took is remembered, and a menu switch lays it out at that width.
+  EXPECT_EQ(frame.bar.CalcDynamicLayout(column.height(), kLmHorz | kLmLengthY | kLmCommit), column);
+  EXPECT_EQ(frame.bar.m_nMRUWidth, column.width());
+  EXPECT_EQ(frame.bar.CalcDynamicLayout(-1, kLmHorz | kLmMruWidth), column);
 }
 
 // Leaving the pressed state repaints the title's paint area, so every pixel the pressed

@@ -1,9 +1,11 @@
 // The toolkit on a real display under a window manager, as a user meets it: the
 // menu bar's popups lie on the screen wherever the bar is, the main frame shows
-// whatever size its profile holds, and Ctrl or Shift held before a bar's drag
-// counts. Each case runs this program again as a child on a virtual screen of the
-// test's own (Xvfb with openbox); the child plays the user with real clicks and
-// keys (xdotool), looks at the screen, and reports a line per check.
+// whatever size its profile holds, Ctrl or Shift held before a bar's drag
+// counts, the floating menu bar takes the size its frame's edges ask for, and
+// the toolbar lights the button under the pointer. Each case runs this program
+// again as a child on a virtual screen of the test's own (Xvfb with openbox);
+// the child plays the user with real clicks and keys (xdotool), looks at the
+// screen, and reports a line per check.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -267,30 +269,11 @@ std::string DragHolding(CMainFrame& frame, const std::string& key) {
   return std::string("floating: ") + (toolBar->IsFloating() ? "yes" : "no") + (vertical ? " vertical\n" : " horizontal\n");
 }
 
-// A toolbar button's paints.
-class PaintCount : public QObject {
-public:
-  explicit PaintCount(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
-  ~PaintCount() override {
-    if (m_widget) m_widget->removeEventFilter(this);
-  }
-  int Count() const { return m_count; }
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++m_count;
-    return false;
-  }
-
-private:
-  QPointer<QWidget> m_widget;
-  int m_count = 0;
-};
-
-// Hot tracking of the toolbar with the pointer of the X server: a button lights
-// as the pointer comes, and goes cold once it left; back on the same button the
-// bar keeps its hot index and repaints nothing for that move, while a move onto
-// another button repaints both.
+// Hot tracking of the toolbar with the pointer of the X server, judged by what
+// the screen shows: a button lights as the pointer comes and goes flat once it
+// left; straight back onto the same button from the client area it lights
+// again (the bar keeps its hot index); onto another, that one lights and the
+// first goes flat.
 std::string HotButton(CMainFrame& frame) {
   Xdo xdo;
   frame.activateWindow();
@@ -298,34 +281,82 @@ std::string HotButton(CMainFrame& frame) {
   CGuiToolBarWnd* toolBar = frame.ToolBar();
   std::vector<QWidget*> buttons;
   for (QAction* action : toolBar->actions())
-    if (!action->isSeparator() && buttons.size() < 2) buttons.push_back(toolBar->widgetForAction(action));
+    if (!action->isSeparator() && buttons.size() < 2) {
+      action->setEnabled(true);  // without the application no command runs: as the program's are
+      buttons.push_back(toolBar->widgetForAction(action));
+    }
   if (buttons.size() < 2) return "no buttons\n";
-  PaintCount first(buttons[0]), second(buttons[1]);
-  // Everything the window had to paint, painted: a repaint of the menu bar, in
-  // the same window, comes with every other one pending.
-  const auto painted = [&frame] {
-    PaintCount sentinel(&frame.MenuBar());
-    frame.MenuBar().update();
-    return QTest::qWaitFor([&sentinel] { return sentinel.Count() > 0; }, 5000);
+  // A button's top-left pixel on the screen: its frame when lit, the bar's face when flat.
+  const auto shown = [](const QWidget* button) {
+    const QPoint at = button->mapToGlobal(QPoint(0, 0));
+    return button->screen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
   };
   const QPoint away = frame.MdiArea()->mapToGlobal(frame.MdiArea()->rect().center());
   std::string out;
-  xdo.MoveTo(buttons[0], buttons[0]->rect().center());
-  out += std::string("hot: ") + (QTest::qWaitFor([&] { return toolBar->IsHot(buttons[0]); }, 5000) ? "yes" : "no");
   xdo.MoveTo(away);
-  out += std::string(", cold after leaving: ") +
-         (QTest::qWaitFor([&] { return toolBar->HotRect().isEmpty(); }, 5000) && painted() ? "yes\n" : "no\n");
-  const int before = first.Count();
+  (void)QTest::qWaitFor([&] { return !toolBar->IsHot(buttons[0]); }, 5000);
+  const QColor flat = shown(buttons[0]);
+  const auto looks = [&](const QWidget* button, bool lit) {
+    return QTest::qWaitFor([&] { return (shown(button) != flat) == lit; }, 5000);
+  };
+  xdo.MoveTo(buttons[0], buttons[0]->rect().center());
+  out += std::string("lit: ") + (looks(buttons[0], true) ? "yes" : "no");
+  xdo.MoveTo(away);
+  out += std::string(", flat after leaving: ") +
+         (QTest::qWaitFor([&] { return toolBar->HotRect().isEmpty(); }, 5000) && looks(buttons[0], false) ? "yes\n"
+                                                                                                           : "no\n");
   xdo.MoveTo(buttons[0], buttons[0]->rect().center() + QPoint(1, 1));
   const bool kept = QTest::qWaitFor([&] { return toolBar->HotRect() == buttons[0]->geometry(); }, 5000);
-  painted();
-  out += std::string("back on it: hot index kept ") + (kept && toolBar->HotIndex() >= 0 ? "yes" : "no") +
-         ", repainted " + (first.Count() > before ? "yes\n" : "no\n");
-  const int secondBefore = second.Count();
+  out += std::string("back on it: hot index kept ") + (kept && toolBar->HotIndex() >= 0 ? "yes" : "no") + ", lit " +
+         (looks(buttons[0], true) ? "yes\n" : "no\n");
   xdo.MoveTo(buttons[1], buttons[1]->rect().center());
-  (void)QTest::qWaitFor([&] { return toolBar->IsHot(buttons[1]); }, 5000);
-  painted();
-  out += std::string("onto another: repainted ") + (second.Count() > secondBefore ? "yes\n" : "no\n");
+  const bool second = looks(buttons[1], true);
+  out += std::string("onto another: lit ") + (second ? "yes" : "no") + ", the first flat " +
+         (looks(buttons[0], false) ? "yes\n" : "no\n");
+  return out;
+}
+
+// The floating menu bar's frame dragged by each edge with the pointer of the X
+// server: from the top or bottom edge it takes an arrangement at least as tall
+// as the frame asked for (taller and no wider when pulled out, shorter and no
+// narrower when pushed in); from the left or right edge, one no wider than asked.
+std::string MenuBarEdges(CMainFrame& frame) {
+  Xdo xdo;
+  CMenuBar& bar = frame.MenuBar();
+  frame.DockArea()->FloatControlBar(&bar, QPoint(300, 300), kCbrsAlignTop);
+  QWidget* mini = bar.window();
+  if (!QTest::qWaitFor([mini] { return mini->windowHandle() && mini->windowHandle()->isExposed(); }, 10000))
+    return "floating bar never shown\n";
+  Settle(*mini);
+  struct Edge {
+    const char* name;
+    QPoint at;  // fractions of the frame's size, in 1/2
+    QPoint by;
+  };
+  std::string out;
+  for (const Edge& edge : {Edge{"bottom out", {1, 2}, {0, 50}}, Edge{"bottom in", {1, 2}, {0, -25}},
+                           Edge{"top out", {1, 0}, {0, -25}}, Edge{"right out", {2, 1}, {150, 0}},
+                           Edge{"left in", {0, 1}, {80, 0}}}) {
+    const QRect before = mini->frameGeometry();
+    const QPoint at(edge.at.x() * (mini->width() - 1) / 2, edge.at.y() * (mini->height() - 1) / 2);
+    xdo.Drag(mini, at, edge.by);
+    (void)QTest::qWaitFor([&] { return mini->frameGeometry() != before; }, 5000);  // judged below
+    Settle(*mini);
+    const QRect after = mini->frameGeometry();
+    const bool vertical = edge.by.x() == 0;
+    // The far edge (right, bottom) grows with the move, the near one against it.
+    const int outward = vertical ? (edge.at.y() == 2 ? edge.by.y() : -edge.by.y())
+                                 : (edge.at.x() == 2 ? edge.by.x() : -edge.by.x());
+    const int asked = (vertical ? before.height() : before.width()) + outward;
+    bool ok;
+    if (vertical)
+      ok = after.height() >= asked && (outward > 0 ? after.width() < before.width() && after.height() > before.height()
+                                                  : after.width() > before.width() && after.height() < before.height());
+    else
+      ok = after.width() <= asked && (outward > 0 ? after.width() > before.width() : after.width() < before.width());
+    out += std::string(edge.name) + ": " + (ok ? "ok" : "not ok") + " (" + Rect(before) + " asked " +
+           std::to_string(asked) + " took " + Rect(after) + ")\n";
+  }
   return out;
 }
 
@@ -348,6 +379,8 @@ int RunChild(int argc, char** argv) {
       out = DragHolding(frame, step);
     else if (step == "hot")
       out = HotButton(frame);
+    else if (step == "menuedges")
+      out = MenuBarEdges(frame);
   }
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
@@ -390,10 +423,19 @@ TEST_F(ToolkitScreen, KeysHeldBeforeTheDragCount) {
   EXPECT_EQ(Run({QStringLiteral("shift")}), "floating: yes vertical\n");
 }
 
-TEST_F(ToolkitScreen, ToolbarKeepsItsHotIndex) {
-  EXPECT_EQ(Run({QStringLiteral("hot")}), "hot: yes, cold after leaving: yes\n"
-                                          "back on it: hot index kept yes, repainted no\n"
-                                          "onto another: repainted yes\n");
+// The button under the pointer is drawn lit, also back on it after the client area.
+// The floating menu bar takes the height its top or bottom edge asks for, and
+// the width its left or right edge asks for.
+TEST_F(ToolkitScreen, FloatingMenuBarTakesTheSizeItsEdgesAsk) {
+  const std::string report = Run({QStringLiteral("menuedges")});
+  for (const char* edge : {"bottom out: ok", "bottom in: ok", "top out: ok", "right out: ok", "left in: ok"})
+    EXPECT_NE(report.find(edge), std::string::npos) << edge << "\n" << report;
+}
+
+TEST_F(ToolkitScreen, ToolbarLightsTheButtonUnderThePointer) {
+  EXPECT_EQ(Run({QStringLiteral("hot")}), "lit: yes, flat after leaving: yes\n"
+                                          "back on it: hot index kept yes, lit yes\n"
+                                          "onto another: lit yes, the first flat yes\n");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The beginner wizard on a virtual screen under a window manager: the frame is
-// minimized and restored as the wizard starts and ends, and the user's keys go
-// to the main window while the wizard hides its bars. The program runs
-// as a process of its own (this program with --child) on the test's display and
-// reports one line per check.
+// minimized and restored as the wizard starts and ends, keeping the normal
+// rectangle it saves, and the user's keys go to the main window while the
+// wizard hides its bars. The program runs as a process of its own (this
+// program with --child) on the test's display and reports one line per check.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -74,6 +74,12 @@ int RunChild(int argc, char** argv) {
     plat::QtWindowFactory factory;
     plat::ScopedWindowFactory windows{factory};
     RegisterDialogTemplates();
+    // The user's normal frame; the program shows it maximized all the same.
+    QCoreApplication::setApplicationName(QStringLiteral("VARDOwin"));
+    const std::string section = "VARDOwinMain";
+    const int normal[4] = {100, 80, 900, 700};  // left, top, right, bottom
+    const char* const edges[4] = {"left", "top", "right", "bottom"};
+    for (int i = 0; i < 4; ++i) folder.Services().SetProfileInt(section, edges[i], normal[i]);
     CVARDOwinApp app;
     InstallWizardHooks(app);
     app.InitInstance({});
@@ -140,6 +146,24 @@ int RunChild(int argc, char** argv) {
     bool lit = bar.TrackingState() != kTrackNone;
     for (int i = 0; i < bar.ItemCount(); ++i) lit = lit || (bar.Item(i)->state & (kMbHot | kMbPressed));
     note("a title lit after End Wizard", lit);
+    // The minimize and restore of the wizard's start and end, and one of the
+    // program's own saved through while it is minimized, leave the normal
+    // rectangle the frame saves as the user had it.
+    const auto saved = [&] {
+      std::string edgesSaved;
+      for (const char* edge : edges)
+        edgesSaved += " " + std::to_string(folder.Services().ProfileInt(section, edge).value_or(-1));
+      return edgesSaved + "\n";
+    };
+    states.Clear();
+    frame.ShowMinimized();
+    (void)QTest::qWaitFor([&] { return states.offScreen; }, 15000);  // judged by what is saved
+    frame.SavePlacement();
+    out += "saved while minimized:" + saved();
+    frame.Restore();
+    note("frame back maximized", minimizedAndBack());
+    frame.close();
+    out += "saved on close:" + saved();
     app.DestroyMainFrame();
   }
   std::fputs(out.c_str(), stdout);
@@ -164,7 +188,9 @@ TEST(WizardOnADesktop, FrameMinimizedAndRestoredAndHiddenMenuBarTakesNoKeys) {
                            "a menu opened by Alt+C: no", "a menu or dialog opened by Alt, P, Enter: no",
                            "menu bar shown after End Wizard: yes",
                            "frame minimized and restored maximized as the wizard ends: yes",
-                           "bars shown before the frame was minimized: yes", "a title lit after End Wizard: no"})
+                           "bars shown before the frame was minimized: yes", "a title lit after End Wizard: no",
+                           "saved while minimized: 100 80 900 700", "frame back maximized: yes",
+                           "saved on close: 100 80 900 700"})
     EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 }
 
