@@ -103,5 +103,5 @@ private:
   QRect m_rcLastHot;
   int m_nHotIndex = -1;
   bool m_bPressed = false;
-  QTimer m_hotTimer;
+  QTimer m_hotTimer{this};  // a child, so a test can see its ticks
 };

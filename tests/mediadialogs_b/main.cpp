@@ -4,11 +4,20 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
+#include <cstring>
+
+// Pictures for a person to look at, saved into a folder ("--pictures <folder>",
+// scripts/pictures.sh) in place of running the tests.
+void SaveMediaPicturesB(const QString& dir);
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // also when only listing the tests
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--pictures") == 0) {
+    SaveMediaPicturesB(QString::fromLocal8Bit(argv[2]));
+    return 0;
+  }
   return RUN_ALL_TESTS();
 }

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -20,10 +21,22 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+
+// A test that cannot have its desktop (Xvfb, openbox, xdotool and the like) is
+// skipped, except under the test command (VARDO_REQUIRE_DESKTOP set), which
+// installs them: there it fails.
+#define SKIP_WITHOUT_DESKTOP(why)                                              \
+  do {                                                                         \
+    if (qEnvironmentVariableIsSet("VARDO_REQUIRE_DESKTOP")) GTEST_FAIL() << why; \
+    GTEST_SKIP() << why;                                                       \
+  } while (0)
 
 // The screen is 1600x1000 unless another size is given; the window manager decorates and places windows
 // (and maximizes a frame only after it is shown, as desktops do). Display() is
@@ -85,19 +98,35 @@ private:
   QString m_display;
 };
 
-// Until the window manager has placed (or maximized) the window and its
-// layout rests: its geometry the same for three looks in a row.
-inline void SettleWindow(QWidget& window, int exposeTimeoutMs = 5000) {
-  if (!QTest::qWaitForWindowExposed(&window, exposeTimeoutMs)) return;
-  QRect last;
-  int still = 0;
-  QElapsedTimer clock;
-  clock.start();
-  while (still < 3 && clock.elapsed() < 5000) {
-    QTest::qWait(100);
-    still = window.geometry() == last ? still + 1 : 0;
-    last = window.geometry();
-  }
+// Every event the X server has sent this program until now, and what those
+// events posted, delivered.
+inline void DeliverPending() {
+  QGuiApplication::sync();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+// Until the window manager has framed the window (when it has a frame) and
+// placed it, filling the screen's work area when it is maximized, and its
+// layout rests: the same geometry after every pending event is delivered. For
+// the children of the tests: one whose window never gets there ends, saying so,
+// and the test that started it fails.
+inline void SettleWindow(QWidget& window, int timeoutMs = 20000) {
+  const auto settled = [&window] {
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !handle->isExposed()) return false;
+    if (!(window.windowFlags() & Qt::FramelessWindowHint) && handle->frameMargins().isNull()) return false;
+    if (window.isMaximized() && window.frameGeometry() != window.screen()->availableGeometry()) return false;
+    const QRect before = window.geometry();
+    DeliverPending();
+    return window.geometry() == before;
+  };
+  if (QTest::qWaitFor(settled, timeoutMs)) return;
+  std::fprintf(stderr, "window \"%s\" never settled: exposed %d, frame %d,%d %dx%d, maximized %d\n",
+               qPrintable(window.windowTitle()), window.windowHandle() && window.windowHandle()->isExposed(),
+               window.frameGeometry().x(), window.frameGeometry().y(), window.frameGeometry().width(),
+               window.frameGeometry().height(), window.isMaximized());
+  std::exit(9);
 }
 
 // The environment of a program the test starts: its settings under home, and on
@@ -135,7 +164,7 @@ inline std::optional<std::string> RunChildProgram(const QStringList& args, const
 
 // The parent of a suite whose cases each run this program again as a child
 // ("--child" and the case's arguments) on one private desktop for the whole
-// suite; a case is skipped without Xvfb, openbox or xdotool.
+// suite; a case is skipped without Xvfb, openbox or xdotool (SKIP_WITHOUT_DESKTOP).
 class DesktopSuite : public ::testing::Test {
 public:
   static void SetUpTestSuite() { Desktop() = std::make_unique<PrivateDesktop>(); }
@@ -143,8 +172,8 @@ public:
 
 protected:
   void SetUp() override {
-    if (Desktop()->Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+    if (Desktop()->Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_WITHOUT_DESKTOP("no xdotool");
   }
   // What the child printed; empty, after a failure, when it did not end well in time.
   std::string Run(const QStringList& args, int timeoutMs) {
@@ -217,10 +246,7 @@ private:
   static QStringList RoundTrip() { return {QStringLiteral("getmouselocation")}; }
   // Every event the X server sent this program until now has been delivered.
   void Delivered() {
-    if (!m_wait) return;
-    QGuiApplication::sync();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    if (m_wait) DeliverPending();
   }
   void Run(const QStringList& args) {
     QProcess tool;

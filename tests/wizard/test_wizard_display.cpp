@@ -151,8 +151,8 @@ int RunChild(int argc, char** argv) {
 
 TEST(WizardOnADesktop, FrameMinimizedAndRestoredAndHiddenMenuBarTakesNoKeys) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
-  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_WITHOUT_DESKTOP("no xdotool");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const std::optional<std::string> ran = RunChildProgram({QStringLiteral("--child")}, home.path(), desktop.Display());
@@ -175,10 +175,10 @@ TEST(WizardOnADesktop, FrameMinimizedAndRestoredAndHiddenMenuBarTakesNoKeys) {
 TEST(WizardOnADesktop, TheProgramsFrameComesBackAfterEndWizard) {
   namespace fs = std::filesystem;
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
   const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-  if (xdotool.isEmpty() || xprop.isEmpty()) GTEST_SKIP() << "no xdotool or xprop";
+  if (xdotool.isEmpty() || xprop.isEmpty()) SKIP_WITHOUT_DESKTOP("no xdotool or xprop");
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
   const fs::path program = VARDO_PROGRAM_DIR, folder = fs::path(temp.path().toStdString()) / "prog";
