@@ -6,9 +6,10 @@
 set -euo pipefail
 dir="$1"
 shift
+failed_log="$dir/Testing/Temporary/LastTestsFailed.log"
+rm -f "$failed_log"  # names from an earlier run are not this run's
 if ctest --test-dir "$dir" "$@"; then exit 0; fi
 
-failed_log="$dir/Testing/Temporary/LastTestsFailed.log"
 if [ ! -s "$failed_log" ]; then
   echo "ctest failed and named no failed test" >&2
   exit 1

@@ -90,9 +90,15 @@ int RunChild(int argc, char** argv) {
     // the screen again, maximized.
     auto minimizedAndBack = [&] {
       // A loaded desktop may iconify late, and the restore then waits up to five seconds for it.
-      return states.minimized && QTest::qWaitFor([&] { return states.offScreen && states.backOnScreen; }, 15000) &&
-             QTest::qWaitFor([&frame] { return frame.isVisible() && !frame.isMinimized() && frame.isMaximized(); },
-                             10000);
+      const bool back =
+          states.minimized && QTest::qWaitFor([&] { return states.offScreen && states.backOnScreen; }, 15000) &&
+          QTest::qWaitFor([&frame] { return frame.isVisible() && !frame.isMinimized() && frame.isMaximized(); },
+                          10000);
+      if (!back)
+        std::fprintf(stderr, "frame: minimized seen %d, off the screen %d, back %d; visible %d minimized %d maximized %d\n",
+                     states.minimized, states.offScreen, states.backOnScreen, frame.isVisible(), frame.isMinimized(),
+                     frame.isMaximized());
+      return back;
     };
     app.OnCommand(res::ID_BEGINNER_WIZARD);
     auto* sheet = dynamic_cast<plat::QtDialogWindow*>(app.m_pBeginnerWizard->m_pMasterDlg->Window());
