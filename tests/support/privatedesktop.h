@@ -67,6 +67,11 @@ public:
     if (!m_wm.waitForStarted(5000) || !WindowManagerRunning(env)) m_display.clear();
   }
   ~PrivateDesktop() {
+    // A window manager gone before its time leaves windows that never show:
+    // said here, so the failure it caused is understood.
+    if (!m_display.isEmpty() && m_wm.state() != QProcess::Running)
+      ADD_FAILURE() << "the window manager ended early (exit " << m_wm.exitCode()
+                    << "): " << m_wm.readAllStandardError().toStdString();
     for (QProcess* p : {&m_wm, &m_server}) {
       p->terminate();
       if (!p->waitForFinished(3000)) p->kill();

@@ -78,10 +78,9 @@ int RunChild(int argc, char** argv) {
     InstallWizardHooks(app);
     app.InitInstance({});
     CMainFrame& frame = *app.m_pMainFrame;
-    if (!QTest::qWaitForWindowExposed(&frame) || !QTest::qWaitFor([&frame] { return frame.isMaximized(); }, 10000)) {
-      std::puts("frame never shown maximized");
-      return 6;
-    }
+    // Maximized by the window manager, not only in Qt's own state: the
+    // minimize takes the state the frame is to come back to from it.
+    SettleWindow(frame);
     // The frame's states as the window system reports them.
     StateLog states;
     frame.installEventFilter(&states);
@@ -95,9 +94,12 @@ int RunChild(int argc, char** argv) {
           QTest::qWaitFor([&frame] { return frame.isVisible() && !frame.isMinimized() && frame.isMaximized(); },
                           10000);
       if (!back)
-        std::fprintf(stderr, "frame: minimized seen %d, off the screen %d, back %d; visible %d minimized %d maximized %d\n",
+        std::fprintf(stderr,
+                     "frame: minimized seen %d, off the screen %d, back %d; visible %d minimized %d maximized %d "
+                     "at %d,%d %dx%d\n",
                      states.minimized, states.offScreen, states.backOnScreen, frame.isVisible(), frame.isMinimized(),
-                     frame.isMaximized());
+                     frame.isMaximized(), frame.frameGeometry().x(), frame.frameGeometry().y(),
+                     frame.frameGeometry().width(), frame.frameGeometry().height());
       return back;
     };
     app.OnCommand(res::ID_BEGINNER_WIZARD);
