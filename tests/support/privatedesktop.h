@@ -112,21 +112,30 @@ inline void DeliverPending() {
 }
 
 // Until the window manager has framed the window (when it has a frame) and
-// placed it, filling the screen's work area when it is maximized, and its
-// layout rests: the same geometry after every pending event is delivered. For
-// the children of the tests: one whose window never gets there ends, saying so,
+// placed it, filling the screen's work area when it is maximized, and the
+// window rests: the same frame for three looks 100 ms apart, every pending
+// event delivered before each (the window manager's later moves and the
+// program's own placement once framed give no signal of their own). For the
+// children of the tests: one whose window never gets there ends, saying so,
 // and the test that started it fails.
 inline void SettleWindow(QWidget& window, int timeoutMs = 20000) {
-  const auto settled = [&window] {
+  const auto placed = [&window] {
     const QWindow* handle = window.windowHandle();
     if (!handle || !handle->isExposed()) return false;
     if (!(window.windowFlags() & Qt::FramelessWindowHint) && handle->frameMargins().isNull()) return false;
-    if (window.isMaximized() && window.frameGeometry() != window.screen()->availableGeometry()) return false;
-    const QRect before = window.geometry();
-    DeliverPending();
-    return window.geometry() == before;
+    return !window.isMaximized() || window.frameGeometry() == window.screen()->availableGeometry();
   };
-  if (QTest::qWaitFor(settled, timeoutMs)) return;
+  QElapsedTimer clock;
+  clock.start();
+  QRect last;
+  for (int still = 0; clock.elapsed() < timeoutMs;) {
+    if (!QTest::qWaitFor(placed, timeoutMs - static_cast<int>(clock.elapsed()))) break;
+    DeliverPending();
+    still = window.frameGeometry() == last ? still + 1 : 0;
+    last = window.frameGeometry();
+    if (still >= 3) return;
+    QTest::qWait(100);  // the pace of looking again, events handled meanwhile
+  }
   std::fprintf(stderr, "window \"%s\" never settled: exposed %d, frame %d,%d %dx%d, maximized %d\n",
                qPrintable(window.windowTitle()), window.windowHandle() && window.windowHandle()->isExposed(),
                window.frameGeometry().x(), window.frameGeometry().y(), window.frameGeometry().width(),
