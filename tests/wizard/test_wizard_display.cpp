@@ -48,8 +48,15 @@ struct StateLog : QObject {
   bool barsHiddenWhenMinimized = false;
   bool offScreen = false;
   bool backOnScreen = false;
+  std::string trace;  // what came, in order, for a failure to show
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* frame = qobject_cast<CMainFrame*>(watched);
+    if (frame && event->type() == QEvent::WindowStateChange)
+      trace += " state " + std::to_string(frame->windowState().toInt());
+    if (auto* w = qobject_cast<QWindow*>(watched); w && event->type() == QEvent::Expose)
+      trace += std::string(" expose ") + (w->isExposed() ? "1" : "0");
+    if (frame && event->type() == QEvent::Resize)
+      trace += " size " + std::to_string(frame->width()) + "x" + std::to_string(frame->height());
     if (frame && event->type() == QEvent::WindowStateChange && frame->isMinimized()) {
       minimized = true;
       barsHiddenWhenMinimized = frame->MenuBar().isHidden();
@@ -61,7 +68,10 @@ struct StateLog : QObject {
     }
     return false;
   }
-  void Clear() { minimized = offScreen = backOnScreen = false; }
+  void Clear() {
+    minimized = offScreen = backOnScreen = false;
+    trace.clear();
+  }
 };
 
 int RunChild(int argc, char** argv) {
@@ -100,6 +110,7 @@ int RunChild(int argc, char** argv) {
                      states.minimized, states.offScreen, states.backOnScreen, frame.isVisible(), frame.isMinimized(),
                      frame.isMaximized(), frame.frameGeometry().x(), frame.frameGeometry().y(),
                      frame.frameGeometry().width(), frame.frameGeometry().height());
+      if (!back) std::fprintf(stderr, "frame's events:%s\n", states.trace.c_str());
       return back;
     };
     app.OnCommand(res::ID_BEGINNER_WIZARD);
