@@ -47,7 +47,11 @@ public:
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (xvfb.isEmpty() || wm.isEmpty()) return;
-    // The server picks a free display and writes its number.
+    // The server picks a free display and writes its number. Its own messages
+    // (the keymap compiler's, each time a client changes the keys) and the
+    // window manager's are never read: left in a pipe, they would fill it and
+    // stop the writer, and the desktop with it.
+    m_server.setStandardErrorFile(QProcess::nullDevice());
     m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                           QStringLiteral("0"), QString::fromLatin1(size), QStringLiteral("-nolisten"),
                           QStringLiteral("tcp")});
@@ -63,6 +67,8 @@ public:
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     m_wm.setProcessEnvironment(env);
+    m_wm.setStandardOutputFile(QProcess::nullDevice());
+    m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_wm.start(wm, {});
     if (!m_wm.waitForStarted(5000) || !WindowManagerRunning(env)) m_display.clear();
   }
@@ -70,8 +76,7 @@ public:
     // A window manager gone before its time leaves windows that never show:
     // said here, so the failure it caused is understood.
     if (!m_display.isEmpty() && m_wm.state() != QProcess::Running)
-      ADD_FAILURE() << "the window manager ended early (exit " << m_wm.exitCode()
-                    << "): " << m_wm.readAllStandardError().toStdString();
+      ADD_FAILURE() << "the window manager ended early (exit " << m_wm.exitCode() << ")";
     for (QProcess* p : {&m_wm, &m_server}) {
       p->terminate();
       if (!p->waitForFinished(3000)) p->kill();
