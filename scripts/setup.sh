@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-pdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth openbox xdotool x11-utils fonts-liberation locales
+  xvfb xauth openbox xdotool x11-utils x11-xkb-utils fonts-liberation locales
   strace
   poppler-utils
   clang-14 libclang-rt-14-dev

@@ -112,5 +112,5 @@ private:
   int m_nHotIndex = -1;
   QPointer<QWidget> m_underPointer;
   bool m_bPressed = false;
-  QTimer m_hotTimer;
+  QTimer m_hotTimer{this};  // a child, so a test can see its ticks
 };

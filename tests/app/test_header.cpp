@@ -207,14 +207,22 @@ TEST(UserInfo, ChecksInOrder) {
   CUserInfo u;
   u.Validate(message, caption);
   EXPECT_EQ(message, "No user name entered.\n\nPlease enter and try again!");
-}
 
-TEST(UserInfo, InstalledDateCheckDecides) {
-  SetDateCheck([](const std::string& text) { return text == "2001-03-04"; });
-  EXPECT_TRUE(IsValidDate("2001-03-04"));
-  EXPECT_FALSE(IsValidDate("03/04/2001"));
+  // The date check the program installs for the user's locale decides in place
+  // of month/day/year.
+  SetDateCheck([](const std::string& text) { return text == "24.12.2001"; });
+  for (const auto& [date, accepted] : {std::pair{"24.12.2001", true}, std::pair{"12/31/2001", false}}) {
+    CUserInfo local;
+    local.m_strUserName = "Ann";
+    local.m_strDate = date;
+    local.m_strSiteName = "Site";
+    local.m_strOperableUnit = "OU";
+    EXPECT_EQ(local.Validate(message, caption), accepted ? 1 : 0) << date;
+    if (!accepted) {
+      EXPECT_EQ(message, "Invalid Date.\n\nPlease enter and try again!");
+    }
+  }
   SetDateCheck(nullptr);
-  EXPECT_TRUE(IsValidDate("03/04/2001"));
 }
 
 TEST(UserAge, Ranges) {

@@ -532,7 +532,7 @@ TEST(BarRestart, BarsComeBackAsTheUserLeftThem) { RestartCycles(QString()); }
 
 TEST(BarRestart, UnderAWindowManager) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   RestartCycles(desktop.Display());
 }
 
@@ -540,7 +540,7 @@ TEST(BarRestart, UnderAWindowManager) {
 // cannot close, goes with its owner. The next start finds both bars floating.
 TEST(BarRestart, ExitWithFloatingBarsEndsTheProgram) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const Start start = StartProgram(home, "exitfloating", desktop.Display());
@@ -556,11 +556,11 @@ TEST(BarRestart, ExitWithFloatingBarsEndsTheProgram) {
 // feedback as on docked bars.
 TEST(BarRestart, FloatingBarsLeaveTheKeysWithTheFrame) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const Start start = StartProgram(home, "floatkeys", desktop.Display());
-  if (start.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+  if (start.after.find("no xdotool") != std::string::npos) SKIP_WITHOUT_DESKTOP("no xdotool");
   for (const char* check : {"toolbar button hot", "menu title hot", "frame active after menu bar caption",
                             "F10 after menu bar caption", "Alt+F after menu bar caption",
                             "frame active after menu bar empty area", "F10 after menu bar empty area",
@@ -582,11 +582,11 @@ void ExpectAllYes(const Start& start) {
 // dragged along its row stays in it.
 TEST(BarRestart, BarsDraggedBetweenRowsLandWhereDropped) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const Start start = StartProgram(home, "rows", desktop.Display());
-  if (start.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+  if (start.after.find("no xdotool") != std::string::npos) SKIP_WITHOUT_DESKTOP("no xdotool");
   for (const char* line : {"fresh: menu bar row 0, toolbar row 1\n",
                            "toolbar into the menu bar's row: menu bar row 0, toolbar row 0, toolbar right of menu bar\n",
                            "menu bar into a row of its own: menu bar row 1, toolbar row 0\n",
@@ -599,7 +599,7 @@ TEST(BarRestart, BarsDraggedBetweenRowsLandWhereDropped) {
 // has before the window manager maximizes it.
 TEST(BarRestart, RowsComeBackAsLeft) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   struct Case {
     const char* step;
     const char* left;  // the bars as left, in the report's lines
@@ -622,7 +622,7 @@ TEST(BarRestart, RowsComeBackAsLeft) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const Start left = StartProgram(home, c.step, desktop.Display());
-    if (left.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+    if (left.after.find("no xdotool") != std::string::npos) SKIP_WITHOUT_DESKTOP("no xdotool");
     EXPECT_TRUE(std::regex_match(left.after, std::regex(c.left))) << left.after;
     for (int i = 0; i < 2; ++i) EXPECT_EQ(StartProgram(home, "none", desktop.Display()).before, left.after);
   }
@@ -630,11 +630,11 @@ TEST(BarRestart, RowsComeBackAsLeft) {
 
 TEST(BarRestart, HoverLightsTheBarsAfterEveryPress) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const Start start = StartProgram(home, "hover", desktop.Display());
-  if (start.after.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+  if (start.after.find("no xdotool") != std::string::npos) SKIP_WITHOUT_DESKTOP("no xdotool");
   ExpectAllYes(start);
   EXPECT_NE(start.after.find("after a resize of the floating frame: yes"), std::string::npos) << start.after;
 }
@@ -644,7 +644,7 @@ TEST(BarRestart, HoverLightsTheBarsAfterEveryPress) {
 TEST(BarRestart, FloatingBarsComeBackOnTheScreen) {
   PrivateDesktop large;
   PrivateDesktop small("1024x768x24");
-  if (large.Display().isEmpty() || small.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (large.Display().isEmpty() || small.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const Start left = StartProgram(home, "floatfar", large.Display());
@@ -659,7 +659,7 @@ TEST(BarRestart, FloatingBarsComeBackOnTheScreen) {
 // within reach comes back exactly there.
 TEST(BarRestart, FloatingBarOnNoScreenComesBackOnTheScreen) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   struct Case {
     QPoint left;
     bool stays;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/runmode.h"
@@ -571,29 +572,53 @@ TEST(BatchDialog, CancelWhileIdleRunsNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path("Output/BatchRun.txt")));
 }
 
+// Services whose spreadsheet notice stays up until the test lets it go: the
+// worker waits in it before its first record while the user presses Stop.
+class HeldNotice : public plat::ScriptedServices {
+public:
+  int MessageBox(const std::string& text, const std::string& title, unsigned flags) override {
+    const int answer = ScriptedServices::MessageBox(text, title, flags);
+    if (text.rfind("You have chosen to write batch output to spreadsheet", 0) == 0) {
+      up.set_value();
+      EXPECT_EQ(released.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    }
+    return answer;
+  }
+  std::promise<void> up, released;
+};
+
+// Stop pressed before the first record ends the batch after the twentieth
+// record: the stop test comes after every twentieth record, not after each
+// one, and not again before the second file is begun.
 TEST(BatchDialog, StopEndsAfterTheTwentiethComputedRecord) {
   BatchFolder folder;
+  HeldNotice services;
+  plat::ScopedServices useServices(services);
   std::vector<std::string> records;
   for (int i = 0; i < 200; ++i) records.push_back("K" + std::to_string(i) + " 1 1 24 100 100 4 0.1 0 1 30 30");
   folder.Write("Input/many.dat", DatFile(records));
   plat::FakeWindowFactory factory;
   plat::ScopedWindowFactory scope(factory);
   factory.QueueScript(CBatchRun::IDD, [&](FakeDialogWindow& w) {
+    w.At(CBatchRun::IDC_SPREADSHEET).check = 1;
+    w.Click(CBatchRun::IDC_SPREADSHEET);
     w.Click(CBatchRun::IDC_START);
+    const bool noticeUp = services.up.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(noticeUp);
     w.Click(CBatchRun::IDC_STOP);
+    if (noticeUp) services.released.set_value();
     EXPECT_TRUE(PumpUntilEnded(w));
   });
   CBatchRun run;
   run.m_arrFiles = {"many.dat", "many.dat"};
   EXPECT_EQ(run.DoModal(), CBatchRun::IDOK);
-  const auto texts = folder.Services().MessageTexts();
+  const auto texts = services.MessageTexts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), "Calculation Stopped!");
   const auto lines = SplitCrLf(folder.Read("Output/BatchRun.txt"));
-  if (!lines.empty() && lines.size() > 1) {  // stopped before the first file leaves an empty result
-    const size_t first = FirstRecordLine(lines);
-    EXPECT_EQ(lines.size(), first + 20 + 1);
-  }
+  const size_t first = FirstRecordLine(lines);
+  ASSERT_EQ(lines.size(), first + 20 + 1) << folder.Read("Output/BatchRun.txt");
+  EXPECT_EQ(lines[first + 19].substr(0, 7), "    K19");
 }
 
 // A long file of record errors shows its progress as it goes, and Stop ends it.

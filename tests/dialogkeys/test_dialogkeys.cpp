@@ -97,19 +97,19 @@ int RunChild(int argc, char** argv) {
 
 TEST(DialogKeys, AltWithALetterTypesNothingAndAltGrTypes) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   const QString setxkbmap = QStandardPaths::findExecutable(QStringLiteral("setxkbmap"));
-  if (setxkbmap.isEmpty()) GTEST_SKIP() << "no setxkbmap";
+  if (setxkbmap.isEmpty()) SKIP_WITHOUT_DESKTOP("no setxkbmap");
   // A layout that types "@" with AltGr+Q.
   if (QProcess::execute(setxkbmap, {QStringLiteral("-display"), desktop.Display(), QStringLiteral("de")}) != 0)
-    GTEST_SKIP() << "no German keyboard layout to set";
+    SKIP_WITHOUT_DESKTOP("no German keyboard layout to set");
   QTemporaryDir home;
   const std::optional<std::string> out =
       RunChildProgram({QStringLiteral("--child"), QStringLiteral("alt+o"), QStringLiteral("alt+shift+o"),
                        QStringLiteral("ISO_Level3_Shift+q")},
                       home.path(), desktop.Display());
   ASSERT_TRUE(out);
-  if (*out == "no xdotool\n") GTEST_SKIP() << "no xdotool";
+  if (*out == "no xdotool\n") SKIP_WITHOUT_DESKTOP("no xdotool");
   // Qt reports Alt with the letter, and AltGr's character without it.
   EXPECT_NE(out->find("key o with Alt\n"), std::string::npos) << *out;
   EXPECT_NE(out->find("key O with Alt\n"), std::string::npos) << *out;

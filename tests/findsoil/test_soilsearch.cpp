@@ -89,10 +89,15 @@ TEST(SoilSweepInputs, RefusesAnUnsweptSoilAndReportsAFailingMedium) {
   Model m;
   SoilSweepInputs sweep;
   EXPECT_EQ(sweep.Read(m, 0), 0);  // soil selector -1: the media would ignore the swept soil
+  EXPECT_TRUE(folder.Services().MessageTexts().empty());
   m.m_nSoilSource = 0;
   folder.Write("Water.tmp", "\r\n\r\n1\r\n");
   EXPECT_EQ(sweep.Read(m, 0), 0);
-  EXPECT_FALSE(folder.Services().MessageTexts().empty());
+  // The water medium's own read error, with its reason, and its closing note.
+  EXPECT_EQ(folder.Services().MessageTexts(),
+            (std::vector<std::string>{"I/O Error: Unable to Read from Water Input File!\n\n" + folder.Path("Water.tmp") +
+                                          "\nThe file ends after 1 number; it must hold 14.",
+                                      "Water Data Error!"}));
 }
 
 // --- the search against the plain count ---

@@ -169,7 +169,7 @@ std::string RunOnDesktop(const QString& display, const char* which, const char* 
 
 TEST(GsdTyping, EveryKeyTypedEndsInTheGsdBox) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   const struct {
     const char* which;
     const char* typed;
@@ -185,7 +185,7 @@ TEST(GsdTyping, EveryKeyTypedEndsInTheGsdBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.which);
     const std::string seen = RunOnDesktop(desktop.Display(), c.which, c.typed);
-    if (seen == "no xdotool\n") GTEST_SKIP() << "no xdotool";
+    if (seen == "no xdotool\n") SKIP_WITHOUT_DESKTOP("no xdotool");
     EXPECT_EQ(seen, c.seen);
   }
 }

@@ -30,6 +30,7 @@
 #include "engine/genbase.h"
 #include "helpviewer/helpviewer.h"
 #include "tests/support/privatedesktop.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -251,8 +252,7 @@ TEST(HelpViewer, ClickedLinksOpenThroughTheDesktop) {
     EXPECT_EQ(desktop.urls, (QStringList{"https://www.example.org/vardo/problem-reports/", "mailto:support@example.org"}));
     // Fitted to the page.
     w.View()->setZoomMode(QPdfView::ZoomMode::FitInView);
-    QTest::qWait(0);
-    EXPECT_EQ(w.PageRect().intersected(viewport->rect()), WhiteArea(viewport));
+    ASSERT_SOON_EQ(w.PageRect().intersected(viewport->rect()), WhiteArea(viewport));
     EXPECT_EQ(w.PageRect().width(), WhiteArea(viewport).width());
   }
 
@@ -263,10 +263,9 @@ TEST(HelpViewer, ClickedLinksOpenThroughTheDesktop) {
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.SetZoom(2.0);
-  QTest::qWait(0);
   QScrollBar* across = w.View()->horizontalScrollBar();
   QScrollBar* down = w.View()->verticalScrollBar();
-  ASSERT_GT(across->maximum(), 0);
+  ASSERT_SOON(across->maximum() > 0);
   across->setValue(across->maximum());
   down->setValue(down->maximum());
   QWidget* viewport = w.View()->viewport();
@@ -353,7 +352,7 @@ int RunFindOnScreen() {
   if (!QTest::qWaitForWindowExposed(&w)) return 1;
   w.activateWindow();
   if (!QTest::qWaitForWindowActive(&w)) return 1;
-  QTest::qWait(300);
+  SettleWindow(w);
   const auto note = [](const char* what, bool yes) { std::printf("%s: %s\n", what, yes ? "yes" : "no"); };
   const auto marked = [&w] {
     // The current place is drawn over the page in orange.
@@ -389,13 +388,13 @@ int RunFindOnScreen() {
 
 TEST(HelpViewer, FindsTextTypedOnARealWindow) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const std::optional<std::string> ran = RunChildProgram({QStringLiteral("--child-find")}, home.path(), desktop.Display());
   ASSERT_TRUE(ran);
   const std::string& out = *ran;
-  if (out.find("no xdotool") != std::string::npos) GTEST_SKIP() << "no xdotool";
+  if (out.find("no xdotool") != std::string::npos) SKIP_WITHOUT_DESKTOP("no xdotool");
   for (const char* check : {"unmarked before", "find field has the keys", "every key typed",
                             "first place on the contents page", "first place marked", "next place further on",
                             "next place marked", "Shift+Enter back to the first", "Escape closes the find bar",
@@ -409,9 +408,8 @@ TEST(HelpViewer, WindowFitsTheAvailableScreen) {
   ASSERT_TRUE(w.Open(kExtraPages, 4, nullptr));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QTest::qWait(10);
   const QRect available = w.screen()->availableGeometry();
-  EXPECT_TRUE(available.contains(w.frameGeometry())) << available.height() << " " << w.frameGeometry().height();
+  ASSERT_SOON(available.contains(w.frameGeometry())) << available.height() << " " << w.frameGeometry().height();
   EXPECT_EQ(w.frameGeometry().top(), available.top());
   EXPECT_TRUE(w.View()->isVisible());
 }

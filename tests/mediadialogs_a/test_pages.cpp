@@ -132,10 +132,11 @@ TEST(InputCommands, MenuItemsAndToolbarButtonsShowTheirDialogs) {
   }
 }
 
-// VARDO_SCREENSHOT_DIR=/some/folder writes one PNG per dialog, with values in it.
-TEST(AirDietWaterGiScreenshots, EveryDialogWithValues) {
-  const char* dir = std::getenv("VARDO_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "VARDO_SCREENSHOT_DIR not set";
+}  // namespace
+
+// One picture per dialog, with values in it, for a person to look at
+// (scripts/pictures.sh); nothing is checked.
+void SaveMediaPicturesA(const QString& dir) {
   QtFolder f;
   const auto grab = [dir](plat::QtDialogWindow& w, const char* file) {
     w.grab().save(QDir(dir).filePath(file));
@@ -188,5 +189,3 @@ TEST(AirDietWaterGiScreenshots, EveryDialogWithValues) {
     WithPage(page, [&](plat::QtDialogWindow& w) { grab(w, "diet_beginner.png"); });
   }
 }
-
-}  // namespace

@@ -16,6 +16,7 @@
 #include "inputs/soil2.h"
 #include "inputs/water.h"
 #include "tests/mediadialogs_b/dialog_fixture.h"
+#include "tests/support/qttestmain.h"
 
 namespace {
 
@@ -371,11 +372,10 @@ TEST(MaternalAndAlternateDialogs, HiddenInformationButtonsShowTheirTexts) {
 
 namespace {
 
-// Screenshots for a person to look at, only when asked for with
-// VARDO_SCREENSHOT_DIR; nothing is checked.
-TEST(MediaDialogs, Screenshots) {
-  const char* dir = std::getenv("VARDO_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "VARDO_SCREENSHOT_DIR not set";
+}  // namespace
+
+// Pictures for a person to look at (scripts/pictures.sh); nothing is checked.
+void SaveMediaPicturesB(const QString& dir) {
   struct Shot {
     Opener opener;
     const char* file;
@@ -400,11 +400,11 @@ TEST(MediaDialogs, Screenshots) {
     DialogFolder f;
     WhenModal(s.opener.caption, [&](Window& w) {
       s.fill(w);
-      w.grab().save(QString::fromUtf8(dir) + "/" + s.file);
+      w.grab().save(dir + "/" + s.file);
       w.reject();
     });
     s.opener.open();
   }
 }
 
-}  // namespace
+static const bool kPicturesMade = RegisterPictureMaker(&SaveMediaPicturesB);

@@ -163,14 +163,8 @@ std::string RefuseInWizard(CVARDOwinApp& app, const std::string& which) {
 
 // Until the window manager has framed the window and it rests.
 QRect Framed(QWidget* w) {
-  QRect last;
-  for (int still = 0, i = 0; still < 3 && i < 50; ++i) {
-    QTest::qWait(100);
-    const bool framed = w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
-    still = framed && w->frameGeometry() == last ? still + 1 : 0;
-    last = w->frameGeometry();
-  }
-  return last;
+  SettleWindow(*w);
+  return w->frameGeometry();
 }
 
 // Once a window with this title shows, act on it (from a timer, as a modal
@@ -254,11 +248,14 @@ std::string BeginnerResult(CVARDOwinApp& app) {
   const bool settled = QTest::qWaitFor(
       [&] { return !(frame.windowState() & Qt::WindowMinimized) && frame.isActiveWindow() && frame.ActiveChild(); },
       10000);
-  QTest::qWait(300);
+  const auto placement = [](Qt::WindowStates s) { return s & ~Qt::WindowActive; };
+  // The window manager's restore comes back as a state of its own; whatever
+  // else it sent by then is taken too before the frame is looked at.
+  (void)QTest::qWaitFor([&] { return placement(frame.windowState()) == placement(before); }, 10000);  // noted below
+  DeliverPending();
   frame.removeEventFilter(&watch);
   out += std::string("frame minimized on the way: ") + (minimized ? "yes\n" : "no\n");
   out += std::string("frame restored, active: ") + (settled ? "yes\n" : "no\n");
-  const auto placement = [](Qt::WindowStates s) { return s & ~Qt::WindowActive; };
   out += std::string("frame state as before: ") + (placement(frame.windowState()) == placement(before) ? "yes\n" : "no\n");
   out += std::string("bars after: ") + (barsShown() ? "shown\n" : "hidden\n");
   QWidget* sheetWindow = WindowOf(sheet);
@@ -518,6 +515,17 @@ std::string SearchAndCancel() {
 // with the pattern, so a path the user types goes there.
 std::string MoreOpensTheNameBox(ShippedFolder& folder) {
   folder.Write("Input/Kids.dat", "h\r\nh\r\nh\r\n");
+  // The presses' releases that reach the program, wherever.
+  struct Releases : QObject {
+    Releases() { qApp->installEventFilter(this); }
+    ~Releases() override { qApp->removeEventFilter(this); }
+    int Count() const { return n; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType()) ++n;
+      return false;
+    }
+    int n = 0;
+  } releases;
   std::string out;
   for (const char* way : {"click", "double click", "keys"}) {
     CBatchFile choice;
@@ -527,23 +535,32 @@ std::string MoreOpensTheNameBox(ShippedFolder& folder) {
           auto* w = dynamic_cast<plat::QtDialogWindow*>(choice.Window());
           return w ? qobject_cast<QListWidget*>(w->Control(CBatchFile::IDC_AVAILABLE)) : nullptr;
         };
-        user.WaitFor(
-            [&] { return list() && list()->count() == 2 && QApplication::activeWindow() == list()->window(); });
-        const auto row = [&](int index) {
-          return user.Ui(
-              [&] { return list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(index)).center()); });
+        user.WaitFor([&] {
+          return list() && list()->count() == 2 && QApplication::activeWindow() == list()->window() &&
+                 !list()->window()->windowHandle()->frameMargins().isNull();
+        });
+        const auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        // The dialog centres itself again once it is framed, which may come after
+        // it is active: a click that the move left off the row goes again, once
+        // the program has had it.
+        const auto clickRow = [&](int index, bool twice) {
+          for (int i = 0; i < 5; ++i) {
+            const int before = user.Ui([&] { return releases.Count(); });
+            user.xdo.MoveTo(user.Ui(
+                [&] { return list()->viewport()->mapToGlobal(list()->visualItemRect(list()->item(index)).center()); }));
+            if (twice) user.xdo.DoubleClick();
+            else user.xdo.Click();
+            user.WaitFor([&] { return releases.Count() >= before + (twice ? 2 : 1) || dialog(); });
+            if (user.Ui([&] { return dialog() || list()->currentRow() == index; })) return;
+          }
         };
         if (std::string(way) == "keys") {
-          user.xdo.MoveTo(row(0));
-          user.xdo.Click();
+          clickRow(0, false);
           user.WaitFor([&] { return list()->hasFocus() && list()->currentRow() == 0; });
           user.xdo.Key("Down");
         } else {
-          user.xdo.MoveTo(row(1));
-          if (std::string(way) == "click") user.xdo.Click();
-          else user.xdo.DoubleClick();
+          clickRow(1, std::string(way) == "double click");
         }
-        const auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
         const auto nameBox = [&] { return dialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); };
         const bool shown = user.WaitFor([&] { return dialog() && QApplication::activeWindow() == dialog(); });
         out += std::string("by ") + way + ": ";
@@ -685,22 +702,22 @@ std::string TitleRow(CMenuBar& bar) {
   return row;
 }
 
-// The titles' row once the bar and the frame rest: the same for three looks.
+// The titles' row once the bar and the frame rest: the same after every
+// pending event has been delivered. A row that never rests counts as " cut".
 std::string RestingRow(User& user, CMainFrame& frame) {
-  std::string last;
-  QRect lastBar, lastFrame;
-  for (int still = 0, i = 0; still < 3 && i < 100; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto [row, bar, window] = user.Ui([&frame] {
-      CMenuBar& b = frame.MenuBar();
-      return std::tuple(TitleRow(b), b.geometry(), frame.geometry());
-    });
-    still = row == last && bar == lastBar && window == lastFrame ? still + 1 : 0;
-    last = row;
-    lastBar = bar;
-    lastFrame = window;
-  }
-  return last;
+  std::string row;
+  const auto look = [&frame] {
+    CMenuBar& b = frame.MenuBar();
+    return std::tuple(TitleRow(b), b.geometry(), frame.geometry());
+  };
+  if (!user.WaitFor([&] {
+        const auto before = look();
+        DeliverPending();
+        row = std::get<0>(look());
+        return look() == before;
+      }))
+    return "never at rest, so counted as cut";
+  return row;
 }
 
 std::string ActiveTitle() {
@@ -1025,8 +1042,8 @@ TEST_F(OnScreen, TextResultTakesTheKeysAsItOpens) {
 TEST(OnScreenSizes, EveryMenuTitleStaysOnTheBar) {
   for (const char* size : {"1024x768x24", "1600x1200x24"}) {
     PrivateDesktop desktop(size);
-    if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+    if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_WITHOUT_DESKTOP("no xdotool");
     QTemporaryDir home;
     const std::optional<std::string> report = RunChildProgram({QStringLiteral("--child"), QStringLiteral("titles")},
                                                               home.path(), desktop.Display(), 240000);

@@ -724,8 +724,8 @@ protected:
 };
 
 TEST_F(SittingOnADesktop, AUsersWholeSitting) {
-  if (m_desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
-  if (m_xdotool.isEmpty() || m_xprop.isEmpty() || m_xwininfo.isEmpty()) GTEST_SKIP() << "no xdotool, xprop or xwininfo";
+  if (m_desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
+  if (m_xdotool.isEmpty() || m_xprop.isEmpty() || m_xwininfo.isEmpty()) SKIP_WITHOUT_DESKTOP("no xdotool, xprop or xwininfo");
   ASSERT_TRUE(m_temp.isValid());
   StartProgram();
   ASSERT_TRUE(m_app.waitForStarted());

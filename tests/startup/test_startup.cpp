@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -272,9 +273,10 @@ TEST_F(Startup, SplashClosesOnceByKeyPressOrTimerAndSwallowsThePress) {
     // The splash has gone: the next press reaches its window, and no dialog follows.
     press();
     EXPECT_EQ(probe.keys + probe.presses, 1);
-    QTest::qWait(1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(splash);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return !splash;
+    }, 5000));
     EXPECT_EQ(windows.Built().size(), 2u);
   }
 }
@@ -689,12 +691,16 @@ TEST_F(RealWindows, UserInformationRefusesCharactersTheResultsCannotHold) {
             0u);
 }
 
-// Pictures for a person to look at, only when asked for with
-// VARDO_SCREENSHOT_DIR; nothing is checked.
-TEST_F(RealWindows, Screenshots) {
-  const char* dir = std::getenv("VARDO_SCREENSHOT_DIR");
-  if (!dir) GTEST_SKIP() << "VARDO_SCREENSHOT_DIR not set";
-  const QString folder = QString::fromLocal8Bit(dir) + QLatin1Char('/');
+}  // namespace
+
+// Pictures of the start-up windows for a person to look at (scripts/pictures.sh);
+// nothing is checked.
+void SavePictures(const QString& dir) {
+  RegisterStartupDialogTemplates();
+  ProgramFolder programFolder;
+  plat::QtWindowFactory factory;
+  plat::ScopedWindowFactory scope{factory};
+  const QString folder = dir + QLatin1Char('/');
   CSplashWnd::LoadSplashBitmap().save(folder + "splash.png");
   const struct {
     const char* title;
@@ -714,12 +720,14 @@ TEST_F(RealWindows, Screenshots) {
   }
 }
 
-}  // namespace
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--pictures") == 0) {
+    SavePictures(QString::fromLocal8Bit(argv[2]));
+    return 0;
+  }
   return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -45,11 +46,14 @@ public:
       return r;
     }
   }
+  // Looks every 50 ms, the pace of a user looking again; a wait that runs out
+  // says so on the error output, which the parent shows with the failure.
   bool WaitFor(const std::function<bool()>& ready, int tries = 400) {
     for (int i = 0; i < tries; ++i) {
       if (Ui(ready)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    std::fprintf(stderr, "a wait of the user ran out after %d ms\n", tries * 50);
     return false;
   }
   void ClickOn(const std::function<QWidget*()>& widget) {

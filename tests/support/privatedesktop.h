@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -20,10 +21,22 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+
+// A test that cannot have its desktop (Xvfb, openbox, xdotool and the like) is
+// skipped, except under the test command (VARDO_REQUIRE_DESKTOP set), which
+// installs them: there it fails.
+#define SKIP_WITHOUT_DESKTOP(why)                                              \
+  do {                                                                         \
+    if (qEnvironmentVariableIsSet("VARDO_REQUIRE_DESKTOP")) GTEST_FAIL() << why; \
+    GTEST_SKIP() << why;                                                       \
+  } while (0)
 
 // The screen is 1600x1000 unless another size is given; the window manager decorates and places windows
 // (and maximizes a frame only after it is shown, as desktops do). Display() is
@@ -34,7 +47,11 @@ public:
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (xvfb.isEmpty() || wm.isEmpty()) return;
-    // The server picks a free display and writes its number.
+    // The server picks a free display and writes its number. Its own messages
+    // (the keymap compiler's, each time a client changes the keys) and the
+    // window manager's are never read: left in a pipe, they would fill it and
+    // stop the writer, and the desktop with it.
+    m_server.setStandardErrorFile(QProcess::nullDevice());
     m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                           QStringLiteral("0"), QString::fromLatin1(size), QStringLiteral("-nolisten"),
                           QStringLiteral("tcp")});
@@ -50,10 +67,16 @@ public:
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), m_display);
     m_wm.setProcessEnvironment(env);
+    m_wm.setStandardOutputFile(QProcess::nullDevice());
+    m_wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_wm.start(wm, {});
     if (!m_wm.waitForStarted(5000) || !WindowManagerRunning(env)) m_display.clear();
   }
   ~PrivateDesktop() {
+    // A window manager gone before its time leaves windows that never show:
+    // said here, so the failure it caused is understood.
+    if (!m_display.isEmpty() && m_wm.state() != QProcess::Running)
+      ADD_FAILURE() << "the window manager ended early (exit " << m_wm.exitCode() << ")";
     for (QProcess* p : {&m_wm, &m_server}) {
       p->terminate();
       if (!p->waitForFinished(3000)) p->kill();
@@ -85,19 +108,44 @@ private:
   QString m_display;
 };
 
-// Until the window manager has placed (or maximized) the window and its
-// layout rests: its geometry the same for three looks in a row.
-inline void SettleWindow(QWidget& window, int exposeTimeoutMs = 5000) {
-  if (!QTest::qWaitForWindowExposed(&window, exposeTimeoutMs)) return;
-  QRect last;
-  int still = 0;
+// Every event the X server has sent this program until now, and what those
+// events posted, delivered.
+inline void DeliverPending() {
+  QGuiApplication::sync();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+// Until the window manager has framed the window (when it has a frame) and
+// placed it, filling the screen's work area when it is maximized, and the
+// window rests: the same frame for three looks 100 ms apart, every pending
+// event delivered before each (the window manager's later moves and the
+// program's own placement once framed give no signal of their own). For the
+// children of the tests: one whose window never gets there ends, saying so,
+// and the test that started it fails.
+inline void SettleWindow(QWidget& window, int timeoutMs = 20000) {
+  const auto placed = [&window] {
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !handle->isExposed()) return false;
+    if (!(window.windowFlags() & Qt::FramelessWindowHint) && handle->frameMargins().isNull()) return false;
+    return !window.isMaximized() || window.frameGeometry() == window.screen()->availableGeometry();
+  };
   QElapsedTimer clock;
   clock.start();
-  while (still < 3 && clock.elapsed() < 5000) {
-    QTest::qWait(100);
-    still = window.geometry() == last ? still + 1 : 0;
-    last = window.geometry();
+  QRect last;
+  for (int still = 0; clock.elapsed() < timeoutMs;) {
+    if (!QTest::qWaitFor(placed, timeoutMs - static_cast<int>(clock.elapsed()))) break;
+    DeliverPending();
+    still = window.frameGeometry() == last ? still + 1 : 0;
+    last = window.frameGeometry();
+    if (still >= 3) return;
+    QTest::qWait(100);  // the pace of looking again, events handled meanwhile
   }
+  std::fprintf(stderr, "window \"%s\" never settled: exposed %d, frame %d,%d %dx%d, maximized %d\n",
+               qPrintable(window.windowTitle()), window.windowHandle() && window.windowHandle()->isExposed(),
+               window.frameGeometry().x(), window.frameGeometry().y(), window.frameGeometry().width(),
+               window.frameGeometry().height(), window.isMaximized());
+  std::exit(9);
 }
 
 // The environment of a program the test starts: its settings under home, and on
@@ -135,7 +183,7 @@ inline std::optional<std::string> RunChildProgram(const QStringList& args, const
 
 // The parent of a suite whose cases each run this program again as a child
 // ("--child" and the case's arguments) on one private desktop for the whole
-// suite; a case is skipped without Xvfb, openbox or xdotool.
+// suite; a case is skipped without Xvfb, openbox or xdotool (SKIP_WITHOUT_DESKTOP).
 class DesktopSuite : public ::testing::Test {
 public:
   static void SetUpTestSuite() { Desktop() = std::make_unique<PrivateDesktop>(); }
@@ -143,8 +191,8 @@ public:
 
 protected:
   void SetUp() override {
-    if (Desktop()->Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+    if (Desktop()->Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_WITHOUT_DESKTOP("no xdotool");
   }
   // What the child printed; empty, after a failure, when it did not end well in time.
   std::string Run(const QStringList& args, int timeoutMs) {
@@ -217,10 +265,7 @@ private:
   static QStringList RoundTrip() { return {QStringLiteral("getmouselocation")}; }
   // Every event the X server sent this program until now has been delivered.
   void Delivered() {
-    if (!m_wait) return;
-    QGuiApplication::sync();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    if (m_wait) DeliverPending();
   }
   void Run(const QStringList& args) {
     QProcess tool;

@@ -6,6 +6,18 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
+#include <cstring>
+
+#include "tests/support/qttestmain.h"
+
+namespace {
+PictureMaker g_pictureMaker = nullptr;
+}  // namespace
+
+bool RegisterPictureMaker(PictureMaker maker) {
+  g_pictureMaker = maker;
+  return true;
+}
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -23,5 +35,9 @@ int main(int argc, char** argv) {
   palette.setColor(QPalette::ButtonText, QColor(0, 0, 0));
   QApplication::setPalette(palette);
 #endif
+  if (g_pictureMaker && argc == 3 && std::strcmp(argv[1], "--pictures") == 0) {
+    g_pictureMaker(QString::fromLocal8Bit(argv[2]));
+    return 0;
+  }
   return RUN_ALL_TESTS();
 }

@@ -18,3 +18,20 @@
     (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 5000); \
     ASSERT_EQ(actual, expected);                                         \
   } while (0)
+
+// Until the object (a QTimer, or a widget with timers of its own) has had this
+// many more timer events, each handled: an absence that would follow a tick can
+// be checked then.
+inline bool WaitForTicks(QObject* receiver, int ticks, int timeoutMs = 5000) {
+  struct Count : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Timer) ++n;
+      return false;
+    }
+  } count;
+  receiver->installEventFilter(&count);
+  const bool ticked = QTest::qWaitFor([&count, ticks] { return count.n >= ticks; }, timeoutMs);
+  receiver->removeEventFilter(&count);
+  return ticked;
+}

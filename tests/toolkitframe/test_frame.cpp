@@ -23,6 +23,7 @@
 #include "toolkit/guitoolbar.h"
 #include "toolkit/menubar.h"
 #include "tests/support/waitfor.h"
+#include "tests/support/qttestmain.h"
 
 namespace {
 
@@ -321,10 +322,8 @@ TEST(ToolkitFrame, PaneCaptionContextMenuSendsItsCommand) {
 }
 
 // Not a check: lays out a frame of every kind of bar in both visual styles and saves
-// what it looks like, when TOOLKIT_FRAME_PNG names a folder (run under a display).
-TEST(ToolkitFrame, Screenshots) {
-  const QString folder = qEnvironmentVariable("TOOLKIT_FRAME_PNG");
-  if (folder.isEmpty()) GTEST_SKIP() << "TOOLKIT_FRAME_PNG not set";
+// what it looks like (scripts/pictures.sh).
+void SaveToolkitPictures(const QString& folder) {
   for (int style : {kGuiStyleFlat, kGuiStyleGradient}) {
     g_nVisualStyle = style;
     GuiTestFrame frame(QSize(900, 560));
@@ -347,7 +346,7 @@ TEST(ToolkitFrame, Screenshots) {
     frame.Standard(kCbrsAlignRight)->DockControlBar(hidden);
     frame.show();
     frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    if (!QTest::qWaitForWindowExposed(&frame)) return;
     frame.RecalcLayout();
     hidden->SetAutoHide(true);
     left->Activate();
@@ -356,16 +355,17 @@ TEST(ToolkitFrame, Screenshots) {
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), hot->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(hot, &move);
-    QTest::qWait(300);
+    (void)QTest::qWaitFor([&] { return bars.tool.IsHot(hot); }, 5000);
     const QString name = folder + (style == kGuiStyleFlat ? "/frame_flat.png" : "/frame_gradient.png");
     frame.grab().save(name);
     // A second look with the auto-hidden pane open and the toolbar floating.
     hidden->OpenAnimated();
-    ASSERT_SOON(!hidden->IsSliding());
+    (void)QTest::qWaitFor([&] { return !hidden->IsSliding(); }, 5000);
     frame.FloatControlBar(&bars.tool, frame.mapToGlobal(QPoint(500, 200)), kCbrsAlignTop);
-    QTest::qWait(400);
-    if (qEnvironmentVariableIsSet("TOOLKIT_FRAME_WAIT")) QTest::qWait(qEnvironmentVariableIntValue("TOOLKIT_FRAME_WAIT"));
+    (void)QTest::qWaitFor([&] { return bars.tool.window()->windowHandle() && bars.tool.window()->windowHandle()->isExposed(); }, 5000);
     frame.grab().save(folder + (style == kGuiStyleFlat ? "/frame_flat_open.png" : "/frame_gradient_open.png"));
   }
   g_nVisualStyle = kGuiStyleFlat;
 }
+
+static const bool kPicturesMade = RegisterPictureMaker(&SaveToolkitPictures);

@@ -212,8 +212,8 @@ TEST(MenuBar, HoverHighlightsUntilThePointerLeaves) {
   EXPECT_EQ(frame.bar.CurrentIndex(), 2);
   EXPECT_TRUE(frame.bar.Item(2)->state & kMbHot);
   QCursor::setPos(frame.bar.mapToGlobal(Centre(frame.bar, 2)));
-  QTest::qWait(3 * CMenuBar::kHotTimerMs);
-  EXPECT_EQ(frame.bar.TrackingState(), kTrackHot);  // still inside
+  ASSERT_TRUE(WaitForTicks(&frame.bar, 3));  // the hot timer looks, the pointer still inside
+  EXPECT_EQ(frame.bar.TrackingState(), kTrackHot);
   QCursor::setPos(frame.mapToGlobal(QPoint(200, 150)));
   ASSERT_SOON_EQ(frame.bar.TrackingState(), int(kTrackNone));
   EXPECT_FALSE(frame.bar.Item(2)->state & kMbHot);

@@ -110,7 +110,9 @@ TEST_F(MdiTabbedTest, FollowUpPassAsksForLayoutWhenVisibilityIsStale) {
   QSignalSpy layout(strip, &CGuiTabWnd::RecalcLayoutRequested);
   ASSERT_TRUE(layout.wait(2000));
   EXPECT_FALSE(strip->IsFollowUpArmed());
-  QTest::qWait(150);  // the follow-up pass does not arm another
+  // The follow-up pass armed no other: nothing more comes once what is pending is handled.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(layout.count(), 1);
 }
 

@@ -234,7 +234,8 @@ TEST_F(TabbedTest, HeldScrollButtonRepeatsWhileThePointerIsOverIt) {
   QCursor::setPos(tabbed.mapToGlobal(QPoint(5, 5)));  // pointer leaves: the next tick stops it
   EXPECT_TRUE(QTest::qWaitFor([&] { return !right->IsRepeating(); }, 2000));
   const int stopped = tabbed.ScrollOffset();
-  QTest::qWait(120);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(tabbed.ScrollOffset(), stopped);
   QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(-5, -5));  // released outside: no click
   EXPECT_EQ(tabbed.ScrollOffset(), stopped);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 
 #include "toolkit/colors.h"
 #include "tests/support/guitestframe.h"
@@ -158,7 +159,12 @@ TEST_F(ToolBarTest, HotButtonIsDroppedAfterThePointerLeaves) {
   MoveTo(r.center());
   EXPECT_EQ(bar->HotRect(), r);
   EXPECT_EQ(bar->HotTimerInterval(), 250);
-  QTest::qWait(300);  // still over it: stays hot
+  // Still over it when the timer looks: stays hot.
+  QTimer* hot = nullptr;
+  for (QTimer* t : bar->findChildren<QTimer*>())
+    if (t->isActive() && t->interval() == bar->HotTimerInterval()) hot = t;
+  ASSERT_TRUE(hot);
+  ASSERT_TRUE(WaitForTicks(hot, 1));
   EXPECT_EQ(bar->HotRect(), r);
 
   QCursor::setPos(frame->mapToGlobal(QPoint(390, 290)));

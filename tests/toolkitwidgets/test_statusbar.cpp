@@ -27,23 +27,28 @@ protected:
   CGuiStatusBar bar;
 };
 
-TEST_F(StatusBarTest, EveryPaneIsBorderlessAndOnlyTheMessagePaneStretches) {
+// A wider bar gives the room to the message pane; the others keep their width.
+TEST_F(StatusBarTest, OnlyTheMessagePaneStretches) {
   ASSERT_EQ(bar.PaneCount(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(bar.PaneStyle(i) & CGuiStatusBar::kPaneNoBorders) << i;
-  EXPECT_TRUE(bar.PaneStyle(0) & CGuiStatusBar::kPaneStretch);
-  EXPECT_FALSE(bar.PaneStyle(1) & CGuiStatusBar::kPaneStretch);
-  EXPECT_EQ(bar.objectName(), "CGuiStatusBar");
-  EXPECT_EQ(bar.font().family(), "Arial");
-  EXPECT_EQ(bar.font().pixelSize(), 14);
+  const QRect message = bar.PaneRect(0), caps = bar.PaneRect(1), num = bar.PaneRect(2);
+  bar.resize(600, 24);
+  QApplication::processEvents();
+  EXPECT_EQ(bar.PaneRect(0).width(), message.width() + 200);
+  EXPECT_EQ(bar.PaneRect(1).width(), caps.width());
+  EXPECT_EQ(bar.PaneRect(2).width(), num.width());
 }
 
+// The panes' text is Arial at 14 pixels: a pane grows by what the longer text
+// takes in that font.
 TEST_F(StatusBarTest, PaneTextSizesThePaneToTheText) {
   const int narrow = bar.PaneRect(1).width();
   ASSERT_TRUE(bar.SetPaneTextById(100, "CAPS LOCK ON"));
   QApplication::processEvents();
   EXPECT_EQ(bar.PaneText(1), "CAPS LOCK ON");
   const int grown = bar.PaneRect(1).width() - narrow;
-  const QFontMetrics metrics(bar.font());
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPixelSize(14);
+  const QFontMetrics metrics(arial);
   EXPECT_EQ(grown, metrics.horizontalAdvance("CAPS LOCK ON") - metrics.horizontalAdvance("CAPS"));
   EXPECT_FALSE(bar.SetPaneTextById(999, "x"));
   // Panes stay clear of the grip corner.

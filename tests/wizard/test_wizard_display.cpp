@@ -48,8 +48,15 @@ struct StateLog : QObject {
   bool barsHiddenWhenMinimized = false;
   bool offScreen = false;
   bool backOnScreen = false;
+  std::string trace;  // what came, in order, for a failure to show
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* frame = qobject_cast<CMainFrame*>(watched);
+    if (frame && event->type() == QEvent::WindowStateChange)
+      trace += " state " + std::to_string(frame->windowState().toInt());
+    if (auto* w = qobject_cast<QWindow*>(watched); w && event->type() == QEvent::Expose)
+      trace += std::string(" expose ") + (w->isExposed() ? "1" : "0");
+    if (frame && event->type() == QEvent::Resize)
+      trace += " size " + std::to_string(frame->width()) + "x" + std::to_string(frame->height());
     if (frame && event->type() == QEvent::WindowStateChange && frame->isMinimized()) {
       minimized = true;
       barsHiddenWhenMinimized = frame->MenuBar().isHidden();
@@ -61,7 +68,10 @@ struct StateLog : QObject {
     }
     return false;
   }
-  void Clear() { minimized = offScreen = backOnScreen = false; }
+  void Clear() {
+    minimized = offScreen = backOnScreen = false;
+    trace.clear();
+  }
 };
 
 int RunChild(int argc, char** argv) {
@@ -84,10 +94,9 @@ int RunChild(int argc, char** argv) {
     InstallWizardHooks(app);
     app.InitInstance({});
     CMainFrame& frame = *app.m_pMainFrame;
-    if (!QTest::qWaitForWindowExposed(&frame) || !QTest::qWaitFor([&frame] { return frame.isMaximized(); }, 10000)) {
-      std::puts("frame never shown maximized");
-      return 6;
-    }
+    // Maximized by the window manager, not only in Qt's own state: the
+    // minimize takes the state the frame is to come back to from it.
+    SettleWindow(frame);
     // The frame's states as the window system reports them.
     StateLog states;
     frame.installEventFilter(&states);
@@ -96,9 +105,19 @@ int RunChild(int argc, char** argv) {
     // the screen again, maximized.
     auto minimizedAndBack = [&] {
       // A loaded desktop may iconify late, and the restore then waits up to five seconds for it.
-      return states.minimized && QTest::qWaitFor([&] { return states.offScreen && states.backOnScreen; }, 15000) &&
-             QTest::qWaitFor([&frame] { return frame.isVisible() && !frame.isMinimized() && frame.isMaximized(); },
-                             10000);
+      const bool back =
+          states.minimized && QTest::qWaitFor([&] { return states.offScreen && states.backOnScreen; }, 15000) &&
+          QTest::qWaitFor([&frame] { return frame.isVisible() && !frame.isMinimized() && frame.isMaximized(); },
+                          10000);
+      if (!back)
+        std::fprintf(stderr,
+                     "frame: minimized seen %d, off the screen %d, back %d; visible %d minimized %d maximized %d "
+                     "at %d,%d %dx%d\n",
+                     states.minimized, states.offScreen, states.backOnScreen, frame.isVisible(), frame.isMinimized(),
+                     frame.isMaximized(), frame.frameGeometry().x(), frame.frameGeometry().y(),
+                     frame.frameGeometry().width(), frame.frameGeometry().height());
+      if (!back) std::fprintf(stderr, "frame's events:%s\n", states.trace.c_str());
+      return back;
     };
     app.OnCommand(res::ID_BEGINNER_WIZARD);
     auto* sheet = dynamic_cast<plat::QtDialogWindow*>(app.m_pBeginnerWizard->m_pMasterDlg->Window());
@@ -175,8 +194,8 @@ int RunChild(int argc, char** argv) {
 
 TEST(WizardOnADesktop, FrameMinimizedAndRestoredAndHiddenMenuBarTakesNoKeys) {
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
-  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) SKIP_WITHOUT_DESKTOP("no xdotool");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const std::optional<std::string> ran = RunChildProgram({QStringLiteral("--child")}, home.path(), desktop.Display());
@@ -201,10 +220,10 @@ TEST(WizardOnADesktop, FrameMinimizedAndRestoredAndHiddenMenuBarTakesNoKeys) {
 TEST(WizardOnADesktop, TheProgramsFrameComesBackAfterEndWizard) {
   namespace fs = std::filesystem;
   PrivateDesktop desktop;
-  if (desktop.Display().isEmpty()) GTEST_SKIP() << "no Xvfb and openbox";
+  if (desktop.Display().isEmpty()) SKIP_WITHOUT_DESKTOP("no Xvfb and openbox");
   const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
   const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-  if (xdotool.isEmpty() || xprop.isEmpty()) GTEST_SKIP() << "no xdotool or xprop";
+  if (xdotool.isEmpty() || xprop.isEmpty()) SKIP_WITHOUT_DESKTOP("no xdotool or xprop");
   QTemporaryDir temp;
   ASSERT_TRUE(temp.isValid());
   const fs::path program = VARDO_PROGRAM_DIR, folder = fs::path(temp.path().toStdString()) / "prog";

@@ -325,15 +325,21 @@ TEST_F(WizardOnFrame, BackFromTheCalculationPageStartsNothing) {
     CNewWizPage& page = *Master().m_pCalculatePage;
     NextTo(page);
     Click(Window(page), choice);
+    // Any dialog that opens is noted and closed, in its own loop too; none has
+    // once the click and all it posted have been handled.
     QString opened;
-    QTimer::singleShot(100, [&] {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
       if (QWidget* w = QApplication::activeModalWidget()) {
         opened = w->windowTitle();
         w->close();
       }
     });
+    watch.start(0);
     Click(Window(Master()), CNewWizDialog::ID_WIZBACK);
-    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    watch.stop();
     EXPECT_EQ(opened.toStdString(), "") << choice;
     EXPECT_TRUE(Master().m_pGiBioPage->m_bActive) << choice;
     Click(Window(Master()), 2);  // End Wizard
