@@ -403,7 +403,7 @@ std::string ShareSumWhileTyping() {
 // keyboard in its first field that takes it.
 std::string WizardByTheKeys(CVARDOwinApp& app) {
   CMainFrame& frame = *app.m_pMainFrame;
-  (void)QTest::qWaitForWindowExposed(&frame);
+  SettleWindow(frame);
   std::string out;
   app.OnCommand(res::ID_BEGINNER_WIZARD);
   for (int round = 0; round < 3 && out.find(": no") == std::string::npos; ++round) {
@@ -471,7 +471,7 @@ int RunChild(int argc, char** argv) {
     main.setWindowTitle(QStringLiteral("main"));
     main.resize(1000, 700);
     main.show();
-    (void)QTest::qWaitForWindowExposed(&main);
+    SettleWindow(main);
   }
   std::string out;
   if (step == "open") {

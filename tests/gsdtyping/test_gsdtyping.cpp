@@ -129,7 +129,7 @@ int RunChild(int argc, char** argv) {
   main.setWindowTitle(QStringLiteral("main"));
   main.resize(900, 700);
   main.show();
-  if (!QTest::qWaitForWindowExposed(&main)) return 2;
+  SettleWindow(main);
   std::string seen;
   if (which == "findsoil") {
     User user("Find Soil Pb Concentration", FindSoilConc::IDC_GSD, argv[3]);
