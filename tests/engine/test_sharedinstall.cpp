@@ -37,7 +37,13 @@ public:
     ::chmod(Root().c_str(), 0755);
     m_ok = realusers::OwnedFolder(Path("prog"), 0, mode) && realusers::OwnedFolder(Path("prog/Output"), 0, mode) &&
            realusers::OwnedFolder(Path("home"), kUser, 0700) && realusers::OwnedFolder(Path("other"), kOther, 0700);
+    // The users run the driver from here: the build folder may lie in a home
+    // they cannot reach.
+    std::error_code ec;
+    m_ok = m_ok && realusers::OwnedFolder(Path("bin"), 0, 0755) &&
+           fs::copy_file(VARDO_SETMOVE_DRIVER, Driver(), ec) && ::chmod(Driver().c_str(), 0755) == 0;
   }
+  std::string Driver() const { return Path("bin/setmove_driver"); }
   bool Ok() const { return m_ok; }
   std::string Prog(const std::string& name = "") const { return Path("prog/" + name); }
   std::string Home(const std::string& name) const { return Path("home/" + name); }
@@ -56,7 +62,7 @@ public:
   }
   // The start-up recovery of the program folder, run by the user.
   std::string Start() const {
-    return RunProcess(realusers::As(kUser, {VARDO_SETMOVE_DRIVER, "start", Prog()}, Path("home"))).out;
+    return RunProcess(realusers::As(kUser, {Driver(), "start", Prog()}, Path("home"))).out;
   }
   std::vector<std::string> Records() const {
     std::vector<std::string> records;
@@ -246,7 +252,7 @@ TEST(SharedInstallRecords, TheUsersOwnInterruptedMoveIsMendedAtTheNextStart) {
       for (const char* name : {"Run.txt", "Run.lay"}) f.Put(f.Prog("Output/") + name, "old\n", kUser, 0644);
       std::vector<std::string> args = Injecting({"rename,renameat,renameat2:signal=KILL:when=" + std::to_string(killAt)});
       const std::vector<std::string> asUser =
-          realusers::As(kUser, {"sh", "-c", "umask 000; exec \"$@\"", "sh", VARDO_SETMOVE_DRIVER, "move", f.Prog()},
+          realusers::As(kUser, {"sh", "-c", "umask 000; exec \"$@\"", "sh", f.Driver(), "move", f.Prog()},
                         f.Path("home"));
       args.insert(args.end(), asUser.begin(), asUser.end());
       args.insert(args.end(), std::begin(set), std::end(set));
@@ -295,7 +301,7 @@ TEST(SharedInstallWrites, TheOtherUserCanWriteNothingTheUserWroteNorHaveItRead) 
     f.Put(f.Prog("Output/Run.txt"), "an older copy's, writable by all", kUser, 0666);
     const auto asUser = [&](const std::vector<std::string>& args) {
       std::string command = "exec \"$@\"";
-      std::vector<std::string> all = {VARDO_SETMOVE_DRIVER};
+      std::vector<std::string> all = {f.Driver()};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<std::string> sh = {"sh", "-c", "umask 000; " + command, "sh"};
       sh.insert(sh.end(), all.begin(), all.end());

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <clocale>
 #include <cstdio>
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
   setenv("LC_ALL", "de_DE.UTF-8", 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);  // also when only listing the tests
   QStandardPaths::setTestModeEnabled(true);   // profile values away from the user's
+  // ctest runs each case in a process of its own, side by side: each has a
+  // home of its own, so no case meets another's settings file half written.
+  QTemporaryDir home;
+  if (home.isValid()) setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
