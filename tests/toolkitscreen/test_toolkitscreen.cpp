@@ -320,6 +320,8 @@ std::string HotButton(CMainFrame& frame) {
 // server: from the top or bottom edge it takes an arrangement at least as tall
 // as the frame asked for (taller and no wider when pulled out, shorter and no
 // narrower when pushed in); from the left or right edge, one no wider than asked.
+// A push inward goes further than a row is tall in any font, so it always
+// asks for fewer rows.
 std::string MenuBarEdges(CMainFrame& frame) {
   Xdo xdo;
   CMenuBar& bar = frame.MenuBar();
@@ -334,7 +336,7 @@ std::string MenuBarEdges(CMainFrame& frame) {
     QPoint by;
   };
   std::string out;
-  for (const Edge& edge : {Edge{"bottom out", {1, 2}, {0, 50}}, Edge{"bottom in", {1, 2}, {0, -25}},
+  for (const Edge& edge : {Edge{"bottom out", {1, 2}, {0, 50}}, Edge{"bottom in", {1, 2}, {0, -40}},
                            Edge{"top out", {1, 0}, {0, -25}}, Edge{"right out", {2, 1}, {150, 0}},
                            Edge{"left in", {0, 1}, {80, 0}}}) {
     const QRect before = mini->frameGeometry();
